@@ -1,0 +1,30 @@
+# GoogleTest for both builds and the helper that declares one test executable per module.
+if(NOT QEX_TESTS)
+  return()
+endif()
+
+enable_testing()
+
+if(CMAKE_CROSSCOMPILING)
+  # The cross build compiles GoogleTest from the sources Debian's googletest package installs.
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(qex_gtest INTERFACE)
+  target_link_libraries(qex_gtest INTERFACE gtest gmock gtest_main)
+else()
+  find_package(GTest REQUIRED)
+  find_package(Threads REQUIRED)
+  add_library(qex_gtest INTERFACE)
+  target_link_libraries(qex_gtest INTERFACE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+endif()
+
+# qex_add_test_suite(<name> SOURCES <files...> LIBS <targets...>)
+# One executable per module: under Wine every process start costs, so a module's tests share one.
+function(qex_add_test_suite name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} qex_gtest)
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+endfunction()

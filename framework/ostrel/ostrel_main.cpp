@@ -1,0 +1,2 @@
+// The accounting add-on's console program.
+int main() { return 0; }
