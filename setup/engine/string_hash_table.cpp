@@ -30,10 +30,7 @@ TCustomHashTable::TCustomHashTable(uint32_t initial_capacity, double load_factor
   AllocateBuckets(initial_capacity);
 }
 
-TCustomHashTable::~TCustomHashTable() {
-  iterating_ = 0;
-  Clear();
-}
+TCustomHashTable::~TCustomHashTable() { UnlinkAll(); }
 
 void TCustomHashTable::AllocateBuckets(uint32_t capacity) {
   buckets_.clear();
@@ -62,13 +59,17 @@ void TCustomHashTable::CheckNotIterating() const {
   if (iterating_ > 0) throw ENotSupportedException(kIteratingMessage);
 }
 
-void TCustomHashTable::Clear() {
-  CheckNotIterating();
-  // Unlink chains one item at a time: a long chain must not recurse in destructors.
+void TCustomHashTable::UnlinkAll() {
+  // One item at a time: a long chain must not recurse in destructors.
   for (auto& head : buckets_) {
     while (head) head = std::move(head->next);
   }
   count_ = 0;
+}
+
+void TCustomHashTable::Clear() {
+  CheckNotIterating();
+  UnlinkAll();
   AllocateBuckets(initial_capacity_);
 }
 

@@ -59,6 +59,7 @@ class TCustomHashTable {
   friend class THashEnumerator;
 
   void Rehash();
+  void UnlinkAll();
   void AllocateBuckets(uint32_t capacity);
 
   uint64_t count_ = 0;
