@@ -1,10 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// Attribute bits of a file or folder, as Windows reports them.
+inline constexpr uint32_t kFileAttributeReadOnly = 0x01;
+inline constexpr uint32_t kFileAttributeHidden = 0x02;
+inline constexpr uint32_t kFileAttributeSystem = 0x04;
+inline constexpr uint32_t kFileAttributeDirectory = 0x10;
+inline constexpr uint32_t kFileAttributeArchive = 0x20;
+inline constexpr uint32_t kFileAttributeNormal = 0x80;
 
 // Files and folders as the setup engine sees them. Paths are ANSI byte strings.
 class FileSystem {
@@ -15,6 +24,13 @@ class FileSystem {
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
   // Creates (or truncates) the file and writes the bytes. False when that fails.
   virtual bool WriteFile(const std::string& path, std::string_view bytes) = 0;
+  // Writes the bytes at the end of an existing file, letting others read and write it meanwhile.
+  // False when the file does not exist or cannot be written.
+  virtual bool AppendFile(const std::string& path, std::string_view bytes) = 0;
+  // The attribute bits of a file or folder; nullopt when there is none or it cannot be queried.
+  virtual std::optional<uint32_t> Attributes(const std::string& path) = 0;
+  // Creates the folder with every missing parent. True when the folder exists afterwards.
+  virtual bool CreateFolderTree(const std::string& path) = 0;
   // Makes the process's file calls take ANSI rather than OEM code-page names.
   virtual void SetFileApisToAnsi() = 0;
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/locale.h"
+#include "platform/virtual_machine_probe.h"
+#include "platform/windows_version.h"
 
 namespace platform {
 
@@ -8,6 +12,10 @@ namespace platform {
 // Win32Platform (the product) or a FakePlatform (tests) owns the implementations.
 struct Platform {
   FileSystem* file_system = nullptr;
+  Locale* locale = nullptr;
+  Clock* clock = nullptr;
+  VirtualMachineProbe* virtual_machine_probe = nullptr;
+  WindowsVersion* windows_version = nullptr;
 };
 
 }  // namespace platform

@@ -1,6 +1,14 @@
 #include "platform/fake/fake_file_system.h"
 
 namespace platform {
+namespace {
+
+std::string WithoutTrailingSeparators(std::string path) {
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
+}  // namespace
 
 std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path) {
   if (failing_paths.contains(path)) return std::nullopt;
@@ -12,6 +20,34 @@ std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path) {
 bool FakeFileSystem::WriteFile(const std::string& path, std::string_view bytes) {
   if (failing_paths.contains(path)) return false;
   files[path] = std::string(bytes);
+  return true;
+}
+
+bool FakeFileSystem::AppendFile(const std::string& path, std::string_view bytes) {
+  if (failing_paths.contains(path)) return false;
+  auto it = files.find(path);
+  if (it == files.end()) return false;
+  it->second.append(bytes);
+  return true;
+}
+
+std::optional<uint32_t> FakeFileSystem::Attributes(const std::string& path) {
+  if (failing_paths.contains(path)) return std::nullopt;
+  if (files.contains(path)) {
+    auto it = file_attributes.find(path);
+    return it == file_attributes.end() ? kFileAttributeArchive : it->second;
+  }
+  if (folders.contains(WithoutTrailingSeparators(path))) return kFileAttributeDirectory;
+  return std::nullopt;
+}
+
+bool FakeFileSystem::CreateFolderTree(const std::string& path) {
+  std::string folder = WithoutTrailingSeparators(path);
+  if (folder.empty() || failing_paths.contains(folder)) return false;
+  for (size_t i = 0; i < folder.size(); ++i) {
+    if ((folder[i] == '\\' || folder[i] == '/') && i > 0) folders.insert(folder.substr(0, i));
+  }
+  folders.insert(folder);
   return true;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_locale.h"
+#include "platform/fake/fake_virtual_machine_probe.h"
+#include "platform/fake/fake_windows_version.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -9,8 +13,20 @@ namespace platform {
 class FakePlatform {
  public:
   FakeFileSystem file_system;
+  FakeLocale locale;
+  FakeClock clock;
+  FakeVirtualMachineProbe virtual_machine_probe;
+  FakeWindowsVersion windows_version;
 
-  Platform Seams() { return Platform{&file_system}; }
+  Platform Seams() {
+    return Platform{
+        .file_system = &file_system,
+        .locale = &locale,
+        .clock = &clock,
+        .virtual_machine_probe = &virtual_machine_probe,
+        .windows_version = &windows_version,
+    };
+  }
 };
 
 }  // namespace platform

@@ -42,4 +42,10 @@ class EFCreateError : public Exception {
   using Exception::Exception;
 };
 
+// A file could not be opened, read or written.
+class EInOutError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 }  // namespace qex

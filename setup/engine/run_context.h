@@ -1,9 +1,11 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "setup/engine/message_table.h"
 #include "setup/engine/variable_manager.h"
 
 namespace qex {
@@ -23,6 +25,22 @@ struct RunContext {
   bool SilentMode = false;
   // NAME=VALUE arguments of the command line: name line (upper-cased), value line, ...
   std::vector<std::string> CommandLineProperties;
+
+  // Every fixed text the engine shows; English until a translation file replaces it.
+  MessageTable Messages;
+  // The window title's parts, refreshed from TITLE and QUIBLOGO before each statement (on the
+  // main thread, while no worker runs).
+  std::string ProductTitle;
+  bool TitleFlag = false;
+  // A worker thread runs; written and read on the main thread.
+  bool WorkerActive = false;
+
+  // The debug log (see setup/actions/debug_log.h): its file, empty for none, and whether the next
+  // write is the run's first. Workers and the main thread write it: both fields are guarded by
+  // DebugLogLock.
+  std::mutex DebugLogLock;
+  std::string DebugLogPath;
+  bool DebugLogFirstWrite = true;
 };
 
 }  // namespace qex

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace platform {
+
+// A moment on the local wall clock.
+struct LocalTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+};
+
+// The time of day as the engine reads it.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+
+  virtual LocalTime LocalNow() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/fake/fake_locale.h"
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the five it leaves undefined keep their value.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+std::optional<std::string> FakeLocale::LanguageIdText(Scope scope, bool default_language) {
+  if (scope == Scope::kUserDefault) return default_language ? user_default_language : user_language;
+  return default_language ? system_default_language : system_language;
+}
+
+std::optional<std::string> FakeLocale::EnglishLanguageName(uint32_t lcid) {
+  auto it = english_language_names.find(lcid);
+  if (it == english_language_names.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string FakeLocale::ShortDate(const LocalTime& time) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%d/%d/%04d", time.month, time.day, time.year);
+  return text;
+}
+
+std::string FakeLocale::LongTime(const LocalTime& time) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%d:%02d:%02d", time.hour, time.minute, time.second);
+  return text;
+}
+
+std::u16string FakeLocale::AnsiToUtf16(std::string_view text) {
+  std::u16string wide;
+  wide.reserve(text.size());
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    wide.push_back(byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char16_t{byte});
+  }
+  return wide;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+
+#include "platform/locale.h"
+
+namespace platform {
+
+// A locale set up by the test: US English by default, no language names, Windows-1252 text.
+// Dates read month/day/year, times hour:minutes:seconds.
+class FakeLocale : public Locale {
+ public:
+  std::optional<std::string> LanguageIdText(Scope scope, bool default_language) override;
+  std::optional<std::string> EnglishLanguageName(uint32_t lcid) override;
+  std::string ShortDate(const LocalTime& time) override;
+  std::string LongTime(const LocalTime& time) override;
+  std::u16string AnsiToUtf16(std::string_view text) override;
+
+  // The answers of LanguageIdText; nullopt makes the query fail.
+  std::optional<std::string> user_language = "0409";
+  std::optional<std::string> user_default_language = "0409";
+  std::optional<std::string> system_language = "0409";
+  std::optional<std::string> system_default_language = "0409";
+  // Locales the system knows, with their English language names.
+  std::map<uint32_t, std::string> english_language_names;
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace platform {
+
+// The machine's languages, formats and ANSI code page.
+class Locale {
+ public:
+  enum class Scope { kUserDefault, kSystemDefault };
+
+  virtual ~Locale() = default;
+
+  // The language identifier of the user's or the system's default locale, as the hexadecimal
+  // text Windows keeps: its default language when `default_language`, else its language.
+  // nullopt when the query fails.
+  virtual std::optional<std::string> LanguageIdText(Scope scope, bool default_language) = 0;
+  // The English name of a locale's language ("German" for German (Switzerland)); nullopt for a
+  // locale the system does not know.
+  virtual std::optional<std::string> EnglishLanguageName(uint32_t lcid) = 0;
+  // A date in the user's short date format, a time in the user's long time format.
+  virtual std::string ShortDate(const LocalTime& time) = 0;
+  virtual std::string LongTime(const LocalTime& time) = 0;
+  // Text of the ANSI code page as UTF-16.
+  virtual std::u16string AnsiToUtf16(std::string_view text) = 0;
+};
+
+}  // namespace platform

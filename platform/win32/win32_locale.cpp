@@ -1,0 +1,80 @@
+#include "platform/win32/win32_locale.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace platform {
+namespace {
+
+// The buffer the engine gives locale queries.
+constexpr int kLocaleInfoChars = 260;
+
+std::optional<std::string> LocaleInfo(LCID lcid, LCTYPE type) {
+  char buffer[kLocaleInfoChars];
+  int length = GetLocaleInfoA(lcid, type, buffer, kLocaleInfoChars);
+  if (length <= 0) return std::nullopt;
+  return std::string(buffer, static_cast<size_t>(length - 1));
+}
+
+SYSTEMTIME ToSystemTime(const LocalTime& time) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(time.year);
+  st.wMonth = static_cast<WORD>(time.month);
+  st.wDay = static_cast<WORD>(time.day);
+  st.wHour = static_cast<WORD>(time.hour);
+  st.wMinute = static_cast<WORD>(time.minute);
+  st.wSecond = static_cast<WORD>(time.second);
+  st.wMilliseconds = static_cast<WORD>(time.millisecond);
+  return st;
+}
+
+// Runs a GetDateFormatA-shaped call twice: once for the length, once for the text.
+template <typename Format>
+std::string Formatted(Format format) {
+  int length = format(nullptr, 0);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<size_t>(length), '\0');
+  length = format(text.data(), length);
+  if (length <= 0) return std::string();
+  text.resize(static_cast<size_t>(length - 1));
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Locale::LanguageIdText(Scope scope, bool default_language) {
+  LCID lcid = scope == Scope::kUserDefault ? LOCALE_USER_DEFAULT : LOCALE_SYSTEM_DEFAULT;
+  return LocaleInfo(lcid, default_language ? LOCALE_IDEFAULTLANGUAGE : LOCALE_ILANGUAGE);
+}
+
+std::optional<std::string> Win32Locale::EnglishLanguageName(uint32_t lcid) {
+  return LocaleInfo(lcid, LOCALE_SENGLANGUAGE);
+}
+
+std::string Win32Locale::ShortDate(const LocalTime& time) {
+  SYSTEMTIME st = ToSystemTime(time);
+  return Formatted([&st](char* buffer, int size) {
+    return GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, size);
+  });
+}
+
+std::string Win32Locale::LongTime(const LocalTime& time) {
+  SYSTEMTIME st = ToSystemTime(time);
+  return Formatted([&st](char* buffer, int size) {
+    return GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, size);
+  });
+}
+
+std::u16string Win32Locale::AnsiToUtf16(std::string_view text) {
+  if (text.empty() || text.size() > INT_MAX) return std::u16string();
+  int length = static_cast<int>(text.size());
+  int wide_length = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  if (wide_length <= 0) return std::u16string();
+  std::u16string wide(static_cast<size_t>(wide_length), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), length, reinterpret_cast<wchar_t*>(wide.data()),
+                      wide_length);
+  return wide;
+}
+
+}  // namespace platform

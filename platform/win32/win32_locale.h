@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/locale.h"
+
+namespace platform {
+
+class Win32Locale : public Locale {
+ public:
+  std::optional<std::string> LanguageIdText(Scope scope, bool default_language) override;
+  std::optional<std::string> EnglishLanguageName(uint32_t lcid) override;
+  std::string ShortDate(const LocalTime& time) override;
+  std::string LongTime(const LocalTime& time) override;
+  std::u16string AnsiToUtf16(std::string_view text) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/win32/win32_locale.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(Win32LocaleTest, LanguagesAndFormats) {
+  Win32Locale locale;
+  for (auto scope : {Locale::Scope::kUserDefault, Locale::Scope::kSystemDefault}) {
+    for (bool default_language : {false, true}) {
+      auto id = locale.LanguageIdText(scope, default_language);
+      ASSERT_TRUE(id.has_value());
+      EXPECT_EQ(id->size(), 4u) << *id;
+    }
+  }
+  EXPECT_EQ(locale.EnglishLanguageName(1031), "German");
+  EXPECT_EQ(locale.EnglishLanguageName(2055), "German");
+
+  LocalTime time{2026, 7, 14, 9, 5, 30, 0};
+  EXPECT_NE(locale.ShortDate(time).find("26"), std::string::npos) << locale.ShortDate(time);
+  EXPECT_NE(locale.LongTime(time).find("05"), std::string::npos) << locale.LongTime(time);
+
+  EXPECT_EQ(locale.AnsiToUtf16("ab"), u"ab");
+  EXPECT_EQ(locale.AnsiToUtf16(""), u"");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,36 @@
+#include "setup/actions/installer_log_header.h"
+
+#include <vector>
+
+#include "setup/actions/debug_log.h"
+#include "setup/actions/log_masking.h"
+#include "setup/engine/date_time_text.h"
+#include "setup/engine/wizard_title.h"
+
+namespace qex {
+
+void WriteInstallerRunHeader(RunContext& ctx, const InstallerRunHeader& run) {
+  const std::string now = DateTimeToText(*ctx.seams.locale, ctx.seams.clock->LocalNow());
+  std::vector<std::string> lines = {
+      "=== " + GetWizardTitle(ctx) + ": Applying Changes @" + now + " ===",
+      "",
+  };
+  const std::pair<const char*, std::string> sections[] = {
+      {"*** Variables ***", MaskPasswordValues(run.VariablesText)},
+      {"*** Properties ***", MaskPasswordValues(run.PropertiesText)},
+      {"*** MSI Database ***", run.PackagePath},
+      {"*** GUID ***", run.ProductCode},
+      {"*** Data Directory ***", run.DataFolder},
+      {"*** Media Directory ***", run.MediaPath},
+      {"*** MSI Directory ***", run.MsiFolder},
+  };
+  for (const auto& [heading, value] : sections) {
+    lines.push_back(heading);
+    lines.push_back(value);
+    lines.push_back("");
+  }
+  lines.push_back("");
+  WriteDebugLogBlock(ctx, lines);
+}
+
+}  // namespace qex

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/locale.h"
+
+namespace qex {
+
+// A date and time as the engine shows it: the user's short date, a blank and the long time; the
+// time is left out at exactly midnight.
+std::string DateTimeToText(platform::Locale& locale, const platform::LocalTime& time);
+
+}  // namespace qex
