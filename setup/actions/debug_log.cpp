@@ -18,17 +18,13 @@ std::string Utf16LeBytes(const std::u16string& wide) {
   return bytes;
 }
 
-std::string WideLineBytes(RunContext& ctx, std::string_view line) {
+// A line and CR LF: on the NT family converted to UTF-16LE with the ANSI code page (no
+// terminator), on Windows 9x the ANSI bytes as they are.
+std::string LineBytes(RunContext& ctx, bool windows_nt, std::string_view line) {
   std::string text(line);
   text.append(kLineEnd);
+  if (!windows_nt) return text;
   return Utf16LeBytes(ctx.seams.locale->AnsiToUtf16(text));
-}
-
-std::string LineBytes(RunContext& ctx, bool windows_nt, std::string_view line) {
-  if (windows_nt) return WideLineBytes(ctx, line);
-  std::string bytes(line);
-  bytes.append(kLineEnd);
-  return bytes;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -36,19 +32,17 @@ std::string FolderOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-// Starts the file anew (its folder created first) on the run's first write, and also when it is
-// missing if `restart_when_missing`. The first-write flag stays set until a start succeeds, so
-// the run's lines never go after an earlier run's. Called with DebugLogLock held.
-bool PrepareLogFile(RunContext& ctx, bool restart_when_missing) {
+// Appends to the log. The run's first write starts the file anew, its folder created first; a
+// later write creates the file again when it is missing (removed meanwhile, or LOGGED names
+// another file). The first-write flag stays set until a start succeeds, so the run's lines never
+// go after an earlier run's. Called with DebugLogLock held.
+void AppendToLog(RunContext& ctx, std::string_view bytes) {
   platform::FileSystem& fs = *ctx.seams.file_system;
   const std::string& path = ctx.DebugLogPath;
-  bool restart = ctx.DebugLogFirstWrite || (restart_when_missing && !fs.Attributes(path));
-  if (!restart) return true;
+  if (!ctx.DebugLogFirstWrite && (fs.AppendFile(path, bytes) || fs.Attributes(path))) return;
   const std::string folder = FolderOf(path);
   if (!folder.empty()) fs.CreateFolderTree(folder);
-  if (!fs.WriteFile(path, std::string_view())) return false;
-  ctx.DebugLogFirstWrite = false;
-  return true;
+  if (fs.WriteFile(path, bytes)) ctx.DebugLogFirstWrite = false;
 }
 
 }  // namespace
@@ -61,26 +55,16 @@ void SetDebugLogPath(RunContext& ctx, std::string path) {
 void WriteDebugLog(RunContext& ctx, std::string_view line) {
   std::lock_guard<std::mutex> guard(ctx.DebugLogLock);
   if (ctx.DebugLogPath.empty()) return;
-  if (!PrepareLogFile(ctx, false)) return;
-  if (ctx.seams.windows_version->IsWindowsNT()) {
-    WriteWideLine(ctx, ctx.DebugLogPath, line);
-  } else {
-    ctx.seams.file_system->AppendFile(ctx.DebugLogPath, LineBytes(ctx, false, line));
-  }
+  AppendToLog(ctx, LineBytes(ctx, ctx.seams.windows_version->IsWindowsNT(), line));
 }
 
 void WriteDebugLogBlock(RunContext& ctx, const std::vector<std::string>& lines) {
   std::lock_guard<std::mutex> guard(ctx.DebugLogLock);
   if (ctx.DebugLogPath.empty()) return;
-  if (!PrepareLogFile(ctx, true)) return;
   const bool windows_nt = ctx.seams.windows_version->IsWindowsNT();
   std::string bytes;
   for (const std::string& line : lines) bytes += LineBytes(ctx, windows_nt, line);
-  ctx.seams.file_system->AppendFile(ctx.DebugLogPath, bytes);
-}
-
-bool WriteWideLine(RunContext& ctx, const std::string& path, std::string_view line) {
-  return ctx.seams.file_system->AppendFile(path, WideLineBytes(ctx, line));
+  AppendToLog(ctx, bytes);
 }
 
 }  // namespace qex

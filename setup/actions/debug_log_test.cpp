@@ -77,12 +77,17 @@ TEST_F(DebugLogTest, FailedFirstWriteIsRetriedWithoutAppendingToTheOldLog) {
   EXPECT_EQ(LogFile(), "kept\r\n");
 }
 
-TEST_F(DebugLogTest, LinesAfterTheFileVanishedAreLost) {
+TEST_F(DebugLogTest, MissingFileIsCreatedAgain) {
   fake.windows_version.windows_nt = false;
   WriteDebugLog(ctx, "one");
   fake.file_system.files.erase(kLog);
   WriteDebugLog(ctx, "two");
-  EXPECT_FALSE(fake.file_system.files.contains(kLog));
+  EXPECT_EQ(LogFile(), "two\r\n");
+
+  SetDebugLogPath(ctx, "C:\\other\\log.txt");  // LOGGED names another file
+  WriteDebugLog(ctx, "three");
+  EXPECT_EQ(fake.file_system.files["C:\\other\\log.txt"], "three\r\n");
+  EXPECT_EQ(LogFile(), "two\r\n");
 }
 
 TEST_F(DebugLogTest, ThreadsWriteWholeLines) {

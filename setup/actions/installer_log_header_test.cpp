@@ -75,7 +75,6 @@ TEST_F(InstallerLogHeaderTest, StartsTheLogOrAppendsToIt) {
   EXPECT_TRUE(fake.file_system.folders.contains("C:\\logs"));
 
   fake.file_system.files.erase(kLog);
-  WriteDebugLog(ctx, "lost");         // a line goes only into an existing file
   WriteInstallerRunHeader(ctx, run);  // the header starts a missing file
   const std::string one_header = LogFile();
   EXPECT_EQ(one_header.rfind("=== ", 0), 0u);
