@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/assembly_cache.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
+#include "platform/registry.h"
 #include "platform/virtual_machine_probe.h"
 #include "platform/windows_version.h"
 
@@ -16,6 +18,8 @@ struct Platform {
   Clock* clock = nullptr;
   VirtualMachineProbe* virtual_machine_probe = nullptr;
   WindowsVersion* windows_version = nullptr;
+  Registry* registry = nullptr;
+  AssemblyCache* assembly_cache = nullptr;
 };
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/fake/fake_assembly_cache.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_locale.h"
+#include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/fake/fake_windows_version.h"
 #include "platform/platform.h"
@@ -17,6 +19,8 @@ class FakePlatform {
   FakeClock clock;
   FakeVirtualMachineProbe virtual_machine_probe;
   FakeWindowsVersion windows_version;
+  FakeRegistry registry;
+  FakeAssemblyCache assembly_cache;
 
   Platform Seams() {
     return Platform{
@@ -25,6 +29,8 @@ class FakePlatform {
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
         .windows_version = &windows_version,
+        .registry = &registry,
+        .assembly_cache = &assembly_cache,
     };
   }
 };

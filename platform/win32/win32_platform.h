@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_assembly_cache.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_locale.h"
+#include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 #include "platform/win32/win32_windows_version.h"
 
@@ -17,6 +19,8 @@ class Win32Platform {
   Win32Clock clock;
   Win32VirtualMachineProbe virtual_machine_probe;
   Win32WindowsVersion windows_version;
+  Win32Registry registry;
+  Win32AssemblyCache assembly_cache;
 
   Platform Seams() {
     return Platform{
@@ -25,6 +29,8 @@ class Win32Platform {
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
         .windows_version = &windows_version,
+        .registry = &registry,
+        .assembly_cache = &assembly_cache,
     };
   }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,6 +36,15 @@ struct RunContext {
   bool TitleFlag = false;
   // A worker thread runs; written and read on the main thread.
   bool WorkerActive = false;
+  // The package's platform: "Win32" for a 32-bit package, else "x64" or "ia64".
+  std::string PackagePlatform = "Win32";
+  // View bits (0, KEY_WOW64_32KEY or KEY_WOW64_64KEY) added to every registry key the engine
+  // opens; see setup/engine/registry_view.h.
+  uint32_t RegistryViewFlag = 0;
+  // The .NET Framework folders once found (see setup/actions/dot_net_folders.h): the install
+  // root and the folder of each version choice; empty until found.
+  std::string DotNetInstallRoot;
+  std::array<std::string, 4> DotNetFrameworkDirs;
 
   // The debug log (see setup/actions/debug_log.h): its file, empty for none, and whether the next
   // write is the run's first. Workers and the main thread write it: both fields are guarded by

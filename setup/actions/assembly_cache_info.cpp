@@ -1,0 +1,37 @@
+#include "setup/actions/assembly_cache_info.h"
+
+#include "setup/actions/dot_net_folders.h"
+
+namespace qex {
+namespace {
+
+platform::AssemblyInstallReference Reference(const std::string& identifier) {
+  return {.identifier = identifier, .non_canonical_data = "Kestrova"};
+}
+
+}  // namespace
+
+// Without a framework folder there is no Fusion.dll to load: a bare library name would be looked
+// up along the search path and could load whatever lies there.
+TAssemblyCacheInfo::TAssemblyCacheInfo(RunContext& ctx) {
+  const std::string folder = GetDotNetFrameworkDir(ctx, 3);
+  if (!folder.empty()) cache_ = ctx.seams.assembly_cache->Load(folder + "Fusion.dll");
+}
+
+bool TAssemblyCacheInfo::InstallAssembly(const std::string& ManifestPath,
+                                         const std::string& Identifier, bool Force) {
+  if (!cache_) return false;
+  const uint32_t flags =
+      Force ? platform::kAssemblyInstallFlagForceRefresh : platform::kAssemblyInstallFlagRefresh;
+  return cache_->InstallAssembly(ManifestPath, flags, Reference(Identifier)) >= 0;
+}
+
+bool TAssemblyCacheInfo::UninstallAssembly(const std::string& AssemblyName,
+                                           const std::string& Identifier, bool WithoutReference) {
+  if (!cache_) return false;
+  if (WithoutReference) return cache_->UninstallAssembly(AssemblyName, nullptr) >= 0;
+  const platform::AssemblyInstallReference reference = Reference(Identifier);
+  return cache_->UninstallAssembly(AssemblyName, &reference) >= 0;
+}
+
+}  // namespace qex
