@@ -169,7 +169,7 @@ void TDialogComponent::LoadProperty(const FormProperty& property) {
 }
 
 std::unique_ptr<TDialogForm> TDialogForm::FromStream(const FormComponent& root) {
-  std::unique_ptr<TDialogForm> form(new TDialogForm());
+  auto form = std::make_unique<TDialogForm>(ConstructionKey{});
   const ClassSchema& schema = FormClassSchema();
   form->form_ = std::make_unique<TDialogComponent>(*form, schema, schema.name, "", nullptr);
   for (const FormProperty& property : root.properties) form->form_->LoadProperty(property);

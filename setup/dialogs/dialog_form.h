@@ -93,7 +93,14 @@ class TDialogComponent {
 // A dialog as the component model: the form and the components it owns, in the order the
 // dialog file gives them (depth first, a container before what it holds).
 class TDialogForm {
+  // Only FromStream builds a form.
+  struct ConstructionKey {
+    explicit ConstructionKey() = default;
+  };
+
  public:
+  explicit TDialogForm(ConstructionKey) {}
+
   // Builds the model from a read form stream. The root is read into the form (its class and
   // name in the file are not used); every other component must be of a registered class with a
   // name not used before in the dialog. Raises EFormStreamError naming the offset of an
@@ -118,7 +125,6 @@ class TDialogForm {
   std::function<void(TDialogComponent&, const std::string&)> OnPropertyChanged;
 
  private:
-  TDialogForm() = default;
   void AddChildren(TDialogComponent& parent, const FormComponent& node);
 
   std::unique_ptr<TDialogComponent> form_;
