@@ -128,6 +128,27 @@ TEST(DialogFormTest, PropertyTextOfStoredAndDefaultValues) {
   for (const std::string& name : published) EXPECT_EQ(name.find('.'), std::string::npos) << name;
 }
 
+TEST(DialogFormTest, EveryRegisteredClassLoadsWithItsDefaults) {
+  EXPECT_EQ(RegisteredClasses().size(), 44u);
+  EXPECT_EQ(PoolTemplateHandlers().size(), 45u);
+  std::string text = "object F: TForm\n";
+  for (const ClassSchema* schema : RegisteredClasses()) {
+    text += std::string("object ") + schema->name + "1: " + schema->name + "\nend\n";
+  }
+  text += "object Designer: trfdesigner\nend\nend";
+  const auto form = DialogFromText(text);
+  ASSERT_EQ(form->Components().size(), 45u);
+  EXPECT_EQ(form->FindComponent("Designer")->ClassName(), "TRFDesigner");
+  const auto check_defaults = [](const TDialogComponent& component) {
+    for (const PropertySchema* property : PublishedProperties(component.Schema())) {
+      SCOPED_TRACE(component.ClassName() + "." + property->name);
+      EXPECT_TRUE(component.PropertyText(property->name).has_value());
+    }
+  };
+  check_defaults(form->Form());
+  for (const auto& component : form->Components()) check_defaults(*component);
+}
+
 TEST(DialogFormTest, RefusedDefinitionsNameTheOffset) {
   struct Case {
     std::string body;
