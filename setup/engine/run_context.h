@@ -50,6 +50,8 @@ struct RunContext {
   ParameterTranslations Translations;
   // The prologue's command-header scan runs: GetCommandHeader raises nothing.
   bool CommandHeaderScan = false;
+  // Upper-cased names of the script's labels, filled by CompileScript.
+  HashedStringList ScriptLabels;
 };
 
 }  // namespace qex
