@@ -3,6 +3,12 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
+#include "platform/processes.h"
+#include "platform/services.h"
+#include "platform/shell_folders.h"
+#include "platform/system_info.h"
+#include "platform/taskbar.h"
+#include "platform/ui.h"
 #include "platform/virtual_machine_probe.h"
 #include "platform/windows_version.h"
 
@@ -16,6 +22,12 @@ struct Platform {
   Clock* clock = nullptr;
   VirtualMachineProbe* virtual_machine_probe = nullptr;
   WindowsVersion* windows_version = nullptr;
+  ShellFolders* shell_folders = nullptr;
+  SystemInfo* system_info = nullptr;
+  Processes* processes = nullptr;
+  Services* services = nullptr;
+  Ui* ui = nullptr;
+  Taskbar* taskbar = nullptr;
 };
 
 }  // namespace platform

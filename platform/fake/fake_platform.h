@@ -3,6 +3,12 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_locale.h"
+#include "platform/fake/fake_processes.h"
+#include "platform/fake/fake_services.h"
+#include "platform/fake/fake_shell_folders.h"
+#include "platform/fake/fake_system_info.h"
+#include "platform/fake/fake_taskbar.h"
+#include "platform/fake/fake_ui.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/fake/fake_windows_version.h"
 #include "platform/platform.h"
@@ -17,6 +23,12 @@ class FakePlatform {
   FakeClock clock;
   FakeVirtualMachineProbe virtual_machine_probe;
   FakeWindowsVersion windows_version;
+  FakeShellFolders shell_folders;
+  FakeSystemInfo system_info;
+  FakeProcesses processes;
+  FakeServices services;
+  FakeUi ui;
+  FakeTaskbar taskbar;
 
   Platform Seams() {
     return Platform{
@@ -25,6 +37,12 @@ class FakePlatform {
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
         .windows_version = &windows_version,
+        .shell_folders = &shell_folders,
+        .system_info = &system_info,
+        .processes = &processes,
+        .services = &services,
+        .ui = &ui,
+        .taskbar = &taskbar,
     };
   }
 };
