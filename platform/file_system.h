@@ -52,7 +52,7 @@ class FileSystem {
   virtual std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) = 0;
   virtual std::optional<uint32_t> AttributesWide(const std::u16string& path) = 0;
   virtual bool SetAttributes(const std::string& path, uint32_t attributes) = 0;
-  virtual bool DeleteFile(const std::string& path) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
   // Removes an empty folder.
   virtual bool RemoveFolder(const std::string& path) = 0;
   // The 8.3 short form of an existing path (ANSI, or wide given as ANSI text); nullopt on failure.

@@ -131,7 +131,7 @@ bool FakeFileSystem::SetAttributes(const std::string& path, uint32_t attributes)
   return true;
 }
 
-bool FakeFileSystem::DeleteFile(const std::string& path) {
+bool FakeFileSystem::RemoveFile(const std::string& path) {
   auto attributes = Attributes(path);
   if (!attributes || !files.contains(path) || (*attributes & kFileAttributeReadOnly) != 0) {
     return false;

@@ -28,7 +28,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) override;
   std::optional<uint32_t> AttributesWide(const std::u16string& path) override;
   bool SetAttributes(const std::string& path, uint32_t attributes) override;
-  bool DeleteFile(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   std::optional<std::string> ShortPath(const std::string& path) override;
   std::optional<std::string> ShortPathWide(const std::u16string& path) override;

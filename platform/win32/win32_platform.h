@@ -4,6 +4,12 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_locale.h"
+#include "platform/win32/win32_processes.h"
+#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_shell_folders.h"
+#include "platform/win32/win32_system_info.h"
+#include "platform/win32/win32_taskbar.h"
+#include "platform/win32/win32_ui.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 #include "platform/win32/win32_windows_version.h"
 
@@ -17,6 +23,12 @@ class Win32Platform {
   Win32Clock clock;
   Win32VirtualMachineProbe virtual_machine_probe;
   Win32WindowsVersion windows_version;
+  Win32ShellFolders shell_folders;
+  Win32SystemInfo system_info;
+  Win32Processes processes;
+  Win32Services services;
+  Win32Ui ui;
+  Win32Taskbar taskbar;
 
   Platform Seams() {
     return Platform{
@@ -25,6 +37,12 @@ class Win32Platform {
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
         .windows_version = &windows_version,
+        .shell_folders = &shell_folders,
+        .system_info = &system_info,
+        .processes = &processes,
+        .services = &services,
+        .ui = &ui,
+        .taskbar = &taskbar,
     };
   }
 };

@@ -5,9 +5,7 @@
 namespace qex {
 namespace {
 
-bool IsFolder(uint32_t attributes) {
-  return (attributes & platform::kFileAttributeDirectory) != 0;
-}
+bool IsFolder(uint32_t attributes) { return (attributes & platform::kFileAttributeDirectory) != 0; }
 
 // A folder to descend into: no link to elsewhere.
 bool IsPlainFolder(uint32_t attributes) {
@@ -47,8 +45,8 @@ void WalkAnsi(RunContext& ctx, const std::string& pattern, bool recurse,
   AppendOwnFiles(ctx, pattern, out);
 }
 
-void WalkWide(RunContext& ctx, const std::u16string& base, const std::u16string& mask,
-              bool recurse, std::vector<std::string>& out) {
+void WalkWide(RunContext& ctx, const std::u16string& base, const std::u16string& mask, bool recurse,
+              std::vector<std::string>& out) {
   platform::FileSystem& fs = *ctx.seams.file_system;
   if (recurse) {
     for (const platform::FoundEntryWide& entry : fs.FindWide(base + u"*.*")) {

@@ -50,9 +50,9 @@ TEST_F(FileSearchesTest, ShortPathsThroughTheWideSearch) {
   fs.short_paths["C:\\r\\a\\2.txt"] = "C:\\r\\a\\2~1.TXT";
   // A name outside the ANSI code page: only the wide search sees it as it is.
   fs.wide_short_paths[u"C:\\r\\1.txt"] = "C:\\r\\ONE~1.TXT";
-  EXPECT_EQ(FindFilesShortPaths(ctx, "C:\\r\\*.txt", true),
-            (Paths{"C:\\r\\a\\aa\\3.txt", "C:\\r\\a\\2~1.TXT", "C:\\r\\b\\4.txt",
-                   "C:\\r\\ONE~1.TXT"}));
+  EXPECT_EQ(
+      FindFilesShortPaths(ctx, "C:\\r\\*.txt", true),
+      (Paths{"C:\\r\\a\\aa\\3.txt", "C:\\r\\a\\2~1.TXT", "C:\\r\\b\\4.txt", "C:\\r\\ONE~1.TXT"}));
   EXPECT_EQ(FindFilesShortPaths(ctx, "C:\\r\\b\\*.txt", false), Paths{"C:\\r\\b\\4.txt"});
 }
 

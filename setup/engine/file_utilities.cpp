@@ -43,7 +43,7 @@ void DeleteFolderContents(RunContext& ctx, const std::string& folder, bool recur
     const std::string path = base + entry.name;
     if ((entry.attributes & platform::kFileAttributeDirectory) == 0) {
       fs.SetAttributes(path, platform::kFileAttributeNormal);
-      fs.DeleteFile(path);
+      fs.RemoveFile(path);
     } else if (recurse && !IsDots(entry.name)) {
       if ((entry.attributes & platform::kFileAttributeReparsePoint) == 0) {
         DeleteFolderContents(ctx, path, true);

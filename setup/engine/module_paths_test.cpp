@@ -45,8 +45,8 @@ TEST_F(ModulePathsTest, CommandLineArguments) {
     int index;
     const char* argument;
   };
-  const Case cases[] = {{1, "/s"}, {2, "/l=C:\\my logs\\a.log"}, {3, "prefix xpost"},
-                        {4, ""},   {5, ""},                      {-1, ""}};
+  const Case cases[] = {
+      {1, "/s"}, {2, "/l=C:\\my logs\\a.log"}, {3, "prefix xpost"}, {4, ""}, {5, ""}, {-1, ""}};
   for (const Case& c : cases) EXPECT_EQ(ParamStrSafe(ctx, c.index), c.argument) << c.index;
   fake.windows_version.windows_nt = false;
   EXPECT_EQ(ParamStrSafe(ctx, 0), "C:\\Zo?ia\\setup.exe");

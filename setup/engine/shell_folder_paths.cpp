@@ -42,8 +42,8 @@ bool WithWideFallback(RunContext& ctx, const std::optional<std::string>& ansi, W
 
 bool GetShellFolderPath(RunContext& ctx, int csidl, std::string& path) {
   platform::ShellFolders& shell = *ctx.seams.shell_folders;
-  return WithWideFallback(ctx, shell.FolderPath(csidl),
-                          [&shell, csidl] { return shell.FolderPathWide(csidl); }, path);
+  return WithWideFallback(
+      ctx, shell.FolderPath(csidl), [&shell, csidl] { return shell.FolderPathWide(csidl); }, path);
 }
 
 bool PathFromIDListSafe(RunContext& ctx, platform::ItemIdList list, std::string& buffer) {
@@ -53,8 +53,8 @@ bool PathFromIDListSafe(RunContext& ctx, platform::ItemIdList list, std::string&
     buffer = ansi.value_or(std::string());
     return ansi.has_value();
   }
-  return WithWideFallback(ctx, ansi, [&shell, list] { return shell.PathFromIdListWide(list); },
-                          buffer);
+  return WithWideFallback(
+      ctx, ansi, [&shell, list] { return shell.PathFromIdListWide(list); }, buffer);
 }
 
 std::string GetSpecialFolderPath(RunContext& ctx, int csidl) {

@@ -62,9 +62,10 @@ TEST_F(ShellFolderPathsTest, ItemListsFallBackToTheWidePathOnTheNtFamilyOnly) {
 }
 
 TEST_F(ShellFolderPathsTest, ProgramFilesComeFromTheRegistryViewOfThePackage) {
-  const std::pair<std::string, uint32_t> values[] = {
-      {"ProgramFilesDir", 0}, {"ProgramFilesDir", 0x200}, {"ProgramFilesDir", 0x100},
-      {"CommonFilesDir", 0x100}};
+  const std::pair<std::string, uint32_t> values[] = {{"ProgramFilesDir", 0},
+                                                     {"ProgramFilesDir", 0x200},
+                                                     {"ProgramFilesDir", 0x100},
+                                                     {"CommonFilesDir", 0x100}};
   const char* folders[] = {"C:\\PF", "C:\\PF (x86)", "C:\\PF64", "C:\\PF64\\Common"};
   for (size_t i = 0; i < 4; ++i) shell.current_version_folders[values[i]] = folders[i];
   struct Case {

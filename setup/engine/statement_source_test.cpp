@@ -35,12 +35,9 @@ TEST(StatementSourceTest, SourcePositions) {
     int line;
   };
   const Case cases[] = {
-      {"C:\\src\\main.qxs*42", "main", 42},
-      {"C:\\src\\lib.v2.qxs*7*x", "lib.v2", 0},
-      {"C:\\src\\main.qxs*", "main", 0},
-      {"C:\\src\\main.qxs*12a", "main", 0},
-      {"C:\\src\\main.qxs", "", 0},
-      {"*-3", "", -3},
+      {"C:\\src\\main.qxs*42", "main", 42}, {"C:\\src\\lib.v2.qxs*7*x", "lib.v2", 0},
+      {"C:\\src\\main.qxs*", "main", 0},    {"C:\\src\\main.qxs*12a", "main", 0},
+      {"C:\\src\\main.qxs", "", 0},         {"*-3", "", -3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetSourceFileOfStatement(c.entry), c.file) << c.entry;

@@ -29,9 +29,9 @@ TEST_F(Wow64RedirectionTest, OnlyForA64BitPackageOnA64BitSystemWithTheSwitch) {
     bool switches;
   };
   const Case cases[] = {
-      {true, "x64", true, true},     {true, "ia64", true, true},
-      {false, "x64", true, false},   {true, "Win32", true, false},
-      {true, "win32", true, true},  // only the exact text names a 32-bit package
+      {true, "x64", true, true},    {true, "ia64", true, true},  {false, "x64", true, false},
+      {true, "Win32", true, false}, {true, "win32", true, true},  // only the exact text names a
+                                                                  // 32-bit package
       {true, "x64", false, false},
   };
   for (const Case& c : cases) {
