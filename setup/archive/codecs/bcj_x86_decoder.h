@@ -24,9 +24,9 @@ class BcjX86Decoder : public InStream {
   size_t ready_end_ = 0;
   size_t end_ = 0;  // bytes in the buffer; [ready_end_, end_) waits for more input
   bool in_eof_ = false;
-  uint32_t stream_pos_ = 0;        // stream offset of buffer_[0]
-  uint32_t prev_pos_ = 0u - 5;     // stream offset of the last E8/E9 seen
-  uint32_t prev_mask_ = 0;         // which of the bytes before it were E8/E9 too
+  uint32_t stream_pos_ = 0;     // stream offset of buffer_[0]
+  uint32_t prev_pos_ = 0u - 5;  // stream offset of the last E8/E9 seen
+  uint32_t prev_mask_ = 0;      // which of the bytes before it were E8/E9 too
 };
 
 }  // namespace qex::archive
