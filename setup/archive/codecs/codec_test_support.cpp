@@ -1,7 +1,5 @@
 #include "setup/archive/codecs/codec_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -72,7 +70,6 @@ enum : uint8_t {
   kPackInfo = 0x06,
   kUnpackInfo = 0x07,
   kSize = 0x09,
-  kCrc = 0x0A,
   kFolder = 0x0B,
   kCodersUnpackSize = 0x0C,
 };
@@ -140,10 +137,7 @@ SevenZipLayout ParseSevenZipLayout(const std::vector<uint8_t>& archive) {
     layout.packed.emplace_back(archive.begin() + pos, archive.begin() + pos + size);
     pos += size;
   }
-  for (uint8_t id = c.Byte(); id != kEnd; id = c.Byte()) {
-    if (id != kCrc) throw std::runtime_error("unexpected 7z pack info");
-    throw std::runtime_error("packed stream CRCs are not expected");
-  }
+  c.Expect(kEnd);  // 7zz stores no CRCs of packed streams
   c.Expect(kUnpackInfo);
   c.Expect(kFolder);
   const uint64_t num_folders = c.Number();

@@ -220,7 +220,17 @@ LzmaCore::Result LzmaCore::Decode(const uint8_t*& in, const uint8_t* in_limit, s
       uint16_t* lit =
           literal_probs + kLiteralCoderSize * (((pos & lp_mask) << lc) + (prev >> (8 - lc)));
       unsigned symbol = 1;
-      if (state >= 7) {
+      if (state < 7) {
+        // The common case, unrolled: eight bits through the literal tree.
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+      } else {
         const size_t distance = size_t{rep0} + 1;
         unsigned match_byte =
             window[pos >= distance ? pos - distance : pos + window_size - distance];
@@ -231,8 +241,8 @@ LzmaCore::Result LzmaCore::Decode(const uint8_t*& in, const uint8_t* in_limit, s
           symbol = (symbol << 1) | bit;
           if (match_bit != bit) break;
         } while (symbol < 0x100);
+        while (symbol < 0x100) symbol = (symbol << 1) | rc.Bit(lit[symbol]);
       }
-      while (symbol < 0x100) symbol = (symbol << 1) | rc.Bit(lit[symbol]);
       window[pos++] = static_cast<uint8_t>(symbol);
       state = state < 4 ? 0 : (state < 10 ? state - 3 : state - 6);
       continue;
