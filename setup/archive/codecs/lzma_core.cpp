@@ -156,8 +156,11 @@ LzmaCore::LzmaCore(uint64_t history) {
   // which select the position states.
   const uint64_t size = (std::max<uint64_t>(history, kMinWindow) + 15) & ~uint64_t{15};
   window_size_ = static_cast<size_t>(size);
-  window_.reset(new (std::nothrow) uint8_t[window_size_]);
-  if (!window_) throw ArchiveError(ArchiveFault::kUnsupported, "not enough memory for LZMA");
+  try {
+    window_ = std::make_unique_for_overwrite<uint8_t[]>(window_size_);
+  } catch (const std::bad_alloc&) {
+    throw ArchiveError(ArchiveFault::kUnsupported, "not enough memory for the LZMA dictionary");
+  }
 }
 
 void LzmaCore::SetProperties(const LzmaLiteralProperties& props) {
