@@ -54,6 +54,7 @@ enum ArchiveErrorCode : int32_t {
   kArchiveReadError = 1008,
   kArchiveOutOfMemory = 1009,
   kArchiveInvalidArgument = 1010,
+  kArchiveLibraryMissing = 1011,  // qex.lib could not be loaded (reported by the seam)
 };
 
 // The password callback's buffer: at most this many bytes, the terminating zero included.

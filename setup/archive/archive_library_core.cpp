@@ -86,6 +86,8 @@ int32_t Guarded(Call&& call) {
     return platform::kArchiveOutOfMemory;
   } catch (const std::length_error&) {
     return platform::kArchiveOutOfMemory;
+  } catch (const std::exception&) {
+    return platform::kArchiveDataError;
   }
 }
 
@@ -241,6 +243,8 @@ bool ArchiveLibraryCore::ExtractArchive(const std::string& archive,
                                         const std::string& password,
                                         const ArchiveCallbacks& callbacks) {
   const int32_t code = Guarded([&] {
+    // An empty target would put the entries at the root of the current drive.
+    if (target_folder.empty()) throw CallFailure{platform::kArchiveInvalidArgument};
     const std::unique_ptr<SevenZipArchive> reader =
         OpenArchive(host_, archive, password, callbacks);
     const std::vector<FileEntry>& entries = reader->files();

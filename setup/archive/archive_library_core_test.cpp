@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "setup/archive/posix_archive_host.h"
+#include "setup/archive/std_archive_host.h"
 #include "setup/archive/test_support/fixture_files.h"
 
 namespace qex::archive {
@@ -39,7 +39,7 @@ class ArchiveLibraryTest : public ::testing::Test {
     return names;
   }
 
-  PosixArchiveHost host_;
+  StdArchiveHost host_;
   ArchiveLibraryCore library_{host_};
 };
 

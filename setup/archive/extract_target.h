@@ -39,7 +39,7 @@ class ExtractTarget {
   // Create the folder (with its parents); raise ArchiveError(kWriteError) on failure.
   virtual void CreateFolder(const EntryPath& path, std::optional<uint32_t> attributes) = 0;
   // Creates or replaces the file, creating its parent folders.
-  virtual std::unique_ptr<OutFile> CreateFile(const EntryPath& path) = 0;
+  virtual std::unique_ptr<OutFile> CreateOutFile(const EntryPath& path) = 0;
 };
 
 }  // namespace qex::archive

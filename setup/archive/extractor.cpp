@@ -90,7 +90,7 @@ class Extraction {
     if (answer == ExtractObserver::Overwrite::kCancel) {
       throw ArchiveError(ArchiveFault::kCancelled, "extraction cancelled");
     }
-    if (answer == ExtractObserver::Overwrite::kReplace) out = target_.CreateFile(*paths_[i]);
+    if (answer == ExtractObserver::Overwrite::kReplace) out = target_.CreateOutFile(*paths_[i]);
     if (!observer_.Progress(entry, done_, total_)) {
       throw ArchiveError(ArchiveFault::kCancelled, "extraction cancelled");
     }

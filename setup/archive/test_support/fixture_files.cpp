@@ -32,7 +32,8 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 std::map<std::string, std::string> TreeContents(const fs::path& root) {
   std::map<std::string, std::string> tree;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).generic_string();
+    const std::u8string utf8 = fs::relative(entry.path(), root).generic_u8string();
+    const std::string relative(utf8.begin(), utf8.end());
     if (entry.is_directory()) {
       tree[relative] = "<folder>";
     } else {
@@ -46,7 +47,9 @@ std::map<std::string, std::string> TreeContents(const fs::path& root) {
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   path_ = fs::temp_directory_path() /
-          ("qex_archive_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+          ("qex_archive_test_" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
+           std::to_string(counter++));
   fs::remove_all(path_);
   fs::create_directories(path_);
 }

@@ -4,9 +4,9 @@
 
 namespace qex::archive {
 
-// The archive library's host on the development machine: files through the standard library,
-// UTF-8 in place of the ANSI code page. Used by native tests and tools.
-class PosixArchiveHost : public ArchiveHost {
+// The archive library's host through the standard library alone, with
+// UTF-8 in place of the ANSI code page: native tests, the in-process fake and tools.
+class StdArchiveHost : public ArchiveHost {
  public:
   std::unique_ptr<ArchiveSource> OpenArchive(const std::string& path) override;
   std::unique_ptr<ExtractTarget> OpenTarget(const std::string& folder) override;

@@ -1,4 +1,4 @@
-#include "setup/archive/posix_archive_host.h"
+#include "setup/archive/std_archive_host.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,12 +29,12 @@ class FileSource : public ArchiveSource {
   uint64_t size_;
 };
 
-class PosixOutFile : public OutFile {
+class StdOutFile : public OutFile {
  public:
-  explicit PosixOutFile(fs::path path) : path_(std::move(path)), file_(path_, std::ios::binary) {
+  explicit StdOutFile(fs::path path) : path_(std::move(path)), file_(path_, std::ios::binary) {
     if (!file_) throw ArchiveError(ArchiveFault::kWriteError, "cannot create " + path_.string());
   }
-  ~PosixOutFile() override {
+  ~StdOutFile() override {
     if (committed_) return;
     file_.close();
     std::error_code ignored;
@@ -57,9 +57,9 @@ class PosixOutFile : public OutFile {
   bool committed_ = false;
 };
 
-class PosixTarget : public ExtractTarget {
+class StdTarget : public ExtractTarget {
  public:
-  explicit PosixTarget(fs::path root) : root_(std::move(root)) {}
+  explicit StdTarget(fs::path root) : root_(std::move(root)) {}
 
   std::optional<ExistingFile> Existing(const EntryPath& path) override {
     std::error_code error;
@@ -72,12 +72,12 @@ class PosixTarget : public ExtractTarget {
     fs::create_directories(Full(path), error);
     if (error) throw ArchiveError(ArchiveFault::kWriteError, "cannot create a folder");
   }
-  std::unique_ptr<OutFile> CreateFile(const EntryPath& path) override {
+  std::unique_ptr<OutFile> CreateOutFile(const EntryPath& path) override {
     const fs::path full = Full(path);
     std::error_code error;
     fs::create_directories(full.parent_path(), error);
     if (error) throw ArchiveError(ArchiveFault::kWriteError, "cannot create a folder");
-    return std::make_unique<PosixOutFile>(full);
+    return std::make_unique<StdOutFile>(full);
   }
 
  private:
@@ -92,7 +92,7 @@ class PosixTarget : public ExtractTarget {
 
 }  // namespace
 
-std::unique_ptr<ArchiveSource> PosixArchiveHost::OpenArchive(const std::string& path) {
+std::unique_ptr<ArchiveSource> StdArchiveHost::OpenArchive(const std::string& path) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return nullptr;
   const uint64_t size = fs::file_size(path, error);
@@ -102,13 +102,13 @@ std::unique_ptr<ArchiveSource> PosixArchiveHost::OpenArchive(const std::string& 
   return std::make_unique<FileSource>(std::move(file), size);
 }
 
-std::unique_ptr<ExtractTarget> PosixArchiveHost::OpenTarget(const std::string& folder) {
-  return std::make_unique<PosixTarget>(fs::path(folder));
+std::unique_ptr<ExtractTarget> StdArchiveHost::OpenTarget(const std::string& folder) {
+  return std::make_unique<StdTarget>(fs::path(folder));
 }
 
-std::string PosixArchiveHost::ToAnsi(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string StdArchiveHost::ToAnsi(std::u16string_view text) { return Utf16ToUtf8(text); }
 
-std::u16string PosixArchiveHost::FromAnsi(std::string_view text) { return Utf8ToUtf16(text); }
+std::u16string StdArchiveHost::FromAnsi(std::string_view text) { return Utf8ToUtf16(text); }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
