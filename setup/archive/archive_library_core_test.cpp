@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MethodCase{"lzma2_mt.7z", ""}, MethodCase{"bcj.7z", ""},
                       MethodCase{"bcj2.7z", ""}, MethodCase{"deflate.7z", ""},
                       MethodCase{"aes_data.7z", "Secret"}, MethodCase{"aes_header.7z", "Secret"},
-                      MethodCase{"aes_copy.7z", "Secret"}),
+                      MethodCase{"aes_copy.7z", "Secret"}, MethodCase{"aes_nonsolid.7z", "Secret"}),
     [](const auto& info) {
       return std::string(info.param.archive).substr(0, std::strlen(info.param.archive) - 3);
     });

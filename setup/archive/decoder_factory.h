@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "setup/archive/archive_database.h"
@@ -26,10 +30,23 @@ enum MethodId : uint64_t {
 // ArchiveError(kWrongPassword) when none is available.
 using PasswordSource = std::function<std::u16string()>;
 
+// The password of one archive and the keys derived from it. The password is asked once, and
+// each key (salt and round count) derived once, however many folders use it.
+class KeyRing {
+ public:
+  explicit KeyRing(PasswordSource password) : password_source_(std::move(password)) {}
+  std::array<uint8_t, 32> Key(const std::vector<uint8_t>& salt, unsigned cycles_power);
+
+ private:
+  PasswordSource password_source_;
+  std::optional<std::u16string> password_;
+  std::map<std::pair<std::vector<uint8_t>, unsigned>, std::array<uint8_t, 32>> keys_;
+};
+
 // A decoder for one coder, pulling from its inputs (one per coder input, in order) and producing
 // `unpack_size` bytes. Unknown methods raise ArchiveError(kUnsupported).
 std::unique_ptr<InStream> CreateDecoder(const Coder& coder,
                                         std::vector<std::unique_ptr<InStream>> inputs,
-                                        uint64_t unpack_size, const PasswordSource& password);
+                                        uint64_t unpack_size, KeyRing& keys);
 
 }  // namespace qex::archive

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "setup/archive/crc32.h"
+#include "setup/archive/codecs/crc32.h"
 #include "setup/archive/entry_path.h"
 #include "setup/archive/folder_reader.h"
 
@@ -115,7 +115,7 @@ class Extraction {
       const size_t want = static_cast<size_t>(std::min<uint64_t>(size, buffer_.size()));
       const size_t got = stream.Read(buffer_.data(), want);
       if (got == 0) throw ArchiveError(ArchiveFault::kDataError, "packed data ends early");
-      crc = Crc32(crc, buffer_.data(), got);
+      crc = Crc32(buffer_.data(), got, crc);
       if (out != nullptr) out->Write({buffer_.data(), got});
       size -= got;
       if (entry != nullptr) {

@@ -70,8 +70,8 @@ class ExactSizeStream : public InStream {
 class FolderBuilder {
  public:
   FolderBuilder(ArchiveSource& source, uint64_t pack_offset, const StreamsInfo& streams,
-                const Folder& folder, const PasswordSource& password)
-      : source_(source), streams_(streams), folder_(folder), password_(password) {
+                const Folder& folder, KeyRing& keys)
+      : source_(source), streams_(streams), folder_(folder), keys_(keys) {
     uint64_t offset = pack_offset;
     for (size_t i = 0; i < folder.packed_inputs.size(); ++i) {
       pack_offsets_.push_back(offset);
@@ -86,7 +86,7 @@ class FolderBuilder {
     const Coder& coder = folder_.coders[coder_index];
     std::vector<std::unique_ptr<InStream>> inputs;
     for (size_t j = 0; j < coder.in_streams; ++j) inputs.push_back(Input(first_input + j));
-    return CreateDecoder(coder, std::move(inputs), folder_.unpack_sizes[coder_index], password_);
+    return CreateDecoder(coder, std::move(inputs), folder_.unpack_sizes[coder_index], keys_);
   }
 
  private:
@@ -104,7 +104,7 @@ class FolderBuilder {
   ArchiveSource& source_;
   const StreamsInfo& streams_;
   const Folder& folder_;
-  const PasswordSource& password_;
+  KeyRing& keys_;
   std::vector<uint64_t> pack_offsets_;
 };
 
@@ -112,9 +112,9 @@ class FolderBuilder {
 
 std::unique_ptr<InStream> OpenFolder(ArchiveSource& source, uint64_t pack_offset,
                                      const StreamsInfo& streams, size_t folder_index,
-                                     const PasswordSource& password) {
+                                     KeyRing& keys) {
   const Folder& folder = streams.folders[folder_index];
-  FolderBuilder builder(source, pack_offset, streams, folder, password);
+  FolderBuilder builder(source, pack_offset, streams, folder, keys);
   return std::make_unique<ExactSizeStream>(builder.Build(folder.main_output), folder.UnpackSize());
 }
 

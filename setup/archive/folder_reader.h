@@ -16,7 +16,7 @@ namespace qex::archive {
 // that the folder's packed streams lie inside the archive.
 std::unique_ptr<InStream> OpenFolder(ArchiveSource& source, uint64_t pack_offset,
                                      const StreamsInfo& streams, size_t folder_index,
-                                     const PasswordSource& password);
+                                     KeyRing& keys);
 
 // True when the folder decrypts: its damage then most likely comes from a wrong password.
 bool IsEncrypted(const Folder& folder);

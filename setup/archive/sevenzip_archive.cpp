@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "setup/archive/crc32.h"
+#include "setup/archive/codecs/crc32.h"
 #include "setup/archive/folder_reader.h"
 #include "setup/archive/header_parser.h"
 #include "setup/archive/header_reader.h"
@@ -53,7 +53,7 @@ std::vector<uint64_t> FolderPackOffsets(const StreamsInfo& streams, uint64_t arc
 }  // namespace
 
 SevenZipArchive::SevenZipArchive(std::unique_ptr<ArchiveSource> source, PasswordSource password)
-    : source_(std::move(source)), password_source_(std::move(password)) {
+    : source_(std::move(source)), keys_(std::move(password)) {
   const std::vector<uint8_t> header = ReadHeader();
   if (header.empty()) return;
   HeaderReader reader(header);
@@ -73,7 +73,7 @@ std::vector<uint8_t> SevenZipArchive::ReadHeader() {
     throw ArchiveError(ArchiveFault::kUnsupported, "not a 7z archive");
   }
   if (start[6] != 0) throw ArchiveError(ArchiveFault::kUnsupported, "unknown 7z version");
-  if (Crc32(0, start.data() + 12, 20) != LoadUInt32(start.data() + 8)) {
+  if (Crc32(start.data() + 12, 20) != LoadUInt32(start.data() + 8)) {
     throw ArchiveError(ArchiveFault::kCrcError, "start header checksum mismatch");
   }
   const uint64_t offset = LoadUInt64(start.data() + 12);
@@ -87,7 +87,7 @@ std::vector<uint8_t> SevenZipArchive::ReadHeader() {
   if (size > kMaxHeaderSize) throw ArchiveError(ArchiveFault::kUnsupported, "header too large");
   std::vector<uint8_t> header(static_cast<size_t>(size));
   source_->ReadAt(kSignatureHeaderSize + offset, header.data(), header.size());
-  if (Crc32(0, header.data(), header.size()) != crc) {
+  if (Crc32(header.data(), header.size()) != crc) {
     throw ArchiveError(ArchiveFault::kCrcError, "header checksum mismatch");
   }
   for (int round = 0; round <= kMaxHeaderNesting; ++round) {
@@ -111,12 +111,11 @@ std::vector<uint8_t> SevenZipArchive::DecodeHeader(const StreamsInfo& streams) {
   const std::vector<uint64_t> offsets = FolderPackOffsets(streams, source_->Size());
   std::vector<uint8_t> header;
   header.reserve(static_cast<size_t>(total));
-  const PasswordSource password = [this] { return Password(); };
   for (size_t f = 0; f < streams.folders.size(); ++f) {
     const Folder& folder = streams.folders[f];
     try {
       std::unique_ptr<InStream> stream =
-          archive::OpenFolder(*source_, offsets[f], streams, f, password);
+          archive::OpenFolder(*source_, offsets[f], streams, f, keys_);
       const size_t start = header.size();
       header.resize(start + static_cast<size_t>(folder.UnpackSize()));
       size_t done = start;
@@ -127,7 +126,7 @@ std::vector<uint8_t> SevenZipArchive::DecodeHeader(const StreamsInfo& streams) {
         done += got;
       }
       if (folder.unpack_crc &&
-          Crc32(0, header.data() + start, header.size() - start) != *folder.unpack_crc) {
+          Crc32(header.data() + start, header.size() - start) != *folder.unpack_crc) {
         throw ArchiveError(ArchiveFault::kCrcError, "header checksum mismatch");
       }
     } catch (const ArchiveError& error) {
@@ -142,11 +141,6 @@ std::vector<uint8_t> SevenZipArchive::DecodeHeader(const StreamsInfo& streams) {
   return header;
 }
 
-std::u16string SevenZipArchive::Password() {
-  if (!password_) password_ = password_source_();
-  return *password_;
-}
-
 uint64_t SevenZipArchive::FolderPackedSize(size_t folder) const {
   const StreamsInfo& streams = database_.streams;
   const Folder& f = streams.folders[folder];
@@ -158,7 +152,7 @@ uint64_t SevenZipArchive::FolderPackedSize(size_t folder) const {
 
 std::unique_ptr<InStream> SevenZipArchive::OpenFolder(size_t folder) {
   return archive::OpenFolder(*source_, folder_pack_offsets_[folder], database_.streams, folder,
-                             [this] { return Password(); });
+                             keys_);
 }
 
 }  // namespace qex::archive

@@ -30,11 +30,9 @@ class SevenZipArchive {
  private:
   std::vector<uint8_t> ReadHeader();
   std::vector<uint8_t> DecodeHeader(const StreamsInfo& streams);
-  std::u16string Password();
 
   std::unique_ptr<ArchiveSource> source_;
-  PasswordSource password_source_;
-  std::optional<std::u16string> password_;
+  KeyRing keys_;
   ArchiveDatabase database_;
   std::vector<uint64_t> folder_pack_offsets_;
 };

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "setup/archive/crc32.h"
+#include "setup/archive/codecs/crc32.h"
 
 namespace qex::archive::testing {
 
@@ -70,8 +70,8 @@ void FixHeaderChecksums(std::vector<uint8_t>& archive) {
   };
   const uint64_t offset = 32 + load64(12);
   const uint64_t size = load64(20);
-  store32(28, Crc32(0, archive.data() + offset, size));
-  store32(8, Crc32(0, archive.data() + 12, 20));
+  store32(28, Crc32(archive.data() + offset, size));
+  store32(8, Crc32(archive.data() + 12, 20));
 }
 
 }  // namespace qex::archive::testing

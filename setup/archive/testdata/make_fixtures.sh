@@ -35,3 +35,4 @@ add deflate.7z -m0=Deflate -mf=off
 add aes_data.7z -m0=LZMA2 -pSecret
 add aes_header.7z -m0=LZMA2 -pSecret -mhe=on
 add aes_copy.7z -m0=Copy -mf=off -mhc=off -pSecret
+add aes_nonsolid.7z -m0=LZMA -ms=off -pSecret -mhe=on
