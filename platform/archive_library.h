@@ -117,13 +117,20 @@ struct ArchiveQuery {
 };
 
 // The callbacks as the seam takes them; an empty function is an absent callback.
+// Password: copies a password of at most `size` - 1 bytes and a zero into the buffer and
+// returns 1, or returns 0.
+using ArchivePasswordCallback = std::function<int32_t(char* buffer, size_t size)>;
+// Progress: bytes of the selected entries done and in total; 0 stops the extraction.
+using ArchiveProgressCallback =
+    std::function<int32_t(const char* name, int64_t done, int64_t total)>;
+using ArchiveNotifyCallback = std::function<int32_t(uint32_t event, const char* name)>;
+using ArchiveQueryCallback = std::function<int32_t(const ArchiveQuery& query)>;
+
 struct ArchiveCallbacks {
-  // Copies a password of at most `size` - 1 bytes and a zero into the buffer and returns 1, or
-  // returns 0.
-  std::function<int32_t(char* buffer, size_t size)> password;
-  std::function<int32_t(const char* name, int64_t done, int64_t total)> progress;
-  std::function<int32_t(uint32_t event, const char* name)> notify;
-  std::function<int32_t(const ArchiveQuery& query)> query;
+  ArchivePasswordCallback password;
+  ArchiveProgressCallback progress;
+  ArchiveNotifyCallback notify;
+  ArchiveQueryCallback query;
 };
 
 // The archive library. The product loads qex.lib; native tests run the same reader in process.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/archive_library.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
@@ -16,6 +17,7 @@ struct Platform {
   Clock* clock = nullptr;
   VirtualMachineProbe* virtual_machine_probe = nullptr;
   WindowsVersion* windows_version = nullptr;
+  ArchiveLibrary* archive_library = nullptr;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fake/fake_archive_library.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_locale.h"
@@ -17,6 +18,7 @@ class FakePlatform {
   FakeClock clock;
   FakeVirtualMachineProbe virtual_machine_probe;
   FakeWindowsVersion windows_version;
+  FakeArchiveLibrary archive_library;
 
   Platform Seams() {
     return Platform{
@@ -25,6 +27,7 @@ class FakePlatform {
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
         .windows_version = &windows_version,
+        .archive_library = &archive_library,
     };
   }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_archive_library.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_locale.h"
@@ -17,6 +18,7 @@ class Win32Platform {
   Win32Clock clock;
   Win32VirtualMachineProbe virtual_machine_probe;
   Win32WindowsVersion windows_version;
+  Win32ArchiveLibrary archive_library;
 
   Platform Seams() {
     return Platform{
@@ -25,6 +27,7 @@ class Win32Platform {
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
         .windows_version = &windows_version,
+        .archive_library = &archive_library,
     };
   }
 };

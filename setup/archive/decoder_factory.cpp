@@ -45,12 +45,11 @@ std::vector<uint8_t> Utf16Le(const std::u16string& text) {
 
 std::array<uint8_t, 32> KeyRing::Key(const std::vector<uint8_t>& salt, unsigned cycles_power) {
   if (!password_) password_ = password_source_();
-  const auto id = std::make_pair(salt, cycles_power);
-  const auto known = keys_.find(id);
-  if (known != keys_.end()) return known->second;
-  const auto key = DeriveSevenZipKey(Utf16Le(*password_), salt, cycles_power);
-  keys_.emplace(id, key);
-  return key;
+  for (const DerivedKey& known : keys_) {
+    if (known.cycles_power == cycles_power && known.salt == salt) return known.key;
+  }
+  keys_.push_back({salt, cycles_power, DeriveSevenZipKey(Utf16Le(*password_), salt, cycles_power)});
+  return keys_.back().key;
 }
 
 std::unique_ptr<InStream> CreateDecoder(const Coder& coder, Inputs inputs, uint64_t unpack_size,

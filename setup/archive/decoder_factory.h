@@ -3,11 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "setup/archive/archive_database.h"
@@ -40,7 +38,12 @@ class KeyRing {
  private:
   PasswordSource password_source_;
   std::optional<std::u16string> password_;
-  std::map<std::pair<std::vector<uint8_t>, unsigned>, std::array<uint8_t, 32>> keys_;
+  struct DerivedKey {
+    std::vector<uint8_t> salt;
+    unsigned cycles_power;
+    std::array<uint8_t, 32> key;
+  };
+  std::vector<DerivedKey> keys_;  // an archive uses one or two
 };
 
 // A decoder for one coder, pulling from its inputs (one per coder input, in order) and producing

@@ -41,6 +41,11 @@ struct RunContext {
   std::mutex DebugLogLock;
   std::string DebugLogPath;
   bool DebugLogFirstWrite = true;
+
+  // SevenZipWrap: the password its default password callback hands over once (empty: none),
+  // and the flag its default query callback answers from. One extraction runs at a time.
+  std::string ArchiveStoredPassword;
+  bool ArchiveAnswerFlag = false;
 };
 
 }  // namespace qex

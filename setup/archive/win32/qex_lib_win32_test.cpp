@@ -23,8 +23,10 @@ class QexLibTest : public ::testing::Test {
 };
 
 TEST_F(QexLibTest, ExtractsArchivesThroughTheExports) {
+  // Names outside the ANSI code page survive: entries are created through the wide calls.
   for (const auto& [archive, password] :
-       {std::pair{"copy.7z", ""}, std::pair{"aes_copy.7z", "Secret"}}) {
+       {std::pair{"copy.7z", ""}, std::pair{"lzma2_solid.7z", ""}, std::pair{"bcj2.7z", ""},
+        std::pair{"deflate.7z", ""}, std::pair{"aes_header.7z", "Secret"}}) {
     SCOPED_TRACE(archive);
     TempFolder target;
     ASSERT_TRUE(library_.ExtractArchive(Ansi(Fixture(archive)), Ansi(target.path()), nullptr,
