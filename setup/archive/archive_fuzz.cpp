@@ -1,5 +1,6 @@
-// Opens arbitrary bytes as a 7z archive and decodes every folder: the reader must fail with an
-// ArchiveError, never crash, hang or allocate without bound.
+// Reads arbitrary bytes as a plain header (past the checksums that guard it in an archive) and
+// as a whole 7z archive, decoding every folder: the reader must fail with an ArchiveError,
+// never crash, hang or allocate without bound.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,10 +8,17 @@
 #include <new>
 #include <vector>
 
+#include "setup/archive/header_parser.h"
+#include "setup/archive/header_reader.h"
 #include "setup/archive/sevenzip_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qex::archive;
+  try {
+    HeaderReader header(std::span<const uint8_t>(data, size));
+    ParseHeader(header);
+  } catch (const ArchiveError&) {
+  }
   try {
     SevenZipArchive archive(std::make_unique<MemorySource>(std::span<const uint8_t>(data, size)),
                             [] { return std::u16string(u"password"); });
