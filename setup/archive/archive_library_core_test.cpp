@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "setup/archive/sevenzip_archive.h"
 #include "setup/archive/std_archive_host.h"
 #include "setup/archive/test_support/fixture_files.h"
 
@@ -266,6 +267,43 @@ TEST_F(ArchiveLibraryTest, TruncatedAndBitFlippedArchivesFail) {
       EXPECT_TRUE(damage_codes.count(library_.GetLastArchiveError()))
           << library_.GetLastArchiveError();
     }
+  }
+}
+
+TEST_F(ArchiveLibraryTest, DamagedDataIsACrcErrorAndLeavesNoDamagedFile) {
+  std::vector<uint8_t> archive = testing::ReadBytes(Fixture("copy.7z"));
+  archive[archive.size() / 3] ^= 0x01;  // inside the stored data, before the header
+  TempFolder folder;
+  testing::WriteBytes(folder.path() / "damaged.7z", archive);
+  EXPECT_FALSE(Extract(folder.path() / "damaged.7z", folder.path() / "out"));
+  EXPECT_EQ(library_.GetLastArchiveError(), platform::kArchiveCrcError);
+  const auto originals = testing::TreeContents(Fixture("src"));
+  for (const auto& [name, content] : testing::TreeContents(folder.path() / "out")) {
+    EXPECT_EQ(content, originals.at(name)) << name;
+  }
+}
+
+// Guards the fixtures' coverage: each archive uses the method it is named for.
+TEST(Fixtures, UseTheMethodsTheyAreNamedFor) {
+  const struct {
+    const char* archive;
+    uint64_t method;
+    size_t inputs;
+  } cases[] = {
+      {"lzma.7z", kMethodLzma, 1},       {"lzma2_solid.7z", kMethodLzma2, 1},
+      {"bcj.7z", kMethodBcjX86, 1},      {"bcj2.7z", kMethodBcj2, 4},
+      {"deflate.7z", kMethodDeflate, 1}, {"aes_data.7z", kMethodAes256, 1},
+  };
+  for (const auto& c : cases) {
+    SevenZipArchive archive(std::make_unique<MemorySource>(testing::ReadBytes(Fixture(c.archive))),
+                            [] { return std::u16string(u"Secret"); });
+    bool found = false;
+    for (const Folder& folder : archive.streams().folders) {
+      for (const Coder& coder : folder.coders) {
+        found = found || (coder.method_id == c.method && coder.in_streams == c.inputs);
+      }
+    }
+    EXPECT_TRUE(found) << c.archive;
   }
 }
 
