@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/archive_library.h"
 #include "platform/assembly_cache.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -32,6 +33,7 @@ struct Platform {
   Services* services = nullptr;
   Ui* ui = nullptr;
   Taskbar* taskbar = nullptr;
+  ArchiveLibrary* archive_library = nullptr;
 };
 
 }  // namespace platform

@@ -8,8 +8,11 @@ namespace platform {
 class FakeClock : public Clock {
  public:
   LocalTime LocalNow() override { return now; }
+  uint64_t UtcToLocalFileTime(uint64_t utc) override { return utc + local_offset; }
 
   LocalTime now{2026, 12, 12, 14, 30, 5, 0};
+  // Local time minus UTC, in file-time units.
+  int64_t local_offset = 0;
 };
 
 }  // namespace platform

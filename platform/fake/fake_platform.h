@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fake/fake_archive_library.h"
 #include "platform/fake/fake_assembly_cache.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
@@ -33,6 +34,7 @@ class FakePlatform {
   FakeServices services;
   FakeUi ui;
   FakeTaskbar taskbar;
+  FakeArchiveLibrary archive_library;
 
   Platform Seams() {
     return Platform{
@@ -49,6 +51,7 @@ class FakePlatform {
         .services = &services,
         .ui = &ui,
         .taskbar = &taskbar,
+        .archive_library = &archive_library,
     };
   }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_archive_library.h"
 #include "platform/win32/win32_assembly_cache.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
@@ -33,6 +34,7 @@ class Win32Platform {
   Win32Services services;
   Win32Ui ui;
   Win32Taskbar taskbar;
+  Win32ArchiveLibrary archive_library;
 
   Platform Seams() {
     return Platform{
@@ -49,6 +51,7 @@ class Win32Platform {
         .services = &services,
         .ui = &ui,
         .taskbar = &taskbar,
+        .archive_library = &archive_library,
     };
   }
 };

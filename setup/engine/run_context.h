@@ -87,6 +87,10 @@ struct RunContext {
   std::mutex Wow64Lock;
   std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
   TaskbarMemory Taskbar;
+  // SevenZipWrap: the password its default password callback hands over once (empty: none),
+  // and the flag its default query callback answers from. One extraction runs at a time.
+  std::string ArchiveStoredPassword;
+  bool ArchiveAnswerFlag = false;
 };
 
 }  // namespace qex
