@@ -70,6 +70,14 @@ TEST_F(CompileScriptTest, ResultsAndMessages) {
        2,
        "LABEL statements cannot be nested inside loops/conditionals"},
       {{"C:If|X|5", "C:End", "C:End"}, -1, ok},
+      {{"Set Variable|X", "While|X|5", "If|X|5", "Break", "End", "Wend"}, -1, ok},
+      // The End after a Wizard Loop's End is not checked against the If stacks: the flag holds
+      // until the next If.
+      {{"Set Variable|X", "If|X|5", "Wizard Loop", "End", "While|X|5", "End", "Wend"}, -1, ok},
+      {{"Set Variable|X", "If|X|5", "Wizard Loop", "End", "If|X|5", "While|X|5", "End", "Wend",
+        "End"},
+       6,
+       if_scope},
       // Block counts.
       {{"Set Variable|X", "If|X|5"}, kBlockCountMismatch, "Insufficient END statements"},
       {{"Wizard Loop", "End", "End"}, kBlockCountMismatch, "Too many END statements"},
