@@ -15,6 +15,15 @@ inline constexpr uint32_t kFileAttributeDirectory = 0x10;
 inline constexpr uint32_t kFileAttributeArchive = 0x20;
 inline constexpr uint32_t kFileAttributeNormal = 0x80;
 
+// Kinds of drive, as Windows reports them.
+inline constexpr int kDriveUnknown = 0;
+inline constexpr int kDriveNoRootDir = 1;
+inline constexpr int kDriveRemovable = 2;
+inline constexpr int kDriveFixed = 3;
+inline constexpr int kDriveRemote = 4;
+inline constexpr int kDriveCdRom = 5;
+inline constexpr int kDriveRamDisk = 6;
+
 // Files and folders as the setup engine sees them. Paths are ANSI byte strings.
 class FileSystem {
  public:
@@ -33,6 +42,10 @@ class FileSystem {
   virtual bool CreateFolderTree(const std::string& path) = 0;
   // Makes the process's file calls take ANSI rather than OEM code-page names.
   virtual void SetFileApisToAnsi() = 0;
+  virtual bool DeleteFile(const std::string& path) = 0;
+  // The kind of drive that holds `path` (one of the kDrive values); the drive is taken from the
+  // path's start ("C:\", "\\\\server\\share\\").
+  virtual int DriveType(const std::string& path) = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
+#include "platform/message_boxes.h"
 #include "platform/virtual_machine_probe.h"
 #include "platform/windows_version.h"
 
@@ -16,6 +17,7 @@ struct Platform {
   Clock* clock = nullptr;
   VirtualMachineProbe* virtual_machine_probe = nullptr;
   WindowsVersion* windows_version = nullptr;
+  MessageBoxes* message_boxes = nullptr;
 };
 
 }  // namespace platform

@@ -19,6 +19,8 @@ class FakeFileSystem : public FileSystem {
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool CreateFolderTree(const std::string& path) override;
   void SetFileApisToAnsi() override { ++ansi_switches; }
+  bool DeleteFile(const std::string& path) override;
+  int DriveType(const std::string& path) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -26,6 +28,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, uint32_t> file_attributes;
   std::set<std::string> failing_paths;
   int ansi_switches = 0;
+  // Kind of each drive by its first letter (upper case); any other drive is fixed.
+  std::map<char, int> drive_types;
 };
 
 }  // namespace platform

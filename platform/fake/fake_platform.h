@@ -3,6 +3,7 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_locale.h"
+#include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/fake/fake_windows_version.h"
 #include "platform/platform.h"
@@ -17,6 +18,7 @@ class FakePlatform {
   FakeClock clock;
   FakeVirtualMachineProbe virtual_machine_probe;
   FakeWindowsVersion windows_version;
+  FakeMessageBoxes message_boxes;
 
   Platform Seams() {
     return Platform{
@@ -25,6 +27,7 @@ class FakePlatform {
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
         .windows_version = &windows_version,
+        .message_boxes = &message_boxes,
     };
   }
 };

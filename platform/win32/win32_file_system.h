@@ -12,6 +12,8 @@ class Win32FileSystem : public FileSystem {
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool CreateFolderTree(const std::string& path) override;
   void SetFileApisToAnsi() override;
+  bool DeleteFile(const std::string& path) override;
+  int DriveType(const std::string& path) override;
 };
 
 }  // namespace platform

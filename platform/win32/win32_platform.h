@@ -4,6 +4,7 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_locale.h"
+#include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 #include "platform/win32/win32_windows_version.h"
 
@@ -17,6 +18,7 @@ class Win32Platform {
   Win32Clock clock;
   Win32VirtualMachineProbe virtual_machine_probe;
   Win32WindowsVersion windows_version;
+  Win32MessageBoxes message_boxes;
 
   Platform Seams() {
     return Platform{
@@ -25,6 +27,7 @@ class Win32Platform {
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
         .windows_version = &windows_version,
+        .message_boxes = &message_boxes,
     };
   }
 };
