@@ -219,3 +219,71 @@ TEST_F(ExecutorTest, StatementCallbackSeesEachStatementAndCanEndTheRun) {
 
 }  // namespace
 }  // namespace qex
+
+namespace qex {
+namespace {
+
+using RefreshTest = ScriptTest;
+
+TEST_F(RefreshTest, RunValuesAreReadAgainBeforeEachStatement) {
+  EXPECT_EQ(Trace({"Set Variable|Quib_IsCancelled|TRUE", "Set Variable|T|$ABORT$ $DATE$ $TIME$"}),
+            "TRUE 12/12/2026 14:30:05");
+  EXPECT_EQ(Trace({"Set Variable|TITLE|Other", "Set Variable|QUIBLOGO|true", "Set Variable|T|x"}),
+            "x");
+  EXPECT_EQ(ctx.ProductTitle, "Other");
+  EXPECT_TRUE(ctx.TitleFlag);
+}
+
+TEST_F(RefreshTest, MessagesArePumpedWhenTimeHasPassed) {
+  const std::vector<std::string> script = {"Set Variable|T|a", "Set Variable|T|b",
+                                           "Set Variable|T|c"};
+  Trace(script);
+  EXPECT_EQ(host.pumps, 0);
+  fake.clock.tick_step = 200;
+  Trace(script);
+  EXPECT_GT(host.pumps, 0);
+}
+
+TEST_F(RefreshTest, ShownDialogGetsProgressChanges) {
+  host.dialog_shown = true;
+  EXPECT_EQ(Trace({"Set Variable|PROGRESS|x", "Set Variable|PROGRESSTEXT|Copying",
+                   "Set Variable|PROGRESS|50", "Set Variable|T|done"}),
+            "done");
+  std::vector<std::string> shown;
+  for (const std::string& call : host.calls) {
+    if (call.starts_with("ShowProgress")) shown.push_back(call);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"ShowProgress Copying 0", "ShowProgress Copying 50"}));
+}
+
+TEST_F(RefreshTest, NewOverrideCacheIsTriedOnce) {
+  EXPECT_EQ(Trace({"Set Variable|OVERRIDECACHE|D:\\cache", "Set Variable|T|$OVERRIDECACHE$",
+                   "Set Variable|T|$T$"}),
+            "D:\\cache\\");
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"TryCacheFolder D:\\cache", "RunBootstrap",
+                                                  "CloseTextFile", "HideTrayIcon", "FreeDialogs"}));
+  host.cache_folder_ok = false;
+  EXPECT_EQ(Trace({"Set Variable|OVERRIDECACHE|Q:\\", "Set Variable|T|[$OVERRIDECACHE$]"}), "[]");
+}
+
+TEST_F(RefreshTest, UninstallLinkAndEngineCacheFollowTheCacheMode) {
+  const std::vector<std::string> script = {"Set Variable|EXEFILE|E:\\media\\setup.exe",
+                                           "Set Variable|ALLUSERS|FALSE",
+                                           "Set Variable|T|$UNINSTALLLINK$|$ENGINECACHE$"};
+  Trace(script);
+  EXPECT_EQ(
+      Var("UNINSTALLLINK"),
+      "C:\\Users\\u\\AppData\\Local\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\setup.exe");
+  EXPECT_EQ(Var("ENGINECACHE"),
+            "C:\\Users\\u\\AppData\\Local\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\");
+  host.uninstall_command = "\"C:\\Program Files\\Demo\\uninst.exe\" /remove";
+  ClearVariables(ctx);
+  SetVariable(ctx, "EXEDIR", "C:\\media\\", "Test");
+  Load(script, "cache mode = 3\n");
+  Run();
+  EXPECT_EQ(Var("UNINSTALLLINK"), "C:\\Program Files\\Demo\\uninst.exe");
+  EXPECT_EQ(Var("ENGINECACHE"), "C:\\Program Files\\Demo\\");
+}
+
+}  // namespace
+}  // namespace qex
