@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
+#include "platform/message_boxes.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -34,6 +35,7 @@ struct Platform {
   Ui* ui = nullptr;
   Taskbar* taskbar = nullptr;
   ArchiveLibrary* archive_library = nullptr;
+  MessageBoxes* message_boxes = nullptr;
 };
 
 }  // namespace platform

@@ -225,4 +225,12 @@ bool FakeFileSystem::RedirectionOff() {
   return redirection_off_[std::this_thread::get_id()];
 }
 
+int FakeFileSystem::DriveType(const std::string& path) {
+  if (path.size() < 2 || path[1] != ':') return kDriveNoRootDir;
+  const char letter =
+      (path[0] >= 'a' && path[0] <= 'z') ? static_cast<char>(path[0] - 32) : path[0];
+  auto it = drive_types.find(letter);
+  return it == drive_types.end() ? kDriveFixed : it->second;
+}
+
 }  // namespace platform

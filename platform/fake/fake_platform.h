@@ -5,6 +5,7 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_locale.h"
+#include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_services.h"
@@ -35,6 +36,7 @@ class FakePlatform {
   FakeUi ui;
   FakeTaskbar taskbar;
   FakeArchiveLibrary archive_library;
+  FakeMessageBoxes message_boxes;
 
   Platform Seams() {
     return Platform{
@@ -52,6 +54,7 @@ class FakePlatform {
         .ui = &ui,
         .taskbar = &taskbar,
         .archive_library = &archive_library,
+        .message_boxes = &message_boxes,
     };
   }
 };

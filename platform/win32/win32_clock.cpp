@@ -17,5 +17,6 @@ uint64_t Win32Clock::UtcToLocalFileTime(uint64_t utc) {
   if (!FileTimeToLocalFileTime(&in, &out)) return utc;
   return (static_cast<uint64_t>(out.dwHighDateTime) << 32) | out.dwLowDateTime;
 }
+uint32_t Win32Clock::TickCount() { return GetTickCount(); }
 
 }  // namespace platform

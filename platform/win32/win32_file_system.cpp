@@ -234,4 +234,20 @@ bool Win32FileSystem::RevertRedirection(uintptr_t previous) {
   return revert != nullptr && revert(reinterpret_cast<PVOID>(previous));
 }
 
+int Win32FileSystem::DriveType(const std::string& path) {
+  // The root of the path's drive: "C:\" or "\\server\share\".
+  std::string root;
+  if (path.size() >= 2 && path[1] == ':') {
+    root = path.substr(0, 2) + "\\";
+  } else if (path.rfind("\\\\", 0) == 0) {
+    const size_t server_end = path.find('\\', 2);
+    const size_t share_end =
+        server_end == std::string::npos ? std::string::npos : path.find('\\', server_end + 1);
+    root = share_end == std::string::npos ? path + "\\" : path.substr(0, share_end + 1);
+  } else {
+    return kDriveNoRootDir;
+  }
+  return static_cast<int>(GetDriveTypeA(root.c_str()));
+}
+
 }  // namespace platform

@@ -72,6 +72,21 @@ TEST(Win32FileSystemTest, WritesAndReadsBytesExactly) {
   DeleteFileA(path.c_str());
 }
 
+TEST(Win32FileSystemTest, DeletesFilesAndTellsDriveKinds) {
+  Win32FileSystem fs;
+  const std::string path = TempPath("qex_fs_delete.txt");
+  ASSERT_TRUE(fs.WriteFile(path, "x"));
+  EXPECT_TRUE(fs.RemoveFile(path));
+  EXPECT_EQ(fs.Attributes(path), std::nullopt);
+  EXPECT_FALSE(fs.RemoveFile(path));
+
+  char windows[MAX_PATH];
+  GetWindowsDirectoryA(windows, MAX_PATH);
+  EXPECT_EQ(fs.DriveType(std::string(windows) + "\\"), kDriveFixed);
+  EXPECT_EQ(fs.DriveType(windows), kDriveFixed);
+  EXPECT_EQ(fs.DriveType("relative\\path"), kDriveNoRootDir);
+}
+
 TEST(Win32FileSystemTest, MissingFileGivesNothing) {
   Win32FileSystem fs;
   EXPECT_EQ(fs.ReadFile(TempPath("qex_no_such_file.bin")), std::nullopt);

@@ -6,6 +6,7 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_locale.h"
+#include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
@@ -35,6 +36,7 @@ class Win32Platform {
   Win32Ui ui;
   Win32Taskbar taskbar;
   Win32ArchiveLibrary archive_library;
+  Win32MessageBoxes message_boxes;
 
   Platform Seams() {
     return Platform{
@@ -52,6 +54,7 @@ class Win32Platform {
         .ui = &ui,
         .taskbar = &taskbar,
         .archive_library = &archive_library,
+        .message_boxes = &message_boxes,
     };
   }
 };

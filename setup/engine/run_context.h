@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,7 +67,7 @@ struct RunContext {
   std::string DotNetInstallRoot;
   std::array<std::string, 4> DotNetFrameworkDirs;
 
-  // The debug log (see setup/actions/debug_log.h): its file, empty for none, and whether the next
+  // The debug log (see setup/engine/debug_log.h): its file, empty for none, and whether the next
   // write is the run's first. Workers and the main thread write it: both fields are guarded by
   // DebugLogLock.
   std::mutex DebugLogLock;
@@ -79,6 +80,22 @@ struct RunContext {
   ParameterTranslations Translations;
   // The prologue's command-header scan runs: GetCommandHeader raises nothing.
   bool CommandHeaderScan = false;
+
+  // The process exit code set so far; none until something sets it (the process then ends
+  // with 0).
+  std::optional<int32_t> ExitCode;
+  // The temporary folder, with a trailing backslash.
+  std::string TempFolder;
+  // "Apply Changes" removed the product; it installed the product (its feature selections are
+  // saved in full at the end).
+  bool ProductRemoved = false;
+  bool FeatureSave = false;
+  // Name of the folder holding the installed product's uninstall command (cache mode 3).
+  std::string InstalledProductFolder;
+  // Variables that the feature selections carry along ("Set Variable" adds to it).
+  std::vector<std::string> PersistedVariables;
+  // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
+  int32_t DownloadReceiveTimeout = 10;
   // Upper-cased names of the script's labels, filled by CompileScript.
   HashedStringList ScriptLabels;
   // The window of the dialog shown; 0 for none.
