@@ -115,6 +115,29 @@ TEST_F(ExecutorTest, BreakAndContinueActOnTheInnermostLoop) {
             "wrwre");
 }
 
+TEST_F(ExecutorTest, BreakAndContinueCloseTheIfBlocksTheyLeave) {
+  // After a GoTo no If is open, so an Else If met later is weighed as an If: it runs only when
+  // the loop statements kept the count of open If branches right.
+  struct Case {
+    std::vector<std::string> script;
+    const char* trace;
+  };
+  const Case cases[] = {
+      {{"GoTo Label|in", "If|X|0|1|", "  Label|in", "  While|X|0||", "    If|X|0||", "      Break",
+        "    End", "  Wend", kAddA, "Else If|X|0||", kAddB, "End", kAddE},
+       "abe"},
+      {{"GoTo Label|in", "If|X|0|1|", "  Label|in", "  Repeat", "    Set Variable|T|$T$r",
+        "    If|T|0|r|", "      Continue", "    End", "  Until|T|0|rr|", kAddA, "Else If|X|0||",
+        kAddB, "End", kAddE},
+       "rrabe"},
+      // The GoTo also forgets the If that was open when the loop began.
+      {{"If|X|0||", "  While|X|0||", "    GoTo Label|in", "    Label|in", "    Break", "  Wend",
+        kAddA, "Else If|X|0||", kAddB, "End", kAddE},
+       "abe"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Trace(c.script), c.trace) << c.script[3];
+}
+
 TEST_F(ExecutorTest, GoToLabelJumpsAndLeavesTheLoopsItJumpsOutOf) {
   // Backward, and forward onto a commented label (the run goes on after it).
   EXPECT_EQ(Trace({"Label|top", kAddA, "If|T|0|aaa|TRUE", "  GoTo Label|TOP", "End",

@@ -45,6 +45,7 @@ void StatementGoToLabel(ScriptRun& run) {
   while (!run.open_loops.empty() && !LoopEncloses(run, run.open_loops.back(), target)) {
     run.open_loops.pop_back();
   }
+  for (OpenLoop& loop : run.open_loops) loop.taken_ifs = 0;
   run.current = target - 1;
   run.taken_ifs = 0;
   run.in_wizard_loop = false;

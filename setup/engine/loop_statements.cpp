@@ -12,7 +12,7 @@ void RunNext(ScriptRun& run, int index) { run.current = index - 1; }
 
 void StatementWhile(ScriptRun& run) {
   if (EvaluateCondition(run)) {
-    run.open_loops.push_back(OpenLoop{false, run.current});
+    run.open_loops.push_back(OpenLoop{false, run.current, run.taken_ifs});
   } else {
     run.current = MoveToLoopPartner(run, run.current, true, "Wend");
   }
@@ -25,7 +25,9 @@ void StatementWend(ScriptRun& run) {
   RunNext(run, start);
 }
 
-void StatementRepeat(ScriptRun& run) { run.open_loops.push_back(OpenLoop{true, run.current}); }
+void StatementRepeat(ScriptRun& run) {
+  run.open_loops.push_back(OpenLoop{true, run.current, run.taken_ifs});
+}
 
 // The loop's entry is closed either way: a Repeat that runs again opens it anew, so the list
 // keeps one entry per loop the run is inside.
@@ -43,16 +45,20 @@ const OpenLoop& InnermostLoop(const ScriptRun& run, const char* statement) {
   return run.open_loops.back();
 }
 
+// The If blocks of the body that the Break leaves are closed with the loop.
 void StatementBreak(ScriptRun& run) {
-  const bool repeat = InnermostLoop(run, "Break").repeat;
-  run.current = MoveToLoopPartner(run, run.current, true, repeat ? "Until" : "Wend");
+  const OpenLoop loop = InnermostLoop(run, "Break");
+  run.current = MoveToLoopPartner(run, run.current, true, loop.repeat ? "Until" : "Wend");
   run.open_loops.pop_back();
+  run.taken_ifs = loop.taken_ifs;
 }
 
-// The body starts again; a While's condition is not evaluated again.
+// The body starts again, without the If blocks it had opened; a While's condition is not
+// evaluated again.
 void StatementContinue(ScriptRun& run) {
-  const bool repeat = InnermostLoop(run, "Continue").repeat;
-  run.current = MoveToLoopPartner(run, run.current, false, repeat ? "Repeat" : "While");
+  const OpenLoop loop = InnermostLoop(run, "Continue");
+  run.current = MoveToLoopPartner(run, run.current, false, loop.repeat ? "Repeat" : "While");
+  run.taken_ifs = loop.taken_ifs;
 }
 
 }  // namespace

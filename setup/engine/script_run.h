@@ -10,10 +10,12 @@
 
 namespace qex {
 
-// A loop the run is inside: a While or a Repeat, and the statement that opened it.
+// A loop the run is inside: a While or a Repeat, the statement that opened it, and the taken If
+// branches open when it began (a Break or Continue leaves the If blocks of the body).
 struct OpenLoop {
   bool repeat = false;
   int start = 0;
+  int taken_ifs = 0;
 };
 
 // The executor's state during one run of the statement loop, shared with the statements.
