@@ -5,6 +5,7 @@
 #include "platform/message_boxes.h"
 #include "setup/engine/debug_log.h"
 #include "setup/engine/executor_prologue.h"
+#include "setup/engine/module_paths.h"
 #include "setup/engine/number_text.h"
 #include "setup/engine/variables.h"
 #include "setup/engine/wizard_title.h"
@@ -113,7 +114,7 @@ class StatementLoop {
     std::string cache;
     if (ctx_.Script.CacheMode != 3) {
       cache = run_.host.EngineCacheRoot(all_users) + ctx_.Script.PackageCode + "\\";
-      link = cache + FileNameOf(GetVariable(ctx_, "EXEFILE"));
+      link = cache + FileNameOf(ParamStrSafe(ctx_, 0));
     } else {
       // The command is quoted: the text between its first two quotes.
       link = run_.host.UninstallCommand(GetVariable(ctx_, "TITLE"), all_users);

@@ -290,7 +290,9 @@ TEST_F(RefreshTest, NewOverrideCacheIsTriedOnce) {
 }
 
 TEST_F(RefreshTest, UninstallLinkAndEngineCacheFollowTheCacheMode) {
-  const std::vector<std::string> script = {"Set Variable|EXEFILE|E:\\media\\setup.exe",
+  // The link names the program itself, whatever the script wrote into EXEFILE.
+  fake.processes.module_paths[nullptr] = "E:\\media\\setup.exe";
+  const std::vector<std::string> script = {"Set Variable|EXEFILE|E:\\media\\other.exe",
                                            "Set Variable|ALLUSERS|FALSE",
                                            "Set Variable|T|$UNINSTALLLINK$|$ENGINECACHE$"};
   Trace(script);
