@@ -185,6 +185,12 @@ TEST_F(ExecutorTest, WizardLoopRunsItsDialogsInTheDirectionOfTheAnswers) {
     }
     EXPECT_EQ(shown, expected);
   }
+  // The End of an If block inside the loop does not end it.
+  host.calls.clear();
+  EXPECT_EQ(Trace({"Wizard Loop", "  Display Dialog|one", "  If|X|0||", "    Set Variable|T|$T$!",
+                   "  End", "  Display Dialog|two", "End", kAddE}),
+            "e");
+  EXPECT_TRUE(host.Called("DisplayDialog 5"));
 }
 
 TEST_F(ExecutorTest, EvaluateExpressionStoresItsResult) {
