@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "setup/engine/compiled_script.h"
 #include "setup/engine/message_table.h"
+#include "setup/engine/parameter_translations.h"
 #include "setup/engine/variable_manager.h"
 
 namespace qex {
@@ -52,6 +54,13 @@ struct RunContext {
   std::mutex DebugLogLock;
   std::string DebugLogPath;
   bool DebugLogFirstWrite = true;
+
+  // The compiled script appended to the setup program (statement lists, parameters, constants).
+  CompiledScript Script;
+  // Parameter translations for the run language; empty while none is loaded.
+  ParameterTranslations Translations;
+  // The prologue's command-header scan runs: GetCommandHeader raises nothing.
+  bool CommandHeaderScan = false;
 };
 
 }  // namespace qex
