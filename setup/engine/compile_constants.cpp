@@ -42,11 +42,14 @@ bool ReplaceAll(std::string& text, std::string& lowered, const std::string& need
 std::string ExpandConstants(const std::vector<std::string>& compile_constants,
                             std::string_view text) {
   std::string result(text);
+  size_t scanned = 0;
   for (int pass = 0; pass < kMaxConstantPasses; ++pass) {
     if (result.find('#') == std::string::npos) break;
     const std::string before = result;
     std::string lowered = AsciiLowerCase(result);
     for (size_t i = 0; i + 1 < compile_constants.size(); i += 2) {
+      scanned += result.size();
+      if (scanned > kMaxConstantScan) return result;
       const std::string needle = "#" + AsciiLowerCase(compile_constants[i]) + "#";
       if (!ReplaceAll(result, lowered, needle, compile_constants[i + 1])) return result;
     }

@@ -37,6 +37,17 @@ TEST(ExpandConstantsTest, RunawayExpansionStops) {
   EXPECT_GT(doubled.size(), kMaxConstantExpansion / 4);
   const std::string grown = ExpandConstants({"A", "x#A#"}, "#A#");
   EXPECT_EQ(grown, std::string(kMaxConstantPasses, 'x') + "#A#");
+
+  // A long text and many constants: the scan stops before the constant that would match.
+  const std::string long_text = "#LAST#" + std::string(kMaxConstantExpansion - 6, '.');
+  std::vector<std::string> many;
+  for (size_t i = 0; i <= kMaxConstantScan / long_text.size(); ++i) {
+    many.insert(many.end(), {"UNUSED" + std::to_string(i), "-"});
+  }
+  many.insert(many.end(), {"LAST", "x"});
+  EXPECT_EQ(ExpandConstants(many, long_text), long_text);
+  many.erase(many.begin(), many.begin() + 4);
+  EXPECT_EQ(ExpandConstants(many, long_text), "x" + long_text.substr(6));
 }
 
 }  // namespace
