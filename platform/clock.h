@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 // A moment on the local wall clock.
@@ -19,6 +21,8 @@ class Clock {
   virtual ~Clock() = default;
 
   virtual LocalTime LocalNow() = 0;
+  // Milliseconds since the system started, wrapping after 49.7 days (GetTickCount).
+  virtual uint32_t TickCount() = 0;
 };
 
 }  // namespace platform

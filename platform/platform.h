@@ -3,11 +3,13 @@
 #include "platform/assembly_cache.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/installer.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
 #include "platform/processes.h"
 #include "platform/services.h"
 #include "platform/shell_folders.h"
+#include "platform/startup_system.h"
 #include "platform/system_info.h"
 #include "platform/taskbar.h"
 #include "platform/ui.h"
@@ -32,6 +34,8 @@ struct Platform {
   Services* services = nullptr;
   Ui* ui = nullptr;
   Taskbar* taskbar = nullptr;
+  Installer* installer = nullptr;
+  StartupSystem* startup_system = nullptr;
 };
 
 }  // namespace platform

@@ -11,4 +11,6 @@ LocalTime Win32Clock::LocalNow() {
                    st.wMinute, st.wSecond, st.wMilliseconds};
 }
 
+uint32_t Win32Clock::TickCount() { return GetTickCount(); }
+
 }  // namespace platform

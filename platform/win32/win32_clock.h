@@ -7,6 +7,7 @@ namespace platform {
 class Win32Clock : public Clock {
  public:
   LocalTime LocalNow() override;
+  uint32_t TickCount() override;
 };
 
 }  // namespace platform

@@ -4,11 +4,13 @@
 #include "platform/win32/win32_assembly_cache.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
+#include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_taskbar.h"
 #include "platform/win32/win32_ui.h"
@@ -33,6 +35,8 @@ class Win32Platform {
   Win32Services services;
   Win32Ui ui;
   Win32Taskbar taskbar;
+  Win32Installer installer;
+  Win32StartupSystem startup_system;
 
   Platform Seams() {
     return Platform{
@@ -49,6 +53,8 @@ class Win32Platform {
         .services = &services,
         .ui = &ui,
         .taskbar = &taskbar,
+        .installer = &installer,
+        .startup_system = &startup_system,
     };
   }
 };

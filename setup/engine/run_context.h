@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "setup/engine/compiled_script.h"
 #include "setup/engine/message_table.h"
 #include "setup/engine/parameter_translations.h"
+#include "setup/engine/prologue_state.h"
 #include "setup/engine/variable_manager.h"
 
 namespace qex {
@@ -66,7 +69,7 @@ struct RunContext {
   std::string DotNetInstallRoot;
   std::array<std::string, 4> DotNetFrameworkDirs;
 
-  // The debug log (see setup/actions/debug_log.h): its file, empty for none, and whether the next
+  // The debug log (see setup/engine/debug_log.h): its file, empty for none, and whether the next
   // write is the run's first. Workers and the main thread write it: both fields are guarded by
   // DebugLogLock.
   std::mutex DebugLogLock;
@@ -85,6 +88,42 @@ struct RunContext {
   std::mutex Wow64Lock;
   std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
   TaskbarMemory Taskbar;
+
+  // The process exit code set so far; none until something sets it (the process then ends
+  // with 0).
+  std::optional<int32_t> ExitCode;
+  // The temporary folder, with a trailing backslash.
+  std::string TempFolder;
+  // "Apply Changes" removed the product; it installed the product (its feature selections are
+  // saved in full at the end).
+  bool ProductRemoved = false;
+  bool FeatureSave = false;
+  // Name of the folder holding the installed product's uninstall command (cache mode 3).
+  std::string InstalledProductFolder;
+
+  // Values the start-up fills. Folders end with a backslash.
+  std::string ExeFolder;
+  // The executable's file name without folder and extension.
+  std::string BaseName;
+  // <temporary folder>qex<N>\ of this run; empty until made.
+  std::string SupportFolder;
+  // <executable folder><base name>.res
+  std::string ResourceArchivePath;
+  // Both <executable folder>data\ at start-up; the bootstrap and the source prompts may move the
+  // source root, never the setup data folder.
+  std::string SourceRoot;
+  std::string SetupDataFolder;
+  // The command line without the program name.
+  std::string CommandLineText;
+  // Values of /g=, /m=, /l= and /p=.
+  std::string GroupPolicyPath;
+  std::string PackagePath;
+  std::string DebugLogName;
+  std::string FolderOverride;
+  // The executor's values for the run of the script.
+  PrologueState Prologue;
+  // Held while "#SINGLEINSTANCE#" is on; released by FinishRun.
+  std::unique_ptr<platform::InstanceLock> SingleInstanceLock;
 };
 
 }  // namespace qex
