@@ -25,7 +25,7 @@ class StartupSystem {
   // Creates an empty file. False when it already exists or cannot be made.
   virtual bool CreateNewFile(const std::string& path) = 0;
   // Copies a file, replacing the target. False on failure.
-  virtual bool CopyFile(const std::string& source, const std::string& target) = 0;
+  virtual bool CopyFileReplacing(const std::string& source, const std::string& target) = 0;
   // The process runs with administrator rights.
   virtual bool HasAdminRights() = 0;
   // Visual themes are on for the program.

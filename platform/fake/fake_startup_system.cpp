@@ -38,7 +38,7 @@ bool FakeStartupSystem::CreateNewFile(const std::string& path) {
   return true;
 }
 
-bool FakeStartupSystem::CopyFile(const std::string& source, const std::string& target) {
+bool FakeStartupSystem::CopyFileReplacing(const std::string& source, const std::string& target) {
   auto bytes = files_.ReadFile(source);
   return bytes && files_.WriteFile(target, *bytes);
 }

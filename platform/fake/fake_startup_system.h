@@ -18,7 +18,7 @@ class FakeStartupSystem : public StartupSystem {
   std::string TempPath() override { return temp_path; }
   bool CreateNewFolder(const std::string& path) override;
   bool CreateNewFile(const std::string& path) override;
-  bool CopyFile(const std::string& source, const std::string& target) override;
+  bool CopyFileReplacing(const std::string& source, const std::string& target) override;
   bool HasAdminRights() override { return admin; }
   bool ThemesActive() override { return themes; }
   std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;

@@ -37,7 +37,7 @@ bool Win32StartupSystem::CreateNewFile(const std::string& path) {
   return file.valid();
 }
 
-bool Win32StartupSystem::CopyFile(const std::string& source, const std::string& target) {
+bool Win32StartupSystem::CopyFileReplacing(const std::string& source, const std::string& target) {
   return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
 }
 

@@ -9,7 +9,7 @@ class Win32StartupSystem : public StartupSystem {
   std::string TempPath() override;
   bool CreateNewFolder(const std::string& path) override;
   bool CreateNewFile(const std::string& path) override;
-  bool CopyFile(const std::string& source, const std::string& target) override;
+  bool CopyFileReplacing(const std::string& source, const std::string& target) override;
   bool HasAdminRights() override;
   bool ThemesActive() override;
   std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;

@@ -22,8 +22,8 @@ TEST(Win32StartupSystemTest, NewFoldersAndFilesAreCreatedOnce) {
   EXPECT_FALSE(system.CreateNewFile(temp.path() + "lang1.loc"));
   EXPECT_FALSE(system.CreateNewFolder(temp.path() + "missing\\qex1"));
   ASSERT_TRUE(WriteTestFile(temp.path() + "a.msi", "package"));
-  EXPECT_TRUE(system.CopyFile(temp.path() + "a.msi", temp.path() + "qex1\\a.msi"));
-  EXPECT_FALSE(system.CopyFile(temp.path() + "none.msi", temp.path() + "qex1\\none.msi"));
+  EXPECT_TRUE(system.CopyFileReplacing(temp.path() + "a.msi", temp.path() + "qex1\\a.msi"));
+  EXPECT_FALSE(system.CopyFileReplacing(temp.path() + "none.msi", temp.path() + "qex1\\none.msi"));
   std::string temp_path = system.TempPath();
   ASSERT_FALSE(temp_path.empty());
   EXPECT_EQ(temp_path.back(), '\\');

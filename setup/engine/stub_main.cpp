@@ -121,7 +121,7 @@ void CopyPackageFile(RunContext& ctx, const std::string& extension) {
   const std::string source = ctx.ExeFolder + ctx.BaseName + extension;
   if (!FileExistsAnsi(ctx, source)) return;
   const std::string target = ctx.SupportFolder + ctx.BaseName + extension;
-  if (ctx.seams.startup_system->CopyFile(source, target)) {
+  if (ctx.seams.startup_system->CopyFileReplacing(source, target)) {
     ctx.seams.file_system->SetAttributes(target, platform::kFileAttributeNormal);
   } else {
     WriteDebugLog(ctx, "Unable to copy " + source);
