@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/assembly_cache.h"
+#include "platform/archive_library.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/installer.h"
@@ -36,6 +37,7 @@ struct Platform {
   Taskbar* taskbar = nullptr;
   Installer* installer = nullptr;
   StartupSystem* startup_system = nullptr;
+  ArchiveLibrary* archive_library = nullptr;
 };
 
 }  // namespace platform

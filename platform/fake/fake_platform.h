@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fake/fake_assembly_cache.h"
+#include "platform/fake/fake_archive_library.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_installer.h"
@@ -37,6 +38,7 @@ class FakePlatform {
   FakeTaskbar taskbar;
   FakeInstaller installer;
   FakeStartupSystem startup_system{file_system};
+  FakeArchiveLibrary archive_library;
 
   Platform Seams() {
     return Platform{
@@ -55,6 +57,7 @@ class FakePlatform {
         .taskbar = &taskbar,
         .installer = &installer,
         .startup_system = &startup_system,
+        .archive_library = &archive_library,
     };
   }
 };

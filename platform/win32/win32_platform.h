@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_assembly_cache.h"
+#include "platform/win32/win32_archive_library.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_installer.h"
@@ -37,6 +38,7 @@ class Win32Platform {
   Win32Taskbar taskbar;
   Win32Installer installer;
   Win32StartupSystem startup_system;
+  Win32ArchiveLibrary archive_library;
 
   Platform Seams() {
     return Platform{
@@ -55,6 +57,7 @@ class Win32Platform {
         .taskbar = &taskbar,
         .installer = &installer,
         .startup_system = &startup_system,
+        .archive_library = &archive_library,
     };
   }
 };

@@ -124,6 +124,10 @@ struct RunContext {
   PrologueState Prologue;
   // Held while "#SINGLEINSTANCE#" is on; released by FinishRun.
   std::unique_ptr<platform::InstanceLock> SingleInstanceLock;
+  // SevenZipWrap: the password its default password callback hands over once (empty: none),
+  // and the flag its default query callback answers from. One extraction runs at a time.
+  std::string ArchiveStoredPassword;
+  bool ArchiveAnswerFlag = false;
 };
 
 }  // namespace qex

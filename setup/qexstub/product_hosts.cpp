@@ -1,5 +1,6 @@
 #include "setup/qexstub/product_hosts.h"
 
+#include "setup/actions/seven_zip_wrap.h"
 #include "setup/engine/engine_cache.h"
 #include "setup/engine/prologue.h"
 
@@ -19,10 +20,9 @@ std::optional<int> ProductPrologueHost::ChooseLanguage(const std::vector<std::st
 
 void ProductPrologueHost::FinishRun() { ctx_.SingleInstanceLock.reset(); }
 
-bool ProductStubHost::ExtractArchive(const std::string&, const std::string&,
+bool ProductStubHost::ExtractArchive(const std::string& archive, const std::string& folder,
                                      std::string& error_text) {
-  error_text = "The archive library is not available";
-  return false;
+  return ExtractArchiveFiles(ctx_, archive, "", folder, true, false, error_text);
 }
 
 void ProductStubHost::RunScript(const std::string& msi_path) {

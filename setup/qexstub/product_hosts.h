@@ -38,8 +38,8 @@ class ProductPrologueHost : public PrologueHost {
 };
 
 // The start-up's calls into the archive library, the dialog runtime and the executor. Until
-// those parts are in this program, extraction reports that it is unavailable, dialogs are not
-// preloaded, and a run of the script is its prologue.
+// the dialog runtime and the executor are in this program, dialogs are not preloaded and a run
+// of the script is its prologue.
 class ProductStubHost : public StubHost {
  public:
   ProductStubHost(RunContext& ctx, StartupUi& ui) : ctx_(ctx), prologue_host_(ctx, ui) {}
