@@ -36,7 +36,9 @@ std::string ShellFolder(RunContext& ctx, int csidl) {
   return path;
 }
 
-std::string ApplicationDataRoot(RunContext& ctx, bool all_users) {
+}  // namespace
+
+std::string GetApplicationDataRoot(RunContext& ctx, bool all_users) {
   if (!ctx.seams.windows_version->IsWindowsNT()) {
     return GetSpecialFolderPath(ctx, kCsidlProgramFilesCommon);
   }
@@ -48,8 +50,6 @@ std::string ApplicationDataRoot(RunContext& ctx, bool all_users) {
   }
   return AddBackslash(folder);
 }
-
-}  // namespace
 
 std::string GetRegisteredPackageFolder(RunContext& ctx) {
   const std::string path = std::string(kIdentCacheKey) + ctx.Script.ProductCode;
@@ -67,7 +67,7 @@ std::string GetEngineCacheRoot(RunContext& ctx, bool all_users) {
       SameTextAscii(ExtractFileName(registered), ctx.Script.PackageCode)) {
     return ExtractFilePath(registered);
   }
-  return ApplicationDataRoot(ctx, all_users);
+  return GetApplicationDataRoot(ctx, all_users);
 }
 
 bool DefaultAllUsers(RunContext& ctx) {

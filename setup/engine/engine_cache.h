@@ -20,6 +20,11 @@ std::string GetRegisteredPackageFolder(RunContext& ctx);
 // else the common (all users) or the user's local application-data folder.
 std::string GetEngineCacheRoot(RunContext& ctx, bool all_users);
 
+// The common (all users) or the user's local application-data folder, with a trailing
+// backslash: on the NT family falling back to the roaming one and then to "Application Data\"
+// beside the desktop folder's parent; the common-files folder on Windows 9x.
+std::string GetApplicationDataRoot(RunContext& ctx, bool all_users);
+
 // Installs for all users by default: administrator rights on the NT family.
 bool DefaultAllUsers(RunContext& ctx);
 

@@ -6,6 +6,7 @@
 #include "setup/engine/command_line.h"
 #include "setup/engine/compiled_script.h"
 #include "setup/engine/debug_log.h"
+#include "setup/engine/engine_cache.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/file_checks.h"
 #include "setup/engine/file_utilities.h"
@@ -206,6 +207,7 @@ std::string ResolveDialogPath(const RunContext& ctx, const std::string& name) {
 }
 
 int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
+  ForceDirectoriesAnsi(ctx, GetApplicationDataRoot(ctx, false) + "Ostwick\\");
   const std::string exe = ParamStrSafe(ctx, 0);
   SetOperatingSystemValues(ctx, exe);
 

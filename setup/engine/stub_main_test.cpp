@@ -165,6 +165,7 @@ TEST_F(StubMainTest, RunsTheScriptAndRemovesTheSupportFolder) {
   EXPECT_TRUE(fake.file_system.folders.contains("C:\\TEMP\\qex1"));
   EXPECT_FALSE(TempFilesLeft());
   EXPECT_EQ(ctx.SourceRoot, "C:\\Setup\\data\\");
+  EXPECT_TRUE(fake.file_system.folders.contains("C:\\Users\\ann\\AppData\\Local\\Ostwick"));
   EXPECT_EQ(ctx.DebugLogName, "c:\\logs\\run.log");
 }
 
