@@ -14,6 +14,7 @@
 #include "platform/system_info.h"
 #include "platform/taskbar.h"
 #include "platform/ui.h"
+#include "platform/message_boxes.h"
 #include "platform/virtual_machine_probe.h"
 #include "platform/windows_version.h"
 
@@ -38,6 +39,7 @@ struct Platform {
   Installer* installer = nullptr;
   StartupSystem* startup_system = nullptr;
   ArchiveLibrary* archive_library = nullptr;
+  MessageBoxes* message_boxes = nullptr;
 };
 
 }  // namespace platform

@@ -44,6 +44,8 @@ class FakeFileSystem : public FileSystem {
 
   // Whether redirection is off for the calling thread.
   bool RedirectionOff();
+  bool DeleteFile(const std::string& path) override;
+  int DriveType(const std::string& path) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -69,6 +71,8 @@ class FakeFileSystem : public FileSystem {
  private:
   std::mutex redirection_lock_;
   std::map<std::thread::id, bool> redirection_off_;
+  // Kind of each drive by its first letter (upper case); any other drive is fixed.
+  std::map<char, int> drive_types;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_taskbar.h"
 #include "platform/fake/fake_ui.h"
+#include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/fake/fake_windows_version.h"
 #include "platform/platform.h"
@@ -39,6 +40,7 @@ class FakePlatform {
   FakeInstaller installer;
   FakeStartupSystem startup_system{file_system};
   FakeArchiveLibrary archive_library;
+  FakeMessageBoxes message_boxes;
 
   Platform Seams() {
     return Platform{
@@ -58,6 +60,7 @@ class FakePlatform {
         .installer = &installer,
         .startup_system = &startup_system,
         .archive_library = &archive_library,
+        .message_boxes = &message_boxes,
     };
   }
 };

@@ -15,6 +15,7 @@
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_taskbar.h"
 #include "platform/win32/win32_ui.h"
+#include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 #include "platform/win32/win32_windows_version.h"
 
@@ -39,6 +40,7 @@ class Win32Platform {
   Win32Installer installer;
   Win32StartupSystem startup_system;
   Win32ArchiveLibrary archive_library;
+  Win32MessageBoxes message_boxes;
 
   Platform Seams() {
     return Platform{
@@ -58,6 +60,7 @@ class Win32Platform {
         .installer = &installer,
         .startup_system = &startup_system,
         .archive_library = &archive_library,
+        .message_boxes = &message_boxes,
     };
   }
 };

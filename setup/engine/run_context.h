@@ -128,6 +128,10 @@ struct RunContext {
   // and the flag its default query callback answers from. One extraction runs at a time.
   std::string ArchiveStoredPassword;
   bool ArchiveAnswerFlag = false;
+  // Variables that the feature selections carry along ("Set Variable" adds to it).
+  std::vector<std::string> PersistedVariables;
+  // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
+  int32_t DownloadReceiveTimeout = 10;
 };
 
 }  // namespace qex
