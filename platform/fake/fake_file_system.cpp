@@ -223,8 +223,14 @@ bool FakeFileSystem::RevertRedirection(uintptr_t previous) {
 bool FakeFileSystem::RedirectionOff() {
   std::lock_guard lock(redirection_lock_);
   return redirection_off_[std::this_thread::get_id()];
+}
+
 bool FakeFileSystem::DeleteFile(const std::string& path) {
+  if (failing_paths.contains(path)) return false;
+  file_attributes.erase(path);
   return files.erase(path) != 0;
+}
+
 int FakeFileSystem::DriveType(const std::string& path) {
   if (path.size() < 2 || path[1] != ':') return kDriveNoRootDir;
   const char letter =

@@ -68,11 +68,12 @@ class FakeFileSystem : public FileSystem {
   bool redirection_switch = true;
   int redirection_disables = 0;
 
+  // Kind of each drive by its first letter (upper case); any other drive is fixed.
+  std::map<char, int> drive_types;
+
  private:
   std::mutex redirection_lock_;
   std::map<std::thread::id, bool> redirection_off_;
-  // Kind of each drive by its first letter (upper case); any other drive is fixed.
-  std::map<char, int> drive_types;
 };
 
 }  // namespace platform

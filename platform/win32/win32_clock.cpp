@@ -12,6 +12,7 @@ LocalTime Win32Clock::LocalNow() {
 }
 
 uint32_t Win32Clock::TickCount() { return GetTickCount(); }
+
 uint64_t Win32Clock::UtcToLocalFileTime(uint64_t utc) {
   const FILETIME in{static_cast<DWORD>(utc), static_cast<DWORD>(utc >> 32)};
   FILETIME out;

@@ -235,7 +235,10 @@ std::optional<uintptr_t> Win32FileSystem::DisableRedirection() {
 bool Win32FileSystem::RevertRedirection(uintptr_t previous) {
   RedirectionRevert revert = RedirectionRevertFunction();
   return revert != nullptr && revert(reinterpret_cast<PVOID>(previous));
+}
+
 bool Win32FileSystem::DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()); }
+
 int Win32FileSystem::DriveType(const std::string& path) {
   // The root of the path's drive: "C:\" or "\\server\share\".
   std::string root;
@@ -248,6 +251,7 @@ int Win32FileSystem::DriveType(const std::string& path) {
     root = share_end == std::string::npos ? path + "\\" : path.substr(0, share_end + 1);
   } else {
     return kDriveNoRootDir;
+  }
   return static_cast<int>(GetDriveTypeA(root.c_str()));
 }
 
