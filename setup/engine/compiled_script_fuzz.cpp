@@ -1,12 +1,13 @@
-// Fuzz target: the compiled script reader and the parsers that reach into its lists. Bad input
-// must raise the reader's error, never crash or hang; what it reads must survive a write and a
-// second read unchanged.
+// Fuzz target: the compiled script reader, the parsers that reach into its lists and the script
+// validation. Bad input must raise the reader's error, never crash or hang; what it reads must
+// survive a write and a second read unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/engine/compile_constants.h"
+#include "setup/engine/compile_script.h"
 #include "setup/engine/compiled_script.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/statement_params.h"
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const std::string& line : script.ParameterLists.front().Lines()) {
     qex::ExpandConstants(script.CompileConstants, line);
+  }
+  std::string message;
+  try {
+    qex::CompileScript(ctx, message);
+  } catch (const qex::EStringListError&) {
+    // A statement whose parameters run past the end of the block.
   }
   return 0;
 }

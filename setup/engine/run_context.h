@@ -132,6 +132,8 @@ struct RunContext {
   std::vector<std::string> PersistedVariables;
   // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
   int32_t DownloadReceiveTimeout = 10;
+  // Upper-cased names of the script's labels, filled by CompileScript.
+  HashedStringList ScriptLabels;
 };
 
 }  // namespace qex
