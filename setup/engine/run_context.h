@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "setup/engine/compiled_script.h"
 #include "setup/engine/message_table.h"
 #include "setup/engine/parameter_translations.h"
+#include "setup/engine/prologue_state.h"
 #include "setup/engine/variable_manager.h"
 
 namespace qex {
@@ -92,6 +94,34 @@ struct RunContext {
   bool FeatureSave = false;
   // Name of the folder holding the installed product's uninstall command (cache mode 3).
   std::string InstalledProductFolder;
+
+  // Values the start-up fills. Folders end with a backslash.
+  std::string ExeFolder;
+  // The executable's file name without folder and extension.
+  std::string BaseName;
+  // <temporary folder>qex<N>\ of this run; empty until made.
+  std::string SupportFolder;
+  // <executable folder><base name>.res
+  std::string ResourceArchivePath;
+  // Both <executable folder>data\ at start-up; the bootstrap and the source prompts may move the
+  // source root, never the setup data folder.
+  std::string SourceRoot;
+  std::string SetupDataFolder;
+  // The command line without the program name.
+  std::string CommandLineText;
+  // Values of /g=, /m=, /l= and /p=.
+  std::string GroupPolicyPath;
+  std::string PackagePath;
+  std::string DebugLogName;
+  std::string FolderOverride;
+  // The executor's values for the run of the script.
+  PrologueState Prologue;
+  // Held while "#SINGLEINSTANCE#" is on; released by FinishRun.
+  std::unique_ptr<platform::InstanceLock> SingleInstanceLock;
+  // SevenZipWrap: the password its default password callback hands over once (empty: none),
+  // and the flag its default query callback answers from. One extraction runs at a time.
+  std::string ArchiveStoredPassword;
+  bool ArchiveAnswerFlag = false;
   // Variables that the feature selections carry along ("Set Variable" adds to it).
   std::vector<std::string> PersistedVariables;
   // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
@@ -104,10 +134,6 @@ struct RunContext {
   std::mutex Wow64Lock;
   std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
   TaskbarMemory Taskbar;
-  // SevenZipWrap: the password its default password callback hands over once (empty: none),
-  // and the flag its default query callback answers from. One extraction runs at a time.
-  std::string ArchiveStoredPassword;
-  bool ArchiveAnswerFlag = false;
 };
 
 }  // namespace qex

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "setup/engine/run_context.h"
+#include "setup/engine/script_host.h"
+#include "setup/engine/startup_ui.h"
+#include "setup/engine/statement_table.h"
+#include "setup/engine/stub_host.h"
+
+namespace qex {
+
+// The statement loop's calls into the parts of the setup program around it. The dialog runtime,
+// the component lists and feature selections, the pin list, the native engine, plug-in
+// libraries and the installer's property queue are not part of this program yet: no dialog is
+// on screen (a dialog statement goes on as if Next was pressed, with a debug-log line), the
+// component and selection calls hold nothing, and a plug-in statement is a runtime error.
+class ProductScriptHost : public ScriptHost {
+ public:
+  ProductScriptHost(RunContext& ctx, StartupUi& ui) : ctx_(ctx), ui_(ui) {}
+
+  void ProcessMessages() override { ui_.ProcessMessages(); }
+  bool DialogShown() override { return false; }
+  void ShowProgress(const std::string&, int) override {}
+  void UpdateProgressDialog(const std::string&, int) override {}
+  void SetProgressPause(bool, bool) override {}
+  int DisplayDialog(int statement_index) override;
+  void HideTrayIcon() override {}
+  void FreeDialogs() override {}
+  void CloseTextFile() override {}
+  void RunPlugInStatement(int statement_index) override;
+  std::string EngineCacheRoot(bool all_users) override;
+  std::string UninstallCommand(const std::string& title, bool all_users) override;
+  bool TryCacheFolder(const std::string& folder) override;
+  void RunBootstrap() override;
+  std::string LoadLanguage(const std::string& language) override;
+  void EmptyCachedMedia(const std::string&) override {}
+  void KeepInstallerCache(const std::string&, const std::string&, bool) override {}
+  void DeleteSupportFolder() override;
+
+  int CompileScript(std::string& message) override;
+  void ClearComponents() override {}
+  void DefineComponent(const std::string&) override {}
+  void LoadFeatureSelections(const std::string&) override {}
+  void SumInstalledSize() override {}
+  void ClearInstalledSize() override {}
+  void LoadPinList(const std::string&) override {}
+  bool NativeChangeLogsExist(const std::string&) override { return false; }
+  void QueueInstallerProperty(const std::string&, const std::string&) override {}
+  std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
+                                    int selected) override;
+
+ private:
+  RunContext& ctx_;
+  StartupUi& ui_;
+};
+
+// The start-up's calls into the archive library, the dialog runtime and the executor. Dialogs
+// are not preloaded until the dialog runtime is part of this program.
+class ProductStubHost : public StubHost {
+ public:
+  ProductStubHost(RunContext& ctx, StartupUi& ui)
+      : ctx_(ctx), script_host_(ctx, ui), statements_(CoreStatements()) {}
+
+  bool ExtractArchive(const std::string& archive, const std::string& folder,
+                      std::string& error_text) override;
+  void InitDialogs(const std::string&) override {}
+  void LoadDialog(const std::string&, const std::string&) override {}
+  void RunScript(const std::string& msi_path) override;
+
+ private:
+  RunContext& ctx_;
+  ProductScriptHost script_host_;
+  StatementTable statements_;
+};
+
+}  // namespace qex
