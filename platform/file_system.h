@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,17 @@ inline constexpr uint32_t kFileAttributeSystem = 0x04;
 inline constexpr uint32_t kFileAttributeDirectory = 0x10;
 inline constexpr uint32_t kFileAttributeArchive = 0x20;
 inline constexpr uint32_t kFileAttributeNormal = 0x80;
+inline constexpr uint32_t kFileAttributeReparsePoint = 0x400;
+
+// One entry of a folder search: its name (no folder) and attribute bits.
+struct FoundEntry {
+  std::string name;
+  uint32_t attributes = 0;
+};
+struct FoundEntryWide {
+  std::u16string name;
+  uint32_t attributes = 0;
+};
 
 // Files and folders as the setup engine sees them. Paths are ANSI byte strings.
 class FileSystem {
@@ -33,6 +45,36 @@ class FileSystem {
   virtual bool CreateFolderTree(const std::string& path) = 0;
   // Makes the process's file calls take ANSI rather than OEM code-page names.
   virtual void SetFileApisToAnsi() = 0;
+
+  // The entries matching `pattern` (folder, "\" and a mask with * and ?), in the order the system
+  // finds them, "." and ".." included when the mask matches them. Empty when nothing matches.
+  virtual std::vector<FoundEntry> Find(const std::string& pattern) = 0;
+  virtual std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) = 0;
+  virtual std::optional<uint32_t> AttributesWide(const std::u16string& path) = 0;
+  virtual bool SetAttributes(const std::string& path, uint32_t attributes) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
+  // Removes an empty folder.
+  virtual bool RemoveFolder(const std::string& path) = 0;
+  // The 8.3 short form of an existing path (ANSI, or wide given as ANSI text); nullopt on failure.
+  virtual std::optional<std::string> ShortPath(const std::string& path) = 0;
+  virtual std::optional<std::string> ShortPathWide(const std::u16string& path) = 0;
+  // The long form of a wide path; nullopt when the system lacks the function or the call fails.
+  virtual std::optional<std::u16string> LongPathWide(const std::u16string& path) = 0;
+  // Bytes free for the calling user on a drive ("C:"); nullopt when the query fails.
+  virtual std::optional<uint64_t> FreeBytesForCaller(const std::string& drive) = 0;
+  // Records that the file is to be deleted when Windows restarts (NT family).
+  virtual bool DeleteOnRestart(const std::string& path) = 0;
+  // Writes one value of an INI file.
+  virtual bool WriteIniValue(const std::string& file, const std::string& section,
+                             const std::string& name, const std::string& value) = 0;
+  // Switches NTFS compression (LZNT1) of a file or folder on or off.
+  virtual bool SetCompression(const std::string& path, bool on) = 0;
+
+  // WOW64 file-system redirection of the calling thread. The switch exists only where the
+  // system has it; disabling gives the previous value to revert to.
+  virtual bool HasRedirectionSwitch() = 0;
+  virtual std::optional<uintptr_t> DisableRedirection() = 0;
+  virtual bool RevertRedirection(uintptr_t previous) = 0;
 };
 
 }  // namespace platform

@@ -28,6 +28,8 @@ class Locale {
   virtual std::string LongTime(const LocalTime& time) = 0;
   // Text of the ANSI code page as UTF-16.
   virtual std::u16string AnsiToUtf16(std::string_view text) = 0;
+  // Text of the given code page as UTF-16.
+  virtual std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) = 0;
 };
 
 }  // namespace platform

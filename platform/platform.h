@@ -5,6 +5,12 @@
 #include "platform/file_system.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
+#include "platform/processes.h"
+#include "platform/services.h"
+#include "platform/shell_folders.h"
+#include "platform/system_info.h"
+#include "platform/taskbar.h"
+#include "platform/ui.h"
 #include "platform/virtual_machine_probe.h"
 #include "platform/windows_version.h"
 
@@ -20,6 +26,12 @@ struct Platform {
   WindowsVersion* windows_version = nullptr;
   Registry* registry = nullptr;
   AssemblyCache* assembly_cache = nullptr;
+  ShellFolders* shell_folders = nullptr;
+  SystemInfo* system_info = nullptr;
+  Processes* processes = nullptr;
+  Services* services = nullptr;
+  Ui* ui = nullptr;
+  Taskbar* taskbar = nullptr;
 };
 
 }  // namespace platform

@@ -1,11 +1,47 @@
 #include "platform/fake/fake_file_system.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 
 std::string WithoutTrailingSeparators(std::string path) {
   while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   return path;
+}
+
+// Windows mask rules as far as tests need them: * and ?, and "*.*" matching every name.
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*") mask = "*";
+  if (mask.empty()) return name.empty();
+  if (mask[0] == '*') {
+    for (size_t i = 0; i <= name.size(); ++i) {
+      if (MatchesMask(name.substr(i), mask.substr(1))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  return (mask[0] == '?' || mask[0] == name[0]) && MatchesMask(name.substr(1), mask.substr(1));
+}
+
+// The folder part of a path and the rest after its last backslash.
+std::pair<std::string, std::string> SplitLast(const std::string& path) {
+  size_t cut = path.find_last_of('\\');
+  if (cut == std::string::npos) return {std::string(), path};
+  return {path.substr(0, cut), path.substr(cut + 1)};
+}
+
+// Latin-1 on both sides: enough for tests, which use wide names only where they say so.
+std::string Narrow(const std::u16string& text) {
+  std::string narrow;
+  for (char16_t c : text) narrow.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+  return narrow;
+}
+
+std::u16string Widen(const std::string& text) {
+  std::u16string wide;
+  for (char c : text) wide.push_back(static_cast<unsigned char>(c));
+  return wide;
 }
 
 }  // namespace
@@ -37,8 +73,10 @@ std::optional<uint32_t> FakeFileSystem::Attributes(const std::string& path) {
     auto it = file_attributes.find(path);
     return it == file_attributes.end() ? kFileAttributeArchive : it->second;
   }
-  if (folders.contains(WithoutTrailingSeparators(path))) return kFileAttributeDirectory;
-  return std::nullopt;
+  std::string folder = WithoutTrailingSeparators(path);
+  if (!folders.contains(folder)) return std::nullopt;
+  auto it = file_attributes.find(folder);
+  return kFileAttributeDirectory | (it == file_attributes.end() ? 0 : it->second);
 }
 
 bool FakeFileSystem::CreateFolderTree(const std::string& path) {
@@ -49,6 +87,142 @@ bool FakeFileSystem::CreateFolderTree(const std::string& path) {
   }
   folders.insert(folder);
   return true;
+}
+
+std::vector<FoundEntry> FakeFileSystem::Find(const std::string& pattern) {
+  std::vector<FoundEntry> found;
+  auto [folder, mask] = SplitLast(pattern);
+  if (failing_paths.contains(folder) || !folders.contains(folder)) return found;
+  for (const char* dots : {".", ".."}) {
+    if (MatchesMask(dots, mask)) found.push_back({dots, kFileAttributeDirectory});
+  }
+  std::map<std::string, uint32_t> entries;
+  for (const auto& [path, bytes] : files) {
+    auto [parent, name] = SplitLast(path);
+    if (parent == folder && MatchesMask(name, mask)) entries[name] = *Attributes(path);
+  }
+  for (const std::string& path : folders) {
+    auto [parent, name] = SplitLast(path);
+    if (parent == folder && MatchesMask(name, mask)) entries[name] = *Attributes(path);
+  }
+  for (const auto& [name, attributes] : entries) found.push_back({name, attributes});
+  return found;
+}
+
+std::vector<FoundEntryWide> FakeFileSystem::FindWide(const std::u16string& pattern) {
+  std::vector<FoundEntryWide> found;
+  for (const FoundEntry& entry : Find(Narrow(pattern))) {
+    found.push_back({Widen(entry.name), entry.attributes});
+  }
+  return found;
+}
+
+std::optional<uint32_t> FakeFileSystem::AttributesWide(const std::u16string& path) {
+  return Attributes(Narrow(path));
+}
+
+bool FakeFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  if (failing_paths.contains(path) || !Attributes(path)) return false;
+  if (files.contains(path)) {
+    file_attributes[path] = attributes;
+  } else {
+    file_attributes[WithoutTrailingSeparators(path)] = attributes & ~kFileAttributeDirectory;
+  }
+  return true;
+}
+
+bool FakeFileSystem::RemoveFile(const std::string& path) {
+  auto attributes = Attributes(path);
+  if (!attributes || !files.contains(path) || (*attributes & kFileAttributeReadOnly) != 0) {
+    return false;
+  }
+  files.erase(path);
+  file_attributes.erase(path);
+  return true;
+}
+
+bool FakeFileSystem::RemoveFolder(const std::string& path) {
+  std::string folder = WithoutTrailingSeparators(path);
+  auto attributes = Attributes(folder);
+  if (!attributes || !folders.contains(folder)) return false;
+  if ((*attributes & kFileAttributeReparsePoint) == 0) {
+    std::string prefix = folder + "\\";
+    auto below = [&prefix](const std::string& p) { return p.starts_with(prefix); };
+    for (const auto& [file, bytes] : files) {
+      if (below(file)) return false;
+    }
+    for (const std::string& other : folders) {
+      if (below(other)) return false;
+    }
+  }
+  folders.erase(folder);
+  file_attributes.erase(folder);
+  return true;
+}
+
+std::optional<std::string> FakeFileSystem::ShortPath(const std::string& path) {
+  if (!Attributes(path)) return std::nullopt;
+  auto it = short_paths.find(path);
+  return it == short_paths.end() ? path : it->second;
+}
+
+std::optional<std::string> FakeFileSystem::ShortPathWide(const std::u16string& path) {
+  auto it = wide_short_paths.find(path);
+  if (it != wide_short_paths.end()) return it->second;
+  return ShortPath(Narrow(path));
+}
+
+std::optional<std::u16string> FakeFileSystem::LongPathWide(const std::u16string& path) {
+  if (!long_path_function) return std::nullopt;
+  auto it = long_paths.find(path);
+  if (it != long_paths.end()) return it->second;
+  if (!AttributesWide(path)) return std::nullopt;
+  return path;
+}
+
+std::optional<uint64_t> FakeFileSystem::FreeBytesForCaller(const std::string& drive) {
+  auto it = free_bytes.find(drive);
+  if (it == free_bytes.end()) return std::nullopt;
+  return it->second;
+}
+
+bool FakeFileSystem::DeleteOnRestart(const std::string& path) {
+  if (failing_paths.contains(path)) return false;
+  deletes_on_restart.push_back(path);
+  return true;
+}
+
+bool FakeFileSystem::WriteIniValue(const std::string& file, const std::string& section,
+                                   const std::string& name, const std::string& value) {
+  if (failing_paths.contains(file)) return false;
+  ini_values[file + "|" + section + "|" + name] = value;
+  return true;
+}
+
+bool FakeFileSystem::SetCompression(const std::string& path, bool on) {
+  if (!Attributes(path)) return false;
+  compressed[WithoutTrailingSeparators(path)] = on;
+  return true;
+}
+
+std::optional<uintptr_t> FakeFileSystem::DisableRedirection() {
+  if (!redirection_switch) return std::nullopt;
+  std::lock_guard lock(redirection_lock_);
+  ++redirection_disables;
+  bool& off = redirection_off_[std::this_thread::get_id()];
+  return std::exchange(off, true) ? 1 : 0;
+}
+
+bool FakeFileSystem::RevertRedirection(uintptr_t previous) {
+  if (!redirection_switch) return false;
+  std::lock_guard lock(redirection_lock_);
+  redirection_off_[std::this_thread::get_id()] = previous != 0;
+  return true;
+}
+
+bool FakeFileSystem::RedirectionOff() {
+  std::lock_guard lock(redirection_lock_);
+  return redirection_off_[std::this_thread::get_id()];
 }
 
 }  // namespace platform

@@ -2,15 +2,20 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/file_system.h"
 
 namespace platform {
 
 // Files and folders held in memory. Paths are compared as given (a folder also without its
-// trailing backslash); tests inject failures by path.
+// trailing backslash); tests inject failures by path. Like Windows, a read-only file is not
+// deleted, a folder is removed only when empty, and a reparse point (a folder whose attributes
+// have the reparse bit) is removed as a link, leaving what lies below it.
 class FakeFileSystem : public FileSystem {
  public:
   std::optional<std::string> ReadFile(const std::string& path) override;
@@ -19,13 +24,51 @@ class FakeFileSystem : public FileSystem {
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool CreateFolderTree(const std::string& path) override;
   void SetFileApisToAnsi() override { ++ansi_switches; }
+  std::vector<FoundEntry> Find(const std::string& pattern) override;
+  std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) override;
+  std::optional<uint32_t> AttributesWide(const std::u16string& path) override;
+  bool SetAttributes(const std::string& path, uint32_t attributes) override;
+  bool RemoveFile(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  std::optional<std::string> ShortPath(const std::string& path) override;
+  std::optional<std::string> ShortPathWide(const std::u16string& path) override;
+  std::optional<std::u16string> LongPathWide(const std::u16string& path) override;
+  std::optional<uint64_t> FreeBytesForCaller(const std::string& drive) override;
+  bool DeleteOnRestart(const std::string& path) override;
+  bool WriteIniValue(const std::string& file, const std::string& section, const std::string& name,
+                     const std::string& value) override;
+  bool SetCompression(const std::string& path, bool on) override;
+  bool HasRedirectionSwitch() override { return redirection_switch; }
+  std::optional<uintptr_t> DisableRedirection() override;
+  bool RevertRedirection(uintptr_t previous) override;
+
+  // Whether redirection is off for the calling thread.
+  bool RedirectionOff();
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
-  // Attributes of a file other than the default "archive".
+  // Attributes of a file other than the default "archive", or of a folder besides its folder bit.
   std::map<std::string, uint32_t> file_attributes;
   std::set<std::string> failing_paths;
   int ansi_switches = 0;
+  // Short forms by path; a path without one is its own short form. Wide paths are looked up by
+  // their own text first, then by their Latin-1 bytes.
+  std::map<std::string, std::string> short_paths;
+  std::map<std::u16string, std::string> wide_short_paths;
+  // Long forms by path; an existing path without one is its own long form.
+  std::map<std::u16string, std::u16string> long_paths;
+  bool long_path_function = true;
+  std::map<std::string, uint64_t> free_bytes;
+  std::vector<std::string> deletes_on_restart;
+  // "file|section|name" -> value.
+  std::map<std::string, std::string> ini_values;
+  std::map<std::string, bool> compressed;
+  bool redirection_switch = true;
+  int redirection_disables = 0;
+
+ private:
+  std::mutex redirection_lock_;
+  std::map<std::thread::id, bool> redirection_off_;
 };
 
 }  // namespace platform

@@ -46,4 +46,11 @@ std::u16string FakeLocale::AnsiToUtf16(std::string_view text) {
   return wide;
 }
 
+std::u16string FakeLocale::CodePageToUtf16(std::string_view text, uint32_t code_page) {
+  if (code_page == 0 || code_page == 1252) return AnsiToUtf16(text);
+  std::u16string wide;
+  for (char c : text) wide.push_back(static_cast<unsigned char>(c));
+  return wide;
+}
+
 }  // namespace platform

@@ -15,6 +15,8 @@ class FakeLocale : public Locale {
   std::string ShortDate(const LocalTime& time) override;
   std::string LongTime(const LocalTime& time) override;
   std::u16string AnsiToUtf16(std::string_view text) override;
+  // Code pages 0 (the ANSI one) and 1252 as Windows-1252; every other one as Latin-1.
+  std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) override;
 
   // The answers of LanguageIdText; nullopt makes the query fail.
   std::optional<std::string> user_language = "0409";

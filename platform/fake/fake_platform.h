@@ -5,6 +5,12 @@
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_processes.h"
+#include "platform/fake/fake_services.h"
+#include "platform/fake/fake_shell_folders.h"
+#include "platform/fake/fake_system_info.h"
+#include "platform/fake/fake_taskbar.h"
+#include "platform/fake/fake_ui.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/fake/fake_windows_version.h"
 #include "platform/platform.h"
@@ -21,6 +27,12 @@ class FakePlatform {
   FakeWindowsVersion windows_version;
   FakeRegistry registry;
   FakeAssemblyCache assembly_cache;
+  FakeShellFolders shell_folders;
+  FakeSystemInfo system_info;
+  FakeProcesses processes;
+  FakeServices services;
+  FakeUi ui;
+  FakeTaskbar taskbar;
 
   Platform Seams() {
     return Platform{
@@ -31,6 +43,12 @@ class FakePlatform {
         .windows_version = &windows_version,
         .registry = &registry,
         .assembly_cache = &assembly_cache,
+        .shell_folders = &shell_folders,
+        .system_info = &system_info,
+        .processes = &processes,
+        .services = &services,
+        .ui = &ui,
+        .taskbar = &taskbar,
     };
   }
 };

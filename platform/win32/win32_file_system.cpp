@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/win32/growing_buffer.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/system_function.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -18,6 +21,33 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     done += chunk;
   }
   return true;
+}
+
+// Closes a find handle once.
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE h) : h_(h) {}
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  ~FindHandle() {
+    if (valid()) FindClose(h_);
+  }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+using RedirectionDisable = BOOL(WINAPI*)(PVOID*);
+using RedirectionRevert = BOOL(WINAPI*)(PVOID);
+
+RedirectionDisable RedirectionDisableFunction() {
+  return SystemFunction<RedirectionDisable>("kernel32.dll", "Wow64DisableWow64FsRedirection");
+}
+
+RedirectionRevert RedirectionRevertFunction() {
+  return SystemFunction<RedirectionRevert>("kernel32.dll", "Wow64RevertWow64FsRedirection");
 }
 
 }  // namespace
@@ -91,5 +121,117 @@ bool Win32FileSystem::CreateFolderTree(const std::string& path) {
 }
 
 void Win32FileSystem::SetFileApisToAnsi() { ::SetFileApisToANSI(); }
+
+std::vector<FoundEntry> Win32FileSystem::Find(const std::string& pattern) {
+  std::vector<FoundEntry> found;
+  WIN32_FIND_DATAA data;
+  FindHandle search(FindFirstFileA(pattern.c_str(), &data));
+  if (!search.valid()) return found;
+  do {
+    found.push_back({data.cFileName, data.dwFileAttributes});
+  } while (FindNextFileA(search.get(), &data));
+  return found;
+}
+
+std::vector<FoundEntryWide> Win32FileSystem::FindWide(const std::u16string& pattern) {
+  std::vector<FoundEntryWide> found;
+  WIN32_FIND_DATAW data;
+  FindHandle search(FindFirstFileW(AsWide(pattern).c_str(), &data));
+  if (!search.valid()) return found;
+  do {
+    found.push_back({AsUtf16(data.cFileName), data.dwFileAttributes});
+  } while (FindNextFileW(search.get(), &data));
+  return found;
+}
+
+std::optional<uint32_t> Win32FileSystem::AttributesWide(const std::u16string& path) {
+  DWORD attributes = GetFileAttributesW(AsWide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return attributes;
+}
+
+bool Win32FileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  return SetFileAttributesA(path.c_str(), attributes) != 0;
+}
+
+bool Win32FileSystem::RemoveFile(const std::string& path) {
+  return ::DeleteFileA(path.c_str()) != 0;
+}
+
+bool Win32FileSystem::RemoveFolder(const std::string& path) {
+  return RemoveDirectoryA(path.c_str()) != 0;
+}
+
+std::optional<std::string> Win32FileSystem::ShortPath(const std::string& path) {
+  return GrowingBufferCall<char>(
+      [&path](char* buffer, DWORD size) { return GetShortPathNameA(path.c_str(), buffer, size); });
+}
+
+std::optional<std::string> Win32FileSystem::ShortPathWide(const std::u16string& path) {
+  const std::wstring wide = AsWide(path);
+  auto short_path = GrowingBufferCall<wchar_t>([&wide](wchar_t* buffer, DWORD size) {
+    return GetShortPathNameW(wide.c_str(), buffer, size);
+  });
+  if (!short_path) return std::nullopt;
+  return ToAnsi(*short_path);
+}
+
+std::optional<std::u16string> Win32FileSystem::LongPathWide(const std::u16string& path) {
+  using LongPathName = DWORD(WINAPI*)(LPCWSTR, LPWSTR, DWORD);
+  auto long_path_name = SystemFunction<LongPathName>("kernel32.dll", "GetLongPathNameW");
+  if (long_path_name == nullptr) return std::nullopt;
+  const std::wstring wide = AsWide(path);
+  auto long_path = GrowingBufferCall<wchar_t>(
+      [&](wchar_t* buffer, DWORD size) { return long_path_name(wide.c_str(), buffer, size); });
+  if (!long_path) return std::nullopt;
+  return AsUtf16(*long_path);
+}
+
+std::optional<uint64_t> Win32FileSystem::FreeBytesForCaller(const std::string& drive) {
+  std::string root = drive;
+  if (!root.empty() && root.back() != '\\') root.push_back('\\');
+  ULARGE_INTEGER free_to_caller;
+  if (!GetDiskFreeSpaceExA(root.empty() ? nullptr : root.c_str(), &free_to_caller, nullptr,
+                           nullptr)) {
+    return std::nullopt;
+  }
+  return free_to_caller.QuadPart;
+}
+
+bool Win32FileSystem::DeleteOnRestart(const std::string& path) {
+  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
+bool Win32FileSystem::WriteIniValue(const std::string& file, const std::string& section,
+                                    const std::string& name, const std::string& value) {
+  return WritePrivateProfileStringA(section.c_str(), name.c_str(), value.c_str(), file.c_str()) !=
+         0;
+}
+
+bool Win32FileSystem::SetCompression(const std::string& path, bool on) {
+  Handle target(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!target.valid()) return false;
+  USHORT format = on ? COMPRESSION_FORMAT_LZNT1 : COMPRESSION_FORMAT_NONE;
+  DWORD returned = 0;
+  return DeviceIoControl(target.get(), FSCTL_SET_COMPRESSION, &format, sizeof format, nullptr, 0,
+                         &returned, nullptr) != 0;
+}
+
+bool Win32FileSystem::HasRedirectionSwitch() {
+  return RedirectionDisableFunction() != nullptr && RedirectionRevertFunction() != nullptr;
+}
+
+std::optional<uintptr_t> Win32FileSystem::DisableRedirection() {
+  RedirectionDisable disable = RedirectionDisableFunction();
+  PVOID previous = nullptr;
+  if (disable == nullptr || !disable(&previous)) return std::nullopt;
+  return reinterpret_cast<uintptr_t>(previous);
+}
+
+bool Win32FileSystem::RevertRedirection(uintptr_t previous) {
+  RedirectionRevert revert = RedirectionRevertFunction();
+  return revert != nullptr && revert(reinterpret_cast<PVOID>(previous));
+}
 
 }  // namespace platform

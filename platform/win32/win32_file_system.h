@@ -12,6 +12,23 @@ class Win32FileSystem : public FileSystem {
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool CreateFolderTree(const std::string& path) override;
   void SetFileApisToAnsi() override;
+  std::vector<FoundEntry> Find(const std::string& pattern) override;
+  std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) override;
+  std::optional<uint32_t> AttributesWide(const std::u16string& path) override;
+  bool SetAttributes(const std::string& path, uint32_t attributes) override;
+  bool RemoveFile(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  std::optional<std::string> ShortPath(const std::string& path) override;
+  std::optional<std::string> ShortPathWide(const std::u16string& path) override;
+  std::optional<std::u16string> LongPathWide(const std::u16string& path) override;
+  std::optional<uint64_t> FreeBytesForCaller(const std::string& drive) override;
+  bool DeleteOnRestart(const std::string& path) override;
+  bool WriteIniValue(const std::string& file, const std::string& section, const std::string& name,
+                     const std::string& value) override;
+  bool SetCompression(const std::string& path, bool on) override;
+  bool HasRedirectionSwitch() override;
+  std::optional<uintptr_t> DisableRedirection() override;
+  bool RevertRedirection(uintptr_t previous) override;
 };
 
 }  // namespace platform

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "platform/win32/handle.h"
+#include "platform/win32/win32_test_support.h"
 
 namespace platform {
 namespace {
@@ -12,6 +16,51 @@ std::string TempPath(const char* name) {
   char dir[MAX_PATH];
   GetTempPathA(MAX_PATH, dir);
   return std::string(dir) + name;
+}
+
+std::u16string AsUtf16ForTest(const std::string& ansi) {
+  wchar_t wide[MAX_PATH * 2];
+  int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide, MAX_PATH * 2);
+  return std::u16string(wide, wide + (length > 0 ? length - 1 : 0));
+}
+
+constexpr char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+
+std::u16string PendingFileRenameOperations() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key) != 0) return {};
+  DWORD size = 0;
+  std::u16string value;
+  if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) ==
+      0) {
+    value.resize(size / 2);
+    RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
+                     reinterpret_cast<BYTE*>(value.data()), &size);
+  }
+  RegCloseKey(key);
+  return value;
+}
+
+// Takes the test's own entry (source and empty target) out of the list again.
+void RemovePendingFileRenameOperation(const std::u16string& file) {
+  std::u16string value = PendingFileRenameOperations();
+  size_t at = value.find(file);
+  if (at == std::u16string::npos) return;
+  size_t start = value.rfind(u'\0', at);
+  start = start == std::u16string::npos ? 0 : start + 1;
+  size_t source_end = value.find(u'\0', at);
+  size_t target_end = value.find(u'\0', source_end + 1);
+  value.erase(start, target_end + 1 - start);
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key) != 0) return;
+  if (value.find_first_not_of(u'\0') == std::u16string::npos) {
+    RegDeleteValueW(key, L"PendingFileRenameOperations");
+  } else {
+    RegSetValueExW(key, L"PendingFileRenameOperations", 0, REG_MULTI_SZ,
+                   reinterpret_cast<const BYTE*>(value.data()),
+                   static_cast<DWORD>(value.size() * 2));
+  }
+  RegCloseKey(key);
 }
 
 TEST(Win32FileSystemTest, WritesAndReadsBytesExactly) {
@@ -62,6 +111,110 @@ TEST(Win32FileSystemTest, FoldersAttributesAndAppending) {
   RemoveDirectoryA(deep.c_str());
   RemoveDirectoryA((root + "\\x").c_str());
   RemoveDirectoryA(root.c_str());
+}
+
+TEST(Win32FileSystemTest, FindsDeletesAndShortensNames) {
+  Win32FileSystem fs;
+  TempFolder temp("qex_fs_find");
+  const std::string& dir = temp.path();
+  ASSERT_TRUE(WriteTestFile(dir + "a long name.txt"));
+  ASSERT_TRUE(WriteTestFile(dir + "b.log"));
+  ASSERT_TRUE(CreateDirectoryA((dir + "sub").c_str(), nullptr));
+
+  std::vector<std::string> names;
+  for (const FoundEntry& entry : fs.Find(dir + "*.*")) {
+    bool folder = (entry.attributes & kFileAttributeDirectory) != 0;
+    names.push_back(entry.name + (folder ? "\\" : ""));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"..\\", ".\\", "a long name.txt", "b.log", "sub\\"}));
+  ASSERT_EQ(fs.Find(dir + "*.txt").size(), 1u);
+  EXPECT_TRUE(fs.Find(dir + "none\\*.*").empty());
+
+  // A name outside every ANSI code page is found by the wide search and given as its short form.
+  const std::u16string wide_dir = AsUtf16ForTest(dir);
+  const std::u16string wide_name = wide_dir + u"\u4E2D\u6587.txt";
+  Handle created(CreateFileW(reinterpret_cast<const wchar_t*>(wide_name.c_str()), GENERIC_WRITE, 0,
+                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(created.valid());
+  created.reset();
+  auto wide_found = fs.FindWide(wide_dir + u"*.txt");
+  EXPECT_EQ(wide_found.size(), 2u);
+  EXPECT_TRUE(fs.AttributesWide(wide_name).has_value());
+  auto short_path = fs.ShortPathWide(wide_name);
+  ASSERT_TRUE(short_path.has_value());
+  EXPECT_EQ(short_path->find('?'), std::string::npos) << *short_path;
+  EXPECT_TRUE(fs.Attributes(*short_path).has_value()) << *short_path;
+  auto long_path = fs.LongPathWide(AsUtf16ForTest(*short_path));
+  ASSERT_TRUE(long_path.has_value());
+  EXPECT_EQ(*long_path, wide_name);
+
+  // A read-only file is deleted once its attributes are normal; a folder only once empty.
+  const std::string file = dir + "b.log";
+  ASSERT_TRUE(fs.SetAttributes(file, kFileAttributeReadOnly));
+  EXPECT_FALSE(fs.RemoveFile(file));
+  ASSERT_TRUE(fs.SetAttributes(file, kFileAttributeNormal));
+  EXPECT_TRUE(fs.RemoveFile(file));
+  ASSERT_TRUE(WriteTestFile(dir + "sub\\x"));
+  EXPECT_FALSE(fs.RemoveFolder(dir + "sub"));
+  ASSERT_TRUE(fs.RemoveFile(dir + "sub\\x"));
+  EXPECT_TRUE(fs.RemoveFolder(dir + "sub"));
+
+  EXPECT_GT(fs.FreeBytesForCaller(dir.substr(0, 2)).value_or(0), 0u);
+  EXPECT_FALSE(fs.SetCompression(dir + "none", true));
+}
+
+TEST(Win32FileSystemTest, DeleteOnRestartIsRecordedForTheSessionManager) {
+  Win32FileSystem fs;
+  TempFolder temp("qex_fs_restart");
+  const std::string file = temp.path() + "locked.dll";
+  ASSERT_TRUE(WriteTestFile(file));
+  ASSERT_TRUE(fs.DeleteOnRestart(file));
+  const std::u16string pending = PendingFileRenameOperations();
+  EXPECT_NE(pending.find(AsUtf16ForTest(file)), std::u16string::npos);
+  RemovePendingFileRenameOperation(AsUtf16ForTest(file));
+}
+
+TEST(Win32FileSystemTest, IniValues) {
+  Win32FileSystem fs;
+  TempFolder temp("qex_fs_ini");
+  const std::string ini = temp.path() + "wininit.ini";
+  ASSERT_TRUE(fs.WriteIniValue(ini, "Rename", "NUL", "C:\\PROGRA~1\\a.dll"));
+  EXPECT_EQ(fs.ReadFile(ini).value_or(""), "[Rename]\r\nNUL=C:\\PROGRA~1\\a.dll\r\n");
+}
+
+// Redirection is a property of each thread: one thread switched off sees the native system
+// folder while another still sees the 32-bit one.
+TEST(Win32FileSystemTest, RedirectionSwitchesPerThread) {
+  Win32FileSystem fs;
+  BOOL wow64 = FALSE;
+  if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64) {
+    GTEST_SKIP() << "not a 32-bit process on 64-bit Windows";
+  }
+  ASSERT_TRUE(fs.HasRedirectionSwitch());
+  char windows[MAX_PATH];
+  GetWindowsDirectoryA(windows, MAX_PATH);
+  const std::string kernel32 = std::string(windows) + "\\system32\\kernel32.dll";
+  const unsigned redirected = PeMachine(kernel32);
+  EXPECT_EQ(redirected, 0x14Cu);
+
+  auto previous = fs.DisableRedirection();
+  ASSERT_TRUE(previous.has_value());
+  EXPECT_EQ(PeMachine(kernel32), 0x8664u);
+  unsigned other_thread = 0;
+  unsigned other_thread_switched = 0;
+  std::thread worker([&] {
+    other_thread = PeMachine(kernel32);
+    auto own = fs.DisableRedirection();
+    other_thread_switched = PeMachine(kernel32);
+    if (own) fs.RevertRedirection(*own);
+  });
+  worker.join();
+  EXPECT_EQ(other_thread, 0x14Cu);
+  EXPECT_EQ(other_thread_switched, 0x8664u);
+  EXPECT_EQ(PeMachine(kernel32), 0x8664u);  // the worker's revert left this thread alone
+  ASSERT_TRUE(fs.RevertRedirection(*previous));
+  EXPECT_EQ(PeMachine(kernel32), 0x14Cu);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <climits>
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -66,15 +66,10 @@ std::string Win32Locale::LongTime(const LocalTime& time) {
   });
 }
 
-std::u16string Win32Locale::AnsiToUtf16(std::string_view text) {
-  if (text.empty() || text.size() > INT_MAX) return std::u16string();
-  int length = static_cast<int>(text.size());
-  int wide_length = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-  if (wide_length <= 0) return std::u16string();
-  std::u16string wide(static_cast<size_t>(wide_length), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), length, reinterpret_cast<wchar_t*>(wide.data()),
-                      wide_length);
-  return wide;
+std::u16string Win32Locale::AnsiToUtf16(std::string_view text) { return AsUtf16(ToWide(text)); }
+
+std::u16string Win32Locale::CodePageToUtf16(std::string_view text, uint32_t code_page) {
+  return AsUtf16(ToWide(text, code_page));
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@ class Win32Locale : public Locale {
   std::string ShortDate(const LocalTime& time) override;
   std::string LongTime(const LocalTime& time) override;
   std::u16string AnsiToUtf16(std::string_view text) override;
+  std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) override;
 };
 
 }  // namespace platform

@@ -6,6 +6,12 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_processes.h"
+#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_shell_folders.h"
+#include "platform/win32/win32_system_info.h"
+#include "platform/win32/win32_taskbar.h"
+#include "platform/win32/win32_ui.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 #include "platform/win32/win32_windows_version.h"
 
@@ -21,6 +27,12 @@ class Win32Platform {
   Win32WindowsVersion windows_version;
   Win32Registry registry;
   Win32AssemblyCache assembly_cache;
+  Win32ShellFolders shell_folders;
+  Win32SystemInfo system_info;
+  Win32Processes processes;
+  Win32Services services;
+  Win32Ui ui;
+  Win32Taskbar taskbar;
 
   Platform Seams() {
     return Platform{
@@ -31,6 +43,12 @@ class Win32Platform {
         .windows_version = &windows_version,
         .registry = &registry,
         .assembly_cache = &assembly_cache,
+        .shell_folders = &shell_folders,
+        .system_info = &system_info,
+        .processes = &processes,
+        .services = &services,
+        .ui = &ui,
+        .taskbar = &taskbar,
     };
   }
 };

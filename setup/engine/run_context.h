@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -11,6 +13,22 @@
 #include "setup/engine/variable_manager.h"
 
 namespace qex {
+
+// The WOW64 redirection switch of one thread: the value saved by switching off and whether the
+// switch without force turned redirection off.
+struct Wow64RedirectionState {
+  uintptr_t SavedValue = 0;
+  bool SwitchedOff = false;
+};
+
+// What the taskbar button showed last, so that a recreated dialog can show it again.
+struct TaskbarMemory {
+  bool OverlayShown = false;
+  bool Pause = false;
+  bool AsError = false;
+  bool Paused = false;
+  std::string SavedProgressMode;
+};
 
 // The state of one setup run: what the engine keeps process-wide lives here, owned by the program
 // entry (or by a test), together with the seams the core calls the platform through.
@@ -52,6 +70,13 @@ struct RunContext {
   std::mutex DebugLogLock;
   std::string DebugLogPath;
   bool DebugLogFirstWrite = true;
+
+  // The window of the dialog shown; 0 for none.
+  platform::WindowHandle DialogWindowHandle = 0;
+  // The redirection switch of each thread that used it, guarded by Wow64Lock.
+  std::mutex Wow64Lock;
+  std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
+  TaskbarMemory Taskbar;
 };
 
 }  // namespace qex

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/window_handle.h"
+
+namespace platform {
+
+// What the engine asks of the user and the input devices.
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // The shell's folder picker for file-system folders (new dialog style), limited to `root`
+  // unless it is empty. The picked folder (its 8.3 form when the ANSI path cannot hold it);
+  // nullopt when the user cancels.
+  virtual std::optional<std::string> BrowseForFolder(const std::string& title,
+                                                     const std::string& root,
+                                                     WindowHandle owner) = 0;
+  // The key (a virtual-key code) is held down.
+  virtual bool IsKeyDown(int virtual_key) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/processes.h"
+
+namespace platform {
+
+class Win32Processes : public Processes {
+ public:
+  std::string ModuleFileName(ModuleHandle module) override;
+  std::u16string ModuleFileNameWide(ModuleHandle module) override;
+  std::string CommandLine() override;
+  bool SetPrivilege(const std::string& name, bool enable) override;
+  // The thread starts at ExitProcess of kernel32, which lies at the same address in every
+  // process of the same bitness.
+  bool ExitProcessRemote(uint32_t process_id, uint32_t exit_code, uint32_t wait_ms) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/win32/win32_processes.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform/win32/handle.h"
+
+namespace platform {
+namespace {
+
+TEST(Win32ProcessesTest, OwnModuleAndCommandLine) {
+  Win32Processes processes;
+  std::string path = processes.ModuleFileName(nullptr);
+  EXPECT_TRUE(path.ends_with(".exe")) << path;
+  EXPECT_EQ(processes.ModuleFileNameWide(nullptr).size(), path.size());
+  EXPECT_NE(processes.CommandLine().find("qex_platform_win32_tests"), std::string::npos);
+  EXPECT_TRUE(processes.ModuleFileName(GetModuleHandleA("kernel32.dll")).ends_with(".dll"));
+}
+
+TEST(Win32ProcessesTest, Privileges) {
+  Win32Processes processes;
+  EXPECT_TRUE(processes.SetPrivilege("SeDebugPrivilege", true));
+  EXPECT_TRUE(processes.SetPrivilege("SeDebugPrivilege", false));
+  EXPECT_FALSE(processes.SetPrivilege("SeNoSuchPrivilege", true));
+}
+
+// The child for the next test: waits until it is ended from outside.
+TEST(Win32ProcessesTest, DISABLED_WaitToBeEnded) { Sleep(60000); }
+
+TEST(Win32ProcessesTest, EndsAnotherProcessThroughARemoteExitCall) {
+  Win32Processes processes;
+  std::string command = "\"" + processes.ModuleFileName(nullptr) +
+                        "\" --gtest_also_run_disabled_tests "
+                        "--gtest_filter=Win32ProcessesTest.DISABLED_WaitToBeEnded";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &child));
+  Handle process(child.hProcess);
+  Handle thread(child.hThread);
+  // Let the child start up and load its modules before the remote call.
+  WaitForInputIdle(process.get(), 2000);
+  Sleep(500);
+  EXPECT_TRUE(processes.ExitProcessRemote(child.dwProcessId, 42, 10000));
+  DWORD exit_code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(process.get(), &exit_code));
+  EXPECT_EQ(exit_code, 42u);
+  // Once ended it cannot be ended again.
+  EXPECT_FALSE(processes.ExitProcessRemote(child.dwProcessId, 1, 100));
+  if (exit_code == STILL_ACTIVE) TerminateProcess(process.get(), 1);
+}
+
+}  // namespace
+}  // namespace platform

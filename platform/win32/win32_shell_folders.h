@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/shell_folders.h"
+
+namespace platform {
+
+class Win32ShellFolders : public ShellFolders {
+ public:
+  std::optional<std::string> FolderPath(int csidl) override;
+  std::optional<std::u16string> FolderPathWide(int csidl) override;
+  std::optional<std::string> PathFromIdList(ItemIdList list) override;
+  std::optional<std::u16string> PathFromIdListWide(ItemIdList list) override;
+  std::optional<std::string> CurrentVersionFolder(const std::string& value_name,
+                                                  uint32_t registry_view) override;
+  std::string WindowsFolder() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/system_info.h"
+
+namespace platform {
+
+class Win32SystemInfo : public SystemInfo {
+ public:
+  bool IsWow64() override;
+  OsVersion Version() override;
+  int ScreenDpi() override;
+  std::string SystemWow64Folder() override;
+  std::optional<int> ProductType() override;
+  std::optional<int> NativeProcessorArchitecture() override;
+  std::optional<bool> DwmCompositionEnabled() override;
+  std::optional<Guid> CreateGuid() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <shobjidl.h>
+#include <windows.h>
+
+#include "platform/taskbar.h"
+#include "platform/win32/com_pointer.h"
+
+namespace platform {
+
+// The shell's taskbar list, created on first use on the thread that shows the dialogs.
+class Win32Taskbar : public Taskbar {
+ public:
+  Win32Taskbar() = default;
+  Win32Taskbar(const Win32Taskbar&) = delete;
+  Win32Taskbar& operator=(const Win32Taskbar&) = delete;
+  ~Win32Taskbar() override;
+
+  bool Ready() override;
+  void SetOverlayIcon(WindowHandle window, bool show, const std::string& description) override;
+  void SetProgressState(WindowHandle window, TaskbarProgress state) override;
+
+  // The overlay icon (image 0 of the overlay image list), set where that list is built.
+  HICON overlay_icon = nullptr;
+
+ private:
+  bool com_initialized_ = false;
+  ComPointer<ITaskbarList3> list_;
+};
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/win32/win32_test_support.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/win32/handle.h"
+
+namespace platform {
+namespace {
+
+// Wide calls, so that names outside the ANSI code page go too.
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    std::wstring path = folder + name;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(path.c_str());
+    } else {
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) RemoveTree(path + L"\\");
+      RemoveDirectoryW(path.c_str());
+    }
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+}
+
+std::wstring Wide(const std::string& ansi) {
+  wchar_t wide[MAX_PATH];
+  int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide, MAX_PATH);
+  return std::wstring(wide, length > 0 ? length - 1 : 0);
+}
+
+}  // namespace
+
+TempFolder::TempFolder(const char* name) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  path_ = std::string(temp) + name + "\\";
+  RemoveTree(Wide(path_));
+  CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() {
+  RemoveTree(Wide(path_));
+  RemoveDirectoryA(path_.c_str());
+}
+
+bool IsFolder(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool WriteTestFile(const std::string& path, const std::string& bytes) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file.valid() &&
+         WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+bool CreateFolderJunction(const std::string& link, const std::string& target) {
+  if (!CreateDirectoryA(link.c_str(), nullptr)) return false;
+  wchar_t full_target[MAX_PATH];
+  std::wstring target_wide(target.begin(), target.end());
+  if (GetFullPathNameW(target_wide.c_str(), MAX_PATH, full_target, nullptr) == 0) return false;
+  std::wstring substitute = L"\\??\\" + std::wstring(full_target);
+  while (substitute.back() == L'\\') substitute.pop_back();
+  const WORD name_bytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+  // The mount-point reparse buffer: tag, data length, reserved, then the name offsets and
+  // lengths and the substitute name followed by an empty print name.
+  std::vector<BYTE> buffer(16 + name_bytes + 4, 0);
+  auto put16 = [&buffer](size_t at, WORD value) { std::memcpy(&buffer[at], &value, 2); };
+  DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  std::memcpy(&buffer[0], &tag, 4);
+  put16(4, static_cast<WORD>(buffer.size() - 8));
+  put16(8, 0);
+  put16(10, name_bytes);
+  put16(12, static_cast<WORD>(name_bytes + 2));
+  put16(14, 0);
+  std::memcpy(&buffer[16], substitute.data(), name_bytes);
+  Handle folder(CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  DWORD returned = 0;
+  bool made = folder.valid() &&
+              DeviceIoControl(folder.get(), FSCTL_SET_REPARSE_POINT, buffer.data(),
+                              static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+  folder.reset();
+  if (!made) RemoveDirectoryA(link.c_str());
+  return made;
+}
+
+unsigned PeMachine(const std::string& path) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  char header[4096];
+  DWORD read = 0;
+  if (!file.valid() || !ReadFile(file.get(), header, sizeof header, &read, nullptr) || read < 64) {
+    return 0;
+  }
+  uint32_t pe_offset = 0;
+  std::memcpy(&pe_offset, header + 0x3C, 4);
+  if (pe_offset + 6 > read || std::memcmp(header + pe_offset, "PE\0\0", 4) != 0) return 0;
+  uint16_t machine = 0;
+  std::memcpy(&machine, header + pe_offset + 4, 2);
+  return machine;
+}
+
+}  // namespace platform

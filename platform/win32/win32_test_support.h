@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace platform {
+
+// A fresh folder below the temporary folder for one test, removed with everything in it
+// (links are removed, not followed) when the test ends.
+class TempFolder {
+ public:
+  explicit TempFolder(const char* name);
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+
+  // The folder with its trailing backslash.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// An existing folder (not a file).
+bool IsFolder(const std::string& path);
+
+// Creates the file with the given bytes; false when that fails.
+bool WriteTestFile(const std::string& path, const std::string& bytes = "x");
+
+// Makes `link` (a new folder path) a junction to the folder `target`; false when the file
+// system cannot.
+bool CreateFolderJunction(const std::string& link, const std::string& target);
+
+// The machine field of a PE file's header (0x14C i386, 0x8664 AMD64); 0 when unreadable.
+unsigned PeMachine(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#include "platform/win32/win32_ui.h"
+
+#include <shlobj.h>
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/win32/com_pointer.h"
+#include "platform/win32/system_function.h"
+#include "platform/win32/wide_text.h"
+
+namespace platform {
+namespace {
+
+constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+// The wide path buffers of the picker: 266,240 bytes.
+constexpr size_t kPickerWideChars = 133120;
+
+struct ItemIdListFree {
+  void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
+};
+using OwnedItemIdList = std::unique_ptr<ITEMIDLIST, ItemIdListFree>;
+
+// The item list of a folder, parsed by the desktop folder; empty on failure.
+OwnedItemIdList ParseFolder(HWND owner, const std::string& folder) {
+  ComPointer<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(desktop.put()))) return nullptr;
+  std::wstring name = ToWide(folder);
+  ITEMIDLIST* list = nullptr;
+  if (FAILED(desktop->ParseDisplayName(owner, nullptr, name.data(), nullptr, &list, nullptr))) {
+    return nullptr;
+  }
+  return OwnedItemIdList(list);
+}
+
+// The short form of the picked folder's wide path, for a path the code page cannot hold.
+std::optional<std::string> WideShortPath(const ITEMIDLIST* picked) {
+  using GetPathFromIdListW = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPWSTR);
+  auto get_path = SystemFunction<GetPathFromIdListW>("shell32.dll", "SHGetPathFromIDListW");
+  if (get_path == nullptr) return std::nullopt;
+  std::vector<wchar_t> path(kPickerWideChars);
+  std::vector<wchar_t> short_path(kPickerWideChars);
+  if (!get_path(picked, path.data())) return std::nullopt;
+  DWORD length =
+      GetShortPathNameW(path.data(), short_path.data(), static_cast<DWORD>(short_path.size()));
+  if (length == 0 || length >= short_path.size()) return std::nullopt;
+  return ToAnsi(std::wstring_view(short_path.data(), length));
+}
+
+// COM for the new-style picker on this thread, for as long as the picker runs.
+class OleScope {
+ public:
+  OleScope() : initialized_(SUCCEEDED(OleInitialize(nullptr))) {}
+  OleScope(const OleScope&) = delete;
+  OleScope& operator=(const OleScope&) = delete;
+  ~OleScope() {
+    if (initialized_) OleUninitialize();
+  }
+
+ private:
+  bool initialized_;
+};
+
+}  // namespace
+
+std::optional<std::string> Win32Ui::BrowseForFolder(const std::string& title,
+                                                    const std::string& root, WindowHandle owner) {
+  OleScope ole;
+  HWND owner_window = reinterpret_cast<HWND>(owner);
+  OwnedItemIdList root_list = root.empty() ? nullptr : ParseFolder(owner_window, root);
+  char display_name[MAX_PATH + 1] = {};
+  BROWSEINFOA info{};
+  info.hwndOwner = owner_window;
+  info.pidlRoot = root_list.get();
+  info.pszDisplayName = display_name;
+  info.lpszTitle = title.c_str();
+  info.ulFlags = kBrowseFlags;
+  OwnedItemIdList picked(SHBrowseForFolderA(&info));
+  if (!picked) return std::nullopt;
+  char path[MAX_PATH + 1] = {};
+  SHGetPathFromIDListA(picked.get(), path);
+  std::string folder(path);
+  if (folder.find('?') != std::string::npos) {
+    if (auto short_path = WideShortPath(picked.get())) folder = *short_path;
+  }
+  return folder;
+}
+
+bool Win32Ui::IsKeyDown(int virtual_key) {
+  BYTE state[256] = {};
+  if (virtual_key < 0 || virtual_key > 255 || !GetKeyboardState(state)) return false;
+  return (state[virtual_key] & 0x80) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/ui.h"
+
+namespace platform {
+
+class Win32Ui : public Ui {
+ public:
+  std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& root,
+                                             WindowHandle owner) override;
+  bool IsKeyDown(int virtual_key) override;
+};
+
+}  // namespace platform
