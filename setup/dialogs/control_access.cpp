@@ -1,6 +1,7 @@
 #include "setup/dialogs/control_access.h"
 
 #include "setup/dialogs/dialog_display.h"
+#include "setup/engine/text.h"
 
 namespace qex {
 
@@ -19,6 +20,18 @@ bool BooleanProperty(const TDialogComponent& control, std::string_view name) {
 
 std::string TextProperty(const TDialogComponent& control, std::string_view name) {
   return control.PropertyText(name).value_or("");
+}
+
+int32_t NamedIntegerProperty(const TDialogComponent& control, std::string_view name) {
+  const std::optional<FormValue> value = control.PropertyValue(name);
+  if (!value) return 0;
+  if (value->type != TValueType::vaIdent) return static_cast<int32_t>(value->integer);
+  if (const PropertyType* type = control.PropertyTypeOf(name)) {
+    for (const NamedValue& named : type->named_values) {
+      if (SameTextAscii(named.ident, value->text)) return named.value;
+    }
+  }
+  return 0;
 }
 
 void SetProperty(TDialogComponent& control, std::string_view name, std::string_view text) {

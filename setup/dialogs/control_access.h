@@ -16,6 +16,8 @@ std::string HintOf(const TDialogComponent& control);
 int IntegerProperty(const TDialogComponent& control, std::string_view name);
 bool BooleanProperty(const TDialogComponent& control, std::string_view name);
 std::string TextProperty(const TDialogComponent& control, std::string_view name);
+// A number property that may hold an identifier (colours, cursors): the identifier's number.
+int32_t NamedIntegerProperty(const TDialogComponent& control, std::string_view name);
 // Sets a property the control has; one it lacks is left alone.
 void SetProperty(TDialogComponent& control, std::string_view name, std::string_view text);
 void SetIntegerProperty(TDialogComponent& control, std::string_view name, int value);
