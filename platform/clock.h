@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 // A moment on the local wall clock.
@@ -19,6 +21,10 @@ class Clock {
   virtual ~Clock() = default;
 
   virtual LocalTime LocalNow() = 0;
+  // Milliseconds since the system started, wrapping after 49.7 days (GetTickCount).
+  virtual uint32_t TickCount() = 0;
+  // A file time (100 ns units since 1601, UTC) on the local wall clock, still as a file time.
+  virtual uint64_t UtcToLocalFileTime(uint64_t utc) = 0;
 };
 
 }  // namespace platform

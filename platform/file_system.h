@@ -27,6 +27,15 @@ struct FoundEntryWide {
   uint32_t attributes = 0;
 };
 
+// Kinds of drive, as Windows reports them.
+inline constexpr int kDriveUnknown = 0;
+inline constexpr int kDriveNoRootDir = 1;
+inline constexpr int kDriveRemovable = 2;
+inline constexpr int kDriveFixed = 3;
+inline constexpr int kDriveRemote = 4;
+inline constexpr int kDriveCdRom = 5;
+inline constexpr int kDriveRamDisk = 6;
+
 // Files and folders as the setup engine sees them. Paths are ANSI byte strings.
 class FileSystem {
  public:
@@ -75,6 +84,10 @@ class FileSystem {
   virtual bool HasRedirectionSwitch() = 0;
   virtual std::optional<uintptr_t> DisableRedirection() = 0;
   virtual bool RevertRedirection(uintptr_t previous) = 0;
+  virtual bool DeleteFile(const std::string& path) = 0;
+  // The kind of drive that holds `path` (one of the kDrive values); the drive is taken from the
+  // path's start ("C:\", "\\\\server\\share\\").
+  virtual int DriveType(const std::string& path) = 0;
 };
 
 }  // namespace platform

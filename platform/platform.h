@@ -1,16 +1,20 @@
 #pragma once
 
 #include "platform/assembly_cache.h"
+#include "platform/archive_library.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/installer.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
 #include "platform/processes.h"
 #include "platform/services.h"
 #include "platform/shell_folders.h"
+#include "platform/startup_system.h"
 #include "platform/system_info.h"
 #include "platform/taskbar.h"
 #include "platform/ui.h"
+#include "platform/message_boxes.h"
 #include "platform/virtual_machine_probe.h"
 #include "platform/windows_version.h"
 
@@ -32,6 +36,10 @@ struct Platform {
   Services* services = nullptr;
   Ui* ui = nullptr;
   Taskbar* taskbar = nullptr;
+  Installer* installer = nullptr;
+  StartupSystem* startup_system = nullptr;
+  ArchiveLibrary* archive_library = nullptr;
+  MessageBoxes* message_boxes = nullptr;
 };
 
 }  // namespace platform

@@ -8,8 +8,15 @@ namespace platform {
 class FakeClock : public Clock {
  public:
   LocalTime LocalNow() override { return now; }
+  // Each reading moves the tick on by tick_step, so loops that wait for time to pass end.
+  uint32_t TickCount() override { return tick += tick_step; }
+  uint64_t UtcToLocalFileTime(uint64_t utc) override { return utc + local_offset; }
 
   LocalTime now{2026, 12, 12, 14, 30, 5, 0};
+  uint32_t tick = 0;
+  uint32_t tick_step = 0;
+  // Local time minus UTC, in file-time units.
+  int64_t local_offset = 0;
 };
 
 }  // namespace platform

@@ -225,4 +225,18 @@ bool FakeFileSystem::RedirectionOff() {
   return redirection_off_[std::this_thread::get_id()];
 }
 
+bool FakeFileSystem::DeleteFile(const std::string& path) {
+  if (failing_paths.contains(path)) return false;
+  file_attributes.erase(path);
+  return files.erase(path) != 0;
+}
+
+int FakeFileSystem::DriveType(const std::string& path) {
+  if (path.size() < 2 || path[1] != ':') return kDriveNoRootDir;
+  const char letter =
+      (path[0] >= 'a' && path[0] <= 'z') ? static_cast<char>(path[0] - 32) : path[0];
+  auto it = drive_types.find(letter);
+  return it == drive_types.end() ? kDriveFixed : it->second;
+}
+
 }  // namespace platform

@@ -44,6 +44,8 @@ class FakeFileSystem : public FileSystem {
 
   // Whether redirection is off for the calling thread.
   bool RedirectionOff();
+  bool DeleteFile(const std::string& path) override;
+  int DriveType(const std::string& path) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -65,6 +67,9 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, bool> compressed;
   bool redirection_switch = true;
   int redirection_disables = 0;
+
+  // Kind of each drive by its first letter (upper case); any other drive is fixed.
+  std::map<char, int> drive_types;
 
  private:
   std::mutex redirection_lock_;

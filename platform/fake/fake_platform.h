@@ -1,16 +1,20 @@
 #pragma once
 
 #include "platform/fake/fake_assembly_cache.h"
+#include "platform/fake/fake_archive_library.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_installer.h"
 #include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_shell_folders.h"
+#include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_taskbar.h"
 #include "platform/fake/fake_ui.h"
+#include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/fake/fake_windows_version.h"
 #include "platform/platform.h"
@@ -33,6 +37,10 @@ class FakePlatform {
   FakeServices services;
   FakeUi ui;
   FakeTaskbar taskbar;
+  FakeInstaller installer;
+  FakeStartupSystem startup_system{file_system};
+  FakeArchiveLibrary archive_library;
+  FakeMessageBoxes message_boxes;
 
   Platform Seams() {
     return Platform{
@@ -49,6 +57,10 @@ class FakePlatform {
         .services = &services,
         .ui = &ui,
         .taskbar = &taskbar,
+        .installer = &installer,
+        .startup_system = &startup_system,
+        .archive_library = &archive_library,
+        .message_boxes = &message_boxes,
     };
   }
 };

@@ -11,4 +11,13 @@ LocalTime Win32Clock::LocalNow() {
                    st.wMinute, st.wSecond, st.wMilliseconds};
 }
 
+uint32_t Win32Clock::TickCount() { return GetTickCount(); }
+
+uint64_t Win32Clock::UtcToLocalFileTime(uint64_t utc) {
+  const FILETIME in{static_cast<DWORD>(utc), static_cast<DWORD>(utc >> 32)};
+  FILETIME out;
+  if (!FileTimeToLocalFileTime(&in, &out)) return utc;
+  return (static_cast<uint64_t>(out.dwHighDateTime) << 32) | out.dwLowDateTime;
+}
+
 }  // namespace platform

@@ -9,6 +9,9 @@
 #include "platform/win32/system_function.h"
 #include "platform/win32/wide_text.h"
 
+// windows.h names its ANSI function this way; the seam keeps the plain name.
+#undef DeleteFile
+
 namespace platform {
 namespace {
 
@@ -232,6 +235,24 @@ std::optional<uintptr_t> Win32FileSystem::DisableRedirection() {
 bool Win32FileSystem::RevertRedirection(uintptr_t previous) {
   RedirectionRevert revert = RedirectionRevertFunction();
   return revert != nullptr && revert(reinterpret_cast<PVOID>(previous));
+}
+
+bool Win32FileSystem::DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()); }
+
+int Win32FileSystem::DriveType(const std::string& path) {
+  // The root of the path's drive: "C:\" or "\\server\share\".
+  std::string root;
+  if (path.size() >= 2 && path[1] == ':') {
+    root = path.substr(0, 2) + "\\";
+  } else if (path.rfind("\\\\", 0) == 0) {
+    const size_t server_end = path.find('\\', 2);
+    const size_t share_end =
+        server_end == std::string::npos ? std::string::npos : path.find('\\', server_end + 1);
+    root = share_end == std::string::npos ? path + "\\" : path.substr(0, share_end + 1);
+  } else {
+    return kDriveNoRootDir;
+  }
+  return static_cast<int>(GetDriveTypeA(root.c_str()));
 }
 
 }  // namespace platform

@@ -29,6 +29,8 @@ class Win32FileSystem : public FileSystem {
   bool HasRedirectionSwitch() override;
   std::optional<uintptr_t> DisableRedirection() override;
   bool RevertRedirection(uintptr_t previous) override;
+  bool DeleteFile(const std::string& path) override;
+  int DriveType(const std::string& path) override;
 };
 
 }  // namespace platform

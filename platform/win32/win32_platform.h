@@ -2,16 +2,20 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_assembly_cache.h"
+#include "platform/win32/win32_archive_library.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
+#include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_taskbar.h"
 #include "platform/win32/win32_ui.h"
+#include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 #include "platform/win32/win32_windows_version.h"
 
@@ -33,6 +37,10 @@ class Win32Platform {
   Win32Services services;
   Win32Ui ui;
   Win32Taskbar taskbar;
+  Win32Installer installer;
+  Win32StartupSystem startup_system;
+  Win32ArchiveLibrary archive_library;
+  Win32MessageBoxes message_boxes;
 
   Platform Seams() {
     return Platform{
@@ -49,6 +57,10 @@ class Win32Platform {
         .services = &services,
         .ui = &ui,
         .taskbar = &taskbar,
+        .installer = &installer,
+        .startup_system = &startup_system,
+        .archive_library = &archive_library,
+        .message_boxes = &message_boxes,
     };
   }
 };

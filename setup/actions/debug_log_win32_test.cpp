@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
-#include "setup/actions/debug_log.h"
+#include "setup/engine/debug_log.h"
 #include "setup/actions/installer_log_header.h"
 
 namespace qex {

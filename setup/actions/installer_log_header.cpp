@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "setup/actions/debug_log.h"
+#include "setup/engine/debug_log.h"
 #include "setup/actions/log_masking.h"
 #include "setup/engine/date_time_text.h"
 #include "setup/engine/wizard_title.h"

@@ -16,6 +16,7 @@ enum class ArchiveFault {
   kCancelled,      // a callback asked to stop
   kReadError,      // the archive file could not be read
   kWriteError,     // a target file could not be written
+  kUnsafePath,     // an entry would land outside the target folder
 };
 
 class ArchiveError : public std::runtime_error {

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <set>
 
-#include "setup/actions/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/target_folders.h"
+#include "setup/engine/debug_log.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/file_checks.h"
 #include "setup/engine/path_texts.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "setup/actions/debug_log.h"
 #include "setup/dialogs/property_text.h"
 #include "setup/engine/comma_text.h"
+#include "setup/engine/debug_log.h"
 #include "setup/engine/text.h"
 
 namespace qex {

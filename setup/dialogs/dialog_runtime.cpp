@@ -1,7 +1,7 @@
 #include "setup/dialogs/dialog_runtime.h"
 
-#include "setup/actions/debug_log.h"
 #include "setup/dialogs/control_access.h"
+#include "setup/engine/debug_log.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/file_checks.h"
 #include "setup/engine/path_texts.h"

@@ -1,7 +1,6 @@
 // The published handlers of the host form that a dialog's controls are bound to.
 #include <string_view>
 
-#include "setup/actions/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/control_binding.h"
 #include "setup/dialogs/dialog_rules.h"
@@ -9,6 +8,7 @@
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/pool_template.h"
 #include "setup/dialogs/progress_pause.h"
+#include "setup/engine/debug_log.h"
 #include "setup/engine/file_checks.h"
 #include "setup/engine/path_texts.h"
 #include "setup/engine/text.h"

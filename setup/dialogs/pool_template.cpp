@@ -1,6 +1,5 @@
 #include "setup/dialogs/pool_template.h"
 
-#include "setup/actions/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_file.h"
 #include "setup/dialogs/dialog_rules.h"
@@ -8,6 +7,7 @@
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/progress_pause.h"
 #include "setup/dialogs/target_folders.h"
+#include "setup/engine/debug_log.h"
 #include "setup/engine/file_checks.h"
 #include "setup/engine/path_texts.h"
 #include "setup/engine/text.h"

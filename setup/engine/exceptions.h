@@ -48,4 +48,10 @@ class EInOutError : public Exception {
   using Exception::Exception;
 };
 
+// An index outside a string list.
+class EStringListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 }  // namespace qex

@@ -3,13 +3,18 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/platform.h"
+#include "setup/engine/compiled_script.h"
 #include "setup/engine/message_table.h"
+#include "setup/engine/parameter_translations.h"
+#include "setup/engine/prologue_state.h"
 #include "setup/engine/variable_manager.h"
 
 namespace qex {
@@ -64,19 +69,71 @@ struct RunContext {
   std::string DotNetInstallRoot;
   std::array<std::string, 4> DotNetFrameworkDirs;
 
-  // The debug log (see setup/actions/debug_log.h): its file, empty for none, and whether the next
+  // The debug log (see setup/engine/debug_log.h): its file, empty for none, and whether the next
   // write is the run's first. Workers and the main thread write it: both fields are guarded by
   // DebugLogLock.
   std::mutex DebugLogLock;
   std::string DebugLogPath;
   bool DebugLogFirstWrite = true;
 
+  // The compiled script appended to the setup program (statement lists, parameters, constants).
+  CompiledScript Script;
+  // Parameter translations for the run language; empty while none is loaded.
+  ParameterTranslations Translations;
+  // The prologue's command-header scan runs: GetCommandHeader raises nothing.
+  bool CommandHeaderScan = false;
   // The window of the dialog shown; 0 for none.
   platform::WindowHandle DialogWindowHandle = 0;
   // The redirection switch of each thread that used it, guarded by Wow64Lock.
   std::mutex Wow64Lock;
   std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
   TaskbarMemory Taskbar;
+
+  // The process exit code set so far; none until something sets it (the process then ends
+  // with 0).
+  std::optional<int32_t> ExitCode;
+  // The temporary folder, with a trailing backslash.
+  std::string TempFolder;
+  // "Apply Changes" removed the product; it installed the product (its feature selections are
+  // saved in full at the end).
+  bool ProductRemoved = false;
+  bool FeatureSave = false;
+  // Name of the folder holding the installed product's uninstall command (cache mode 3).
+  std::string InstalledProductFolder;
+
+  // Values the start-up fills. Folders end with a backslash.
+  std::string ExeFolder;
+  // The executable's file name without folder and extension.
+  std::string BaseName;
+  // <temporary folder>qex<N>\ of this run; empty until made.
+  std::string SupportFolder;
+  // <executable folder><base name>.res
+  std::string ResourceArchivePath;
+  // Both <executable folder>data\ at start-up; the bootstrap and the source prompts may move the
+  // source root, never the setup data folder.
+  std::string SourceRoot;
+  std::string SetupDataFolder;
+  // The command line without the program name.
+  std::string CommandLineText;
+  // Values of /g=, /m=, /l= and /p=.
+  std::string GroupPolicyPath;
+  std::string PackagePath;
+  std::string DebugLogName;
+  std::string FolderOverride;
+  // The executor's values for the run of the script.
+  PrologueState Prologue;
+  // Held while "#SINGLEINSTANCE#" is on; released by FinishRun.
+  std::unique_ptr<platform::InstanceLock> SingleInstanceLock;
+  // SevenZipWrap: the password its default password callback hands over once (empty: none),
+  // and the flag its default query callback answers from. One extraction runs at a time.
+  std::string ArchiveStoredPassword;
+  bool ArchiveAnswerFlag = false;
+  // Variables that the feature selections carry along ("Set Variable" adds to it).
+  std::vector<std::string> PersistedVariables;
+  // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
+  int32_t DownloadReceiveTimeout = 10;
+  // Upper-cased names of the script's labels, filled by CompileScript.
+  HashedStringList ScriptLabels;
 };
 
 }  // namespace qex

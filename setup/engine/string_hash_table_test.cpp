@@ -47,8 +47,8 @@ TEST(StringHashTableTest, LoadFactorLimits) {
     double load_factor;
     bool ok;
   };
-  for (const Case& c : {Case{0.1, true}, Case{7.0, true}, Case{0.09, false}, Case{7.01, false},
-                        Case{-1, false}}) {
+  for (const Case& c :
+       {Case{0.1, true}, Case{7.0, true}, Case{0.09, false}, Case{7.01, false}, Case{-1, false}}) {
     if (c.ok) {
       EXPECT_NO_THROW(TStringHashTable(false, 16, c.load_factor)) << c.load_factor;
     } else {
@@ -94,7 +94,8 @@ TEST(StringHashTableTest, HashRotatesAndXorsBytes) {
   EXPECT_EQ(TCustomStringHashTable::HashOf("", true), 0u);
   EXPECT_EQ(TCustomStringHashTable::HashOf("a", true), 0x61u);
   EXPECT_EQ(TCustomStringHashTable::HashOf("ab", true), (0x61u << 5) ^ 0x62u);
-  EXPECT_EQ(TCustomStringHashTable::HashOf("AB", false), TCustomStringHashTable::HashOf("ab", true));
+  EXPECT_EQ(TCustomStringHashTable::HashOf("AB", false),
+            TCustomStringHashTable::HashOf("ab", true));
   const std::string seven(7, 'z');
   uint32_t h = 0;
   for (char c : seven) h = ((h << 5) | (h >> 27)) ^ static_cast<uint8_t>(c);
@@ -175,9 +176,9 @@ TEST(StringHashTableTest, StreamLayoutIsCountedBytes) {
 
 TEST(StringHashTableTest, DamagedStreamsRaiseReadError) {
   const std::string cases[] = {
-      std::string("\x02\0\0", 3),                   // count cut short
-      std::string("\x05\0\0\0ab", 6),               // key cut short
-      std::string("\x01\0\0\0a", 5),                // value missing
+      std::string("\x02\0\0", 3),                     // count cut short
+      std::string("\x05\0\0\0ab", 6),                 // key cut short
+      std::string("\x01\0\0\0a", 5),                  // value missing
       std::string("\x01\0\0\0a\xff\xff\xff\x7f", 9),  // absurd count
   };
   for (const std::string& bytes : cases) {

@@ -83,22 +83,18 @@ std::string StripDollars(std::string_view text) {
   return std::string(name);
 }
 
-namespace {
-
-std::string NameOf(std::string_view name_or_reference) {
+std::string VariableName(std::string_view name_or_reference) {
   std::string name = StripDollars(name_or_reference);
   return name.empty() ? std::string(name_or_reference) : name;
 }
 
-}  // namespace
-
 std::string GetExpandedVariable(RunContext& ctx, std::string_view name_or_reference) {
-  const std::string name = NameOf(name_or_reference);
+  const std::string name = VariableName(name_or_reference);
   return ctx.VariableStore.ExpandValueOf(name);
 }
 
 std::string GetExpandedVariableOrMarker(RunContext& ctx, std::string_view name_or_reference) {
-  const std::string name = NameOf(name_or_reference);
+  const std::string name = VariableName(name_or_reference);
   if (!ctx.VariableStore.Exists(name)) return kUndefinedMarker;
   return ctx.VariableStore.ExpandValueOf(name);
 }

@@ -23,6 +23,8 @@ std::string ExpandVariables(RunContext& ctx, std::string_view text);
 std::string ExpandVariablesQuoted(RunContext& ctx, std::string_view text);
 // NAME for "$NAME$" (no other "$" inside); empty for any other text.
 std::string StripDollars(std::string_view text);
+// NAME for "$NAME$", otherwise the text as written.
+std::string VariableName(std::string_view name_or_reference);
 // NAME or "$NAME$": the value with its own references expanded; empty when undefined.
 std::string GetExpandedVariable(RunContext& ctx, std::string_view name_or_reference);
 std::string GetExpandedVariableOrMarker(RunContext& ctx, std::string_view name_or_reference);

@@ -83,7 +83,8 @@ TEST_F(VariablesTest, SelfReferenceStopsAtABoundedDepth) {
   // Doubling without a cycle stops after a bounded amount of work.
   Set("D0", "ab");
   for (int i = 1; i < 30; ++i) {
-    Set("D" + std::to_string(i), "$D" + std::to_string(i - 1) + "$$D" + std::to_string(i - 1) + "$");
+    Set("D" + std::to_string(i),
+        "$D" + std::to_string(i - 1) + "$$D" + std::to_string(i - 1) + "$");
   }
   const std::string big = ExpandVariables(ctx, "$D29$");
   EXPECT_LE(big.size(), TVariableManager::kMaxSubstitutions * 6);
@@ -151,9 +152,9 @@ TEST(VariableFunctionsTest, TruthValues) {
     const char* text;
     bool value;
   };
-  for (const Case& c : {Case{"TRUE", true}, Case{"true", true}, Case{"TrUe", true},
-                        Case{"-1", true}, Case{"1", false}, Case{"FALSE", false},
-                        Case{"", false}, Case{" TRUE", false}}) {
+  for (const Case& c :
+       {Case{"TRUE", true}, Case{"true", true}, Case{"TrUe", true}, Case{"-1", true},
+        Case{"1", false}, Case{"FALSE", false}, Case{"", false}, Case{" TRUE", false}}) {
     EXPECT_EQ(TextToBool(c.text), c.value) << c.text;
   }
   EXPECT_EQ(BoolToText(true), "TRUE");

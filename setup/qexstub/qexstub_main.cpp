@@ -1,13 +1,30 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
+#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/engine/registry_view.h"
 #include "setup/engine/run_context.h"
+#include "setup/engine/stub_main.h"
+#include "setup/qexstub/product_hosts.h"
+#include "setup/qexstub/win32/win32_startup_ui.h"
 
-// The setup program: one run context over the real platform.
+// The setup program: one run context over the real platform. Run-time error boxes of the system
+// are off; an exception that escapes the start-up ends the process without a message.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  platform::Win32Platform win32;
-  qex::RunContext ctx(win32.Seams());
-  qex::UseDefaultRegistryView(ctx);
-  return 0;
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  try {
+    platform::Win32Platform win32;
+    qex::RunContext ctx(win32.Seams());
+    qex::UseDefaultRegistryView(ctx);
+    ctx.seams.file_system->SetFileApisToAnsi();
+    const platform::OsVersion version = ctx.seams.system_info->Version();
+    qex::Win32StartupUi ui(version.major > 5 || (version.major == 5 && version.minor > 0));
+    qex::Win32DialogDisplay display;
+    qex::DialogRuntime dialogs(ctx, display);
+    qex::ProductStubHost host(ctx, ui, dialogs);
+    return qex::StubMain(ctx, ui, host);
+  } catch (...) {
+    return qex::kExitRuntimeError;
+  }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <commctrl.h>
 #include <windows.h>
 
 #include <map>
@@ -11,6 +10,9 @@
 #include "setup/dialogs/dialog_display.h"
 #include "setup/dialogs/pool_template.h"
 #include "setup/dialogs/win32/win32_pictures.h"
+
+// A tree view item (HTREEITEM) as the common controls declare it.
+struct _TREEITEM;
 
 namespace qex {
 
@@ -46,7 +48,7 @@ class Win32DialogWindow : public DialogWindow {
     HWND window = nullptr;
     std::string kind;
     // Tree view items in the order of a depth-first walk, with their child-index paths.
-    std::vector<std::pair<HTREEITEM, std::vector<size_t>>> tree_items;
+    std::vector<std::pair<_TREEITEM*, std::vector<size_t>>> tree_items;
     GdiBitmap bitmap;
     HFONT font = nullptr;
   };

@@ -1,4 +1,4 @@
-#include "setup/actions/debug_log.h"
+#include "setup/engine/debug_log.h"
 
 #include <gtest/gtest.h>
 

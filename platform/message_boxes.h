@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Style bits of a message box, as Windows takes them.
+inline constexpr uint32_t kMessageBoxOk = 0x00;
+inline constexpr uint32_t kMessageBoxIconError = 0x10;
+
+// Modal message boxes of the setup program. Texts are ANSI.
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+
+  // Shows the box, owned by `owner` (0 for none), and returns the button pressed.
+  virtual int Show(uintptr_t owner, const std::string& text, const std::string& caption,
+                   uint32_t style) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/win32/win32_message_boxes.h"
+
+#include <windows.h>
+
+namespace platform {
+
+int Win32MessageBoxes::Show(uintptr_t owner, const std::string& text, const std::string& caption,
+                            uint32_t style) {
+  return MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "setup/engine/flow_statements.h"
+
+#include "setup/engine/exceptions.h"
+#include "setup/engine/expression_evaluator.h"
+#include "setup/engine/if_blocks.h"
+#include "setup/engine/loop_partner.h"
+#include "setup/engine/number_text.h"
+#include "setup/engine/text.h"
+#include "setup/engine/variables.h"
+
+namespace qex {
+namespace {
+
+void StatementWizardLoop(ScriptRun& run) {
+  run.in_wizard_loop = true;
+  run.wizard_direction = 1;
+  run.wizard_start = run.current;
+  run.wizard_end = FindBlockEnd(run, run.current);
+  run.wizard_left = false;
+}
+
+void StatementDisplayDialog(ScriptRun& run) {
+  const int result = run.host.DisplayDialog(run.current);
+  if (!run.in_wizard_loop) return;
+  if (result == kDialogNext) run.wizard_direction = 1;
+  if (result == kDialogBack) run.wizard_direction = -1;
+  if (result == kDialogCancel) run.wizard_direction = 0;
+}
+
+// A loop encloses the statement when it lies between the loop's start and its closing
+// statement (or the script's end when it has none).
+bool LoopEncloses(ScriptRun& run, const OpenLoop& loop, int index) {
+  if (index <= loop.start) return false;
+  auto end = FindLoopPartner(run, loop.start, true, loop.repeat ? "Until" : "Wend");
+  return !end || index < *end;
+}
+
+// The label statement runs next; the loops that do not enclose it are left, and all If and
+// wizard-loop state is reset.
+void StatementGoToLabel(ScriptRun& run) {
+  const std::string label = run.Param(1);
+  auto found = run.labels.find(AsciiUpperCase(label));
+  if (found == run.labels.end()) throw Exception("Label \"" + label + "\" not found");
+  const int target = found->second;
+  while (!run.open_loops.empty() && !LoopEncloses(run, run.open_loops.back(), target)) {
+    run.open_loops.pop_back();
+  }
+  run.current = target - 1;
+  run.taken_ifs = 0;
+  run.in_wizard_loop = false;
+  run.wizard_direction = 1;
+  run.wizard_left = false;
+}
+
+void StatementEvaluateExpression(ScriptRun& run) {
+  static constexpr char kSource[] = "Evaluate Expression Action";
+  const std::string name = VariableName(run.Param(2));
+  if (!VariableExists(run.ctx, name)) SetVariable(run.ctx, AsciiUpperCase(name), "", kSource);
+  const std::string result = EvaluateExpression(ExpandVariablesQuoted(run.ctx, run.Param(1)));
+  UpdateVariable(run.ctx, name, result, kSource);
+}
+
+void StatementTerminateInstall(ScriptRun& run) { run.ended = true; }
+
+void StatementTerminateWithExitCode(ScriptRun& run) {
+  run.ctx.ExitCode = StrToIntDef(ExpandVariables(run.ctx, run.Param(1)), 0);
+  run.ended = true;
+}
+
+}  // namespace
+
+void AddFlowStatements(StatementTable& table) {
+  table.Add("Wizard Loop", StatementWizardLoop);
+  table.Add("Display Dialog", StatementDisplayDialog);
+  table.Add("GoTo Label", StatementGoToLabel);
+  table.Add("Evaluate Expression", StatementEvaluateExpression);
+  table.Add("Terminate Install", StatementTerminateInstall);
+  table.Add("Terminate with Exit Code", StatementTerminateWithExitCode);
+}
+
+}  // namespace qex

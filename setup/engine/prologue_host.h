@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qex {
+
+// What the prologue and the bootstrap ask of the parts of the engine around them: validation,
+// components and feature selections, the pin list, the installer's property queue and the end
+// of a run. The program entry hands the real one; tests hand a recording one.
+class PrologueHost {
+ public:
+  virtual ~PrologueHost() = default;
+
+  // Validates the script; -1 when it may run.
+  virtual int CompileScript() = 0;
+
+  // Components and feature selections.
+  virtual void ClearComponents() = 0;
+  virtual void DefineComponent(const std::string& name) = 0;
+  virtual void LoadFeatureSelections(const std::string& file) = 0;
+  // The installed size: the sizes of the selected components that are not deleted, or none.
+  virtual void SumInstalledSize() = 0;
+  virtual void ClearInstalledSize() = 0;
+  // The package folder's files are kept in the all-users cache.
+  virtual bool UseAllUsersCache(const std::string& msi_path) = 0;
+
+  // The pin list of shortcuts.
+  virtual void LoadPinList(const std::string& file) = 0;
+
+  // The native engine's four change logs exist for the package folder.
+  virtual bool NativeChangeLogsExist(const std::string& package_folder) = 0;
+
+  // Queues a property for the installer's next run.
+  virtual void QueueInstallerProperty(const std::string& name, const std::string& value) = 0;
+
+  // Offers the languages in the language chooser with `selected` (an index) preselected and
+  // waits for the user; the index chosen, nullopt when the user cancelled.
+  virtual std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
+                                            int selected) = 0;
+
+  // Ends the run early: removes what the run made (instance marker, temporary state).
+  virtual void FinishRun() = 0;
+};
+
+}  // namespace qex

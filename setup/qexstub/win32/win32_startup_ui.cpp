@@ -1,0 +1,150 @@
+#include "setup/qexstub/win32/win32_startup_ui.h"
+
+#include <commctrl.h>
+
+#include <optional>
+
+#include "setup/engine/startup_form_placement.h"
+#include "setup/qexstub/win32/language_chooser_dialog.h"
+
+namespace qex {
+namespace {
+
+constexpr char kFormClass[] = "QexStartupForm";
+constexpr int kClientWidth = 369;
+constexpr int kClientHeight = 89;
+
+void RegisterFormClass() {
+  WNDCLASSA form{};
+  form.lpfnWndProc = DefWindowProcA;
+  form.hInstance = GetModuleHandleA(nullptr);
+  form.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  form.lpszClassName = kFormClass;
+  RegisterClassA(&form);
+}
+
+HWND Child(HWND parent, const char* window_class, const char* text, DWORD style, int left, int top,
+           int width, int height, HFONT font) {
+  HWND child = CreateWindowExA(0, window_class, text, WS_CHILD | style, left, top, width, height,
+                               parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (child != nullptr && font != nullptr) {
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  return child;
+}
+
+ScreenRect WindowPlace(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+Win32StartupUi::Win32StartupUi(bool windows_xp_or_later)
+    : windows_xp_or_later_(windows_xp_or_later) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  RegisterFormClass();
+  font_ =
+      CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+}
+
+Win32StartupUi::~Win32StartupUi() {
+  CloseStartupForms();
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void Win32StartupUi::ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
+                                      const std::string& text, const std::string&) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+  const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+  std::optional<ScreenRect> splash_place;
+  if (!splash_bitmap.empty()) {
+    splash_bitmap_ = static_cast<HBITMAP>(
+        LoadImageA(nullptr, splash_bitmap.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  }
+  if (splash_bitmap_ != nullptr) {
+    BITMAP info{};
+    GetObjectA(splash_bitmap_, sizeof info, &info);
+    ScreenRect place = CentreOnScreen(info.bmWidth, info.bmHeight, screen_width, screen_height);
+    splash_ = CreateWindowExA(WS_EX_TOOLWINDOW, kFormClass, "", WS_POPUP, place.left, place.top,
+                              place.width, place.height, nullptr, nullptr, instance, nullptr);
+    HWND image = Child(splash_, "STATIC", nullptr, WS_VISIBLE | SS_BITMAP, 0, 0, place.width,
+                       place.height, nullptr);
+    SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(splash_bitmap_));
+    ShowWindow(splash_, SW_SHOWNOACTIVATE);
+    UpdateWindow(splash_);
+    splash_place = WindowPlace(splash_);
+  }
+
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_BORDER;
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  ScreenRect place = PlaceProgressForm(splash_place, width, height, screen_width, screen_height);
+  progress_form_ = CreateWindowExA(0, kFormClass, caption.c_str(), style, place.left, place.top,
+                                   width, height, nullptr, nullptr, instance, nullptr);
+  HWND picture =
+      Child(progress_form_, "STATIC", nullptr, WS_VISIBLE | SS_ICON, 16, 16, 32, 32, nullptr);
+  SendMessageA(picture, STM_SETICON,
+               reinterpret_cast<WPARAM>(
+                   LoadIconA(nullptr, windows_xp_or_later_ ? IDI_INFORMATION : IDI_APPLICATION)),
+               0);
+  if (windows_xp_or_later_) {
+    Child(progress_form_, "STATIC", text.c_str(), WS_VISIBLE | SS_LEFT, 50, 10, 309, 45, font_);
+  } else {
+    Child(progress_form_, "STATIC", text.c_str(), WS_VISIBLE | SS_LEFT, 56, 16, 297, 33, font_);
+  }
+  progress_bar_ =
+      Child(progress_form_, PROGRESS_CLASSA, nullptr, WS_VISIBLE, 16, 56, 337, 17, nullptr);
+  ShowWindow(progress_form_, SW_SHOWNORMAL);
+  Repaint();
+}
+
+void Win32StartupUi::ReloadLogo(const std::string&) { Repaint(); }
+
+void Win32StartupUi::SetStartupProgress(int maximum, int position) {
+  if (progress_bar_ == nullptr) return;
+  SendMessageA(progress_bar_, PBM_SETRANGE32, 0, maximum);
+  SendMessageA(progress_bar_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  Repaint();
+}
+
+void Win32StartupUi::StepStartupProgress() {
+  if (progress_bar_ == nullptr) return;
+  SendMessageA(progress_bar_, PBM_DELTAPOS, 1, 0);
+  Repaint();
+}
+
+void Win32StartupUi::CloseStartupForms() {
+  if (progress_form_ != nullptr) DestroyWindow(progress_form_);
+  if (splash_ != nullptr) DestroyWindow(splash_);
+  if (splash_bitmap_ != nullptr) DeleteObject(splash_bitmap_);
+  progress_form_ = splash_ = progress_bar_ = nullptr;
+  splash_bitmap_ = nullptr;
+}
+
+void Win32StartupUi::ShowError(const std::string& text, const std::string& caption, bool owned) {
+  MessageBoxA(owned ? progress_form_ : nullptr, text.c_str(), caption.c_str(), MB_ICONERROR);
+}
+
+std::optional<int> Win32StartupUi::ChooseLanguage(const std::vector<std::string>& languages,
+                                                  int selected, const LanguageChooserTexts& texts) {
+  return ShowLanguageChooser(nullptr, languages, selected, texts, windows_xp_or_later_);
+}
+
+// No message loop runs during the start-up: every change is painted at once.
+void Win32StartupUi::Repaint() {
+  for (HWND window : {progress_form_, splash_}) {
+    if (window != nullptr) {
+      RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+  }
+}
+
+}  // namespace qex

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <windows.h>
+
+#include "setup/engine/startup_ui.h"
+
+namespace qex {
+
+// The start-up windows as real Win32 windows: the splash (a borderless window showing
+// setup.bmp), the progress form (caption without border icons, client area 369 x 89, Tahoma,
+// icon, text and progress bar), error boxes and the language chooser.
+class Win32StartupUi : public StartupUi {
+ public:
+  explicit Win32StartupUi(bool windows_xp_or_later);
+  Win32StartupUi(const Win32StartupUi&) = delete;
+  Win32StartupUi& operator=(const Win32StartupUi&) = delete;
+  ~Win32StartupUi() override;
+
+  void ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
+                        const std::string& text, const std::string& logo_file) override;
+  void ReloadLogo(const std::string& logo_file) override;
+  void SetStartupProgress(int maximum, int position) override;
+  void StepStartupProgress() override;
+  void CloseStartupForms() override;
+  void ShowError(const std::string& text, const std::string& caption, bool owned) override;
+  std::optional<int> ChooseLanguage(const std::vector<std::string>& languages, int selected,
+                                    const LanguageChooserTexts& texts) override;
+
+  HWND progress_form() const { return progress_form_; }
+  HWND splash() const { return splash_; }
+
+ private:
+  void Repaint();
+
+  bool windows_xp_or_later_;
+  HFONT font_ = nullptr;
+  HBITMAP splash_bitmap_ = nullptr;
+  HWND splash_ = nullptr;
+  HWND progress_form_ = nullptr;
+  HWND progress_bar_ = nullptr;
+};
+
+}  // namespace qex

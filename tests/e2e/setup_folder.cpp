@@ -1,0 +1,127 @@
+#include "tests/e2e/setup_folder.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "tools/packer/setup_source.h"
+
+namespace qex::e2e {
+namespace {
+
+// The folder of this test program, where the programs under test were copied.
+std::string OwnFolder() {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string own(path, length);
+  return own.substr(0, own.find_last_of('\\') + 1);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// Sets an environment variable of this process for as long as it lives (for the children started
+// meanwhile), then restores it.
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(const char* name, const std::string& value) : name_(name) {
+    char old[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA(name, old, MAX_PATH);
+    had_ = length > 0 && length < MAX_PATH;
+    if (had_) old_.assign(old, length);
+    SetEnvironmentVariableA(name, value.c_str());
+  }
+  ~EnvironmentOverride() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+}  // namespace
+
+SetupFolder::SetupFolder(const char* name) : folder_(name), temp_(folder_.path() + "tmp\\") {
+  CreateDirectoryA(temp_.c_str(), nullptr);
+  WriteAll(path() + "qex.lib", ReadAll(OwnFolder() + QEX_ARCHIVE_DLL));
+}
+
+void SetupFolder::Pack(const std::string& source) {
+  WriteAll(path() + "setup.exe",
+           ReadAll(OwnFolder() + QEX_STUB_EXE) + packer::PackSetupSource(source, "e2e.qxs"));
+}
+
+void SetupFolder::Pack() { WriteAll(path() + "setup.exe", ReadAll(OwnFolder() + QEX_STUB_EXE)); }
+
+void SetupFolder::AddResource(const char* archive) {
+  WriteAll(path() + "setup.res", ReadAll(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
+}
+
+void* SetupFolder::Start(const std::string& arguments) const {
+  // The child takes its temporary folder from TMP.
+  EnvironmentOverride tmp("TMP", temp_);
+  EnvironmentOverride temp("TEMP", temp_);
+  std::string command = "\"" + path() + "setup.exe\" /s /l=" + path() + "run.log";
+  if (!arguments.empty()) command += " " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, path().c_str(),
+                      &startup, &process)) {
+    throw std::runtime_error("cannot start " + command);
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+unsigned long SetupFolder::Wait(void* process) {
+  WaitForSingleObject(process, 60000);
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  return code;
+}
+
+unsigned long SetupFolder::Run(const std::string& arguments) const {
+  return Wait(Start(arguments));
+}
+
+std::vector<std::string> SetupFolder::LogLines() const {
+  const std::string bytes = ReadAll(path() + "run.log");
+  std::string text;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text.push_back(bytes[i]);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> SetupFolder::TempEntries() const {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((temp_ + "*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = data.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+  return names;
+}
+
+}  // namespace qex::e2e

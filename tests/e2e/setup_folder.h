@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_test_support.h"
+
+namespace qex::e2e {
+
+// A setup folder made for one test: setup.exe (the real setup program with a script appended),
+// the archive library beside it, a resource archive, and a temporary folder of its own that the
+// setup's runs use.
+class SetupFolder {
+ public:
+  explicit SetupFolder(const char* name);
+
+  // setup.exe: the setup program with the compiled script of `source` appended; without a
+  // source the bare program.
+  void Pack(const std::string& source);
+  void Pack();
+  // Copies a resource archive made for these tests (good.res, corrupt.res) to setup.res.
+  void AddResource(const char* archive);
+
+  // Starts setup.exe with the arguments (after /s and /l=<log>); the process handle.
+  void* Start(const std::string& arguments) const;
+  // Runs setup.exe and returns its exit code.
+  unsigned long Run(const std::string& arguments = "") const;
+  static unsigned long Wait(void* process);
+
+  // The lines of the debug log written by the last run.
+  std::vector<std::string> LogLines() const;
+  // Names in the setup's temporary folder.
+  std::vector<std::string> TempEntries() const;
+  const std::string& temp() const { return temp_; }
+  const std::string& path() const { return folder_.path(); }
+
+ private:
+  platform::TempFolder folder_;
+  std::string temp_;
+};
+
+}  // namespace qex::e2e

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/win32_startup_system.h"
+#include "tests/e2e/setup_folder.h"
+
+namespace qex::e2e {
+namespace {
+
+constexpr char kSource[] = R"([product]
+code = {11111111-2222-3333-4444-555555555555}
+title = E2E Setup
+package code = {AAAAAAAA-2222-3333-4444-555555555555}
+version = 1.0
+language = English
+
+[statements]
+Display Dialog
+  |welcome
+Set Variable
+  |GREETING
+  |Hello
+)";
+
+const std::vector<std::string> kStartTags = {"<Kestrova>", "    <SupportDir>", "    </SupportDir>",
+                                             "  <SetupSplash>", "    <StubSize>"};
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(SetupRunTest, ProgramWithoutScriptEndsWithThirteen) {
+  SetupFolder setup("e2e_no_script");
+  setup.Pack();
+  EXPECT_EQ(setup.Run(), 13u);
+  EXPECT_EQ(setup.LogLines(), kStartTags);
+  EXPECT_EQ(setup.TempEntries(), std::vector<std::string>{"qex1"});
+}
+
+TEST(SetupRunTest, ResourceArchiveMissingOrCorruptKeepsTheSupportFolder) {
+  struct Case {
+    const char* archive;  // null: none
+    unsigned long code;
+    const char* last_tag;
+  } cases[] = {
+      {nullptr, 14, "    <ExtractArchive>"},
+      {"corrupt.res", 15, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SetupFolder setup("e2e_resource");
+    setup.Pack(kSource);
+    if (c.archive) setup.AddResource(c.archive);
+    EXPECT_EQ(setup.Run(), c.code);
+    std::vector<std::string> log = setup.LogLines();
+    ASSERT_GE(log.size(), 11u);
+    EXPECT_EQ(log[9], "    </GlobalLists>");
+    EXPECT_EQ(log[10], "    <ExtractArchive>");
+    if (c.last_tag) EXPECT_EQ(log.back(), c.last_tag);
+    EXPECT_EQ(setup.TempEntries(), std::vector<std::string>{"qex1"});
+  }
+}
+
+TEST(SetupRunTest, CompleteStartRemovesTheSupportFolder) {
+  SetupFolder setup("e2e_complete");
+  setup.Pack(kSource);
+  setup.AddResource("good.res");
+  EXPECT_EQ(setup.Run("NAME=Some"), 0u);
+  const std::vector<std::string> log = setup.LogLines();
+  const std::vector<std::string> expected_order = {"    </ExtractArchive>",
+                                                   "    <ResourcePath>",
+                                                   "    </ResourcePath>",
+                                                   "    <Dialogs>",
+                                                   "    </Dialogs>",
+                                                   "  </SetupSplash>",
+                                                   "  <RunScript>",
+                                                   "    <Variables>",
+                                                   "    <CompileScript>",
+                                                   "    <BootStrap>",
+                                                   "    <quib>",
+                                                   "  </RunScript>",
+                                                   "  <Free>",
+                                                   "  </Free>",
+                                                   "  <CachedSupportDir>",
+                                                   "  </CachedSupportDir>",
+                                                   "</Kestrova>"};
+  auto at = log.begin();
+  for (const std::string& tag : expected_order) {
+    at = std::find(at, log.end(), tag);
+    EXPECT_NE(at, log.end()) << tag;
+  }
+  EXPECT_TRUE(setup.TempEntries().empty());
+}
+
+TEST(SetupRunTest, DamagedScriptIsARuntimeError) {
+  SetupFolder setup("e2e_damaged");
+  setup.Pack();
+  {
+    // A script cut short after its first item.
+    std::string bytes = "Display Dialog\r\n$\r\n";
+    HANDLE file = CreateFileA((setup.path() + "setup.exe").c_str(), FILE_APPEND_DATA, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  setup.AddResource("good.res");
+  EXPECT_EQ(setup.Run(), 11u);
+  EXPECT_EQ(setup.LogLines().back(), "</Kestrova>");
+  EXPECT_TRUE(setup.TempEntries().empty());
+}
+
+TEST(SetupRunTest, TwoSetupsStartedTogetherShareNoTemporaryName) {
+  SetupFolder setup("e2e_together");
+  setup.Pack(kSource);
+  void* first = setup.Start("");
+  void* second = setup.Start("");
+  EXPECT_EQ(SetupFolder::Wait(first), 14u);
+  EXPECT_EQ(SetupFolder::Wait(second), 14u);
+  std::vector<std::string> entries = setup.TempEntries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"qex1", "qex2"}));
+}
+
+TEST(SetupRunTest, SecondInstanceEndsWithACodeAndALogLine) {
+  SetupFolder setup("e2e_single");
+  setup.Pack(std::string(kSource) + "\n[constants]\nSINGLEINSTANCE = TRUE\n");
+  setup.AddResource("good.res");
+  platform::Win32StartupSystem system;
+  auto running = system.LockInstance(setup.temp() + "{AAAAAAAA-2222-3333-4444-555555555555}.qex");
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(setup.Run(), 1618u);
+  const std::vector<std::string> log = setup.LogLines();
+  EXPECT_TRUE(Contains(log, "    Another instance of this setup is running"));
+  EXPECT_EQ(log.back(), "</Kestrova>");
+  running.reset();
+  EXPECT_EQ(setup.Run(), 0u);
+  EXPECT_TRUE(setup.TempEntries().empty());
+}
+
+}  // namespace
+}  // namespace qex::e2e

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/fake/fake_platform.h"
+#include "setup/engine/overlay_file.h"
+#include "setup/engine/run_context.h"
+#include "setup/engine/stub_size.h"
+#include "tools/packer/packed_executable_fixture.h"
+#include "tools/packer/setup_source.h"
+
+namespace qex::packer {
+namespace {
+
+// The mingw-built programs of this build (stripped, as a shipped setup program is), named
+// relative to the test's working folder.
+std::vector<std::string> Fixtures() {
+  std::vector<std::string> names;
+  std::istringstream list(QEX_PE_FIXTURES);
+  for (std::string name; std::getline(list, name, ',');) {
+    if (!name.empty()) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(PackedExecutableTest, AppendedScriptIsFoundAndReadBack) {
+  const std::vector<std::string> fixtures = Fixtures();
+  if (fixtures.empty()) GTEST_SKIP() << "no mingw-w64 compiler found";
+  for (const std::string& name : fixtures) {
+    SCOPED_TRACE(name);
+    std::ifstream in(name, std::ios::binary);
+    ASSERT_TRUE(in) << "cannot read " << name;
+    const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(GetStubSize(image), image.size());
+
+    platform::FakePlatform fake;
+    RunContext ctx(fake.Seams());
+    const std::string script = PackSetupSource(kPackedFixtureSource, "fixture.qxs");
+    fake.file_system.files["setup.exe"] = image + script;
+    fake.file_system.files["plain.exe"] = image;
+    EXPECT_FALSE(CopyOverlayToFile(fake.file_system, "plain.exe", "qex.tmp", 0));
+    ASSERT_TRUE(CopyOverlayToFile(fake.file_system, "setup.exe", "qex.tmp", 0));
+    EXPECT_EQ(fake.file_system.files["qex.tmp"], script);
+    LoadCompiledScript(ctx, "qex.tmp");
+    EXPECT_EQ(ctx.Script, ParseSetupSource(kPackedFixtureSource, "fixture.qxs"));
+  }
+}
+
+}  // namespace
+}  // namespace qex::packer
