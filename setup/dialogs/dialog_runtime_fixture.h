@@ -48,6 +48,14 @@ class DialogRuntimeTest : public ::testing::Test {
   std::string Var(std::string_view name) { return GetVariable(ctx, name); }
   void Set(std::string_view name, std::string_view value) { SetVariable(ctx, name, value, "test"); }
 
+  // Scripts a click on a control of the dialog loaded under the key.
+  void Press(const std::string& key, const std::string& control) {
+    display.actions.push_back([this, key, control] {
+      TPoolTemplate& form = *runtime.FindDialog(key);
+      form.Click(Control(form, control));
+    });
+  }
+
   // A modal display of the key answered by the scripted actions.
   int ShowModal(const std::string& key, std::string* custom = nullptr) {
     std::string result;

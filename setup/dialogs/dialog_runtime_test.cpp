@@ -18,15 +18,7 @@ std::string Page(int width, int height) {
          "end";
 }
 
-class DisplayTest : public DialogRuntimeTest {
- protected:
-  void Press(const std::string& key, const std::string& button) {
-    display.actions.push_back([this, key, button] {
-      TPoolTemplate& form = *runtime.FindDialog(key);
-      form.Click(Control(form, button));
-    });
-  }
-};
+using DisplayTest = DialogRuntimeTest;
 
 TEST_F(DisplayTest, NavigationButtonsEndTheModalWaitWithTheirResult) {
   Load("0", Page(400, 300));

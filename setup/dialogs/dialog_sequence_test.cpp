@@ -21,12 +21,6 @@ end)";
 
 class DialogSequenceTest : public DialogRuntimeTest {
  protected:
-  void Press(const std::string& key, const std::string& button) {
-    display.actions.push_back([this, key, button] {
-      TPoolTemplate& form = *runtime.FindDialog(key);
-      form.Click(Control(form, button));
-    });
-  }
   DialogSequence sequence{runtime};
 };
 
