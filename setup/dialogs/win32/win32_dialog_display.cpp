@@ -131,6 +131,20 @@ void Win32DialogDisplay::OpenWithShell(const std::string& link) {
   ShellExecuteA(nullptr, nullptr, link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+void Win32DialogDisplay::HideFrameCaption(HWND window) {
+  struct ThemeOptions {
+    DWORD flags;
+    DWORD mask;
+  };
+  constexpr int kNonClientAttributes = 1;
+  constexpr DWORD kNoCaptionNoIcon = 3;
+  using SetAttributeFunction = HRESULT(WINAPI*)(HWND, int, void*, DWORD);
+  if (auto set_attribute = themes_.Get<SetAttributeFunction>("SetWindowThemeAttribute")) {
+    ThemeOptions options{kNoCaptionNoIcon, kNoCaptionNoIcon};
+    set_attribute(window, kNonClientAttributes, &options, sizeof(options));
+  }
+}
+
 void Win32DialogDisplay::EnableFolderAutoComplete(HWND edit) {
   using AutoCompleteFunction = HRESULT(WINAPI*)(HWND, DWORD);
   if (auto auto_complete = shell_lightweight_.Get<AutoCompleteFunction>("SHAutoComplete")) {

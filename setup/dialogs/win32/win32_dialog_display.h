@@ -40,6 +40,8 @@ class Win32DialogDisplay : public DialogDisplay {
   bool RichEditLoaded() const { return rich_edit_.Get<FARPROC>("CreateTextServices") != nullptr; }
   // File-system folder completion for an edit, when the shell offers it.
   void EnableFolderAutoComplete(HWND edit);
+  // Hides the caption text and icon of the window's themed frame, when the system can.
+  void HideFrameCaption(HWND window);
 
  private:
   // Hands one message to its window, through the dialog keyboard handling of its dialog.

@@ -1128,7 +1128,24 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       return 0;
     case WM_SHOWWINDOW:
       if (wparam) {
+        RunContext& ctx = form_.Runtime().ctx;
+        if (IsWindows7OrLater(ctx)) {
+          // Commands from the taskbar's thumb-bar buttons reach the window also when elevated.
+          using FilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+          constexpr DWORD kAllow = 1;
+          if (auto filter = platform::SystemFunction<FilterFunction>(
+                  "user32.dll", "ChangeWindowMessageFilterEx")) {
+            filter(window_, WM_COMMAND, kAllow, nullptr);
+          }
+        }
         form_.FormShow();
+        const TDialogComponent& model = form_.Form().Form();
+        if (BooleanProperty(model, "GlassFrame.Enabled") &&
+            (IntegerProperty(model, "GlassFrame.Top") > 0 ||
+             BooleanProperty(model, "GlassFrame.SheetOfGlass")) &&
+            display_.ThemesActive()) {
+          display_.HideFrameCaption(window_);
+        }
         for (const auto& control : controls_) {
           if (control->kind == "edit" && WantsFolderAutoComplete(form_, *control->component)) {
             display_.EnableFolderAutoComplete(control->window);

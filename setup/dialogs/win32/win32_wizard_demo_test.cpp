@@ -180,7 +180,7 @@ class WizardDemoTest : public ::testing::Test {
     while (page >= 0 && page < 4 && shown.size() < 20) {
       shown.push_back(page);
       std::string custom;
-      result = sequence.DisplayDialog(page, custom);
+      result = sequence.DisplayDialog(page, true, custom);
       if (result == kDialogResultNext) {
         ++page;
       } else if (result == kDialogResultBack) {
