@@ -175,6 +175,20 @@ TEST_F(DisplayTest, FreeDialogsEmptiesListAndCaptionCache) {
   EXPECT_EQ(runtime.Captions.GetOriginalCaption("0.wzd", "Label1"), "");
 }
 
+TEST_F(DisplayTest, RefreshedCaptionsExpandTheFirstCaption) {
+  TPoolTemplate& form = Load("0", R"(object Page: TPoolTemplate
+  object Status: TLabel
+    Caption = 'Copying $FILE$'
+  end
+end)");
+  runtime.PrepareDialog("0");
+  TDialogComponent& status = Control(form, "Status");
+  EXPECT_EQ(TextProperty(status, "Caption"), "Copying $FILE$");
+  Set("FILE", "a.dll");
+  runtime.RefreshControlCaption(status, form.Hint());
+  EXPECT_EQ(TextProperty(status, "Caption"), "Copying a.dll");
+}
+
 TEST(CaptionCacheTest, TranslationsAndFirstCaptions) {
   CaptionCache cache;
   cache.Translations = {{"Welcome.wzd", "welcome.WZD", "Other.wzd"},
