@@ -631,21 +631,27 @@ void Win32DialogWindow::LoadPicture(Control& control) {
   }
   const std::string_view picture = PictureFileBytes(bytes);
   if (picture.empty()) return;
+  GdiBitmap bitmap;
   try {
-    control.bitmap = LoadPictureBitmap(picture, BackgroundOf(c));
+    bitmap = LoadPictureBitmap(picture, BackgroundOf(c));
   } catch (const Exception& error) {
     WriteDebugLog(ctx, "The picture of " + c.Name() + " cannot be shown: " + error.what());
+    return;
   }
-  if (!control.bitmap) return;
+  if (!bitmap) {
+    WriteDebugLog(ctx, "The picture of " + c.Name() + " cannot be read by the system");
+    return;
+  }
+  // The control takes the new picture before the old one is deleted.
   if (control.kind == "button") {
     SetWindowLongPtrA(control.window, GWL_STYLE,
                       GetWindowLongPtrA(control.window, GWL_STYLE) | BS_BITMAP);
-    SendMessageA(control.window, BM_SETIMAGE, IMAGE_BITMAP,
-                 reinterpret_cast<LPARAM>(control.bitmap.get()));
+    SendMessageA(control.window, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
   } else {
     SendMessageA(control.window, STM_SETIMAGE, IMAGE_BITMAP,
-                 reinterpret_cast<LPARAM>(control.bitmap.get()));
+                 reinterpret_cast<LPARAM>(bitmap.get()));
   }
+  control.bitmap = std::move(bitmap);
 }
 
 void Win32DialogWindow::ApplyState(Control& control) {
