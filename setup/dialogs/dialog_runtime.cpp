@@ -49,6 +49,9 @@ void DialogRuntime::InitDialogs(const std::string& SupportFolder) {
   DialogFolder = SupportFolder;
   MetaRefreshFolder = AddBackslash(SupportFolder);
   RecentreNextDialog = true;
+  CurrentDialog = nullptr;
+  CurrentDialogWindow = 0;
+  PendingDialog = nullptr;
   DialogList.clear();
   DisplayedDialogKey.clear();
   UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
