@@ -142,7 +142,11 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& CustomResu
   display.SetCurrentFolder(DialogFolder);
   DisplayedDialogKey = Key;
   CustomResult.clear();
-  if (ctx.SilentMode) return kDialogResultNext;
+  if (ctx.SilentMode) {
+    // The support folder does not stay current: the run's end could not remove it.
+    RestoreFolder(remembered);
+    return kDialogResultNext;
+  }
 
   TPoolTemplate* form = FindDialog(Key);
   if (form == nullptr) throw Exception("No dialog is loaded under the key " + Key);

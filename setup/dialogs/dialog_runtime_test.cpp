@@ -92,13 +92,13 @@ TEST_F(DisplayTest, PlacementCentresNewSizesAndKeepsThePlaceOfTheSameSize) {
   EXPECT_EQ(position(other), std::pair(262, 234));
 }
 
-TEST_F(DisplayTest, SilentDisplayAnswersNextWithoutShowing) {
+TEST_F(DisplayTest, SilentDisplayAnswersNextWithoutShowingAndLeavesTheFolder) {
   TPoolTemplate& form = Load("0", Page(400, 300));
   ctx.SilentMode = true;
   std::string custom;
   EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultNext);
   EXPECT_EQ(WindowOf(form).shows, 0);
-  EXPECT_EQ(display.current_folder, kSupport);
+  EXPECT_EQ(display.folder_changes.back(), "C:\\start");
   EXPECT_EQ(runtime.GetDisplayedDialogKey(), "0");
 }
 

@@ -7,6 +7,7 @@
 #include "setup/engine/file_checks.h"
 #include "setup/engine/module_paths.h"
 #include "setup/engine/path_texts.h"
+#include "setup/engine/run_end.h"
 #include "setup/engine/text.h"
 #include "setup/engine/text_file_lines.h"
 #include "setup/engine/variables.h"
@@ -48,12 +49,12 @@ bool IsInstalled(RunContext& ctx) {
          platform::kInstallStateDefault;
 }
 
-void LoadPinListWhenPresent(RunContext& ctx, PrologueHost& host, const std::string& file) {
+void LoadPinListWhenPresent(RunContext& ctx, ScriptHost& host, const std::string& file) {
   if (FileExistsAnsi(ctx, file)) host.LoadPinList(file);
 }
 
 // The feature selections, pin list and installer properties an installed product left.
-void LoadInstalledState(RunContext& ctx, PrologueHost& host, const std::string& package_folder) {
+void LoadInstalledState(RunContext& ctx, ScriptHost& host, const std::string& package_folder) {
   host.LoadFeatureSelections(package_folder + ctx.BaseName + ".dat");
   host.SumInstalledSize();
   LoadPinListWhenPresent(ctx, host, package_folder + ctx.BaseName + ".lnk");
@@ -88,7 +89,7 @@ void LoadInstallerPropertiesWhenPresent(RunContext& ctx, const std::string& file
   if (lines) ctx.Prologue.InstallerProperties = std::move(*lines);
 }
 
-void RunBootstrap(RunContext& ctx, PrologueHost& host) {
+void RunBootstrap(RunContext& ctx, ScriptHost& host) {
   PrologueState& state = ctx.Prologue;
   ApplyInstanceFile(ctx);
   const CompiledScript& script = ctx.Script;
@@ -124,7 +125,7 @@ void RunBootstrap(RunContext& ctx, PrologueHost& host) {
 
   if (maintenance) {
     const std::string cache_folder =
-        GetEngineCacheRoot(ctx, host.UseAllUsersCache(state.InstallerPackagePath)) +
+        GetEngineCacheRoot(ctx, UseAllUsersCache(ctx, host, state.InstallerPackagePath)) +
         script.PackageCode + "\\";
     LoadInstalledState(ctx, host, cache_folder);
   } else {

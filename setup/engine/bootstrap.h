@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "setup/engine/prologue_host.h"
 #include "setup/engine/run_context.h"
+#include "setup/engine/script_host.h"
 
 namespace qex {
 
@@ -14,7 +14,7 @@ inline constexpr char kBootstrapSource[] = "Bootstrap";
 // executable may replace it), the default target and package folders, the media root,
 // NEEDSUPGRADE, MAINTENANCE and what an installed or older instance left in the engine cache.
 // Runs in the prologue and again whenever OVERRIDECACHE changes.
-void RunBootstrap(RunContext& ctx, PrologueHost& host);
+void RunBootstrap(RunContext& ctx, ScriptHost& host);
 
 // Replaces the installer property list by the lines of a saved list (<base>.par) when it exists.
 void LoadInstallerPropertiesWhenPresent(RunContext& ctx, const std::string& file);

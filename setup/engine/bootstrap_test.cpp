@@ -19,7 +19,8 @@ class BootstrapTest : public ::testing::Test, public SetupRunFixture {
     fake.installer.properties[{kProductCode, "PackageCode"}] = package_code;
   }
   bool Called(const std::string& call) {
-    return std::find(host.calls.begin(), host.calls.end(), call) != host.calls.end();
+    return std::find(host.prologue_calls.begin(), host.prologue_calls.end(), call) !=
+           host.prologue_calls.end();
   }
 };
 
@@ -39,8 +40,9 @@ TEST_F(BootstrapTest, NewInstallForAllUsers) {
   EXPECT_EQ(Var("NATIVE_OLDLOG"), "");
   EXPECT_EQ(Var("RECOMMENDEDUPGRADE"), "FALSE");
   EXPECT_EQ(Var("NEWINSTANCE"), "FALSE");
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"ClearComponents", "Define QUIB-PREDEF-COMPONENT",
-                                                  "ClearInstalledSize"}));
+  EXPECT_EQ(host.prologue_calls,
+            (std::vector<std::string>{"ClearComponents", "Define QUIB-PREDEF-COMPONENT",
+                                      "ClearInstalledSize"}));
 }
 
 TEST_F(BootstrapTest, WithoutAdministratorRightsTheUserFoldersAreUsed) {
@@ -89,7 +91,7 @@ TEST_F(BootstrapTest, MaintenanceLoadsWhatTheInstalledProductLeft) {
   fake.file_system.files[folder + "setup.par"] = "AFEATURE\r\nTRUE\r\n";
   ctx.Prologue.InstallerProperties = {"STALE", "1"};
   RunBootstrap(ctx, host);
-  EXPECT_EQ(host.calls,
+  EXPECT_EQ(host.prologue_calls,
             (std::vector<std::string>{"Selections " + folder + "setup.dat", "SumInstalledSize",
                                       "Pins " + folder + "setup.lnk"}));
   EXPECT_EQ(ctx.Prologue.InstallerProperties, (std::vector<std::string>{"AFEATURE", "TRUE"}));

@@ -70,6 +70,19 @@ std::string GetEngineCacheRoot(RunContext& ctx, bool all_users) {
   return GetApplicationDataRoot(ctx, all_users);
 }
 
+std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root,
+                                 const std::string& title) {
+  std::unique_ptr<platform::RegistryKey> key;
+  const std::string path = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + title;
+  if (ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.RegistryViewFlag, key) !=
+      platform::kErrorSuccess) {
+    return std::string();
+  }
+  platform::RegistryValue value;
+  if (key->QueryValue("UninstallString", value) != platform::kErrorSuccess) return std::string();
+  return WithoutTerminatingNul(value.data);
+}
+
 bool DefaultAllUsers(RunContext& ctx) {
   return ctx.seams.windows_version->IsWindowsNT() && ctx.seams.startup_system->HasAdminRights();
 }

@@ -25,6 +25,10 @@ std::string GetEngineCacheRoot(RunContext& ctx, bool all_users);
 // beside the desktop folder's parent; the common-files folder on Windows 9x.
 std::string GetApplicationDataRoot(RunContext& ctx, bool all_users);
 
+// The "UninstallString" of the product titled `title` under the root's
+// SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall; empty on any registry failure.
+std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root, const std::string& title);
+
 // Installs for all users by default: administrator rights on the NT family.
 bool DefaultAllUsers(RunContext& ctx);
 

@@ -4,8 +4,8 @@
 
 #include "platform/message_boxes.h"
 #include "setup/engine/debug_log.h"
-#include "setup/engine/executor_prologue.h"
 #include "setup/engine/number_text.h"
+#include "setup/engine/prologue.h"
 #include "setup/engine/variables.h"
 #include "setup/engine/wizard_title.h"
 
@@ -210,7 +210,7 @@ void EndWithRuntimeError(ScriptRun& run, const std::string& message) {
 RunEnd ExecuteScript(RunContext& ctx, ScriptHost& host, const StatementTable& statements,
                      const std::string& msi_path, const StatementCallback& callback) {
   ScriptRun run(ctx, host);
-  if (!RunPrologue(run)) return RunEnd::kStopped;
+  if (!RunPrologue(run, msi_path)) return RunEnd::kStopped;
   try {
     if (!StatementLoop(run, statements, callback).Run()) {
       FinishRun(ctx, host);

@@ -205,7 +205,7 @@ TEST_F(ExecutorTest, DispatchServesPlugInsFirstThenExactNames) {
 
 TEST_F(ExecutorTest, StatementCallbackSeesEachStatementAndCanEndTheRun) {
   Load({kAddA, "#Set Variable|T|$T$!", kAddB, kAddE});
-  SetVariable(ctx, "T", "", "Test");
+  ctx.CommandLineProperties = {"T", ""};
   std::vector<int> seen;
   EXPECT_EQ(Run([&](int number) {
               seen.push_back(number);

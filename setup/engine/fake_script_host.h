@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,32 @@ class FakeScriptHost : public ScriptHost {
   }
   void DeleteSupportFolder() override { calls.push_back("DeleteSupportFolder"); }
 
+  int CompileScript(std::string& message) override {
+    message = compile_message;
+    return compile_result;
+  }
+  void ClearComponents() override { prologue_calls.push_back("ClearComponents"); }
+  void DefineComponent(const std::string& name) override {
+    prologue_calls.push_back("Define " + name);
+  }
+  void LoadFeatureSelections(const std::string& file) override {
+    prologue_calls.push_back("Selections " + file);
+  }
+  void SumInstalledSize() override { prologue_calls.push_back("SumInstalledSize"); }
+  void ClearInstalledSize() override { prologue_calls.push_back("ClearInstalledSize"); }
+  void LoadPinList(const std::string& file) override { prologue_calls.push_back("Pins " + file); }
+  bool NativeChangeLogsExist(const std::string&) override { return change_logs; }
+  void QueueInstallerProperty(const std::string& name, const std::string& value) override {
+    prologue_calls.push_back("Queue " + name + "=" + value);
+  }
+  // Records the languages offered; answers with `language_answer`.
+  std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
+                                    int selected) override {
+    offered_languages = languages;
+    if (language_answer == kPreselected) return selected;
+    return language_answer;
+  }
+
   bool Called(const std::string& call) const {
     for (const std::string& made : calls) {
       if (made == call) return true;
@@ -74,6 +101,8 @@ class FakeScriptHost : public ScriptHost {
   }
 
   std::vector<std::string> calls;
+  // The calls of the prologue and the bootstrap (components, selections, pins, queue).
+  std::vector<std::string> prologue_calls;
   int pumps = 0;
   bool dialog_shown = false;
   std::deque<int> dialog_results;
@@ -83,6 +112,13 @@ class FakeScriptHost : public ScriptHost {
   std::string uninstall_command;
   bool cache_folder_ok = true;
   bool language_loads = true;
+  bool change_logs = false;
+  int compile_result = -1;
+  std::string compile_message = "Script compiled successfully";
+  // The language chooser's answer: an index, nullopt to cancel, or kPreselected.
+  static constexpr int kPreselected = -100;
+  std::optional<int> language_answer = kPreselected;
+  std::vector<std::string> offered_languages;
 };
 
 }  // namespace qex

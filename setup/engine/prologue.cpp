@@ -5,6 +5,7 @@
 
 #include "setup/engine/bootstrap.h"
 #include "setup/engine/compile_constants.h"
+#include "setup/engine/compile_script.h"
 #include "setup/engine/debug_log.h"
 #include "setup/engine/engine_cache.h"
 #include "setup/engine/file_checks.h"
@@ -12,7 +13,7 @@
 #include "setup/engine/path_texts.h"
 #include "setup/engine/predefined_variables.h"
 #include "setup/engine/process_exit.h"
-#include "setup/engine/registry_data.h"
+#include "setup/engine/run_end.h"
 #include "setup/engine/statement_params.h"
 #include "setup/engine/text.h"
 #include "setup/engine/text_file_lines.h"
@@ -39,25 +40,13 @@ bool TakeSingleInstanceLock(RunContext& ctx) {
   return ctx.SingleInstanceLock != nullptr;
 }
 
-std::string UninstallCommand(RunContext& ctx, platform::RootKey root, const std::string& title) {
-  std::unique_ptr<platform::RegistryKey> key;
-  const std::string path = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + title;
-  if (ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.RegistryViewFlag, key) !=
-      platform::kErrorSuccess) {
-    return std::string();
-  }
-  platform::RegistryValue value;
-  if (key->QueryValue("UninstallString", value) != platform::kErrorSuccess) return std::string();
-  return WithoutTerminatingNul(value.data);
-}
-
 // A patch runs against the installed product: the folder of its uninstall command names its
 // package folder, whose saved selections, pins and installer properties are loaded.
-void StartPatch(RunContext& ctx, PrologueHost& host) {
+void StartPatch(RunContext& ctx, ScriptHost& host) {
   if (!FileExistsAnsi(ctx, PatchFile(ctx))) return;
   const std::string title = GetVariable(ctx, "TITLE");
-  std::string command = UninstallCommand(ctx, platform::RootKey::kCurrentUser, title);
-  if (command.empty()) command = UninstallCommand(ctx, platform::RootKey::kLocalMachine, title);
+  std::string command = ReadUninstallCommand(ctx, platform::RootKey::kCurrentUser, title);
+  if (command.empty()) command = ReadUninstallCommand(ctx, platform::RootKey::kLocalMachine, title);
   size_t quote = command.find('"');
   if (quote != std::string::npos) command.erase(quote, 1);
   quote = command.find('"');
@@ -95,7 +84,7 @@ void RemoveResumeEntries(RunContext& ctx) {
   }
 }
 
-void QueueCommandHeaders(RunContext& ctx, PrologueHost& host) {
+void QueueCommandHeaders(RunContext& ctx, ScriptHost& host) {
   struct ScanFlag {
     explicit ScanFlag(RunContext& c) : ctx(c) { ctx.CommandHeaderScan = true; }
     ~ScanFlag() { ctx.CommandHeaderScan = false; }
@@ -125,13 +114,14 @@ void InjectCommandLine(RunContext& ctx) {
 
 }  // namespace
 
-PrologueOutcome ChooseRunLanguage(RunContext& ctx, PrologueHost& host) {
+bool ChooseRunLanguage(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
   PrologueState& state = ctx.Prologue;
-  state.CurrentLanguage.clear();
-  state.LastLoadedLanguage = "ZILCH";
+  run.language.clear();
+  run.last_loaded_language = "ZILCH";
   SetVariable(ctx, "LANGUAGE", "", kInitializationSource);
   if (!FileExistsAnsi(ctx, ctx.SupportFolder + state.TranslationKeyName + ".mtx")) {
-    return PrologueOutcome::kRunStatements;
+    return true;
   }
   std::vector<std::string> names;
   for (const platform::FoundEntry& entry :
@@ -149,7 +139,7 @@ PrologueOutcome ChooseRunLanguage(RunContext& ctx, PrologueHost& host) {
       chosen = ctx.Script.DefaultLanguage;
     }
   }
-  if (names.empty()) return PrologueOutcome::kRunStatements;
+  if (names.empty()) return true;
 
   const bool maintenance = TextToBool(GetVariable(ctx, "MAINTENANCE"));
   const bool patch = FileExistsAnsi(ctx, PatchFile(ctx));
@@ -165,12 +155,12 @@ PrologueOutcome ChooseRunLanguage(RunContext& ctx, PrologueHost& host) {
     }
     if (selected < 0) selected = 0;
     if (!ctx.SilentMode) {
-      std::optional<int> answer = host.ChooseLanguage(languages, selected);
+      std::optional<int> answer = run.host.ChooseLanguage(languages, selected);
       if (!answer || *answer < 0 || *answer >= static_cast<int>(languages.size())) {
         WriteDebugLog(ctx, kLanguageCancelledLogLine);
         ctx.ExitCode = kExitUserCancelled;
-        host.FinishRun();
-        return PrologueOutcome::kReturn;
+        FinishRun(ctx, run.host);
+        return false;
       }
       selected = *answer;
     }
@@ -181,25 +171,31 @@ PrologueOutcome ChooseRunLanguage(RunContext& ctx, PrologueHost& host) {
     if (lines && !lines->empty()) chosen = (*lines)[0];
   }
   SetVariable(ctx, "LANGUAGE", chosen, kInitializationSource);
-  return PrologueOutcome::kRunStatements;
+  return true;
 }
 
-PrologueOutcome RunPrologue(RunContext& ctx, PrologueHost& host, const std::string& msi_path) {
+bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
+  RunContext& ctx = run.ctx;
+  ScriptHost& host = run.host;
   PrologueState& state = ctx.Prologue;
   state.InstallerPackagePath = msi_path;
   WriteDebugLog(ctx, "    <Variables>");
   state.InstallerProperties.clear();
-  state.Labels.clear();
+  run.labels.clear();
   ctx.ProductRemoved = false;
   ctx.FeatureSave = false;
   ctx.PackagePlatform = "Win32";
   state.RootFolder = ctx.ExeFolder;
-  state.RememberedOverrideCache.clear();
+  run.remembered_override_cache.clear();
   state.TranslationKeyName = ctx.Script.ProductTitle;
   WriteDebugLog(ctx, "    </Variables>");
 
   WriteDebugLog(ctx, "    <CompileScript>");
-  if (host.CompileScript() != -1) throw EProcessExit{kExitScriptRejected};
+  std::string message;
+  if (host.CompileScript(message) != kScriptCompiled) {
+    WriteDebugLog(ctx, "    " + message);
+    throw EProcessExit{kExitScriptRejected};
+  }
   WriteDebugLog(ctx, "    </CompileScript>");
 
   ClearVariables(ctx);
@@ -213,18 +209,17 @@ PrologueOutcome RunPrologue(RunContext& ctx, PrologueHost& host, const std::stri
   RunBootstrap(ctx, host);
   WriteDebugLog(ctx, "    </BootStrap>");
 
-  const HashedStringList& names = ctx.Script.StatementNames;
-  for (int i = 0; i < static_cast<int>(names.Count()); ++i) {
-    if (names.Get(i) != "Label") continue;
-    const std::string& id = ctx.Script.StatementIds.Get(i);
-    state.Labels.emplace_back(AsciiUpperCase(GetStatementParam(ctx.Script.ParameterLists, id, 1)),
-                              i);
+  // Labels of commented statements count too: a GoTo may land on one and run on after it.
+  for (int index = 0; index < run.StatementCount(); ++index) {
+    if (run.Name(index) != "Label") continue;
+    const std::string name = GetStatementParam(ctx.Script.ParameterLists, run.Id(index), 1);
+    run.labels.emplace(AsciiUpperCase(name), index);
   }
 
   if (!TakeSingleInstanceLock(ctx)) {
     WriteDebugLog(ctx, kAlreadyRunningLogLine);
     ctx.ExitCode = kExitAlreadyRunning;
-    return PrologueOutcome::kReturn;
+    return false;
   }
 
   WriteDebugLog(ctx, "    <quib>");
@@ -233,9 +228,9 @@ PrologueOutcome RunPrologue(RunContext& ctx, PrologueHost& host, const std::stri
   StartPatch(ctx, host);
   RemoveResumeEntries(ctx);
   QueueCommandHeaders(ctx, host);
-  if (ChooseRunLanguage(ctx, host) == PrologueOutcome::kReturn) return PrologueOutcome::kReturn;
+  if (!ChooseRunLanguage(run)) return false;
   InjectCommandLine(ctx);
-  return PrologueOutcome::kRunStatements;
+  return true;
 }
 
 }  // namespace qex

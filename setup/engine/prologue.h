@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "setup/engine/prologue_host.h"
-#include "setup/engine/run_context.h"
+#include "setup/engine/script_run.h"
 
 namespace qex {
 
@@ -18,23 +17,16 @@ inline constexpr int32_t kExitUserCancelled = 1602;
 inline constexpr char kAlreadyRunningLogLine[] = "    Another instance of this setup is running";
 inline constexpr char kLanguageCancelledLogLine[] = "    Language selection cancelled";
 
-// How the run goes on after the prologue.
-enum class PrologueOutcome {
-  // The statement loop starts.
-  kRunStatements,
-  // ExecuteScript returns at once; the start-up's tail ends the process.
-  kReturn,
-};
-
 // The start of ExecuteScript for the installer package `msi_path`: validates the script (a
 // rejected one ends the process with kExitScriptRejected through EProcessExit), fills the
-// variable store with the reserved and predefined variables, runs the bootstrap, guards against
-// a second instance, starts a patch, removes resume entries, queues the command headers, chooses
-// the language and injects the command line's NAME=VALUE properties.
-PrologueOutcome RunPrologue(RunContext& ctx, PrologueHost& host, const std::string& msi_path);
+// variable store with the reserved and predefined variables, runs the bootstrap, fills the label
+// table, guards against a second instance, starts a patch, removes resume entries, queues the
+// command headers, chooses the language and injects the command line's NAME=VALUE properties.
+// False when the run ends before the statement loop (ExecuteScript returns at once).
+bool RunPrologue(ScriptRun& run, const std::string& msi_path);
 
 // Chooses the run language from the translation files in the support folder (LANGUAGE), offering
-// the language chooser where the script asks for it. kReturn when the user cancelled it.
-PrologueOutcome ChooseRunLanguage(RunContext& ctx, PrologueHost& host);
+// the language chooser where the script asks for it. False when the user cancelled it.
+bool ChooseRunLanguage(ScriptRun& run);
 
 }  // namespace qex

@@ -7,14 +7,15 @@
 namespace qex {
 
 // What the prologue and the bootstrap ask of the parts of the engine around them: validation,
-// components and feature selections, the pin list, the installer's property queue and the end
-// of a run. The program entry hands the real one; tests hand a recording one.
+// components and
+// feature selections, the pin list, the native change logs, the installer's property queue and
+// the language chooser. Part of the script host.
 class PrologueHost {
  public:
   virtual ~PrologueHost() = default;
 
-  // Validates the script; -1 when it may run.
-  virtual int CompileScript() = 0;
+  // Validates the script (CompileScript); -1 when it may run, else with the reason in `message`.
+  virtual int CompileScript(std::string& message) = 0;
 
   // Components and feature selections.
   virtual void ClearComponents() = 0;
@@ -23,8 +24,6 @@ class PrologueHost {
   // The installed size: the sizes of the selected components that are not deleted, or none.
   virtual void SumInstalledSize() = 0;
   virtual void ClearInstalledSize() = 0;
-  // The package folder's files are kept in the all-users cache.
-  virtual bool UseAllUsersCache(const std::string& msi_path) = 0;
 
   // The pin list of shortcuts.
   virtual void LoadPinList(const std::string& file) = 0;
@@ -39,9 +38,6 @@ class PrologueHost {
   // waits for the user; the index chosen, nullopt when the user cancelled.
   virtual std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
                                             int selected) = 0;
-
-  // Ends the run early: removes what the run made (instance marker, temporary state).
-  virtual void FinishRun() = 0;
 };
 
 }  // namespace qex

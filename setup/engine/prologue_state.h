@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace qex {
@@ -13,17 +12,11 @@ struct PrologueState {
   std::string InstallerPackagePath;
   // Alternating property names and values handed to the installer.
   std::vector<std::string> InstallerProperties;
-  // "GoTo Label" targets: upper-cased label name, 0-based statement index.
-  std::vector<std::pair<std::string, int>> Labels;
-  std::string CurrentLanguage;
-  std::string LastLoadedLanguage = "ZILCH";
   // Base name of the translation key file <name>.mtx: the product title, or the installed
   // product's folder name for a patch.
   std::string TranslationKeyName;
   // Folder for ROOTDIR: the executable's folder.
   std::string RootFolder;
-  // The OVERRIDECACHE value the bootstrap last ran with.
-  std::string RememberedOverrideCache;
   // <DefaultTargetRoot><product title>\ once the bootstrap ran; empty before.
   std::string DefaultTargetFolder;
   // The engine cache folder of the package, with a trailing backslash.

@@ -4,6 +4,7 @@
 
 #include "setup/engine/debug_log.h"
 #include "setup/engine/process_exit.h"
+#include "setup/engine/script_run.h"
 #include "setup/engine/testing/setup_run_fixture.h"
 #include "setup/engine/variables.h"
 
@@ -17,7 +18,9 @@ struct PrologueRun : SetupRunFixture {
   PrologueRun() { SetDebugLogPath(ctx, "C:\\log.txt"); }
 
   std::string Var(const char* name) { return GetVariable(ctx, name); }
-  PrologueOutcome RunIt() { return RunPrologue(ctx, host, "C:\\TEMP\\qex1\\setup.msi"); }
+  bool RunIt() { return RunPrologue(run, "C:\\TEMP\\qex1\\setup.msi"); }
+
+  ScriptRun run{ctx, host};
   // The debug log's lines (ASCII text written as UTF-16LE).
   std::vector<std::string> LogLines() {
     std::string text;
@@ -52,7 +55,7 @@ TEST_F(PrologueTest, FillsTheStoreInOrderAndInjectsTheCommandLine) {
   SetVariable(ctx, "STALE", "x", "Initialization");
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
                           "RegisteredOwner", "Ann");
-  ASSERT_EQ(RunIt(), PrologueOutcome::kRunStatements);
+  ASSERT_TRUE(RunIt());
 
   EXPECT_EQ(LogLines(),
             (std::vector<std::string>{"    <Variables>", "    </Variables>", "    <CompileScript>",
@@ -86,14 +89,18 @@ TEST_F(PrologueTest, FillsTheStoreInOrderAndInjectsTheCommandLine) {
 }
 
 TEST_F(PrologueTest, RejectedScriptEndsTheProcess) {
-  host.compile_result = 3;
+  host.compile_result = 2147483644;
+  host.compile_message = "Block count mismatch";
   try {
     RunIt();
     FAIL() << "no process exit";
   } catch (const EProcessExit& exit) {
     EXPECT_EQ(exit.code, kExitScriptRejected);
   }
-  EXPECT_EQ(LogLines().back(), "    <CompileScript>");
+  const std::vector<std::string> log = LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "    <CompileScript>");
+  EXPECT_EQ(log.back(), "    Block count mismatch");
 }
 
 TEST_F(PrologueTest, LabelsAndCommandHeaders) {
@@ -101,17 +108,17 @@ TEST_F(PrologueTest, LabelsAndCommandHeaders) {
   AddStatement("Install Files", {"x"});
   AddStatement("Label", {"End"});
   ctx.Script.CommandHeaders = HashedStringList({"0A1B", "1"});
-  ASSERT_EQ(RunIt(), PrologueOutcome::kRunStatements);
-  EXPECT_EQ(ctx.Prologue.Labels,
-            (std::vector<std::pair<std::string, int>>{{"START", 0}, {"END", 2}}));
+  ASSERT_TRUE(RunIt());
+  EXPECT_EQ(run.labels, (std::unordered_map<std::string, int>{{"START", 0}, {"END", 2}}));
   EXPECT_EQ(ctx.Prologue.InstallerProperties, (std::vector<std::string>{"A0A1B", "FALSE"}));
-  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "Queue A0A1B=FALSE"), host.calls.end());
+  EXPECT_NE(std::find(host.prologue_calls.begin(), host.prologue_calls.end(), "Queue A0A1B=FALSE"),
+            host.prologue_calls.end());
   EXPECT_FALSE(ctx.CommandHeaderScan);
 }
 
 TEST_F(PrologueTest, SecondInstanceEndsWithACodeAndALogLine) {
   ctx.Script.CompileConstants = {"SINGLEINSTANCE", "True"};
-  ASSERT_EQ(RunIt(), PrologueOutcome::kRunStatements);
+  ASSERT_TRUE(RunIt());
   const std::string marker = std::string("C:\\TEMP\\") + kPackageCode + ".qex";
   EXPECT_TRUE(fake.startup_system.held_locks.contains(marker));
 
@@ -119,13 +126,14 @@ TEST_F(PrologueTest, SecondInstanceEndsWithACodeAndALogLine) {
   second.Script = ctx.Script;
   second.TempFolder = "C:\\TEMP\\";
   SetDebugLogPath(second, "C:\\log2.txt");
-  EXPECT_EQ(RunPrologue(second, host, "x.msi"), PrologueOutcome::kReturn);
+  ScriptRun second_run(second, host);
+  EXPECT_FALSE(RunPrologue(second_run, "x.msi"));
   EXPECT_EQ(second.ExitCode, kExitAlreadyRunning);
   EXPECT_FALSE(VariableExists(second, "SUPPORTDIR"));
 
   ctx.SingleInstanceLock.reset();
   EXPECT_FALSE(fake.file_system.files.contains(marker));
-  EXPECT_EQ(RunPrologue(second, host, "x.msi"), PrologueOutcome::kRunStatements);
+  EXPECT_TRUE(RunPrologue(second_run, "x.msi"));
 }
 
 TEST_F(PrologueTest, LanguageChoice) {
@@ -143,7 +151,7 @@ TEST_F(PrologueTest, LanguageChoice) {
        true,
        false,
        "0407",
-       RecordingPrologueHost::kPreselected,
+       FakeScriptHost::kPreselected,
        "German",
        {"English", "German", "Polish"}},
       {"the user picks", true, false, "0409", 2, "Polish", {"English", "German", "Polish"}},
@@ -156,23 +164,23 @@ TEST_F(PrologueTest, LanguageChoice) {
     run.ctx.Script.LanguageChooser = c.chooser;
     run.ctx.SilentMode = c.silent;
     run.fake.locale.user_default_language = c.ui_language;
-    run.host.answer = c.answer;
+    run.host.language_answer = c.answer;
     run.AddTranslations({"English", "German", "Polish", "Map", "Original"});
     run.fake.file_system.files["C:\\TEMP\\qex1\\shared.translations.German"] = "";
-    ASSERT_EQ(run.RunIt(), PrologueOutcome::kRunStatements);
+    ASSERT_TRUE(run.RunIt());
     EXPECT_EQ(GetVariable(run.ctx, "LANGUAGE"), c.language);
-    EXPECT_EQ(run.host.offered, c.offered);
-    EXPECT_EQ(run.ctx.Prologue.LastLoadedLanguage, "ZILCH");
+    EXPECT_EQ(run.host.offered_languages, c.offered);
+    EXPECT_EQ(run.run.last_loaded_language, "ZILCH");
   }
 }
 
 TEST_F(PrologueTest, CancelledChooserEndsTheRunWithoutSuccess) {
   ctx.Script.LanguageChooser = true;
-  host.answer = std::nullopt;
+  host.language_answer = std::nullopt;
   AddTranslations({"English", "German"});
-  EXPECT_EQ(RunIt(), PrologueOutcome::kReturn);
+  EXPECT_FALSE(RunIt());
   EXPECT_EQ(ctx.ExitCode, kExitUserCancelled);
-  EXPECT_EQ(host.calls.back(), "FinishRun");
+  EXPECT_EQ(host.calls.back(), "FreeDialogs");
   EXPECT_EQ(LogLines().back(), kLanguageCancelledLogLine);
   EXPECT_FALSE(VariableExists(ctx, "NEWNAME"));
 }
@@ -184,17 +192,17 @@ TEST_F(PrologueTest, MaintenanceAndPatchesTakeTheStoredLanguage) {
   fake.installer.properties[{kProductCode, "PackageCode"}] = kPackageCode;
   fake.file_system.files[std::string("C:\\ProgramData\\") + kPackageCode + "\\setup.lan"] =
       "German\r\n";
-  ASSERT_EQ(RunIt(), PrologueOutcome::kRunStatements);
-  EXPECT_TRUE(host.offered.empty());
+  ASSERT_TRUE(RunIt());
+  EXPECT_TRUE(host.offered_languages.empty());
   EXPECT_EQ(Var("LANGUAGE"), "German");
 }
 
 TEST_F(PrologueTest, NoKeyFileNoLanguage) {
   fake.file_system.files["C:\\TEMP\\qex1\\translations.German"] = "";
   ctx.Script.LanguageChooser = true;
-  ASSERT_EQ(RunIt(), PrologueOutcome::kRunStatements);
+  ASSERT_TRUE(RunIt());
   EXPECT_EQ(Var("LANGUAGE"), "");
-  EXPECT_TRUE(host.offered.empty());
+  EXPECT_TRUE(host.offered_languages.empty());
 }
 
 TEST_F(PrologueTest, PatchStartsFromTheInstalledProductsFolder) {
@@ -202,12 +210,12 @@ TEST_F(PrologueTest, PatchStartsFromTheInstalledProductsFolder) {
   fake.registry.PutString(RootKey::kLocalMachine,
                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo",
                           "UninstallString", "\"C:\\ProgramData\\{OLD}\\setup.exe\" /remove");
-  ASSERT_EQ(RunIt(), PrologueOutcome::kRunStatements);
+  ASSERT_TRUE(RunIt());
   EXPECT_EQ(ctx.InstalledProductFolder, "{OLD}");
   EXPECT_EQ(ctx.Prologue.TranslationKeyName, "{OLD}");
-  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(),
+  EXPECT_NE(std::find(host.prologue_calls.begin(), host.prologue_calls.end(),
                       "Selections C:\\ProgramData\\{OLD}\\setup.dat"),
-            host.calls.end());
+            host.prologue_calls.end());
 }
 
 TEST_F(PrologueTest, ResumeEntriesAreRemoved) {
@@ -216,7 +224,7 @@ TEST_F(PrologueTest, ResumeEntriesAreRemoved) {
   fake.registry.PutString(RootKey::kCurrentUser, run_once, "12345678", "setup.exe");
   fake.registry.PutString(RootKey::kLocalMachine, run, "12345678", "setup.exe");
   fake.registry.PutString(RootKey::kLocalMachine, run, "Other", "keep.exe");
-  ASSERT_EQ(RunIt(), PrologueOutcome::kRunStatements);
+  ASSERT_TRUE(RunIt());
   EXPECT_FALSE(fake.registry.Get(RootKey::kCurrentUser, run_once, "12345678"));
   EXPECT_FALSE(fake.registry.Get(RootKey::kLocalMachine, run, "12345678"));
   EXPECT_TRUE(fake.registry.Get(RootKey::kLocalMachine, run, "Other"));

@@ -37,9 +37,8 @@ void KeepCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
 }  // namespace
 
 void FinishRun(RunContext& ctx, ScriptHost& host) {
-  if (ConstantIs(ctx, "#SINGLEINSTANCE#", "TRUE")) {
-    ctx.seams.file_system->DeleteFile(ctx.TempFolder + ctx.Script.PackageCode + ".qex");
-  }
+  // Releasing the single-instance lock removes its marker file.
+  ctx.SingleInstanceLock.reset();
   host.CloseTextFile();
   host.HideTrayIcon();
   host.FreeDialogs();

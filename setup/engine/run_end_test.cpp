@@ -10,8 +10,10 @@ namespace {
 using RunEndTest = ScriptTest;
 
 constexpr char kLog[] = "C:\\logs\\setup.log";
-const std::vector<std::string> kLoopTags = {"    <quib>", "    </quib>", "    <ExitScript>",
-                                            "    </ExitScript>"};
+const std::vector<std::string> kLoopTags = {
+    "    <Variables>",  "    </Variables>", "    <CompileScript>", "    </CompileScript>",
+    "    <BootStrap>",  "    </BootStrap>", "    <quib>",          "    </quib>",
+    "    <ExitScript>", "    </ExitScript>"};
 
 TEST_F(RunEndTest, NormalEndWritesTheExitTagsAndCleansUp) {
   Load({"Set Variable|T|a", "Terminate Install", "Set Variable|T|b"});
@@ -45,7 +47,8 @@ TEST_F(RunEndTest, FailedStatementShowsWhereAndExitsWithEleven) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"SetProgressPause pause error", "CloseTextFile",
                                                   "HideTrayIcon", "FreeDialogs"}));
   EXPECT_EQ(ctx.ExitCode, 11);
-  EXPECT_EQ(LogLines(kLog), std::vector<std::string>{"    <quib>"});
+  const std::vector<std::string> up_to_the_loop(kLoopTags.begin(), kLoopTags.begin() + 7);
+  EXPECT_EQ(LogLines(kLog), up_to_the_loop);
 }
 
 TEST_F(RunEndTest, FailedStatementInSilentModeOnlyLogs) {
@@ -108,15 +111,13 @@ TEST_F(RunEndTest, SourceMediaGoneOnlyWhenARemovableFolderDisappeared) {
   }
 }
 
-TEST_F(RunEndTest, FinishRunDeletesTheSingleInstanceMarkerWhenAsked) {
-  ctx.TempFolder = "C:\\Temp\\";
+TEST_F(RunEndTest, FinishRunReleasesTheSingleInstanceLock) {
   const std::string marker = "C:\\Temp\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}.qex";
-  for (const char* value : {"true", "FALSE"}) {
-    Load({"Set Variable|T|a"}, std::string("[constants]\nSINGLEINSTANCE = ") + value + "\n");
-    fake.file_system.files[marker] = "";
-    FinishRun(ctx, host);
-    EXPECT_EQ(fake.file_system.files.contains(marker), std::string(value) == "FALSE") << value;
-  }
+  ctx.SingleInstanceLock = fake.startup_system.LockInstance(marker);
+  ASSERT_TRUE(fake.file_system.files.contains(marker));
+  FinishRun(ctx, host);
+  EXPECT_FALSE(fake.file_system.files.contains(marker));
+  EXPECT_NE(fake.startup_system.LockInstance(marker), nullptr);
 }
 
 TEST_F(RunEndTest, CacheStepKeepsTheSelectionsInTheChosenCache) {

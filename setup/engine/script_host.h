@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "setup/engine/prologue_host.h"
+
 namespace qex {
 
 // What the statement loop asks of the parts of the setup program around it: the dialog runtime,
 // the worker threads, the text-file statements and the engine cache. The program entry hands one
 // to RunScript; tests hand a scripted one.
-class ScriptHost {
+class ScriptHost : public PrologueHost {
  public:
   virtual ~ScriptHost() = default;
 

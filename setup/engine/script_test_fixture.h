@@ -51,6 +51,8 @@ class ScriptTest : public ::testing::Test {
   // The setup runs from a fixed disk that stays.
   void SetUp() override {
     fake.file_system.folders.insert("C:\\media");
+    // The prologue sets EXEDIR from the start-up's executable folder.
+    ctx.ExeFolder = "C:\\media\\";
     SetVariable(ctx, "EXEDIR", "C:\\media\\", "Test");
   }
 
@@ -61,9 +63,8 @@ class ScriptTest : public ::testing::Test {
   // Loads and runs statements, and gives the variable T (empty at the start) that they write
   // their trace into.
   std::string Trace(const std::vector<std::string>& lines) {
-    ClearVariables(ctx);
-    SetVariable(ctx, "EXEDIR", "C:\\media\\", "Test");
-    SetVariable(ctx, "T", "", "Test");
+    // The prologue starts from an empty store: T comes from the command line.
+    ctx.CommandLineProperties = {"T", ""};
     Load(lines);
     Run();
     return GetVariable(ctx, "T");
@@ -75,7 +76,7 @@ class ScriptTest : public ::testing::Test {
   void LogTo(const std::string& path) {
     fake.windows_version.windows_nt = false;
     SetDebugLogPath(ctx, path);
-    SetVariable(ctx, "LOGGED", path, "Test");
+    ctx.DebugLogName = path;
   }
   std::vector<std::string> LogLines(const std::string& path) {
     std::vector<std::string> lines;

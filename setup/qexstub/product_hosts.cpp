@@ -1,15 +1,72 @@
 #include "setup/qexstub/product_hosts.h"
 
 #include "setup/actions/seven_zip_wrap.h"
+#include "setup/engine/bootstrap.h"
+#include "setup/engine/compile_script.h"
 #include "setup/engine/engine_cache.h"
-#include "setup/engine/prologue.h"
+#include "setup/engine/exceptions.h"
+#include "setup/engine/executor.h"
+#include "setup/engine/file_checks.h"
+#include "setup/engine/file_utilities.h"
+#include "setup/engine/path_texts.h"
+#include "setup/engine/process_exit.h"
+#include "setup/engine/run_language.h"
 
 namespace qex {
 
-bool ProductPrologueHost::UseAllUsersCache(const std::string&) { return DefaultAllUsers(ctx_); }
+int ProductScriptHost::DisplayDialog(int statement_index) {
+  std::string custom_result;
+  return sequence_.DisplayDialog(statement_index, true, custom_result);
+}
 
-std::optional<int> ProductPrologueHost::ChooseLanguage(const std::vector<std::string>& languages,
-                                                       int selected) {
+void ProductScriptHost::RunPlugInStatement(int statement_index) {
+  throw Exception("Plug-in statement \"" + ctx_.Script.StatementNames.Get(statement_index) +
+                  "\" has no library");
+}
+
+std::string ProductScriptHost::EngineCacheRoot(bool all_users) {
+  return GetEngineCacheRoot(ctx_, all_users);
+}
+
+std::string ProductScriptHost::UninstallCommand(const std::string& title, bool all_users) {
+  return ReadUninstallCommand(
+      ctx_, all_users ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser, title);
+}
+
+bool ProductScriptHost::TryCacheFolder(const std::string& folder) {
+  // The folders missing now, deepest first, are removed again after the try.
+  std::vector<std::string> missing;
+  for (std::string path = RemoveBackslash(folder);
+       !path.empty() && !DirectoryExistsAnsi(ctx_, path);
+       path = RemoveBackslash(ExtractFilePath(path))) {
+    missing.push_back(path);
+    if (ExtractFilePath(path).empty()) break;
+  }
+  const bool made = ForceDirectoriesAnsi(ctx_, folder);
+  for (const std::string& path : missing) ctx_.seams.file_system->RemoveFolder(path);
+  return made;
+}
+
+void ProductScriptHost::RunBootstrap() { qex::RunBootstrap(ctx_, *this); }
+
+std::string ProductScriptHost::LoadLanguage(const std::string& language) {
+  // The dialogs' captions follow the run language.
+  dialogs_.Captions.CurrentLanguage = LoadRunLanguage(ctx_, language);
+  return dialogs_.Captions.CurrentLanguage;
+}
+
+void ProductScriptHost::DeleteSupportFolder() {
+  if (ctx_.SupportFolder.empty() || !DirectoryExistsAnsi(ctx_, ctx_.SupportFolder)) return;
+  DeleteFolderContents(ctx_, ctx_.SupportFolder, true);
+  ctx_.seams.file_system->RemoveFolder(ctx_.SupportFolder);
+}
+
+int ProductScriptHost::CompileScript(std::string& message) {
+  return qex::CompileScript(ctx_, message);
+}
+
+std::optional<int> ProductScriptHost::ChooseLanguage(const std::vector<std::string>& languages,
+                                                     int selected) {
   const MessageTable& messages = ctx_.Messages;
   return ui_.ChooseLanguage(
       languages, selected,
@@ -18,16 +75,15 @@ std::optional<int> ProductPrologueHost::ChooseLanguage(const std::vector<std::st
                            messages.Text(Msg::kCancel)});
 }
 
-void ProductPrologueHost::FinishRun() { ctx_.SingleInstanceLock.reset(); }
-
 bool ProductStubHost::ExtractArchive(const std::string& archive, const std::string& folder,
                                      std::string& error_text) {
   return ExtractArchiveFiles(ctx_, archive, "", folder, true, false, error_text);
 }
 
 void ProductStubHost::RunScript(const std::string& msi_path) {
-  if (RunPrologue(ctx_, prologue_host_, msi_path) == PrologueOutcome::kRunStatements) {
-    prologue_host_.FinishRun();
+  // After a removed medium the executor has ended the run: the process ends with its code.
+  if (qex::RunScript(ctx_, script_host_, statements_, msi_path) == RunEnd::kMediumGone) {
+    throw EProcessExit{ctx_.ExitCode.value_or(0)};
   }
 }
 

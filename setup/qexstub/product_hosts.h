@@ -5,45 +5,70 @@
 #include <vector>
 
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/engine/prologue_host.h"
+#include "setup/dialogs/dialog_sequence.h"
 #include "setup/engine/run_context.h"
+#include "setup/engine/script_host.h"
 #include "setup/engine/startup_ui.h"
+#include "setup/engine/statement_table.h"
 #include "setup/engine/stub_host.h"
 
 namespace qex {
 
-// The prologue's calls into the engine parts of the setup program. Script validation, the
-// component lists, the pin list, the native change logs and the installer's property queue are
-// not part of this program yet: validation accepts every script, the others hold nothing.
-class ProductPrologueHost : public PrologueHost {
+// The statement loop's calls into the parts of the setup program around it. The component
+// lists and feature selections, the pin list, the native engine, plug-in libraries and the
+// installer's property queue are not part of this program yet: the component and selection
+// calls hold nothing, and a plug-in statement is a runtime error.
+class ProductScriptHost : public ScriptHost {
  public:
-  ProductPrologueHost(RunContext& ctx, StartupUi& ui) : ctx_(ctx), ui_(ui) {}
+  ProductScriptHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
+      : ctx_(ctx), ui_(ui), dialogs_(dialogs), sequence_(dialogs) {}
 
-  int CompileScript() override { return -1; }
+  void ProcessMessages() override { ui_.ProcessMessages(); }
+  bool DialogShown() override { return sequence_.DialogShown(); }
+  void ShowProgress(const std::string&, int) override {}
+  void UpdateProgressDialog(const std::string&, int) override {}
+  void SetProgressPause(bool, bool) override {}
+  int DisplayDialog(int statement_index) override;
+  void HideTrayIcon() override {}
+  void FreeDialogs() override { dialogs_.FreeDialogs(); }
+  void CloseTextFile() override {}
+  void RunPlugInStatement(int statement_index) override;
+  std::string EngineCacheRoot(bool all_users) override;
+  std::string UninstallCommand(const std::string& title, bool all_users) override;
+  bool TryCacheFolder(const std::string& folder) override;
+  void RunBootstrap() override;
+  std::string LoadLanguage(const std::string& language) override;
+  void EmptyCachedMedia(const std::string&) override {}
+  void KeepInstallerCache(const std::string&, const std::string&, bool) override {}
+  void DeleteSupportFolder() override;
+
+  int CompileScript(std::string& message) override;
   void ClearComponents() override {}
   void DefineComponent(const std::string&) override {}
   void LoadFeatureSelections(const std::string&) override {}
   void SumInstalledSize() override {}
   void ClearInstalledSize() override {}
-  bool UseAllUsersCache(const std::string& msi_path) override;
   void LoadPinList(const std::string&) override {}
   bool NativeChangeLogsExist(const std::string&) override { return false; }
   void QueueInstallerProperty(const std::string&, const std::string&) override {}
   std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
                                     int selected) override;
-  void FinishRun() override;
 
  private:
   RunContext& ctx_;
   StartupUi& ui_;
+  DialogRuntime& dialogs_;
+  DialogSequence sequence_;
 };
 
-// The start-up's calls into the archive library, the dialog runtime and the executor. Until
-// the executor is in this program, a run of the script is its prologue.
+// The start-up's calls into the archive library, the dialog runtime and the executor.
 class ProductStubHost : public StubHost {
  public:
   ProductStubHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
-      : ctx_(ctx), prologue_host_(ctx, ui), dialogs_(dialogs) {}
+      : ctx_(ctx),
+        script_host_(ctx, ui, dialogs),
+        statements_(CoreStatements()),
+        dialogs_(dialogs) {}
 
   bool ExtractArchive(const std::string& archive, const std::string& folder,
                       std::string& error_text) override;
@@ -57,7 +82,8 @@ class ProductStubHost : public StubHost {
 
  private:
   RunContext& ctx_;
-  ProductPrologueHost prologue_host_;
+  ProductScriptHost script_host_;
+  StatementTable statements_;
   DialogRuntime& dialogs_;
 };
 

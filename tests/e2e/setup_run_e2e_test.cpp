@@ -19,9 +19,19 @@ language = English
 [statements]
 Display Dialog
   |welcome
-Set Variable
-  |GREETING
-  |Hello
+  |
+  |
+  |
+If
+  |TARGETDIR
+  |0
+  |C:\Given
+  |
+Terminate with Exit Code
+  |42
+End
+Terminate with Exit Code
+  |7
 )";
 
 const std::vector<std::string> kStartTags = {"<Kestrova>", "    <SupportDir>", "    </SupportDir>",
@@ -67,7 +77,7 @@ TEST(SetupRunTest, CompleteStartRemovesTheSupportFolder) {
   SetupFolder setup("e2e_complete");
   setup.Pack(kSource);
   setup.AddResource("good.res");
-  EXPECT_EQ(setup.Run("NAME=Some"), 0u);
+  EXPECT_EQ(setup.Run(), 7u);
   const std::vector<std::string> log = setup.LogLines();
   const std::vector<std::string> expected_order = {"    </ExtractArchive>",
                                                    "    <ResourcePath>",
@@ -92,6 +102,24 @@ TEST(SetupRunTest, CompleteStartRemovesTheSupportFolder) {
     EXPECT_NE(at, log.end()) << tag;
   }
   EXPECT_TRUE(setup.TempEntries().empty());
+}
+
+TEST(SetupRunTest, CommandLinePropertyReachesTheScript) {
+  SetupFolder setup("e2e_property");
+  setup.Pack(kSource);
+  setup.AddResource("good.res");
+  EXPECT_EQ(setup.Run("TARGETDIR=C:\\Given"), 42u);
+}
+
+TEST(SetupRunTest, RejectedScriptEndsWith314AndKeepsTheSupportFolder) {
+  SetupFolder setup("e2e_rejected");
+  // An End without its If (a Display Dialog without a name would already fail its preload).
+  setup.Pack(std::string(kSource) + "End\n");
+  setup.AddResource("good.res");
+  EXPECT_EQ(setup.Run(), 314u);
+  const std::vector<std::string> log = setup.LogLines();
+  EXPECT_EQ(log.back(), "    IF conditional closed outside of LOOP scope");
+  EXPECT_EQ(setup.TempEntries(), std::vector<std::string>{"qex1"});
 }
 
 TEST(SetupRunTest, DamagedScriptIsARuntimeError) {
@@ -137,7 +165,7 @@ TEST(SetupRunTest, SecondInstanceEndsWithACodeAndALogLine) {
   EXPECT_TRUE(Contains(log, "    Another instance of this setup is running"));
   EXPECT_EQ(log.back(), "</Kestrova>");
   running.reset();
-  EXPECT_EQ(setup.Run(), 0u);
+  EXPECT_EQ(setup.Run(), 7u);
   EXPECT_TRUE(setup.TempEntries().empty());
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "setup/engine/run_context.h"
-#include "setup/engine/testing/recording_prologue_host.h"
+#include "setup/engine/fake_script_host.h"
 
 namespace qex {
 
@@ -20,7 +20,7 @@ struct SetupRunFixture {
 
   platform::FakePlatform fake;
   RunContext ctx{fake.Seams()};
-  RecordingPrologueHost host;
+  FakeScriptHost host;
   std::vector<std::string> parameter_lines;
 };
 
