@@ -13,6 +13,7 @@
 #include "setup/dialogs/dialog_test_support.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/win32/window_screenshot.h"
 #include "setup/engine/variables.h"
 
 namespace qex {
@@ -86,47 +87,6 @@ HWND Child(HWND dialog, const char* window_class, const char* text) {
 
 void Click(HWND dialog, const char* caption) {
   PostMessageA(Child(dialog, "BUTTON", caption), BM_CLICK, 0, 0);
-}
-
-// Saves the window as it is on screen as a 24-bit bitmap file.
-void SaveScreenshot(HWND window, const std::string& file) {
-  SetForegroundWindow(window);
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  MSG message;
-  for (int round = 0; round < 20; ++round) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(10);
-  }
-  RECT bounds{};
-  GetWindowRect(window, &bounds);
-  const int width = bounds.right - bounds.left;
-  const int height = bounds.bottom - bounds.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFOHEADER header{sizeof(header), width, height, 1, 24, BI_RGB};
-  const int stride = (width * 3 + 3) & ~3;
-  std::string pixels(static_cast<size_t>(stride) * height, '\0');
-  GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
-            DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  BITMAPFILEHEADER file_header{};
-  file_header.bfType = 0x4D42;
-  file_header.bfOffBits = sizeof(file_header) + sizeof(header);
-  file_header.bfSize = file_header.bfOffBits + static_cast<DWORD>(pixels.size());
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file_header), sizeof(file_header));
-  out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
 }
 
 class WizardDemoTest : public ::testing::Test {
@@ -207,11 +167,11 @@ TEST_F(WizardDemoTest, NextBackAndTheLicenceGate) {
   bool next_before_reading = true;
   bool next_after_reading = false;
   Then("Welcome", [](HWND dialog) {
-    SaveScreenshot(dialog, "wizard_screenshots\\1_welcome.bmp");
+    SaveWindowScreenshot(dialog, "wizard_screenshots\\1_welcome.bmp");
     Click(dialog, "&Next >");
   });
   Then("Licence", [&](HWND dialog) {
-    SaveScreenshot(dialog, "wizard_screenshots\\2_licence.bmp");
+    SaveWindowScreenshot(dialog, "wizard_screenshots\\2_licence.bmp");
     HWND next = Child(dialog, "BUTTON", "&Next >");
     next_before_reading = IsWindowEnabled(next);
     SendMessageA(Child(dialog, "EDIT", nullptr), WM_VSCROLL, SB_BOTTOM, 0);
@@ -219,14 +179,14 @@ TEST_F(WizardDemoTest, NextBackAndTheLicenceGate) {
     Click(dialog, "&Next >");
   });
   Then("Destination", [](HWND dialog) {
-    SaveScreenshot(dialog, "wizard_screenshots\\3_destination.bmp");
+    SaveWindowScreenshot(dialog, "wizard_screenshots\\3_destination.bmp");
     SetWindowTextA(Child(dialog, "EDIT", nullptr), "D:\\Apps\\Demo");
     Click(dialog, "< &Back");
   });
   Then("Licence", [](HWND dialog) { Click(dialog, "&Next >"); });
   Then("Destination", [](HWND dialog) { Click(dialog, "&Next >"); });
   Then("Finish", [](HWND dialog) {
-    SaveScreenshot(dialog, "wizard_screenshots\\4_finish.bmp");
+    SaveWindowScreenshot(dialog, "wizard_screenshots\\4_finish.bmp");
     Click(dialog, "&Next >");
   });
   const auto [shown, result] = Run();
