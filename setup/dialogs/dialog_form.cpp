@@ -138,6 +138,20 @@ std::vector<std::string> TDialogComponent::StringsProperty(std::string_view name
   return lines;
 }
 
+bool TDialogComponent::SetStringsProperty(std::string_view name,
+                                          const std::vector<std::string>& lines) {
+  Slot* slot = FindSlot(name);
+  if (!slot || slot->type->kind != PropertyKind::kStrings) {
+    throw EPropertyError(class_name_ + " has no string list " + std::string(name));
+  }
+  if (StringsProperty(name) == lines) return false;
+  FormValue value = EmptyValue(TValueType::vaList);
+  for (const std::string& line : lines) value.list.push_back(StringValue(line));
+  slot->value = std::move(value);
+  if (form_->OnPropertyChanged) form_->OnPropertyChanged(*this, slot->name);
+  return true;
+}
+
 std::string TDialogComponent::EventHandler(std::string_view event) const {
   const Slot* slot = FindSlot(event);
   if (!slot || slot->type->kind != PropertyKind::kEvent) return "";
@@ -197,6 +211,18 @@ void TDialogForm::AddChildren(TDialogComponent& parent, const FormComponent& nod
     for (const FormProperty& property : child.properties) component.LoadProperty(property);
     AddChildren(component, child);
   }
+}
+
+TDialogComponent& TDialogForm::AddComponent(std::string_view class_name, std::string_view name) {
+  const ClassSchema* schema = FindClassSchema(class_name);
+  if (!schema) throw EPropertyError(std::string(class_name) + " is not a registered class");
+  if (FindComponent(name)) {
+    throw EPropertyError("the dialog already has a component named " + std::string(name));
+  }
+  components_.push_back(std::make_unique<TDialogComponent>(*this, *schema, schema->name,
+                                                           std::string(name), form_.get()));
+  form_->children_.push_back(components_.back().get());
+  return *components_.back();
 }
 
 TDialogComponent* TDialogForm::FindComponent(std::string_view name) const {

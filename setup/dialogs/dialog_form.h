@@ -60,6 +60,9 @@ class TDialogComponent {
   bool SetPropertyText(std::string_view name, std::string_view text);
   // The lines of a string-list property ("Items", "Lines"); empty when it has none.
   std::vector<std::string> StringsProperty(std::string_view name) const;
+  // Replaces the lines of a string-list property. Raises EPropertyError when the component has
+  // no such property. Returns whether the lines changed; only then is OnPropertyChanged called.
+  bool SetStringsProperty(std::string_view name, const std::vector<std::string>& lines);
   // The handler an event property ("OnClick") names; empty when unbound.
   std::string EventHandler(std::string_view event) const;
 
@@ -116,6 +119,9 @@ class TDialogForm {
   const std::vector<std::unique_ptr<TDialogComponent>>& Components() const { return components_; }
   // The owned component of that name (any case); nullptr when none.
   TDialogComponent* FindComponent(std::string_view name) const;
+  // Creates a component of a registered class at run time, placed on the form after the
+  // others. Raises EPropertyError for an unregistered class or a name already used.
+  TDialogComponent& AddComponent(std::string_view class_name, std::string_view name);
 
   // The dialog's rules file as one comma text (one rule per item), read with the dialog.
   std::string RulesText;

@@ -3,9 +3,11 @@
 // pictures, which read bytes from the same files.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "setup/dialogs/dialog_file.h"
+#include "setup/dialogs/png_image.h"
 #include "setup/dialogs/stored_objects.h"
 #include "setup/engine/exceptions.h"
 
@@ -36,5 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   Refusable([&] { (void)qex::ReadTreeNodes(bytes); });
   Refusable([&] { (void)qex::ReadBitmapData(qex::ReadPictureData(bytes).GraphicData); });
+  // A PNG signature in front lets the chunk reader and the decompressor see the rest.
+  Refusable(
+      [&] { (void)qex::DecodePng(std::string("\x89PNG\r\n\x1A\n", 8) + std::string(bytes)); });
   return 0;
 }

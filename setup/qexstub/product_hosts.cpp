@@ -3,7 +3,6 @@
 #include "setup/actions/seven_zip_wrap.h"
 #include "setup/engine/bootstrap.h"
 #include "setup/engine/compile_script.h"
-#include "setup/engine/debug_log.h"
 #include "setup/engine/engine_cache.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/executor.h"
@@ -16,9 +15,8 @@
 namespace qex {
 
 int ProductScriptHost::DisplayDialog(int statement_index) {
-  WriteDebugLog(ctx_, "    Dialog of statement " + std::to_string(statement_index + 1) +
-                          " not shown: no dialog runtime");
-  return 6;
+  std::string custom_result;
+  return sequence_.DisplayDialog(statement_index, true, custom_result);
 }
 
 void ProductScriptHost::RunPlugInStatement(int statement_index) {
@@ -52,7 +50,9 @@ bool ProductScriptHost::TryCacheFolder(const std::string& folder) {
 void ProductScriptHost::RunBootstrap() { qex::RunBootstrap(ctx_, *this); }
 
 std::string ProductScriptHost::LoadLanguage(const std::string& language) {
-  return LoadRunLanguage(ctx_, language);
+  // The dialogs' captions follow the run language.
+  dialogs_.Captions.CurrentLanguage = LoadRunLanguage(ctx_, language);
+  return dialogs_.Captions.CurrentLanguage;
 }
 
 void ProductScriptHost::DeleteSupportFolder() {

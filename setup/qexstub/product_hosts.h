@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/dialog_sequence.h"
 #include "setup/engine/run_context.h"
 #include "setup/engine/script_host.h"
 #include "setup/engine/startup_ui.h"
@@ -12,23 +14,23 @@
 
 namespace qex {
 
-// The statement loop's calls into the parts of the setup program around it. The dialog runtime,
-// the component lists and feature selections, the pin list, the native engine, plug-in
-// libraries and the installer's property queue are not part of this program yet: no dialog is
-// on screen (a dialog statement goes on as if Next was pressed, with a debug-log line), the
-// component and selection calls hold nothing, and a plug-in statement is a runtime error.
+// The statement loop's calls into the parts of the setup program around it. The component
+// lists and feature selections, the pin list, the native engine, plug-in libraries and the
+// installer's property queue are not part of this program yet: the component and selection
+// calls hold nothing, and a plug-in statement is a runtime error.
 class ProductScriptHost : public ScriptHost {
  public:
-  ProductScriptHost(RunContext& ctx, StartupUi& ui) : ctx_(ctx), ui_(ui) {}
+  ProductScriptHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
+      : ctx_(ctx), ui_(ui), dialogs_(dialogs), sequence_(dialogs) {}
 
   void ProcessMessages() override { ui_.ProcessMessages(); }
-  bool DialogShown() override { return false; }
+  bool DialogShown() override { return sequence_.DialogShown(); }
   void ShowProgress(const std::string&, int) override {}
   void UpdateProgressDialog(const std::string&, int) override {}
   void SetProgressPause(bool, bool) override {}
   int DisplayDialog(int statement_index) override;
   void HideTrayIcon() override {}
-  void FreeDialogs() override {}
+  void FreeDialogs() override { dialogs_.FreeDialogs(); }
   void CloseTextFile() override {}
   void RunPlugInStatement(int statement_index) override;
   std::string EngineCacheRoot(bool all_users) override;
@@ -55,25 +57,34 @@ class ProductScriptHost : public ScriptHost {
  private:
   RunContext& ctx_;
   StartupUi& ui_;
+  DialogRuntime& dialogs_;
+  DialogSequence sequence_;
 };
 
-// The start-up's calls into the archive library, the dialog runtime and the executor. Dialogs
-// are not preloaded until the dialog runtime is part of this program.
+// The start-up's calls into the archive library, the dialog runtime and the executor.
 class ProductStubHost : public StubHost {
  public:
-  ProductStubHost(RunContext& ctx, StartupUi& ui)
-      : ctx_(ctx), script_host_(ctx, ui), statements_(CoreStatements()) {}
+  ProductStubHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
+      : ctx_(ctx),
+        script_host_(ctx, ui, dialogs),
+        statements_(CoreStatements()),
+        dialogs_(dialogs) {}
 
   bool ExtractArchive(const std::string& archive, const std::string& folder,
                       std::string& error_text) override;
-  void InitDialogs(const std::string&) override {}
-  void LoadDialog(const std::string&, const std::string&) override {}
+  void InitDialogs(const std::string& support_folder) override {
+    dialogs_.InitDialogs(support_folder);
+  }
+  void LoadDialog(const std::string& key, const std::string& file) override {
+    dialogs_.LoadDialog(key, file);
+  }
   void RunScript(const std::string& msi_path) override;
 
  private:
   RunContext& ctx_;
   ProductScriptHost script_host_;
   StatementTable statements_;
+  DialogRuntime& dialogs_;
 };
 
 }  // namespace qex

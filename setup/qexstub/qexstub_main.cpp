@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
+#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/engine/registry_view.h"
 #include "setup/engine/run_context.h"
 #include "setup/engine/stub_main.h"
@@ -18,7 +20,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ctx.seams.file_system->SetFileApisToAnsi();
     const platform::OsVersion version = ctx.seams.system_info->Version();
     qex::Win32StartupUi ui(version.major > 5 || (version.major == 5 && version.minor > 0));
-    qex::ProductStubHost host(ctx, ui);
+    qex::Win32DialogDisplay display;
+    qex::DialogRuntime dialogs(ctx, display);
+    qex::ProductStubHost host(ctx, ui, dialogs);
     return qex::StubMain(ctx, ui, host);
   } catch (...) {
     return qex::kExitRuntimeError;

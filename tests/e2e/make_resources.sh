@@ -1,12 +1,29 @@
 #!/bin/sh
 # Makes the resource archives of the end-to-end setups with 7zz:
-# make_resources.sh <7zz> <output folder>
+# make_resources.sh <7zz> <output folder> <welcome dialog file> <demo folder> <compiled pages>
 set -e
 sevenzip=$1
 out=$2
+welcome=$3
+demo=$4
+pages=$5
 rm -rf "$out"
 mkdir -p "$out/res"
-printf 'welcome dialog\n' > "$out/res/welcome.wzd"
+cp "$welcome" "$out/res/welcome.wzd"
+: > "$out/res/welcome.wzd.qexf"
 printf 'readme of the test setup\n' > "$out/res/readme.txt"
 (cd "$out/res" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../good.res .)
 head -c 40 "$out/good.res" > "$out/corrupt.res"
+# The demo's wizard: its resources, its pages compiled by wzdc and their rules files.
+mkdir -p "$out/wizard"
+cp -r "$demo/resources/." "$out/wizard/"
+for page in "$pages"/*.wzd; do
+  name=$(basename "$page")
+  cp "$page" "$out/wizard/"
+  if [ -f "$demo/dialogs/$name.qexf" ]; then
+    cp "$demo/dialogs/$name.qexf" "$out/wizard/"
+  else
+    : > "$out/wizard/$name.qexf"
+  fi
+done
+(cd "$out/wizard" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../wizard.res .)

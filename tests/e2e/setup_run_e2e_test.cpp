@@ -113,11 +113,12 @@ TEST(SetupRunTest, CommandLinePropertyReachesTheScript) {
 
 TEST(SetupRunTest, RejectedScriptEndsWith314AndKeepsTheSupportFolder) {
   SetupFolder setup("e2e_rejected");
-  setup.Pack(std::string(kSource) + "Display Dialog\n  |\n  |\n  |\n  |\n");
+  // An End without its If (a Display Dialog without a name would already fail its preload).
+  setup.Pack(std::string(kSource) + "End\n");
   setup.AddResource("good.res");
   EXPECT_EQ(setup.Run(), 314u);
   const std::vector<std::string> log = setup.LogLines();
-  EXPECT_EQ(log.back(), "    Dialog name not specified");
+  EXPECT_EQ(log.back(), "    IF conditional closed outside of LOOP scope");
   EXPECT_EQ(setup.TempEntries(), std::vector<std::string>{"qex1"});
 }
 

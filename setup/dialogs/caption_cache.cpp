@@ -1,0 +1,55 @@
+#include "setup/dialogs/caption_cache.h"
+
+#include <algorithm>
+
+#include "setup/engine/text.h"
+
+namespace qex {
+
+namespace {
+
+std::string CacheKey(std::string_view file, std::string_view control) {
+  std::string key(file);
+  key += '.';
+  key += control;
+  return key;
+}
+
+}  // namespace
+
+void CaptionCache::RememberOriginalCaption(std::string_view DialogFileName,
+                                           std::string_view ControlName, std::string_view Caption) {
+  const std::string key = CacheKey(DialogFileName, ControlName);
+  if (table_.ContainsKey(key)) return;
+  std::string caption(Caption);
+  if (!CurrentLanguage.empty()) {
+    std::string translated = GetTranslatedCaption(DialogFileName, ControlName);
+    if (!translated.empty()) caption = std::move(translated);
+  }
+  table_.SetValue(key, caption);
+}
+
+std::string CaptionCache::GetOriginalCaption(std::string_view DialogFileName,
+                                             std::string_view ControlName) const {
+  std::string caption;
+  table_.TryGetValue(CacheKey(DialogFileName, ControlName), caption);
+  return caption;
+}
+
+std::string CaptionCache::GetTranslatedCaption(std::string_view DialogFileName,
+                                               std::string_view ControlName) const {
+  // The lists are walked together; lines missing from a shorter list end the walk.
+  const size_t lines = std::min({Translations.DialogNames.size(), Translations.ControlNames.size(),
+                                 Translations.Texts.size()});
+  for (size_t i = 0; i < lines; ++i) {
+    if (SameTextAscii(Translations.DialogNames[i], DialogFileName) &&
+        SameTextAscii(Translations.ControlNames[i], ControlName)) {
+      return Translations.Texts[i];
+    }
+  }
+  return GetOriginalCaption(DialogFileName, ControlName);
+}
+
+void CaptionCache::ClearCaptionCache() { table_.Clear(); }
+
+}  // namespace qex

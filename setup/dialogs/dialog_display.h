@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/window_handle.h"
+
+namespace qex {
+
+class TDialogComponent;
+class TPoolTemplate;
+
+// The windows of one host form: what the dialog runtime asks of the view that shows it. The
+// view creates its controls from the form's component model, keeps them in step through
+// TDialogForm::OnPropertyChanged and TPoolTemplate::StateChanged, and reports user actions
+// through the host form's event entry points (TPoolTemplate::Click and the like).
+class DialogWindow {
+ public:
+  virtual ~DialogWindow() = default;
+
+  // The form's window; 0 once it is gone.
+  virtual platform::WindowHandle Handle() = 0;
+  // The window still exists (the user or the system may have destroyed it).
+  virtual bool Exists() = 0;
+  // Destroys the window and its controls and creates them again from the model.
+  virtual void Recreate() = 0;
+  // Shows the window and gives it the focus.
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool IsVisible() = 0;
+  // Gives the control the focus; false when it cannot take it.
+  virtual bool FocusControl(TDialogComponent& control) = 0;
+  // Fits the scroll bars of a memo or rich edit to its text as it is now; true when it then
+  // shows a vertical scroll bar.
+  virtual bool FitMemoScrollBars(TDialogComponent& memo) = 0;
+};
+
+// A size in pixels.
+struct DialogSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// Answers of a message box.
+inline constexpr int kMessageBoxYes = 6;
+inline constexpr int kMessageBoxNo = 7;
+
+// The windowing services of the dialog runtime: the view's side of the program (message loop,
+// screen, message boxes, shell). The product uses the Win32 view; tests a scripted one.
+class DialogDisplay {
+ public:
+  virtual ~DialogDisplay() = default;
+
+  virtual std::unique_ptr<DialogWindow> CreateDialogWindow(TPoolTemplate& form) = 0;
+  // Handles the window messages waiting, without blocking.
+  virtual void ProcessMessages() = 0;
+  // Waits for the next window message and handles it.
+  virtual void HandleMessage() = 0;
+  virtual DialogSize ScreenSize() = 0;
+  // Visual styles are on for the program's windows.
+  virtual bool ThemesActive() = 0;
+  virtual std::string CurrentFolder() = 0;
+  virtual bool SetCurrentFolder(const std::string& folder) = 0;
+  // Shows a window that the user tried to close, restored, on top and in the foreground.
+  virtual void RestoreWindow(platform::WindowHandle window) = 0;
+  // A Yes/No question with a question icon and No as the default; kMessageBoxYes or kMessageBoxNo.
+  virtual int AskYesNo(platform::WindowHandle owner, const std::string& text,
+                       const std::string& caption) = 0;
+  // An information message box.
+  virtual void ShowInformation(platform::WindowHandle owner, const std::string& text,
+                               const std::string& caption) = 0;
+  // Plays a wave file without waiting for it.
+  virtual void PlaySoundAsync(const std::string& file) = 0;
+  // Starts a program (its path quoted on the command line) with parameters, shown normally.
+  // False when it could not be started.
+  virtual bool StartProgram(const std::string& path, const std::string& parameters) = 0;
+  // Hands a link to the shell's default verb.
+  virtual void OpenWithShell(const std::string& link) = 0;
+};
+
+}  // namespace qex

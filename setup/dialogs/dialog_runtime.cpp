@@ -1,0 +1,238 @@
+#include "setup/dialogs/dialog_runtime.h"
+
+#include "setup/dialogs/control_access.h"
+#include "setup/engine/debug_log.h"
+#include "setup/engine/exceptions.h"
+#include "setup/engine/file_checks.h"
+#include "setup/engine/path_texts.h"
+#include "setup/engine/text.h"
+#include "setup/engine/variables.h"
+
+namespace qex {
+
+namespace {
+
+constexpr char kShowDesign[] = "ShowDesign";
+
+// The form's outer size: its Width and Height, or its client size when the file gives none.
+DialogSize FormSize(const TDialogComponent& form) {
+  DialogSize size{IntegerProperty(form, "Width"), IntegerProperty(form, "Height")};
+  if (size.Width <= 0) size.Width = IntegerProperty(form, "ClientWidth");
+  if (size.Height <= 0) size.Height = IntegerProperty(form, "ClientHeight");
+  return size;
+}
+
+// Makes a folder current for a while and restores the one before.
+class CurrentFolderScope {
+ public:
+  CurrentFolderScope(DialogDisplay& display, const std::string& folder)
+      : display_(display), saved_(display.CurrentFolder()) {
+    display_.SetCurrentFolder(folder);
+  }
+  CurrentFolderScope(const CurrentFolderScope&) = delete;
+  CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+  ~CurrentFolderScope() { display_.SetCurrentFolder(saved_); }
+
+ private:
+  DialogDisplay& display_;
+  std::string saved_;
+};
+
+}  // namespace
+
+DialogRuntime::DialogRuntime(RunContext& context, DialogDisplay& dialog_display)
+    : ctx(context), display(dialog_display) {}
+
+DialogRuntime::~DialogRuntime() = default;
+
+void DialogRuntime::InitDialogs(const std::string& SupportFolder) {
+  DialogFolder = SupportFolder;
+  MetaRefreshFolder = AddBackslash(SupportFolder);
+  RecentreNextDialog = true;
+  CurrentDialog = nullptr;
+  CurrentDialogWindow = 0;
+  PendingDialog = nullptr;
+  DialogList.clear();
+  DisplayedDialogKey.clear();
+  UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
+}
+
+platform::WindowHandle DialogRuntime::LoadDialog(const std::string& Key,
+                                                 const std::string& DialogFile) {
+  CurrentFolderScope folder(display, ExtractFilePath(DialogFile));
+  const std::string key = AsciiUpperCase(Key);
+  auto entry = DialogList.begin();
+  while (entry != DialogList.end() && entry->first != key) ++entry;
+  if (entry == DialogList.end()) {
+    DialogList.emplace_back(key, nullptr);
+    entry = DialogList.end() - 1;
+  } else if (entry->second) {
+    TPoolTemplate* old = entry->second.get();
+    old->Window().Hide();
+    // Nothing may keep pointing at the form about to be freed.
+    if (CurrentDialog == old) {
+      CurrentDialog = nullptr;
+      CurrentDialogWindow = 0;
+    }
+    if (PendingDialog == old) PendingDialog = nullptr;
+    if (ctx.DialogWindowHandle == old->Window().Handle()) ctx.DialogWindowHandle = 0;
+    if (UnpreparedDialogWindow == old->Window().Handle()) UnpreparedDialogWindow = 0;
+    entry->second.reset();
+    display.ProcessMessages();
+  }
+  entry->second = std::make_unique<TPoolTemplate>(*this, DialogFile);
+  return entry->second->Window().Handle();
+}
+
+TPoolTemplate* DialogRuntime::FindDialog(const std::string& Key) {
+  const std::string key = AsciiUpperCase(Key);
+  for (auto& [name, form] : DialogList) {
+    if (name == key) return form.get();
+  }
+  return nullptr;
+}
+
+void DialogRuntime::Place(TPoolTemplate& form) {
+  TDialogComponent& model = form.Form().Form();
+  const DialogSize size = FormSize(model);
+  if (!RecentreNextDialog) {
+    RecentreNextDialog = size.Width != LastDialogWidth || size.Height != LastDialogHeight;
+  }
+  if (RecentreNextDialog) {
+    const DialogSize screen = display.ScreenSize();
+    SetIntegerProperty(model, "Left", (screen.Width - size.Width) / 2);
+    SetIntegerProperty(model, "Top", (screen.Height - size.Height) / 2);
+    LastDialogWidth = size.Width;
+    LastDialogHeight = size.Height;
+  } else {
+    SetIntegerProperty(model, "Left", LastDialogLeft);
+    SetIntegerProperty(model, "Top", LastDialogTop);
+  }
+  RecentreNextDialog = false;
+}
+
+void DialogRuntime::BringUp(TPoolTemplate& form) {
+  if (MinimizedToTray) {
+    PendingDialog = &form;
+    return;
+  }
+  PendingDialog = nullptr;
+  form.Window().Show();
+  ctx.DialogWindowHandle = form.Window().Handle();
+  display.ProcessMessages();
+}
+
+void DialogRuntime::ShowStep(TPoolTemplate& form) {
+  form.HiddenByRuntime = false;
+  BringUp(form);
+  if (CurrentDialog != nullptr && CurrentDialog != &form) {
+    CurrentDialog->HiddenByRuntime = true;
+    CurrentDialog->Window().Hide();
+    HideWindow(UnpreparedDialogWindow, &form);
+    display.ProcessMessages();
+  }
+  CurrentDialog = &form;
+  CurrentDialogWindow = form.Window().Handle();
+  BringUp(form);
+}
+
+int DialogRuntime::DisplayDialog(const std::string& Key, std::string& CustomResult, bool Modal) {
+  UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
+  const std::string remembered = display.CurrentFolder();
+  display.SetCurrentFolder(DialogFolder);
+  DisplayedDialogKey = Key;
+  CustomResult.clear();
+  if (ctx.SilentMode) {
+    // The support folder does not stay current: the run's end could not remove it.
+    RestoreFolder(remembered);
+    return kDialogResultNext;
+  }
+
+  TPoolTemplate* form = FindDialog(Key);
+  if (form == nullptr) throw Exception("No dialog is loaded under the key " + Key);
+  Place(*form);
+  UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
+  form->Window().Recreate();
+
+  int result = 0;
+  if (Modal) {
+    form->DialogResult = kDialogResultWaiting;
+    ShowStep(*form);
+    while (form->DialogResult == kDialogResultWaiting) {
+      // A window destroyed behind the runtime's back can never answer: take it as Cancel.
+      if (!form->Window().Exists()) {
+        WriteDebugLog(ctx, "The dialog window of " + Key + " was destroyed; cancelling.");
+        form->DialogResult = kDialogResultCancel;
+        break;
+      }
+      display.HandleMessage();
+    }
+    result = form->DialogResult;
+    if (result == kDialogResultCustom) CustomResult = form->CustomResult;
+    DisplayedDialogKey.clear();
+  } else {
+    result = static_cast<int>(form->Window().Handle());
+    ShowStep(*form);
+  }
+  LastDialogLeft = IntegerProperty(form->Form().Form(), "Left");
+  LastDialogTop = IntegerProperty(form->Form().Form(), "Top");
+  RestoreFolder(remembered);
+  return result;
+}
+
+void DialogRuntime::RestoreFolder(const std::string& folder) {
+  if (DirectoryExistsAnsi(ctx, folder)) display.SetCurrentFolder(folder);
+}
+
+void DialogRuntime::HideWindow(platform::WindowHandle window, TPoolTemplate* except) {
+  if (window == 0) return;
+  for (auto& [key, form] : DialogList) {
+    if (form && form.get() != except && form->Window().Handle() == window) form->Window().Hide();
+  }
+}
+
+void DialogRuntime::HideStep(TPoolTemplate& form) {
+  form.HiddenByRuntime = true;
+  form.Window().Hide();
+  ctx.DialogWindowHandle = 0;
+  HideWindow(CurrentDialogWindow, nullptr);
+  HideWindow(UnpreparedDialogWindow, nullptr);
+  display.ProcessMessages();
+}
+
+void DialogRuntime::ForgetStep(TPoolTemplate& form) {
+  if (CurrentDialog == &form) {
+    CurrentDialog = nullptr;
+    CurrentDialogWindow = 0;
+  }
+  DisplayedDialogKey.clear();
+  LastDialogLeft = IntegerProperty(form.Form().Form(), "Left");
+  LastDialogTop = IntegerProperty(form.Form().Form(), "Top");
+}
+
+void DialogRuntime::HideDialog(const std::string& Key) {
+  for (const std::string& key : {DisplayedDialogKey, Key}) {
+    if (TPoolTemplate* form = FindDialog(key)) {
+      HideStep(*form);
+      ForgetStep(*form);
+    }
+  }
+}
+
+void DialogRuntime::FreeDialogs() {
+  CurrentDialog = nullptr;
+  CurrentDialogWindow = 0;
+  PendingDialog = nullptr;
+  DialogList.clear();
+  Captions.ClearCaptionCache();
+}
+
+void DialogRuntime::RefreshControlCaption(TDialogComponent& Control,
+                                          const std::string& DialogFileName) {
+  if (!Control.HasProperty("Caption")) return;
+  const std::string caption =
+      ExpandVariables(ctx, Captions.GetOriginalCaption(DialogFileName, Control.Name()));
+  if (Control.PropertyText("Caption") != caption) Control.SetPropertyText("Caption", caption);
+}
+
+}  // namespace qex

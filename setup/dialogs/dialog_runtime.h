@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/window_handle.h"
+#include "setup/dialogs/caption_cache.h"
+#include "setup/dialogs/dialog_display.h"
+#include "setup/dialogs/pool_template.h"
+#include "setup/engine/run_context.h"
+
+namespace qex {
+
+// The dialog results of a modal display.
+inline constexpr int kDialogResultWaiting = -1;
+inline constexpr int kDialogResultCancel = 2;
+inline constexpr int kDialogResultNext = 6;
+inline constexpr int kDialogResultBack = 7;
+inline constexpr int kDialogResultCustom = 8;
+
+// The only door through which the engine shows wizard dialogs: the loaded dialogs under their
+// keys, which one is on screen, where the last one stood and the caption cache. One per run,
+// owned next to the run context by the program entry; main thread only.
+class DialogRuntime {
+ public:
+  DialogRuntime(RunContext& ctx, DialogDisplay& display);
+  DialogRuntime(const DialogRuntime&) = delete;
+  DialogRuntime& operator=(const DialogRuntime&) = delete;
+  ~DialogRuntime();
+
+  RunContext& ctx;
+  DialogDisplay& display;
+
+  std::string DisplayedDialogKey;
+  TPoolTemplate* CurrentDialog = nullptr;
+  platform::WindowHandle CurrentDialogWindow = 0;
+  platform::WindowHandle UnpreparedDialogWindow = 0;
+  std::string DialogFolder;
+  std::string MetaRefreshFolder;
+  bool RecentreNextDialog = false;
+  int LastDialogLeft = 0;
+  int LastDialogTop = 0;
+  int LastDialogWidth = 0;
+  int LastDialogHeight = 0;
+  bool MinimizedToTray = false;
+  TPoolTemplate* PendingDialog = nullptr;
+  CaptionCache Captions;
+  // Set while the binding writes controls: the value handlers then leave the variables alone.
+  bool ControlsUpdating = false;
+  // The target folder as chosen, and the part of it that does not exist yet (see FormShow).
+  std::string TargetDirChosen;
+  std::string TargetSubFolder;
+  // Refreshes the displayed dialog's progress once a second while a worker runs.
+  std::function<void()> UpdateProgressDialog;
+  // The text of a feature information label (Tag 2 description, 3 size, 4 space required,
+  // 5 available, 6 remaining) for a feature path; raises when it cannot be computed.
+  std::function<std::string(int tag, const std::string& feature)> FeatureInfo;
+
+  void InitDialogs(const std::string& SupportFolder);
+  // Loads the dialog file under the key (replacing a dialog loaded there before); returns the
+  // new form's window. Raises when the dialog file or its rules file cannot be read.
+  platform::WindowHandle LoadDialog(const std::string& Key, const std::string& DialogFile);
+  // Binds the dialog's controls to the script's variables before a display (control_binding).
+  void PrepareDialog(const std::string& Key);
+  void UnprepareDialog(const std::string& Key);
+  // Modal: the dialog result (CustomResult names the control of result 8); modeless: the
+  // dialog's window. Silent: 6 at once.
+  int DisplayDialog(const std::string& Key, std::string& CustomResult, bool Modal);
+  void HideDialog(const std::string& Key);
+  void FreeDialogs();
+  const std::string& GetDisplayedDialogKey() const { return DisplayedDialogKey; }
+  // The dialog loaded under the key (any case); nullptr when none.
+  TPoolTemplate* FindDialog(const std::string& Key);
+
+  // Sets a control's Caption from its cached first caption with the variables expanded, when it
+  // has a Caption that differs.
+  void RefreshControlCaption(TDialogComponent& Control, const std::string& DialogFileName);
+
+ private:
+  void ShowStep(TPoolTemplate& form);
+  void BringUp(TPoolTemplate& form);
+  void HideStep(TPoolTemplate& form);
+  // Hides the loaded dialog that has the window, unless it is `except`.
+  void HideWindow(platform::WindowHandle window, TPoolTemplate* except);
+  void ForgetStep(TPoolTemplate& form);
+  void Place(TPoolTemplate& form);
+  void RestoreFolder(const std::string& folder);
+
+  std::vector<std::pair<std::string, std::unique_ptr<TPoolTemplate>>> DialogList;
+};
+
+}  // namespace qex

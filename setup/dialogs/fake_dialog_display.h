@@ -1,0 +1,125 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "setup/dialogs/dialog_display.h"
+#include "setup/dialogs/pool_template.h"
+
+namespace qex {
+
+class FakeDialogDisplay;
+
+// A host form's window in memory: numbered handles, visibility and what was asked of it.
+class FakeDialogWindow : public DialogWindow {
+ public:
+  FakeDialogWindow(FakeDialogDisplay& display, TPoolTemplate& form);
+  ~FakeDialogWindow() override;
+
+  platform::WindowHandle Handle() override { return exists ? handle : 0; }
+  bool Exists() override { return exists; }
+  void Recreate() override;
+  void Show() override;
+  void Hide() override { visible = false; }
+  bool IsVisible() override { return visible; }
+  bool FocusControl(TDialogComponent& control) override;
+  bool FitMemoScrollBars(TDialogComponent& memo) override;
+
+  FakeDialogDisplay& display;
+  TPoolTemplate& form;
+  platform::WindowHandle handle;
+  bool exists = true;
+  bool visible = false;
+  int shows = 0;
+  int recreations = 0;
+};
+
+// Windowing in memory. Each HandleMessage runs the next scripted user action; running out of
+// them ends the test with an error instead of waiting for ever.
+class FakeDialogDisplay : public DialogDisplay {
+ public:
+  std::unique_ptr<DialogWindow> CreateDialogWindow(TPoolTemplate& form) override {
+    return std::make_unique<FakeDialogWindow>(*this, form);
+  }
+  void ProcessMessages() override { ++processed; }
+  void HandleMessage() override {
+    if (actions.empty()) throw std::logic_error("the dialog waits for a user action none gave");
+    auto action = std::move(actions.front());
+    actions.pop_front();
+    action();
+  }
+  DialogSize ScreenSize() override { return screen; }
+  bool ThemesActive() override { return themes; }
+  std::string CurrentFolder() override { return current_folder; }
+  bool SetCurrentFolder(const std::string& folder) override {
+    current_folder = folder;
+    folder_changes.push_back(folder);
+    return true;
+  }
+  void RestoreWindow(platform::WindowHandle window) override { restored.push_back(window); }
+  int AskYesNo(platform::WindowHandle, const std::string& text,
+               const std::string& caption) override {
+    questions.push_back(caption + ": " + text);
+    return answer;
+  }
+  void ShowInformation(platform::WindowHandle, const std::string& text,
+                       const std::string& caption) override {
+    information.push_back(caption + ": " + text);
+  }
+  void PlaySoundAsync(const std::string& file) override { shell.push_back("play " + file); }
+  bool StartProgram(const std::string& path, const std::string& parameters) override {
+    shell.push_back("start \"" + path + "\" " + parameters);
+    return true;
+  }
+  void OpenWithShell(const std::string& link) override { shell.push_back("open " + link); }
+
+  std::deque<std::function<void()>> actions;
+  DialogSize screen{1024, 768};
+  bool themes = true;
+  std::string current_folder = "C:\\start";
+  std::vector<std::string> folder_changes;
+  std::vector<platform::WindowHandle> restored;
+  int answer = kMessageBoxYes;
+  std::vector<std::string> questions;
+  std::vector<std::string> information;
+  std::vector<std::string> shell;
+  int processed = 0;
+  platform::WindowHandle next_handle = 100;
+  std::vector<FakeDialogWindow*> windows;
+  std::vector<std::string> focused;
+  // Names of memos whose text needs a vertical scroll bar.
+  std::set<std::string> tall_memos;
+};
+
+inline FakeDialogWindow::FakeDialogWindow(FakeDialogDisplay& owner, TPoolTemplate& host)
+    : display(owner), form(host), handle(owner.next_handle++) {
+  display.windows.push_back(this);
+}
+
+inline FakeDialogWindow::~FakeDialogWindow() { std::erase(display.windows, this); }
+
+inline void FakeDialogWindow::Recreate() {
+  ++recreations;
+  exists = true;
+}
+
+inline void FakeDialogWindow::Show() {
+  visible = true;
+  ++shows;
+}
+
+inline bool FakeDialogWindow::FocusControl(TDialogComponent& control) {
+  display.focused.push_back(control.Name());
+  return true;
+}
+
+inline bool FakeDialogWindow::FitMemoScrollBars(TDialogComponent& memo) {
+  return display.tall_memos.contains(memo.Name());
+}
+
+}  // namespace qex

@@ -1,0 +1,155 @@
+#include "setup/dialogs/win32/win32_dialog_display.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include "setup/dialogs/win32/win32_dialog_window.h"
+
+namespace qex {
+
+namespace {
+
+constexpr DWORD kAutoCompleteFileSystemDirectories = 0x20;
+
+}  // namespace
+
+Win32DialogDisplay::Win32DialogDisplay() {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_TAB_CLASSES |
+                                                      ICC_PROGRESS_CLASS | ICC_BAR_CLASSES |
+                                                      ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+std::unique_ptr<DialogWindow> Win32DialogDisplay::CreateDialogWindow(TPoolTemplate& form) {
+  return std::make_unique<Win32DialogWindow>(form, *this);
+}
+
+void Win32DialogDisplay::Dispatch(MSG& message) {
+  HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (root != nullptr && Win32DialogWindow::IsDialogWindow(root) &&
+      IsDialogMessageA(root, &message)) {
+    return;
+  }
+  TranslateMessage(&message);
+  DispatchMessageA(&message);
+}
+
+void Win32DialogDisplay::ProcessMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quitting_ = true;
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    Dispatch(message);
+  }
+}
+
+void Win32DialogDisplay::HandleMessage() {
+  MSG message;
+  const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+  if (got == 0 || got == -1) {
+    // The quit message stays for the program's own loop.
+    quitting_ = true;
+    if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+    return;
+  }
+  Dispatch(message);
+}
+
+DialogSize Win32DialogDisplay::ScreenSize() {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+bool Win32DialogDisplay::ThemesActive() {
+  using IsAppThemedFunction = BOOL(WINAPI*)();
+  auto is_themed = themes_.Get<IsAppThemedFunction>("IsAppThemed");
+  return is_themed != nullptr && is_themed() != FALSE;
+}
+
+std::string Win32DialogDisplay::CurrentFolder() {
+  std::string folder(MAX_PATH, '\0');
+  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+  if (length > folder.size()) {
+    folder.resize(length);
+    length = GetCurrentDirectoryA(length, folder.data());
+  }
+  folder.resize(length);
+  return folder;
+}
+
+bool Win32DialogDisplay::SetCurrentFolder(const std::string& folder) {
+  return SetCurrentDirectoryA(folder.c_str()) != FALSE;
+}
+
+void Win32DialogDisplay::RestoreWindow(platform::WindowHandle window) {
+  HWND hwnd = reinterpret_cast<HWND>(window);
+  if (hwnd == nullptr) return;
+  ShowWindow(hwnd, SW_SHOW);
+  BringWindowToTop(hwnd);
+  SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  SetForegroundWindow(hwnd);
+}
+
+int Win32DialogDisplay::AskYesNo(platform::WindowHandle owner, const std::string& text,
+                                 const std::string& caption) {
+  const int answer = MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(),
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  return answer == IDYES ? kMessageBoxYes : kMessageBoxNo;
+}
+
+void Win32DialogDisplay::ShowInformation(platform::WindowHandle owner, const std::string& text,
+                                         const std::string& caption) {
+  MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(),
+              MB_OK | MB_ICONINFORMATION);
+}
+
+void Win32DialogDisplay::PlaySoundAsync(const std::string& file) {
+  PlaySoundA(file.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
+}
+
+bool Win32DialogDisplay::StartProgram(const std::string& path, const std::string& parameters) {
+  std::string command_line = "\"" + path + "\"";
+  if (!parameters.empty()) command_line += " " + parameters;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOW;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+void Win32DialogDisplay::OpenWithShell(const std::string& link) {
+  ShellExecuteA(nullptr, nullptr, link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void Win32DialogDisplay::HideFrameCaption(HWND window) {
+  struct ThemeOptions {
+    DWORD flags;
+    DWORD mask;
+  };
+  constexpr int kNonClientAttributes = 1;
+  constexpr DWORD kNoCaptionNoIcon = 3;
+  using SetAttributeFunction = HRESULT(WINAPI*)(HWND, int, void*, DWORD);
+  if (auto set_attribute = themes_.Get<SetAttributeFunction>("SetWindowThemeAttribute")) {
+    ThemeOptions options{kNoCaptionNoIcon, kNoCaptionNoIcon};
+    set_attribute(window, kNonClientAttributes, &options, sizeof(options));
+  }
+}
+
+void Win32DialogDisplay::EnableFolderAutoComplete(HWND edit) {
+  using AutoCompleteFunction = HRESULT(WINAPI*)(HWND, DWORD);
+  if (auto auto_complete = shell_lightweight_.Get<AutoCompleteFunction>("SHAutoComplete")) {
+    auto_complete(edit, kAutoCompleteFileSystemDirectories);
+  }
+}
+
+}  // namespace qex

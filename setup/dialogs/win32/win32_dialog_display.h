@@ -1,0 +1,56 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/win32/system_function.h"
+#include "setup/dialogs/dialog_display.h"
+
+namespace qex {
+
+// The dialog runtime's windowing on Windows: the message loop, the screen, message boxes and
+// the shell. Dialog windows are Win32DialogWindow views of their host forms.
+class Win32DialogDisplay : public DialogDisplay {
+ public:
+  Win32DialogDisplay();
+  Win32DialogDisplay(const Win32DialogDisplay&) = delete;
+  Win32DialogDisplay& operator=(const Win32DialogDisplay&) = delete;
+
+  std::unique_ptr<DialogWindow> CreateDialogWindow(TPoolTemplate& form) override;
+  void ProcessMessages() override;
+  void HandleMessage() override;
+  DialogSize ScreenSize() override;
+  bool ThemesActive() override;
+  std::string CurrentFolder() override;
+  bool SetCurrentFolder(const std::string& folder) override;
+  void RestoreWindow(platform::WindowHandle window) override;
+  int AskYesNo(platform::WindowHandle owner, const std::string& text,
+               const std::string& caption) override;
+  void ShowInformation(platform::WindowHandle owner, const std::string& text,
+                       const std::string& caption) override;
+  void PlaySoundAsync(const std::string& file) override;
+  bool StartProgram(const std::string& path, const std::string& parameters) override;
+  void OpenWithShell(const std::string& link) override;
+
+  // The program was asked to quit: no dialog can answer any more.
+  bool Quitting() const { return quitting_; }
+  // Rich edit controls are available (their library is loaded).
+  bool RichEditLoaded() const { return rich_edit_.Get<FARPROC>("CreateTextServices") != nullptr; }
+  // File-system folder completion for an edit, when the shell offers it.
+  void EnableFolderAutoComplete(HWND edit);
+  // Hides the caption text and icon of the window's themed frame, when the system can.
+  void HideFrameCaption(HWND window);
+
+ private:
+  // Hands one message to its window, through the dialog keyboard handling of its dialog.
+  void Dispatch(MSG& message);
+
+  platform::LoadedLibrary rich_edit_{"riched20.dll"};
+  platform::LoadedLibrary shell_lightweight_{"shlwapi.dll"};
+  platform::LoadedLibrary themes_{"uxtheme.dll"};
+  bool quitting_ = false;
+};
+
+}  // namespace qex

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform/fake/fake_platform.h"
+#include "setup/dialogs/control_access.h"
+#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/dialog_test_support.h"
+#include "setup/dialogs/win32/win32_dialog_display.h"
+#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/engine/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr char kPng[] =
+    "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00"
+    "\x00\x01\x08\x06\x00\x00\x00\xF4\x22\x7F\x8A\x00\x00\x00\x0F\x49\x44\x41\x54\x78\x9C\x63"
+    "\xF8\xCF\xC0\xF0\x1F\x08\x1B\x00\x10\x79\x03\x7E\x7D\x63\xCE\xD7\x00\x00\x00\x00\x49\x45"
+    "\x4E\x44\xAE\x42\x60\x82";
+constexpr char kBmp[] =
+    "\x42\x4D\x3A\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00"
+    "\x01\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x13\x0B\x00\x00\x13\x0B"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFF\x00\x00\x00";
+
+constexpr char kPage[] = R"(object Page: TPoolTemplate
+  BorderStyle = bsDialog
+  Caption = 'Licence'
+  ClientWidth = 400
+  ClientHeight = 300
+  object Memo1: TMemo
+    Left = 8
+    Top = 8
+    Width = 380
+    Height = 60
+    Tag = 2
+  end
+  object Name: TEdit
+    Left = 8
+    Top = 80
+    Width = 200
+    Height = 21
+    Hint = 'USERNAME'
+  end
+  object Png: TImage
+    Left = 8
+    Top = 110
+    Width = 20
+    Height = 20
+  end
+  object Bmp: TImage
+    Left = 40
+    Top = 110
+    Width = 20
+    Height = 20
+  end
+  object Panel1: TPanel
+    Left = 100
+    Top = 110
+    Width = 200
+    Height = 100
+    Caption = ''
+    object Agree: TRzCheckBox
+      Left = 10
+      Top = 10
+      Width = 100
+      Height = 17
+      Hint = 'AGREE'
+      Caption = 'I agree'
+    end
+  end
+  object NextButton: TButton
+    Left = 300
+    Top = 260
+    Width = 75
+    Height = 25
+    Caption = '&Next'
+    Tag = 1
+    Enabled = False
+  end
+end)";
+
+HWND LicenceDialog() { return FindWindowA("QexPoolTemplate", "Licence - Kestrova Wizard"); }
+
+// Timer procedures acting on the dialog once it is on screen (the display recreates it first).
+void CALLBACK ClickNext(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!IsWindowVisible(LicenceDialog())) return;
+  KillTimer(nullptr, id);
+  PostMessageA(FindWindowExA(LicenceDialog(), nullptr, "BUTTON", "&Next"), BM_CLICK, 0, 0);
+}
+
+void CALLBACK DestroyDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!IsWindowVisible(LicenceDialog())) return;
+  KillTimer(nullptr, id);
+  DestroyWindow(LicenceDialog());
+}
+
+class Win32ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake.file_system.folders.insert("C:");
+    fake.file_system.folders.insert("C:\\support");
+    std::string licence;
+    for (int i = 0; i < 200; ++i) licence += "Line " + std::to_string(i) + "\r\n";
+    fake.file_system.files["C:\\support\\license.txt"] = licence;
+    fake.file_system.files["C:\\support\\png.png"] = std::string(kPng, sizeof(kPng) - 1);
+    fake.file_system.files["C:\\support\\bmp.bmp"] = std::string(kBmp, sizeof(kBmp) - 1);
+    fake.file_system.files["C:\\support\\page.wzd"] = DialogFile(kPage);
+    fake.file_system.files["C:\\support\\page.wzd.qexf"] =
+        "IF (Memo1.MaxLength = 2147483647)  THEN  NextButton.Enabled := True;";
+    SetVariable(ctx, "PNG", "C:\\support\\png.png", "test");
+    SetVariable(ctx, "BMP", "C:\\support\\bmp.bmp", "test");
+    SetVariable(ctx, "USERNAME", "Ann", "test");
+    SetVariable(ctx, "AGREE", "FALSE", "test");
+    const std::string current = display.CurrentFolder();
+    runtime.InitDialogs("C:\\support");
+    runtime.LoadDialog("0", "C:\\support\\page.wzd");
+    display.SetCurrentFolder(current);
+    form = runtime.FindDialog("0");
+    runtime.PrepareDialog("0");
+  }
+  void TearDown() override { runtime.FreeDialogs(); }
+
+  HWND Window(std::string_view name) {
+    auto& view = static_cast<Win32DialogWindow&>(form->Window());
+    return view.ControlWindow(*form->Form().FindComponent(name));
+  }
+
+  platform::FakePlatform fake;
+  RunContext ctx{fake.Seams()};
+  Win32DialogDisplay display;
+  DialogRuntime runtime{ctx, display};
+  TPoolTemplate* form = nullptr;
+};
+
+TEST_F(Win32ViewTest, ControlsShowTheModel) {
+  std::string custom;
+  runtime.DisplayDialog("0", custom, false);
+  HWND dialog = reinterpret_cast<HWND>(form->Window().Handle());
+  ASSERT_TRUE(IsWindowVisible(dialog));
+  char text[256] = {};
+  GetWindowTextA(dialog, text, sizeof(text));
+  EXPECT_STREQ(text, "Licence - Kestrova Wizard");
+  GetWindowTextA(Window("Name"), text, sizeof(text));
+  EXPECT_STREQ(text, "Ann");
+  EXPECT_EQ(GetWindowTextLengthA(Window("Memo1")) > 1000, true);
+  EXPECT_NE(SendMessageA(Window("Png"), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+  EXPECT_NE(SendMessageA(Window("Bmp"), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+  // The check box on the panel sits at the panel's place plus its own.
+  RECT box{};
+  GetWindowRect(Window("Agree"), &box);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.left, 110);
+  EXPECT_EQ(box.top, 120);
+}
+
+TEST_F(Win32ViewTest, UserInputReachesTheVariablesAndTheRules) {
+  std::string custom;
+  runtime.DisplayDialog("0", custom, false);
+  SetWindowTextA(Window("Name"), "Bob");
+  EXPECT_EQ(GetVariable(ctx, "USERNAME"), "Bob");
+  SendMessageA(Window("Agree"), BM_CLICK, 0, 0);
+  EXPECT_EQ(GetVariable(ctx, "AGREE"), "TRUE");
+  // The licence needs scrolling: Next stays off until the end is reached.
+  EXPECT_FALSE(IsWindowEnabled(Window("NextButton")));
+  SendMessageA(Window("Memo1"), WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_TRUE(IsWindowEnabled(Window("NextButton")));
+}
+
+TEST_F(Win32ViewTest, ModalWaitEndsByAClickOrWithTheWindow) {
+  std::string custom;
+  runtime.DisplayDialog("0", custom, false);
+  SetProperty(*form->Form().FindComponent("NextButton"), "Enabled", "True");
+  runtime.HideDialog("0");
+  SetTimer(nullptr, 0, 10, ClickNext);
+  EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultNext);
+  SetTimer(nullptr, 0, 10, DestroyDialog);
+  EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultCancel);
+}
+
+}  // namespace
+}  // namespace qex
