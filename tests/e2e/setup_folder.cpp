@@ -68,11 +68,12 @@ void SetupFolder::AddResource(const char* archive) {
   WriteAll(path() + "setup.res", ReadAll(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
 }
 
-void* SetupFolder::Start(const std::string& arguments) const {
+void* SetupFolder::Start(const std::string& arguments, bool silent) const {
   // The child takes its temporary folder from TMP.
   EnvironmentOverride tmp("TMP", temp_);
   EnvironmentOverride temp("TEMP", temp_);
-  std::string command = "\"" + path() + "setup.exe\" /s /l=" + path() + "run.log";
+  std::string command =
+      "\"" + path() + "setup.exe\"" + (silent ? " /s" : "") + " /l=" + path() + "run.log";
   if (!arguments.empty()) command += " " + arguments;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

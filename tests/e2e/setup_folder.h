@@ -21,8 +21,9 @@ class SetupFolder {
   // Copies a resource archive made for these tests (good.res, corrupt.res) to setup.res.
   void AddResource(const char* archive);
 
-  // Starts setup.exe with the arguments (after /s and /l=<log>); the process handle.
-  void* Start(const std::string& arguments) const;
+  // Starts setup.exe with the arguments (after /s unless `silent` is false, and /l=<log>); the
+  // process handle.
+  void* Start(const std::string& arguments, bool silent = true) const;
   // Runs setup.exe and returns its exit code.
   unsigned long Run(const std::string& arguments = "") const;
   static unsigned long Wait(void* process);
