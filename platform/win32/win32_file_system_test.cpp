@@ -9,6 +9,9 @@
 #include "platform/win32/handle.h"
 #include "platform/win32/win32_test_support.h"
 
+// windows.h names its ANSI function this way; the seam keeps the plain name.
+#undef DeleteFile
+
 namespace platform {
 namespace {
 
@@ -70,6 +73,21 @@ TEST(Win32FileSystemTest, WritesAndReadsBytesExactly) {
   ASSERT_TRUE(fs.WriteFile(path, bytes));
   EXPECT_EQ(fs.ReadFile(path), bytes);
   DeleteFileA(path.c_str());
+}
+
+TEST(Win32FileSystemTest, DeletesFilesAndTellsDriveKinds) {
+  Win32FileSystem fs;
+  const std::string path = TempPath("qex_fs_delete.txt");
+  ASSERT_TRUE(fs.WriteFile(path, "x"));
+  EXPECT_TRUE(fs.DeleteFile(path));
+  EXPECT_EQ(fs.Attributes(path), std::nullopt);
+  EXPECT_FALSE(fs.DeleteFile(path));
+
+  char windows[MAX_PATH];
+  GetWindowsDirectoryA(windows, MAX_PATH);
+  EXPECT_EQ(fs.DriveType(std::string(windows) + "\\"), kDriveFixed);
+  EXPECT_EQ(fs.DriveType(windows), kDriveFixed);
+  EXPECT_EQ(fs.DriveType("relative\\path"), kDriveNoRootDir);
 }
 
 TEST(Win32FileSystemTest, MissingFileGivesNothing) {
