@@ -4,13 +4,10 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include "platform/win32/win32_test_support.h"
+
 namespace platform {
 namespace {
-
-bool IsFolder(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 TEST(Win32ShellFoldersTest, RealFolders) {
   Win32ShellFolders shell;

@@ -22,6 +22,9 @@ class TempFolder {
   std::string path_;
 };
 
+// An existing folder (not a file).
+bool IsFolder(const std::string& path);
+
 // Creates the file with the given bytes; false when that fails.
 bool WriteTestFile(const std::string& path, const std::string& bytes = "x");
 

@@ -3,15 +3,11 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_test_support.h"
 #include "setup/engine/shell_folder_paths.h"
 
 namespace qex {
 namespace {
-
-bool IsFolder(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 TEST(ShellFolderPathsWin32Test, RealSpecialFolders) {
   platform::Win32Platform win32;
@@ -19,7 +15,7 @@ TEST(ShellFolderPathsWin32Test, RealSpecialFolders) {
   for (int csidl : {CSIDL_APPDATA, CSIDL_WINDOWS, kCsidlProgramFiles, kCsidlProgramFilesCommon}) {
     std::string folder = GetSpecialFolderPath(ctx, csidl);
     ASSERT_TRUE(folder.ends_with("\\")) << csidl << " " << folder;
-    EXPECT_TRUE(IsFolder(folder)) << folder;
+    EXPECT_TRUE(platform::IsFolder(folder)) << folder;
   }
   std::string windows;
   ASSERT_TRUE(GetShellFolderPath(ctx, CSIDL_WINDOWS, windows));

@@ -1,0 +1,76 @@
+#include "platform/win32/win32_ui.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <thread>
+
+#include "platform/win32/win32_test_support.h"
+
+namespace platform {
+namespace {
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  char class_name[16] = {};
+  GetClassNameA(window, class_name, sizeof class_name);
+  if (std::string(class_name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// Presses a button of the first dialog that the thread shows within ten seconds.
+std::thread PressWhenShown(DWORD thread_id, int button) {
+  return std::thread([thread_id, button] {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      Sleep(50);
+      HWND dialog = nullptr;
+      EnumThreadWindows(thread_id, FindDialog, reinterpret_cast<LPARAM>(&dialog));
+      if (dialog != nullptr) {
+        Sleep(300);  // the picker fills its tree first
+        PostMessageA(dialog, WM_COMMAND, button, 0);
+        return;
+      }
+    }
+  });
+}
+
+TEST(Win32UiTest, FolderPickerGivesThePickedFolderOrNothing) {
+  Win32Ui ui;
+  TempFolder temp("qex_ui_picker");
+  const std::string root = temp.path().substr(0, temp.path().size() - 1);
+
+  std::thread cancel = PressWhenShown(GetCurrentThreadId(), IDCANCEL);
+  EXPECT_EQ(ui.BrowseForFolder("Pick a folder", root, 0), std::nullopt);
+  cancel.join();
+
+  // Limited to the root, the picker starts on it; OK picks it.
+  std::thread ok = PressWhenShown(GetCurrentThreadId(), IDOK);
+  auto picked = ui.BrowseForFolder("Pick a folder", root, 0);
+  ok.join();
+  ASSERT_TRUE(picked.has_value());
+  EXPECT_EQ(*picked, root);
+
+  // A folder whose name the ANSI code page cannot hold comes back in its short form.
+  std::wstring wide_root(root.begin(), root.end());
+  std::wstring wide_folder = wide_root + L"\\\u4E2D\u6587";
+  ASSERT_TRUE(CreateDirectoryW(wide_folder.c_str(), nullptr));
+  wchar_t short_folder[MAX_PATH];
+  ASSERT_GT(GetShortPathNameW(wide_folder.c_str(), short_folder, MAX_PATH), 0u);
+  const std::string short_root(short_folder, short_folder + wcslen(short_folder));
+  std::thread ok_wide = PressWhenShown(GetCurrentThreadId(), IDOK);
+  picked = ui.BrowseForFolder("Pick a folder", short_root, 0);
+  ok_wide.join();
+  ASSERT_TRUE(picked.has_value());
+  EXPECT_EQ(picked->find('?'), std::string::npos) << *picked;
+  EXPECT_TRUE(IsFolder(*picked)) << *picked;
+}
+
+TEST(Win32UiTest, NoKeysHeld) {
+  Win32Ui ui;
+  EXPECT_FALSE(ui.IsKeyDown(VK_CONTROL));
+  EXPECT_FALSE(ui.IsKeyDown(-1));
+  EXPECT_FALSE(ui.IsKeyDown(300));
+}
+
+}  // namespace
+}  // namespace platform
