@@ -102,8 +102,7 @@ Aes256Decryptor::Aes256Decryptor(const std::array<uint8_t, 32>& key) {
   for (int round = 0; round <= kRounds; ++round) {
     for (int c = 0; c < 4; ++c) {
       const uint32_t word = w[4 * (kRounds - round) + c];
-      round_keys_[4 * round + c] =
-          (round == 0 || round == kRounds) ? word : InverseMixWord(word);
+      round_keys_[4 * round + c] = (round == 0 || round == kRounds) ? word : InverseMixWord(word);
     }
   }
 }
@@ -124,11 +123,10 @@ void Aes256Decryptor::DecryptBlock(const uint8_t* in, uint8_t* out) const {
   }
   const uint32_t* last = round_keys_ + 4 * kRounds;
   for (int c = 0; c < 4; ++c) {
-    const uint32_t word = ((uint32_t{inv[s[c] >> 24]} << 24) |
-                           (uint32_t{inv[(s[(c + 3) & 3] >> 16) & 0xFF]} << 16) |
-                           (uint32_t{inv[(s[(c + 2) & 3] >> 8) & 0xFF]} << 8) |
-                           inv[s[(c + 1) & 3] & 0xFF]) ^
-                          last[c];
+    const uint32_t word =
+        ((uint32_t{inv[s[c] >> 24]} << 24) | (uint32_t{inv[(s[(c + 3) & 3] >> 16) & 0xFF]} << 16) |
+         (uint32_t{inv[(s[(c + 2) & 3] >> 8) & 0xFF]} << 8) | inv[s[(c + 1) & 3] & 0xFF]) ^
+        last[c];
     for (int k = 0; k < 4; ++k) out[4 * c + k] = static_cast<uint8_t>(word >> (24 - 8 * k));
   }
 }

@@ -36,11 +36,7 @@ uint8_t Bcj2Decoder::Input::NextByte() {
 
 Bcj2Decoder::Bcj2Decoder(InStream& main, InStream& call, InStream& jump, InStream& range_coded,
                          uint64_t unpack_size)
-    : main_(main),
-      call_(call),
-      jump_(jump),
-      range_coded_(range_coded),
-      unpack_size_(unpack_size) {
+    : main_(main), call_(call), jump_(jump), range_coded_(range_coded), unpack_size_(unpack_size) {
   std::fill(std::begin(probs_), std::end(probs_), static_cast<uint16_t>(kBitModelTotal >> 1));
 }
 

@@ -48,7 +48,7 @@ class Bcj2Decoder : public InStream {
   uint64_t out_pos_ = 0;  // output offset of the next byte
   uint64_t unpack_size_;
   uint8_t operand_[4] = {0, 0, 0, 0};  // a restored branch operand: [operand_pos_, operand_end_)
-  unsigned operand_pos_ = 0;             // still to be handed out
+  unsigned operand_pos_ = 0;           // still to be handed out
   unsigned operand_end_ = 0;
 };
 

@@ -15,7 +15,7 @@ bool IsNearByte(uint8_t b) { return b == 0x00 || b == 0xFF; }
 
 }  // namespace
 
-BcjX86Decoder::BcjX86Decoder(InStream& in) : in_(in), buffer_(kBufferSize) {}
+BcjX86Decoder::BcjX86Decoder(InStream& in) : BlockDecoder(kBufferSize), in_(in) {}
 
 size_t BcjX86Decoder::Convert() {
   // Which masks of earlier E8/E9 bytes still allow a conversion, and which operand byte to
@@ -69,33 +69,23 @@ size_t BcjX86Decoder::Convert() {
   return i;
 }
 
-size_t BcjX86Decoder::Read(uint8_t* buffer, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    if (ready_pos_ < ready_end_) {
-      const size_t n = std::min(ready_end_ - ready_pos_, size - done);
-      std::memcpy(buffer + done, buffer_.data() + ready_pos_, n);
-      ready_pos_ += n;
-      done += n;
-      continue;
-    }
-    if (in_eof_ && ready_end_ == end_) break;
-    // Keep the unconverted tail, append new input, convert what is complete.
-    const size_t tail = end_ - ready_end_;
-    std::memmove(buffer_.data(), buffer_.data() + ready_end_, tail);
-    stream_pos_ += static_cast<uint32_t>(ready_end_);
-    end_ = tail;
-    ready_pos_ = 0;
-    ready_end_ = 0;
-    if (!in_eof_) {
-      const size_t n = ReadFull(in_, buffer_.data() + end_, kBufferSize - end_);
-      end_ += n;
-      in_eof_ = end_ < kBufferSize;
-    }
-    // At the end the last few bytes cannot hold an instruction and pass unchanged.
-    ready_end_ = in_eof_ ? std::max(Convert(), end_) : Convert();
+bool BcjX86Decoder::Produce() {
+  if (in_eof_ && ready_end_ == end_) return false;
+  // Keep the unconverted tail, append new input, convert what is complete.
+  const size_t tail = end_ - ready_end_;
+  std::memmove(buffer_.data(), buffer_.data() + ready_end_, tail);
+  stream_pos_ += static_cast<uint32_t>(ready_end_);
+  end_ = tail;
+  ready_pos_ = 0;
+  ready_end_ = 0;
+  if (!in_eof_) {
+    const size_t n = ReadFull(in_, buffer_.data() + end_, kBufferSize - end_);
+    end_ += n;
+    in_eof_ = end_ < kBufferSize;
   }
-  return done;
+  // At the end the last few bytes cannot hold an instruction and pass unchanged.
+  ready_end_ = in_eof_ ? std::max(Convert(), end_) : Convert();
+  return true;
 }
 
 }  // namespace qex::archive

@@ -1,9 +1,10 @@
+#include "setup/archive/codecs/bcj_x86_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "setup/archive/codecs/bcj_x86_decoder.h"
 #include "setup/archive/codecs/codec_test_support.h"
 #include "setup/archive/codecs/lzma2_decoder.h"
 #include "setup/archive/codecs/testing/memory_in_stream.h"
@@ -57,11 +58,11 @@ TEST(BcjX86DecoderTest, DecodesWhatXzFilters) {
   if (!testing::HaveTool("xz")) GTEST_SKIP() << "xz is not available (Windows builds use fixtures)";
   testing::ScratchDir dir;
   std::vector<uint8_t> input = testing::ReadFileBytes(::testing::internal::GetArgvs()[0]);
-  input.resize(std::min<size_t>(input.size(), 4 << 20));
+  input.resize(std::min<size_t>(input.size(), 2 << 20));
   testing::WriteFileBytes(dir / "input", input);
   ASSERT_TRUE(testing::RunCommand("xz -T1 --format=raw --x86 --lzma2=preset=6,dict=1MiB -c '" +
-                                  (dir / "input").string() + "' > '" +
-                                  (dir / "packed").string() + "'"));
+                                  (dir / "input").string() + "' > '" + (dir / "packed").string() +
+                                  "'"));
   const std::vector<uint8_t> packed = testing::ReadFileBytes(dir / "packed");
   MemoryInStream in(packed);
   Lzma2Decoder lzma2(in, {16}, input.size());

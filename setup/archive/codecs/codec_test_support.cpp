@@ -1,12 +1,18 @@
 #include "setup/archive/codecs/codec_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <stdexcept>
+
+#include "setup/archive/codecs/bcj2_decoder.h"
+#include "setup/archive/codecs/bcj_x86_decoder.h"
+#include "setup/archive/codecs/copy_decoder.h"
+#include "setup/archive/codecs/lzma2_decoder.h"
+#include "setup/archive/codecs/lzma_decoder.h"
+#include "setup/archive/codecs/testing/memory_in_stream.h"
 
 namespace qex::archive::testing {
 
@@ -19,7 +25,8 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
 
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 
@@ -71,7 +78,6 @@ enum : uint8_t {
   kPackInfo = 0x06,
   kUnpackInfo = 0x07,
   kSize = 0x09,
-  kCrc = 0x0A,
   kFolder = 0x0B,
   kCodersUnpackSize = 0x0C,
 };
@@ -139,10 +145,7 @@ SevenZipLayout ParseSevenZipLayout(const std::vector<uint8_t>& archive) {
     layout.packed.emplace_back(archive.begin() + pos, archive.begin() + pos + size);
     pos += size;
   }
-  for (uint8_t id = c.Byte(); id != kEnd; id = c.Byte()) {
-    if (id != kCrc) throw std::runtime_error("unexpected 7z pack info");
-    throw std::runtime_error("packed stream CRCs are not expected");
-  }
+  c.Expect(kEnd);  // 7zz stores no CRCs of packed streams
   c.Expect(kUnpackInfo);
   c.Expect(kFolder);
   const uint64_t num_folders = c.Number();
@@ -162,18 +165,25 @@ SevenZipLayout ParseSevenZipLayout(const std::vector<uint8_t>& archive) {
         coder.num_in_streams = static_cast<unsigned>(c.Number());
         num_out = static_cast<unsigned>(c.Number());
       }
+      if (num_out != 1) throw std::runtime_error("coders with several outputs are not expected");
       if (flags & 0x20) coder.props = c.Bytes(static_cast<size_t>(c.Number()));
       total_in += coder.num_in_streams;
       total_out += num_out;
       folder.coders.push_back(coder);
     }
     for (size_t b = 0; b + 1 < total_out; ++b) {
-      c.Number();
-      c.Number();
+      const uint64_t in = c.Number();
+      folder.bind_pairs.emplace_back(in, c.Number());
     }
     const size_t num_packed_here = total_in - (total_out - 1);
     if (num_packed_here > 1) {
-      for (size_t p = 0; p < num_packed_here; ++p) c.Number();
+      for (size_t p = 0; p < num_packed_here; ++p) folder.packed_inputs.push_back(c.Number());
+    } else {
+      for (uint64_t in = 0; in < total_in; ++in) {
+        bool bound = false;
+        for (const auto& pair : folder.bind_pairs) bound = bound || pair.first == in;
+        if (!bound) folder.packed_inputs.push_back(in);
+      }
     }
     outputs.push_back(total_out);
     layout.folders.push_back(folder);
@@ -183,6 +193,80 @@ SevenZipLayout ParseSevenZipLayout(const std::vector<uint8_t>& archive) {
     for (size_t k = 0; k < outputs[f]; ++k) layout.folders[f].unpack_sizes.push_back(c.Number());
   }
   return layout;
+}
+
+namespace {
+
+// Builds the coder graph of one folder: each coder's inputs are other coders' outputs or
+// packed streams. The streams live as long as the builder.
+class FolderBuilder {
+ public:
+  FolderBuilder(const SevenZipLayout& layout, const SevenZipFolder& folder)
+      : layout_(layout), folder_(folder) {}
+
+  InStream& Output(size_t coder) {
+    const SevenZipCoder& spec = folder_.coders.at(coder);
+    std::vector<InStream*> inputs;
+    for (unsigned i = 0; i < spec.num_in_streams; ++i)
+      inputs.push_back(&Input(FirstInput(coder) + i));
+    const uint64_t size = folder_.unpack_sizes.at(coder);
+    const std::vector<uint8_t>& m = spec.method;
+    std::unique_ptr<InStream> stream;
+    if (m == std::vector<uint8_t>{0x00}) {
+      stream = std::make_unique<CopyDecoder>(*inputs[0]);
+    } else if (m == std::vector<uint8_t>{0x03, 0x01, 0x01}) {
+      stream = std::make_unique<LzmaDecoder>(*inputs[0], spec.props, size);
+    } else if (m == std::vector<uint8_t>{0x21}) {
+      stream = std::make_unique<Lzma2Decoder>(*inputs[0], spec.props, size);
+    } else if (m == std::vector<uint8_t>{0x03, 0x03, 0x01, 0x03}) {
+      stream = std::make_unique<BcjX86Decoder>(*inputs[0]);
+    } else if (m == std::vector<uint8_t>{0x03, 0x03, 0x01, 0x1B}) {
+      stream = std::make_unique<Bcj2Decoder>(*inputs[0], *inputs[1], *inputs[2], *inputs[3], size);
+    } else {
+      throw std::runtime_error("method not wired in tests");
+    }
+    streams_.push_back(std::move(stream));
+    return *streams_.back();
+  }
+
+ private:
+  size_t FirstInput(size_t coder) const {
+    size_t first = 0;
+    for (size_t k = 0; k < coder; ++k) first += folder_.coders[k].num_in_streams;
+    return first;
+  }
+
+  InStream& Input(uint64_t in) {
+    for (const auto& [bound_in, out] : folder_.bind_pairs) {
+      if (bound_in == in) return Output(static_cast<size_t>(out));
+    }
+    for (size_t p = 0; p < folder_.packed_inputs.size(); ++p) {
+      if (folder_.packed_inputs[p] == in) {
+        streams_.push_back(std::make_unique<MemoryInStream>(layout_.packed.at(p)));
+        return *streams_.back();
+      }
+    }
+    throw std::runtime_error("coder input without a source");
+  }
+
+  const SevenZipLayout& layout_;
+  const SevenZipFolder& folder_;
+  std::vector<std::unique_ptr<InStream>> streams_;
+};
+
+}  // namespace
+
+std::vector<uint8_t> DecodeFirstFolder(const SevenZipLayout& layout) {
+  const SevenZipFolder& folder = layout.folders.at(0);
+  // The folder's output is the one coder output no bind pair consumes.
+  size_t main = 0;
+  for (size_t k = 0; k < folder.coders.size(); ++k) {
+    bool bound = false;
+    for (const auto& pair : folder.bind_pairs) bound = bound || pair.second == k;
+    if (!bound) main = k;
+  }
+  FolderBuilder builder(layout, folder);
+  return ReadAll(builder.Output(main));
 }
 
 }  // namespace qex::archive::testing

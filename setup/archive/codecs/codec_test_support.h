@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "setup/archive/byte_stream.h"
@@ -44,13 +45,19 @@ struct SevenZipCoder {
   unsigned num_in_streams = 1;
 };
 struct SevenZipFolder {
-  std::vector<SevenZipCoder> coders;
-  std::vector<uint64_t> unpack_sizes;  // one per coder output
+  std::vector<SevenZipCoder> coders;                      // each with one output
+  std::vector<std::pair<uint64_t, uint64_t>> bind_pairs;  // (coder input, coder output)
+  std::vector<uint64_t> packed_inputs;  // coder inputs fed by packed streams, in order
+  std::vector<uint64_t> unpack_sizes;   // one per coder output
 };
 struct SevenZipLayout {
   std::vector<std::vector<uint8_t>> packed;  // in archive order
   std::vector<SevenZipFolder> folders;
 };
 SevenZipLayout ParseSevenZipLayout(const std::vector<uint8_t>& archive);
+
+// Wires the first folder's coders (copy, LZMA, LZMA2, BCJ, BCJ2) over its packed streams and
+// returns the folder's output.
+std::vector<uint8_t> DecodeFirstFolder(const SevenZipLayout& layout);
 
 }  // namespace qex::archive::testing

@@ -156,8 +156,11 @@ LzmaCore::LzmaCore(uint64_t history) {
   // which select the position states.
   const uint64_t size = (std::max<uint64_t>(history, kMinWindow) + 15) & ~uint64_t{15};
   window_size_ = static_cast<size_t>(size);
-  window_.reset(new (std::nothrow) uint8_t[window_size_]);
-  if (!window_) throw ArchiveError(ArchiveFault::kUnsupported, "not enough memory for LZMA");
+  try {
+    window_ = std::make_unique_for_overwrite<uint8_t[]>(window_size_);
+  } catch (const std::bad_alloc&) {
+    throw ArchiveError(ArchiveFault::kUnsupported, "not enough memory for the LZMA dictionary");
+  }
 }
 
 void LzmaCore::SetProperties(const LzmaLiteralProperties& props) {
@@ -220,7 +223,17 @@ LzmaCore::Result LzmaCore::Decode(const uint8_t*& in, const uint8_t* in_limit, s
       uint16_t* lit =
           literal_probs + kLiteralCoderSize * (((pos & lp_mask) << lc) + (prev >> (8 - lc)));
       unsigned symbol = 1;
-      if (state >= 7) {
+      if (state < 7) {
+        // The common case, unrolled: eight bits through the literal tree.
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+        symbol = (symbol << 1) | rc.Bit(lit[symbol]);
+      } else {
         const size_t distance = size_t{rep0} + 1;
         unsigned match_byte =
             window[pos >= distance ? pos - distance : pos + window_size - distance];
@@ -231,8 +244,8 @@ LzmaCore::Result LzmaCore::Decode(const uint8_t*& in, const uint8_t* in_limit, s
           symbol = (symbol << 1) | bit;
           if (match_bit != bit) break;
         } while (symbol < 0x100);
+        while (symbol < 0x100) symbol = (symbol << 1) | rc.Bit(lit[symbol]);
       }
-      while (symbol < 0x100) symbol = (symbol << 1) | rc.Bit(lit[symbol]);
       window[pos++] = static_cast<uint8_t>(symbol);
       state = state < 4 ? 0 : (state < 10 ? state - 3 : state - 6);
       continue;

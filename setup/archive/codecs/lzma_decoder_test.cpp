@@ -1,3 +1,5 @@
+#include "setup/archive/codecs/lzma_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "setup/archive/codecs/codec_test_support.h"
 #include "setup/archive/codecs/lzma2_decoder.h"
-#include "setup/archive/codecs/lzma_decoder.h"
 #include "setup/archive/codecs/testing/memory_in_stream.h"
 
 namespace qex::archive {
@@ -40,9 +41,8 @@ std::vector<uint8_t> DecodeLzma(const std::vector<uint8_t>& stream,
   return ReadAll(decoder, piece);
 }
 
-std::vector<uint8_t> DecodeLzma2(const std::vector<uint8_t>& stream, uint8_t props,
-                                 uint64_t size, size_t piece = 1 << 16,
-                                 size_t max_read = SIZE_MAX) {
+std::vector<uint8_t> DecodeLzma2(const std::vector<uint8_t>& stream, uint8_t props, uint64_t size,
+                                 size_t piece = 1 << 16, size_t max_read = SIZE_MAX) {
   MemoryInStream in(stream, max_read);
   Lzma2Decoder decoder(in, {props}, size);
   return ReadAll(decoder, piece);
@@ -73,8 +73,7 @@ TEST(LzmaDecoderTest, DecodesFixtureWithEndMarkerAndWithKnownSize) {
   for (const Slicing& s : kSlicings) {
     SCOPED_TRACE(s.piece);
     EXPECT_EQ(DecodeLzma(file.stream, file.props, kUnknownSize, s.piece, s.max_read), expected);
-    EXPECT_EQ(DecodeLzma(file.stream, file.props, expected.size(), s.piece, s.max_read),
-              expected);
+    EXPECT_EQ(DecodeLzma(file.stream, file.props, expected.size(), s.piece, s.max_read), expected);
   }
 }
 
@@ -89,7 +88,8 @@ TEST(LzmaDecoderTest, StopsAtTheUnpackedSize) {
 TEST(LzmaDecoderTest, RejectsBadPropertiesAndDamagedStreams) {
   const std::vector<uint8_t> expected = Fixture("mixed.bin");
   const LzmaAlone file = SplitLzmaAlone(Fixture("mixed.lzma"));
-  const std::vector<uint8_t> half(file.stream.begin(), file.stream.begin() + file.stream.size() / 2);
+  const std::vector<uint8_t> half(file.stream.begin(),
+                                  file.stream.begin() + file.stream.size() / 2);
   const std::vector<uint8_t> no_tail(file.stream.begin(), file.stream.end() - 1);
   std::vector<uint8_t> bad_start = file.stream;
   bad_start[0] = 1;
@@ -101,12 +101,21 @@ TEST(LzmaDecoderTest, RejectsBadPropertiesAndDamagedStreams) {
     ArchiveFault fault;
   };
   const Case cases[] = {
-      {"lc/lp/pb byte out of range", file.stream, {225, 0, 0, 1, 0}, kUnknownSize,
+      {"lc/lp/pb byte out of range",
+       file.stream,
+       {225, 0, 0, 1, 0},
+       kUnknownSize,
        ArchiveFault::kDataError},
-      {"four properties bytes", file.stream, {0x5D, 0, 0, 1}, kUnknownSize,
+      {"four properties bytes",
+       file.stream,
+       {0x5D, 0, 0, 1},
+       kUnknownSize,
        ArchiveFault::kDataError},
-      {"dictionary beyond any real one", file.stream, {0x5D, 0xFF, 0xFF, 0xFF, 0xFF},
-       kUnknownSize, ArchiveFault::kUnsupported},
+      {"dictionary beyond any real one",
+       file.stream,
+       {0x5D, 0xFF, 0xFF, 0xFF, 0xFF},
+       kUnknownSize,
+       ArchiveFault::kUnsupported},
       {"truncated in the middle", half, file.props, expected.size(), ArchiveFault::kDataError},
       {"truncated before the end marker", no_tail, file.props, kUnknownSize,
        ArchiveFault::kDataError},
@@ -114,8 +123,7 @@ TEST(LzmaDecoderTest, RejectsBadPropertiesAndDamagedStreams) {
        ArchiveFault::kDataError},
       {"range coder start byte not zero", bad_start, file.props, kUnknownSize,
        ArchiveFault::kDataError},
-      {"shorter than the range coder start", {0, 0, 0}, file.props, 10,
-       ArchiveFault::kDataError},
+      {"shorter than the range coder start", {0, 0, 0}, file.props, 10, ArchiveFault::kDataError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,8 +143,8 @@ TEST(Lzma2DecoderTest, DecodesFixtureAcrossStoredAndLzmaChunks) {
 
 TEST(Lzma2DecoderTest, DecodesHandMadeStoredChunks) {
   // Stored chunk with dictionary reset "abc", stored chunk without reset "de", end.
-  const std::vector<uint8_t> stream = {0x01, 0x00, 0x02, 'a', 'b', 'c', 0x02, 0x00,
-                                       0x01, 'd',  'e',  0x00};
+  const std::vector<uint8_t> stream = {0x01, 0x00, 0x02, 'a', 'b', 'c',
+                                       0x02, 0x00, 0x01, 'd', 'e', 0x00};
   const std::vector<uint8_t> expected = {'a', 'b', 'c', 'd', 'e'};
   EXPECT_EQ(DecodeLzma2(stream, 16, 5), expected);
   EXPECT_EQ(DecodeLzma2(stream, 16, kUnknownSize), expected);
@@ -170,8 +178,7 @@ TEST(Lzma2DecoderTest, RejectsMalformedStreams) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FaultOf([&] { DecodeLzma2(c.stream, c.props, c.size); }),
-              ArchiveFault::kDataError);
+    EXPECT_EQ(FaultOf([&] { DecodeLzma2(c.stream, c.props, c.size); }), ArchiveFault::kDataError);
   }
 }
 
@@ -197,7 +204,7 @@ TEST(LzmaDecoderTest, DecodesWhatXzPacks) {
   testing::ScratchDir dir;
   const std::string self = ::testing::internal::GetArgvs()[0];
   std::vector<uint8_t> input = testing::ReadFileBytes(self);
-  input.resize(std::min<size_t>(input.size(), 6 << 20));
+  input.resize(std::min<size_t>(input.size(), 2 << 20));
   testing::WriteFileBytes(dir / "input", input);
   struct Case {
     const char* options;

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   const bool lzma2 = data[0] & 1;
   // Only LZMA2 may claim an unknown size: its chunks still bound the output by the input.
-  const uint64_t unpack_size = (lzma2 && (data[0] & 2)) ? qex::archive::kUnknownSize
-                                                        : (uint64_t{data[1]} << 12) + data[2];
+  const uint64_t unpack_size =
+      (lzma2 && (data[0] & 2)) ? qex::archive::kUnknownSize : (uint64_t{data[1]} << 12) + data[2];
   data += 3;
   size -= 3;
   const size_t props_size = lzma2 ? 1 : 5;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -77,6 +78,28 @@ TEST_F(QexLibTest, CallbacksReachTheCallerAndErrorsCarryTheirCodes) {
   EXPECT_FALSE(library_.ExtractArchive(Ansi(target.path() / "missing.7z"), Ansi(target.path()),
                                        nullptr, kArchiveModeAsk, "", {}));
   EXPECT_EQ(library_.GetLastArchiveError(), kArchiveNotFound);
+}
+
+uint32_t Load32(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint32_t>(bytes.at(at)) | (static_cast<uint32_t>(bytes.at(at + 1)) << 8) |
+         (static_cast<uint32_t>(bytes.at(at + 2)) << 16) |
+         (static_cast<uint32_t>(bytes.at(at + 3)) << 24);
+}
+
+// The start-up takes every byte after the sections' raw data as the appended language file:
+// the DLL as built must end where its last section ends.
+TEST(QexLibImage, EndsWithItsLastSection) {
+  const std::vector<uint8_t> image = qex::archive::testing::ReadBytes("qex.lib");
+  const uint32_t pe = Load32(image, 0x3C);
+  const uint32_t sections = Load32(image, pe + 6) & 0xFFFF;
+  const uint32_t optional_header = Load32(image, pe + 20) & 0xFFFF;
+  uint64_t end = 0;
+  for (uint32_t i = 0; i < sections; ++i) {
+    const size_t header = pe + 24 + optional_header + 40 * i;
+    end =
+        std::max<uint64_t>(end, uint64_t{Load32(image, header + 20)} + Load32(image, header + 16));
+  }
+  EXPECT_EQ(end, image.size());
 }
 
 // The start-up appends its language file to the DLL; the library must still load and work.
