@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "setup/engine/debug_log.h"
 #include "setup/actions/log_masking.h"
 #include "setup/engine/date_time_text.h"
+#include "setup/engine/debug_log.h"
 #include "setup/engine/wizard_title.h"
 
 namespace qex {

@@ -36,11 +36,12 @@ std::string ProductScriptHost::UninstallCommand(const std::string& title, bool a
 bool ProductScriptHost::TryCacheFolder(const std::string& folder) {
   // The folders missing now, deepest first, are removed again after the try.
   std::vector<std::string> missing;
-  for (std::string path = RemoveBackslash(folder);
-       !path.empty() && !DirectoryExistsAnsi(ctx_, path);
-       path = RemoveBackslash(ExtractFilePath(path))) {
+  std::string path = RemoveBackslash(folder);
+  while (!path.empty() && !DirectoryExistsAnsi(ctx_, path)) {
     missing.push_back(path);
-    if (ExtractFilePath(path).empty()) break;
+    const std::string parent = RemoveBackslash(ExtractFilePath(path));
+    if (parent == path) break;
+    path = parent;
   }
   const bool made = ForceDirectoriesAnsi(ctx_, folder);
   for (const std::string& path : missing) ctx_.seams.file_system->RemoveFolder(path);

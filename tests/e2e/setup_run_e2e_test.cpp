@@ -49,6 +49,24 @@ TEST(SetupRunTest, ProgramWithoutScriptEndsWithThirteen) {
   EXPECT_EQ(setup.TempEntries(), std::vector<std::string>{"qex1"});
 }
 
+TEST(SetupRunTest, WithoutSilentModeTheErrorBoxWaitsForTheUser) {
+  SetupFolder setup("e2e_box");
+  setup.Pack();
+  void* process = setup.Start("", false);
+  HWND box = nullptr;
+  for (int i = 0; i < 500 && box == nullptr; ++i) {
+    box = FindWindowA("#32770", "Kestrova Wizard");
+    if (box == nullptr) Sleep(20);
+  }
+  ASSERT_NE(box, nullptr);
+  char text[64] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  EXPECT_STREQ(text, "For internal use only");
+  EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(SetupFolder::Wait(process), 13u);
+}
+
 TEST(SetupRunTest, ResourceArchiveMissingOrCorruptKeepsTheSupportFolder) {
   struct Case {
     const char* archive;  // null: none
