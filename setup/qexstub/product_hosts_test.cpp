@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/fake_dialog_display.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/testing/setup_run_fixture.h"
 
@@ -29,7 +31,9 @@ class NoUi : public StartupUi {
 TEST(ProductScriptHostTest, TryCacheFolderLeavesNothingBehind) {
   SetupRunFixture run;
   NoUi ui;
-  ProductScriptHost host(run.ctx, ui);
+  FakeDialogDisplay display;
+  DialogRuntime dialogs(run.ctx, display);
+  ProductScriptHost host(run.ctx, ui, dialogs);
   run.fake.file_system.CreateFolderTree("D:\\Keep");
   EXPECT_TRUE(host.TryCacheFolder("D:\\Keep\\New\\Cache\\"));
   EXPECT_TRUE(run.fake.file_system.folders.contains("D:\\Keep"));
@@ -38,13 +42,14 @@ TEST(ProductScriptHostTest, TryCacheFolderLeavesNothingBehind) {
   EXPECT_FALSE(host.TryCacheFolder("E:\\Locked\\"));
 }
 
-TEST(ProductScriptHostTest, ChooserSpeaksTheMessageTableAndDialogsGoOn) {
+TEST(ProductScriptHostTest, ChooserSpeaksTheMessageTableAndPlugInsWithoutLibraryFail) {
   SetupRunFixture run;
   NoUi ui;
-  ProductScriptHost host(run.ctx, ui);
+  FakeDialogDisplay display;
+  DialogRuntime dialogs(run.ctx, display);
+  ProductScriptHost host(run.ctx, ui, dialogs);
   EXPECT_EQ(host.ChooseLanguage({"English", "German"}, 1), 1);
   EXPECT_EQ(ui.caption, "Select Setup Language");
-  EXPECT_EQ(host.DisplayDialog(0), 6);
   run.AddStatement("Check Things", {});
   EXPECT_THROW(host.RunPlugInStatement(0), Exception);
 }
