@@ -50,11 +50,16 @@ Terminate with Exit Code
   |9
 )";
 
+// The visible dialog with this caption, or null.
+HWND VisibleDialog(const std::string& caption) {
+  HWND dialog = FindWindowA("QexPoolTemplate", caption.c_str());
+  return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
 // The visible dialog with this caption, waiting up to 30 seconds for it.
 HWND WaitForDialog(const std::string& caption) {
   for (int tries = 0; tries < 300; ++tries) {
-    HWND dialog = FindWindowA("QexPoolTemplate", caption.c_str());
-    if (dialog != nullptr && IsWindowVisible(dialog)) return dialog;
+    if (HWND dialog = VisibleDialog(caption)) return dialog;
     Sleep(100);
   }
   return nullptr;
@@ -68,43 +73,63 @@ void Click(HWND dialog, const char* caption) {
   PostMessageA(Button(dialog, caption), BM_CLICK, 0, 0);
 }
 
+// Clicks the button and waits up to 30 seconds for the dialog with `next_caption`. A click that
+// comes while the dialog is still being set up for its wait is lost, as a user's would be; like
+// a user, the test clicks again while the dialog stays on screen.
+HWND ClickAndWaitFor(HWND dialog, const char* button, const std::string& next_caption) {
+  for (int tries = 0; tries < 300; ++tries) {
+    if (tries % 20 == 0 && IsWindowVisible(dialog)) Click(dialog, button);
+    if (HWND next = VisibleDialog(next_caption)) return next;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// Ends the setup if the test stops early, so no setup is left waiting for clicks.
+class ProcessGuard {
+ public:
+  explicit ProcessGuard(void* process) : process_(process) {}
+  ~ProcessGuard() {
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) TerminateProcess(process_, 1);
+  }
+
+ private:
+  void* process_;
+};
+
 TEST(WizardRunTest, ScriptedClicksThroughTheDemoWizard) {
   CreateDirectoryA("wizard_screenshots_e2e", nullptr);
   SetupFolder setup("e2e_wizard");
   setup.Pack(kWizard);
   setup.AddResource("wizard.res");
   void* process = setup.Start("", false);
+  ProcessGuard guard(process);
 
   HWND welcome = WaitForDialog("Welcome - Kestrova Wizard");
   ASSERT_NE(welcome, nullptr);
   SaveWindowScreenshot(welcome, "wizard_screenshots_e2e\\1_welcome.bmp");
-  Click(welcome, "&Next >");
-
-  HWND licence = WaitForDialog("Licence Agreement - Kestrova Wizard");
+  HWND licence = ClickAndWaitFor(welcome, "&Next >", "Licence Agreement - Kestrova Wizard");
   ASSERT_NE(licence, nullptr);
   SaveWindowScreenshot(licence, "wizard_screenshots_e2e\\2_licence.bmp");
   EXPECT_FALSE(IsWindowEnabled(Button(licence, "&Next >")));
   SendMessageA(FindWindowExA(licence, nullptr, "EDIT", nullptr), WM_VSCROLL, SB_BOTTOM, 0);
   EXPECT_TRUE(IsWindowEnabled(Button(licence, "&Next >")));
-  Click(licence, "&Next >");
-
-  HWND destination = WaitForDialog("Destination Folder - Kestrova Wizard");
+  HWND destination = ClickAndWaitFor(licence, "&Next >", "Destination Folder - Kestrova Wizard");
   ASSERT_NE(destination, nullptr);
   SaveWindowScreenshot(destination, "wizard_screenshots_e2e\\3_destination.bmp");
-  Click(destination, "< &Back");
-  licence = WaitForDialog("Licence Agreement - Kestrova Wizard");
+  licence = ClickAndWaitFor(destination, "< &Back", "Licence Agreement - Kestrova Wizard");
   ASSERT_NE(licence, nullptr);
   // Read once, the licence keeps Next enabled.
   EXPECT_TRUE(IsWindowEnabled(Button(licence, "&Next >")));
-  Click(licence, "&Next >");
-  destination = WaitForDialog("Destination Folder - Kestrova Wizard");
+  destination = ClickAndWaitFor(licence, "&Next >", "Destination Folder - Kestrova Wizard");
   ASSERT_NE(destination, nullptr);
-  Click(destination, "&Next >");
-
-  HWND finish = WaitForDialog("Finished - Kestrova Wizard");
+  HWND finish = ClickAndWaitFor(destination, "&Next >", "Finished - Kestrova Wizard");
   ASSERT_NE(finish, nullptr);
   SaveWindowScreenshot(finish, "wizard_screenshots_e2e\\4_finish.bmp");
-  Click(finish, "&Finish");
+  for (int tries = 0; tries < 15 && WaitForSingleObject(process, 0) == WAIT_TIMEOUT; ++tries) {
+    if (IsWindowVisible(finish)) Click(finish, "&Finish");
+    WaitForSingleObject(process, 2000);
+  }
   EXPECT_EQ(SetupFolder::Wait(process), 9u);
 }
 
