@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/win32/win32_startup_system.h"
+#include "setup/dialogs/win32/window_finder.h"
 #include "tests/e2e/setup_folder.h"
 
 namespace qex::e2e {
@@ -55,7 +56,7 @@ TEST(SetupRunTest, WithoutSilentModeTheErrorBoxWaitsForTheUser) {
   void* process = setup.Start("", false);
   HWND box = nullptr;
   for (int i = 0; i < 500 && box == nullptr; ++i) {
-    box = FindWindowA("#32770", "Kestrova Wizard");
+    box = FindVisibleProcessWindow(GetProcessId(process), "#32770", "Kestrova Wizard");
     if (box == nullptr) Sleep(20);
   }
   ASSERT_NE(box, nullptr);

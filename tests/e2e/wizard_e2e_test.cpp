@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "setup/dialogs/win32/window_finder.h"
 #include "setup/dialogs/win32/window_screenshot.h"
 #include "tests/e2e/setup_folder.h"
 
@@ -50,16 +51,15 @@ Terminate with Exit Code
   |9
 )";
 
-// The visible dialog with this caption, or null.
-HWND VisibleDialog(const std::string& caption) {
-  HWND dialog = FindWindowA("QexPoolTemplate", caption.c_str());
-  return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
+// The setup's visible dialog with this caption, or null.
+HWND VisibleDialog(DWORD setup, const std::string& caption) {
+  return FindVisibleProcessWindow(setup, "QexPoolTemplate", caption.c_str());
 }
 
 // The visible dialog with this caption, waiting up to 30 seconds for it.
-HWND WaitForDialog(const std::string& caption) {
+HWND WaitForDialog(DWORD setup, const std::string& caption) {
   for (int tries = 0; tries < 300; ++tries) {
-    if (HWND dialog = VisibleDialog(caption)) return dialog;
+    if (HWND dialog = VisibleDialog(setup, caption)) return dialog;
     Sleep(100);
   }
   return nullptr;
@@ -76,10 +76,11 @@ void Click(HWND dialog, const char* caption) {
 // Clicks the button and waits up to 30 seconds for the dialog with `next_caption`. A click that
 // comes while the dialog is still being set up for its wait is lost, as a user's would be; like
 // a user, the test clicks again while the dialog stays on screen.
-HWND ClickAndWaitFor(HWND dialog, const char* button, const std::string& next_caption) {
+HWND ClickAndWaitFor(DWORD setup, HWND dialog, const char* button,
+                     const std::string& next_caption) {
   for (int tries = 0; tries < 300; ++tries) {
     if (tries % 20 == 0 && IsWindowVisible(dialog)) Click(dialog, button);
-    if (HWND next = VisibleDialog(next_caption)) return next;
+    if (HWND next = VisibleDialog(setup, next_caption)) return next;
     Sleep(100);
   }
   return nullptr;
@@ -104,26 +105,31 @@ TEST(WizardRunTest, ScriptedClicksThroughTheDemoWizard) {
   setup.AddResource("wizard.res");
   void* process = setup.Start("", false);
   ProcessGuard guard(process);
+  const DWORD setup_id = GetProcessId(process);
 
-  HWND welcome = WaitForDialog("Welcome - Kestrova Wizard");
+  HWND welcome = WaitForDialog(setup_id, "Welcome - Kestrova Wizard");
   ASSERT_NE(welcome, nullptr);
   SaveWindowScreenshot(welcome, "wizard_screenshots_e2e\\1_welcome.bmp");
-  HWND licence = ClickAndWaitFor(welcome, "&Next >", "Licence Agreement - Kestrova Wizard");
+  HWND licence =
+      ClickAndWaitFor(setup_id, welcome, "&Next >", "Licence Agreement - Kestrova Wizard");
   ASSERT_NE(licence, nullptr);
   SaveWindowScreenshot(licence, "wizard_screenshots_e2e\\2_licence.bmp");
   EXPECT_FALSE(IsWindowEnabled(Button(licence, "&Next >")));
   SendMessageA(FindWindowExA(licence, nullptr, "EDIT", nullptr), WM_VSCROLL, SB_BOTTOM, 0);
   EXPECT_TRUE(IsWindowEnabled(Button(licence, "&Next >")));
-  HWND destination = ClickAndWaitFor(licence, "&Next >", "Destination Folder - Kestrova Wizard");
+  HWND destination =
+      ClickAndWaitFor(setup_id, licence, "&Next >", "Destination Folder - Kestrova Wizard");
   ASSERT_NE(destination, nullptr);
   SaveWindowScreenshot(destination, "wizard_screenshots_e2e\\3_destination.bmp");
-  licence = ClickAndWaitFor(destination, "< &Back", "Licence Agreement - Kestrova Wizard");
+  licence =
+      ClickAndWaitFor(setup_id, destination, "< &Back", "Licence Agreement - Kestrova Wizard");
   ASSERT_NE(licence, nullptr);
   // Read once, the licence keeps Next enabled.
   EXPECT_TRUE(IsWindowEnabled(Button(licence, "&Next >")));
-  destination = ClickAndWaitFor(licence, "&Next >", "Destination Folder - Kestrova Wizard");
+  destination =
+      ClickAndWaitFor(setup_id, licence, "&Next >", "Destination Folder - Kestrova Wizard");
   ASSERT_NE(destination, nullptr);
-  HWND finish = ClickAndWaitFor(destination, "&Next >", "Finished - Kestrova Wizard");
+  HWND finish = ClickAndWaitFor(setup_id, destination, "&Next >", "Finished - Kestrova Wizard");
   ASSERT_NE(finish, nullptr);
   SaveWindowScreenshot(finish, "wizard_screenshots_e2e\\4_finish.bmp");
   for (int tries = 0; tries < 15 && WaitForSingleObject(process, 0) == WAIT_TIMEOUT; ++tries) {

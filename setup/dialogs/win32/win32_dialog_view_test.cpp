@@ -7,6 +7,7 @@
 #include "setup/dialogs/dialog_test_support.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/win32/window_finder.h"
 #include "setup/engine/variables.h"
 
 namespace qex {
@@ -79,7 +80,10 @@ constexpr char kPage[] = R"(object Page: TPoolTemplate
   end
 end)";
 
-HWND LicenceDialog() { return FindWindowA("QexPoolTemplate", "Licence - Kestrova Wizard"); }
+HWND LicenceDialog() {
+  return FindVisibleProcessWindow(GetCurrentProcessId(), "QexPoolTemplate",
+                                  "Licence - Kestrova Wizard");
+}
 
 // Timer procedures acting on the dialog once it is on screen (the display recreates it first).
 void CALLBACK ClickNext(HWND, UINT, UINT_PTR id, DWORD) {

@@ -13,6 +13,7 @@
 #include "setup/dialogs/dialog_test_support.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/win32/window_finder.h"
 #include "setup/dialogs/win32/window_screenshot.h"
 #include "setup/engine/variables.h"
 
@@ -62,8 +63,9 @@ class ScriptedDisplay : public Win32DialogDisplay {
 
   void HandleMessage() override {
     if (!steps.empty()) {
-      HWND dialog = FindWindowA("QexPoolTemplate", steps.front().caption.c_str());
-      if (dialog != nullptr && IsWindowVisible(dialog)) {
+      HWND dialog = FindVisibleProcessWindow(GetCurrentProcessId(), "QexPoolTemplate",
+                                             steps.front().caption.c_str());
+      if (dialog != nullptr) {
         Step step = std::move(steps.front());
         steps.pop_front();
         step.action(dialog);
