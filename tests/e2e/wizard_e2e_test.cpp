@@ -99,11 +99,6 @@ class ProcessGuard {
 };
 
 TEST(WizardRunTest, ScriptedClicksThroughTheDemoWizard) {
-#ifdef _WIN64
-  // The product is the 32-bit program; in the 64-bit build the destination page's Next does not
-  // reach the finish page under 64-bit Wine yet, which is still to be looked into.
-  GTEST_SKIP() << "runs in the 32-bit build";
-#endif
   CreateDirectoryA("wizard_screenshots_e2e", nullptr);
   SetupFolder setup("e2e_wizard");
   setup.Pack(kWizard);
@@ -134,6 +129,8 @@ TEST(WizardRunTest, ScriptedClicksThroughTheDemoWizard) {
   destination =
       ClickAndWaitFor(setup_id, licence, "&Next >", "Destination Folder - Kestrova Wizard");
   ASSERT_NE(destination, nullptr);
+  // A folder on the system drive, so the page accepts it on any machine.
+  SetWindowTextA(FindWindowExA(destination, nullptr, "EDIT", nullptr), "C:\\Demo Product");
   HWND finish = ClickAndWaitFor(setup_id, destination, "&Next >", "Finished - Kestrova Wizard");
   ASSERT_NE(finish, nullptr);
   SaveWindowScreenshot(finish, "wizard_screenshots_e2e\\4_finish.bmp");
