@@ -205,19 +205,19 @@ class FolderBuilder {
       : layout_(layout), folder_(folder) {}
 
   InStream& Output(size_t coder) {
-    const SevenZipCoder& spec = folder_.coders.at(coder);
+    const SevenZipCoder& coder_record = folder_.coders.at(coder);
     std::vector<InStream*> inputs;
-    for (unsigned i = 0; i < spec.num_in_streams; ++i)
+    for (unsigned i = 0; i < coder_record.num_in_streams; ++i)
       inputs.push_back(&Input(FirstInput(coder) + i));
     const uint64_t size = folder_.unpack_sizes.at(coder);
-    const std::vector<uint8_t>& m = spec.method;
+    const std::vector<uint8_t>& m = coder_record.method;
     std::unique_ptr<InStream> stream;
     if (m == std::vector<uint8_t>{0x00}) {
       stream = std::make_unique<CopyDecoder>(*inputs[0]);
     } else if (m == std::vector<uint8_t>{0x03, 0x01, 0x01}) {
-      stream = std::make_unique<LzmaDecoder>(*inputs[0], spec.props, size);
+      stream = std::make_unique<LzmaDecoder>(*inputs[0], coder_record.props, size);
     } else if (m == std::vector<uint8_t>{0x21}) {
-      stream = std::make_unique<Lzma2Decoder>(*inputs[0], spec.props, size);
+      stream = std::make_unique<Lzma2Decoder>(*inputs[0], coder_record.props, size);
     } else if (m == std::vector<uint8_t>{0x03, 0x03, 0x01, 0x03}) {
       stream = std::make_unique<BcjX86Decoder>(*inputs[0]);
     } else if (m == std::vector<uint8_t>{0x03, 0x03, 0x01, 0x1B}) {
