@@ -6,6 +6,7 @@
 #include "setup/engine/debug_log.h"
 #include "setup/engine/module_paths.h"
 #include "setup/engine/number_text.h"
+#include "setup/engine/path_texts.h"
 #include "setup/engine/prologue.h"
 #include "setup/engine/variables.h"
 #include "setup/engine/wizard_title.h"
@@ -17,21 +18,6 @@ namespace {
 // time.
 constexpr uint32_t kPumpInterval = 314;
 constexpr char kInitialization[] = "Initialization";
-
-std::string WithBackslash(std::string path) {
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  return path;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t cut = path.find_last_of("\\/:");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const size_t cut = path.find_last_of("\\/:");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // The statement loop of one run.
 class StatementLoop {
@@ -90,7 +76,7 @@ class StatementLoop {
     const std::string folder = GetVariable(ctx_, "OVERRIDECACHE");
     if (folder.empty() || folder == run_.remembered_override_cache) return;
     if (run_.host.TryCacheFolder(folder)) {
-      const std::string root = WithBackslash(folder);
+      const std::string root = AddBackslash(folder);
       UpdateVariable(ctx_, "OVERRIDECACHE", root, kInjectOverrideCommandLine);
       run_.host.RunBootstrap();
       run_.remembered_override_cache = root;
@@ -114,7 +100,7 @@ class StatementLoop {
     std::string cache;
     if (ctx_.Script.CacheMode != 3) {
       cache = run_.host.EngineCacheRoot(all_users) + ctx_.Script.PackageCode + "\\";
-      link = cache + FileNameOf(ParamStrSafe(ctx_, 0));
+      link = cache + ExtractFileName(ParamStrSafe(ctx_, 0));
     } else {
       // The command is quoted: the text between its first two quotes.
       link = run_.host.UninstallCommand(GetVariable(ctx_, "TITLE"), all_users);
@@ -122,7 +108,7 @@ class StatementLoop {
       if (open != std::string::npos) link.erase(open, 1);
       const size_t close = link.find('"');
       if (close != std::string::npos) link.erase(close);
-      cache = FolderOf(link);
+      cache = ExtractFilePath(link);
     }
     SetVariable(ctx_, "UNINSTALLLINK", link, kInitialization);
     SetVariable(ctx_, "ENGINECACHE", cache, kInitialization);
