@@ -24,10 +24,12 @@ class StartupUi {
   // Creates and shows the start-up forms: the splash with `splash_bitmap` above the progress
   // form when that picture is given, else the progress form alone, centred. The progress form
   // shows `caption` and `text` and the logo picture `logo_file` written beside the setup's files.
-  virtual void ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
-                                const std::string& text, const std::string& logo_file) = 0;
-  // The progress form's logo loads `logo_file` again.
-  virtual void ReloadLogo(const std::string& logo_file) = 0;
+  // Returns what kept the logo from being written or shown; empty when nothing did.
+  virtual std::string ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
+                                       const std::string& text, const std::string& logo_file) = 0;
+  // The progress form's logo loads `logo_file` again; a picture that cannot be loaded leaves the
+  // one shown. Returns what went wrong; empty when nothing did.
+  virtual std::string ReloadLogo(const std::string& logo_file) = 0;
   // The progress bar: range 0 to `maximum`, at `position`.
   virtual void SetStartupProgress(int maximum, int position) = 0;
   virtual void StepStartupProgress() = 0;

@@ -95,6 +95,11 @@ int32_t StartupError(RunContext& ctx, StartupUi& ui, const std::string& text, in
   return code;
 }
 
+// The start-up goes on without the progress form's logo; why it is missing goes to the debug log.
+void LogLogoProblem(RunContext& ctx, const std::string& problem) {
+  if (!problem.empty()) WriteDebugLog(ctx, "    " + problem);
+}
+
 // The script appended to the program, copied into a file of its own; the lists filled from it.
 // Returns false when the program carries no script.
 bool ReadAppendedScript(RunContext& ctx, const std::string& exe) {
@@ -167,7 +172,7 @@ std::optional<int32_t> RunGuardedPhase(RunContext& ctx, StartupUi& ui, StubHost&
   }
   WriteDebugLog(ctx, "    </ExtractArchive>");
 
-  if (forms) ui.ReloadLogo(ctx.SupportFolder + "kestrova.png");
+  if (forms) LogLogoProblem(ctx, ui.ReloadLogo(ctx.SupportFolder + "kestrova.png"));
   WriteDebugLog(ctx, "    <ResourcePath>");
   CopyPackageFile(ctx, ".msi");
   CopyPackageFile(ctx, ".msp");
@@ -233,10 +238,10 @@ int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
     const bool forms = !ctx.SilentMode && !switches.Update;
     if (forms) {
       const std::string bitmap = ctx.ExeFolder + "setup.bmp";
-      ui.ShowStartupForms(FileExistsAnsi(ctx, bitmap) ? bitmap : std::string(),
-                          ctx.Messages.Text(Msg::kKestrovaWizard),
-                          ctx.Messages.Text(Msg::kPreparingWizard),
-                          ctx.SupportFolder + "kestrova.png");
+      LogLogoProblem(ctx, ui.ShowStartupForms(FileExistsAnsi(ctx, bitmap) ? bitmap : std::string(),
+                                              ctx.Messages.Text(Msg::kKestrovaWizard),
+                                              ctx.Messages.Text(Msg::kPreparingWizard),
+                                              ctx.SupportFolder + "kestrova.png"));
     }
     if (std::optional<int32_t> early = RunGuardedPhase(ctx, ui, host, exe, forms)) return *early;
   } catch (const EProcessExit& exit) {

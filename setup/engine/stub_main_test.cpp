@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "setup/engine/debug_log.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/process_exit.h"
@@ -31,11 +33,15 @@ Display Dialog
 
 class RecordingStartupUi : public StartupUi {
  public:
-  void ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
-                        const std::string& text, const std::string& logo_file) override {
+  std::string ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
+                               const std::string& text, const std::string& logo_file) override {
     calls.push_back("Show [" + splash_bitmap + "] " + caption + " / " + logo_file);
+    return show_problem;
   }
-  void ReloadLogo(const std::string& logo_file) override { calls.push_back("Logo " + logo_file); }
+  std::string ReloadLogo(const std::string& logo_file) override {
+    calls.push_back("Logo " + logo_file);
+    return reload_problem;
+  }
   void SetStartupProgress(int maximum, int position) override {
     calls.push_back("Progress " + std::to_string(maximum) + " " + std::to_string(position));
   }
@@ -51,6 +57,8 @@ class RecordingStartupUi : public StartupUi {
   }
 
   std::vector<std::string> calls;
+  std::string show_problem;
+  std::string reload_problem;
 };
 
 class RecordingStubHost : public StubHost {
@@ -239,6 +247,23 @@ TEST_F(StubMainTest, SplashPictureAndCommandLine) {
   EXPECT_EQ(RunIt(), 0);
   EXPECT_EQ(ui.calls.front(),
             "Show [C:\\Setup\\setup.bmp] Kestrova Wizard / C:\\TEMP\\qex2\\kestrova.png");
+}
+
+TEST_F(StubMainTest, LogoProblemsAreLoggedAndTheStartUpGoesOn) {
+  ui.show_problem = "Unable to write the logo C:\\TEMP\\qex2\\kestrova.png";
+  ui.reload_problem = "The logo C:\\TEMP\\qex2\\kestrova.png is damaged";
+  EXPECT_EQ(RunIt(), 0);
+  const std::vector<std::string> lines = LogLines();
+  const std::vector<std::string> expected = {"  <SetupSplash>",
+                                             "    Unable to write the logo "
+                                             "C:\\TEMP\\qex2\\kestrova.png",
+                                             "    <StubSize>"};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()), lines.end());
+  const std::vector<std::string> reloaded = {"    </ExtractArchive>",
+                                             "    The logo C:\\TEMP\\qex2\\kestrova.png is damaged",
+                                             "    <ResourcePath>"};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), reloaded.begin(), reloaded.end()), lines.end());
+  EXPECT_EQ(stub.calls.back(), "RunScript C:\\TEMP\\qex2\\setup.msi");
 }
 
 TEST_F(StubMainTest, RuntimeErrorsEndWithElevenAndRemoveTheSupportFolder) {

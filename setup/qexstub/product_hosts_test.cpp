@@ -12,9 +12,11 @@ namespace {
 
 class NoUi : public StartupUi {
  public:
-  void ShowStartupForms(const std::string&, const std::string&, const std::string&,
-                        const std::string&) override {}
-  void ReloadLogo(const std::string&) override {}
+  std::string ShowStartupForms(const std::string&, const std::string&, const std::string&,
+                               const std::string&) override {
+    return {};
+  }
+  std::string ReloadLogo(const std::string&) override { return {}; }
   void SetStartupProgress(int, int) override {}
   void StepStartupProgress() override {}
   void CloseStartupForms() override {}

@@ -3,9 +3,14 @@
 #include <commctrl.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 
+#include "platform/win32/win32_file_system.h"
+#include "setup/dialogs/png_image.h"
 #include "setup/engine/startup_form_placement.h"
 #include "setup/qexstub/win32/language_chooser_dialog.h"
+#include "setup/qexstub/win32/logo_resource.h"
 
 namespace qex {
 namespace {
@@ -13,6 +18,9 @@ namespace {
 constexpr char kFormClass[] = "QexStartupForm";
 constexpr int kClientWidth = 369;
 constexpr int kClientHeight = 89;
+constexpr int kPictureLeft = 16;
+constexpr int kPictureTop = 16;
+constexpr int kIconSize = 32;
 
 void RegisterFormClass() {
   WNDCLASSA form{};
@@ -57,8 +65,9 @@ Win32StartupUi::~Win32StartupUi() {
   if (font_ != nullptr) DeleteObject(font_);
 }
 
-void Win32StartupUi::ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
-                                      const std::string& text, const std::string&) {
+std::string Win32StartupUi::ShowStartupForms(const std::string& splash_bitmap,
+                                             const std::string& caption, const std::string& text,
+                                             const std::string& logo_file) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);
@@ -89,24 +98,56 @@ void Win32StartupUi::ShowStartupForms(const std::string& splash_bitmap, const st
   ScreenRect place = PlaceProgressForm(splash_place, width, height, screen_width, screen_height);
   progress_form_ = CreateWindowExA(0, kFormClass, caption.c_str(), style, place.left, place.top,
                                    width, height, nullptr, nullptr, instance, nullptr);
-  HWND picture =
-      Child(progress_form_, "STATIC", nullptr, WS_VISIBLE | SS_ICON, 16, 16, 32, 32, nullptr);
-  SendMessageA(picture, STM_SETICON,
-               reinterpret_cast<WPARAM>(
-                   LoadIconA(nullptr, windows_xp_or_later_ ? IDI_INFORMATION : IDI_APPLICATION)),
-               0);
+  std::string logo_problem;
   if (windows_xp_or_later_) {
+    logo_ = Child(progress_form_, "STATIC", nullptr, WS_VISIBLE | SS_BITMAP, kPictureLeft,
+                  kPictureTop, kIconSize, kIconSize, nullptr);
+    logo_problem = WriteLogoResource(logo_file) ? LoadLogo(logo_file)
+                                                : "Unable to write the logo " + logo_file;
     Child(progress_form_, "STATIC", text.c_str(), WS_VISIBLE | SS_LEFT, 50, 10, 309, 45, font_);
   } else {
+    HWND icon = Child(progress_form_, "STATIC", nullptr, WS_VISIBLE | SS_ICON, kPictureLeft,
+                      kPictureTop, kIconSize, kIconSize, nullptr);
+    SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_APPLICATION)),
+                 0);
     Child(progress_form_, "STATIC", text.c_str(), WS_VISIBLE | SS_LEFT, 56, 16, 297, 33, font_);
   }
   progress_bar_ =
       Child(progress_form_, PROGRESS_CLASSA, nullptr, WS_VISIBLE, 16, 56, 337, 17, nullptr);
   ShowWindow(progress_form_, SW_SHOWNORMAL);
   Repaint();
+  return logo_problem;
 }
 
-void Win32StartupUi::ReloadLogo(const std::string&) { Repaint(); }
+std::string Win32StartupUi::ReloadLogo(const std::string& logo_file) {
+  if (logo_ == nullptr) return {};
+  std::string problem = LoadLogo(logo_file);
+  Repaint();
+  return problem;
+}
+
+// Shows the PNG picture of `logo_file`, blended onto the form's colour, in the logo's control
+// sized to the picture. A file that cannot be shown leaves the picture as it was.
+std::string Win32StartupUi::LoadLogo(const std::string& logo_file) {
+  std::optional<std::string> bytes = platform::Win32FileSystem().ReadFile(logo_file);
+  if (!bytes) return "Unable to read the logo " + logo_file;
+  if (!IsPng(*bytes)) return "The logo " + logo_file + " is not a PNG picture";
+  GdiBitmap picture;
+  try {
+    picture = LoadPictureBitmap(*bytes, GetSysColor(COLOR_BTNFACE));
+  } catch (const EImageError& error) {
+    return "The logo " + logo_file + " is damaged: " + error.what();
+  }
+  if (!picture) return "Unable to show the logo " + logo_file;
+  BITMAP size{};
+  GetObjectA(picture.get(), sizeof size, &size);
+  SendMessageA(logo_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.get()));
+  SetWindowPos(logo_, nullptr, kPictureLeft, kPictureTop, size.bmWidth, size.bmHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  // The control has let go of the previous picture; it is freed here.
+  logo_bitmap_ = std::move(picture);
+  return {};
+}
 
 void Win32StartupUi::SetStartupProgress(int maximum, int position) {
   if (progress_bar_ == nullptr) return;
@@ -125,7 +166,8 @@ void Win32StartupUi::CloseStartupForms() {
   if (progress_form_ != nullptr) DestroyWindow(progress_form_);
   if (splash_ != nullptr) DestroyWindow(splash_);
   if (splash_bitmap_ != nullptr) DeleteObject(splash_bitmap_);
-  progress_form_ = splash_ = progress_bar_ = nullptr;
+  logo_bitmap_.reset(nullptr);
+  progress_form_ = splash_ = progress_bar_ = logo_ = nullptr;
   splash_bitmap_ = nullptr;
 }
 

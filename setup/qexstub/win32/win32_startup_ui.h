@@ -2,13 +2,16 @@
 
 #include <windows.h>
 
+#include "setup/dialogs/win32/win32_pictures.h"
 #include "setup/engine/startup_ui.h"
 
 namespace qex {
 
 // The start-up windows as real Win32 windows: the splash (a borderless window showing
 // setup.bmp), the progress form (caption without border icons, client area 369 x 89, Tahoma,
-// icon, text and progress bar), error boxes and the language chooser.
+// picture, text and progress bar), error boxes and the language chooser. On Windows XP and later
+// the picture is the program's logo, written to a file and loaded from there; before XP it is a
+// stock icon.
 class Win32StartupUi : public StartupUi {
  public:
   explicit Win32StartupUi(bool windows_xp_or_later);
@@ -16,9 +19,9 @@ class Win32StartupUi : public StartupUi {
   Win32StartupUi& operator=(const Win32StartupUi&) = delete;
   ~Win32StartupUi() override;
 
-  void ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
-                        const std::string& text, const std::string& logo_file) override;
-  void ReloadLogo(const std::string& logo_file) override;
+  std::string ShowStartupForms(const std::string& splash_bitmap, const std::string& caption,
+                               const std::string& text, const std::string& logo_file) override;
+  std::string ReloadLogo(const std::string& logo_file) override;
   void SetStartupProgress(int maximum, int position) override;
   void StepStartupProgress() override;
   void CloseStartupForms() override;
@@ -29,8 +32,11 @@ class Win32StartupUi : public StartupUi {
 
   HWND progress_form() const { return progress_form_; }
   HWND splash() const { return splash_; }
+  // The logo's picture control; null before XP and while no form shows.
+  HWND logo() const { return logo_; }
 
  private:
+  std::string LoadLogo(const std::string& logo_file);
   void Repaint();
 
   bool windows_xp_or_later_;
@@ -39,6 +45,8 @@ class Win32StartupUi : public StartupUi {
   HWND splash_ = nullptr;
   HWND progress_form_ = nullptr;
   HWND progress_bar_ = nullptr;
+  HWND logo_ = nullptr;
+  GdiBitmap logo_bitmap_;
 };
 
 }  // namespace qex
