@@ -87,7 +87,9 @@ TEST(SetupRunTest, ResourceArchiveMissingOrCorruptKeepsTheSupportFolder) {
     ASSERT_GE(log.size(), 11u);
     EXPECT_EQ(log[9], "    </GlobalLists>");
     EXPECT_EQ(log[10], "    <ExtractArchive>");
-    if (c.last_tag) EXPECT_EQ(log.back(), c.last_tag);
+    if (c.last_tag) {
+      EXPECT_EQ(log.back(), c.last_tag);
+    }
     EXPECT_EQ(setup.TempEntries(), std::vector<std::string>{"qex1"});
   }
 }
