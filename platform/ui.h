@@ -20,6 +20,10 @@ class Ui {
                                                      WindowHandle owner) = 0;
   // The key (a virtual-key code) is held down.
   virtual bool IsKeyDown(int virtual_key) = 0;
+  // Stops the window from being redrawn until UnlockWindowUpdate; only one window can be locked
+  // at a time. False when the system refuses.
+  virtual bool LockWindowUpdate(WindowHandle window) = 0;
+  virtual void UnlockWindowUpdate() = 0;
 };
 
 }  // namespace platform

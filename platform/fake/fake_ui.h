@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 
 #include "platform/ui.h"
 
@@ -17,12 +18,27 @@ class FakeUi : public Ui {
     return picked_folder;
   }
   bool IsKeyDown(int virtual_key) override { return keys_down.contains(virtual_key); }
+  bool LockWindowUpdate(WindowHandle window) override {
+    locked_windows.push_back(window);
+    if (locked_window != 0 || lock_refused) return false;
+    locked_window = window;
+    return true;
+  }
+  void UnlockWindowUpdate() override {
+    locked_window = 0;
+    ++unlocks;
+  }
 
   std::optional<std::string> picked_folder;
   std::string browse_title;
   std::string browse_root;
   WindowHandle browse_owner = 0;
   std::set<int> keys_down;
+  // Every window a lock was asked for; the window locked now (0 for none).
+  std::vector<WindowHandle> locked_windows;
+  WindowHandle locked_window = 0;
+  int unlocks = 0;
+  bool lock_refused = false;
 };
 
 }  // namespace platform

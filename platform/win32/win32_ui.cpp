@@ -93,4 +93,10 @@ bool Win32Ui::IsKeyDown(int virtual_key) {
   return (state[virtual_key] & 0x80) != 0;
 }
 
+bool Win32Ui::LockWindowUpdate(WindowHandle window) {
+  return ::LockWindowUpdate(reinterpret_cast<HWND>(window)) != FALSE;
+}
+
+void Win32Ui::UnlockWindowUpdate() { ::LockWindowUpdate(nullptr); }
+
 }  // namespace platform

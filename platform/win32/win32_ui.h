@@ -9,6 +9,8 @@ class Win32Ui : public Ui {
   std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& root,
                                              WindowHandle owner) override;
   bool IsKeyDown(int virtual_key) override;
+  bool LockWindowUpdate(WindowHandle window) override;
+  void UnlockWindowUpdate() override;
 };
 
 }  // namespace platform

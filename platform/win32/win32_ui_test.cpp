@@ -72,5 +72,22 @@ TEST(Win32UiTest, NoKeysHeld) {
   EXPECT_FALSE(ui.IsKeyDown(300));
 }
 
+TEST(Win32UiTest, OneWindowAtATimeIsLockedForUpdates) {
+  Win32Ui ui;
+  HWND first = CreateWindowExA(0, "STATIC", "first", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  HWND second = CreateWindowExA(0, "STATIC", "second", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(ui.LockWindowUpdate(reinterpret_cast<WindowHandle>(first)));
+  EXPECT_FALSE(ui.LockWindowUpdate(reinterpret_cast<WindowHandle>(second)));
+  ui.UnlockWindowUpdate();
+  EXPECT_TRUE(ui.LockWindowUpdate(reinterpret_cast<WindowHandle>(second)));
+  ui.UnlockWindowUpdate();
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
 }  // namespace
 }  // namespace platform

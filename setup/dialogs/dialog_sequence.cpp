@@ -1,5 +1,8 @@
 #include "setup/dialogs/dialog_sequence.h"
 
+#include "platform/ui.h"
+#include "setup/engine/debug_log.h"
+
 namespace qex {
 
 namespace {
@@ -7,9 +10,31 @@ namespace {
 // A key that names no loaded dialog: "Hide Dialog" hides only the displayed one.
 constexpr char kHideKey[] = "temp";
 
+// Keeps the dialog window on screen (if any) from redrawing while the next dialog is bound.
+class WindowUpdateLock {
+ public:
+  WindowUpdateLock(RunContext& ctx, platform::WindowHandle window)
+      : ui_(*ctx.seams.ui), locked_(window != 0) {
+    if (locked_ && !ui_.LockWindowUpdate(window)) {
+      locked_ = false;
+      WriteDebugLog(ctx, "Could not lock the updates of window " + std::to_string(window));
+    }
+  }
+  WindowUpdateLock(const WindowUpdateLock&) = delete;
+  WindowUpdateLock& operator=(const WindowUpdateLock&) = delete;
+  ~WindowUpdateLock() {
+    if (locked_) ui_.UnlockWindowUpdate();
+  }
+
+ private:
+  platform::Ui& ui_;
+  bool locked_;
+};
+
 }  // namespace
 
-int DialogSequence::DisplayDialog(int statement_index, bool modal, std::string& custom_result) {
+int DialogSequence::DisplayDialog(int statement_index, DialogDisplayMode mode,
+                                  std::string& custom_result) {
   const std::string key = std::to_string(statement_index);
   last_displayed_ = key;
   if (!pending_.empty()) {
@@ -17,13 +42,17 @@ int DialogSequence::DisplayDialog(int statement_index, bool modal, std::string& 
     pending_.clear();
     runtime_.UnprepareDialog(previous);
   }
-  runtime_.PrepareDialog(key);
+  {
+    WindowUpdateLock lock(runtime_.ctx, runtime_.ctx.DialogWindowHandle);
+    runtime_.PrepareDialog(key);
+  }
+  const bool modal = mode != DialogDisplayMode::kModeless;
   const int result = runtime_.DisplayDialog(key, custom_result, modal);
   if (!modal) {
     runtime_.ctx.DialogWindowHandle = static_cast<platform::WindowHandle>(result);
     return 0;
   }
-  runtime_.ctx.DialogWindowHandle = 0;
+  if (mode == DialogDisplayMode::kModal) runtime_.ctx.DialogWindowHandle = 0;
   pending_ = key;
   return result;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "setup/dialogs/dialog_runtime.h"
+#include "setup/engine/dialog_display_mode.h"
 
 namespace qex {
 
@@ -13,12 +14,14 @@ class DialogSequence {
  public:
   explicit DialogSequence(DialogRuntime& runtime) : runtime_(runtime) {}
 
-  // "Display Dialog" (also inside a Wizard Loop, which always shows modally): unprepares the
-  // pending dialog, prepares this one and shows it. Modal: the dialog result (6 next, 7 back,
-  // 2 cancel, 8 custom with `custom_result` naming the control), DialogWindowHandle 0 and the
-  // key pending. Modeless: 0, with the dialog's window as DialogWindowHandle.
-  int DisplayDialog(int statement_index, bool modal, std::string& custom_result);
-  // "Hide Dialog": hides the dialog on screen; the last displayed dialog becomes pending.
+  // "Display Dialog": unprepares the pending dialog, prepares this one while the updates of
+  // DialogWindowHandle are locked, and shows it. Modal (also a wizard page): the dialog result
+  // (6 next, 7 back, 2 cancel, 8 custom with `custom_result` naming the control) and the key
+  // pending; DialogWindowHandle becomes 0, except for a wizard page, which leaves the page's
+  // window there. Modeless: 0, with the dialog's window as DialogWindowHandle.
+  int DisplayDialog(int statement_index, DialogDisplayMode mode, std::string& custom_result);
+  // "Hide Dialog": hides the dialog shown modelessly; the last displayed dialog becomes pending
+  // and DialogWindowHandle 0.
   void HideDialog();
   // A dialog is on screen.
   bool DialogShown() const { return runtime_.CurrentDialog != nullptr; }

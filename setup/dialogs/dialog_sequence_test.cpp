@@ -19,6 +19,10 @@ constexpr char kPage[] = R"(object Page: TPoolTemplate
   end
 end)";
 
+constexpr DialogDisplayMode kWizardPage = DialogDisplayMode::kWizardPage;
+constexpr DialogDisplayMode kModal = DialogDisplayMode::kModal;
+constexpr DialogDisplayMode kModeless = DialogDisplayMode::kModeless;
+
 class DialogSequenceTest : public DialogRuntimeTest {
  protected:
   DialogSequence sequence{runtime};
@@ -30,13 +34,13 @@ TEST_F(DialogSequenceTest, EachDisplayUnpreparesThePreviousDialog) {
   std::string custom;
   EXPECT_FALSE(sequence.DialogShown());
   Press("2", "NextButton");
-  EXPECT_EQ(sequence.DisplayDialog(2, true, custom), kDialogResultNext);
+  EXPECT_EQ(sequence.DisplayDialog(2, kModal, custom), kDialogResultNext);
   EXPECT_EQ(ctx.DialogWindowHandle, 0u);
   EXPECT_TRUE(sequence.DialogShown());
   // The first dialog stays bound until the next one is prepared.
   EXPECT_EQ(TextProperty(Control(first, "Name"), "OnChange"), "Edit1Change");
   Press("5", "BackButton");
-  EXPECT_EQ(sequence.DisplayDialog(5, true, custom), kDialogResultBack);
+  EXPECT_EQ(sequence.DisplayDialog(5, kModal, custom), kDialogResultBack);
   EXPECT_EQ(TextProperty(Control(first, "Name"), "OnChange"), "");
   EXPECT_EQ(runtime.UnpreparedDialogWindow, first.Window().Handle());
   // A modal dialog stays on screen after "Hide Dialog".
@@ -48,7 +52,7 @@ TEST_F(DialogSequenceTest, AModelessDialogHidesAndIsUnpreparedLater) {
   TPoolTemplate& form = Load("3", kPage);
   Load("4", kPage);
   std::string custom;
-  EXPECT_EQ(sequence.DisplayDialog(3, false, custom), 0);
+  EXPECT_EQ(sequence.DisplayDialog(3, kModeless, custom), 0);
   EXPECT_EQ(ctx.DialogWindowHandle, form.Window().Handle());
   EXPECT_TRUE(WindowOf(form).visible);
   sequence.HideDialog();
@@ -56,8 +60,44 @@ TEST_F(DialogSequenceTest, AModelessDialogHidesAndIsUnpreparedLater) {
   EXPECT_EQ(ctx.DialogWindowHandle, 0u);
   EXPECT_EQ(TextProperty(Control(form, "Name"), "OnChange"), "Edit1Change");
   Press("4", "NextButton");
-  sequence.DisplayDialog(4, true, custom);
+  sequence.DisplayDialog(4, kModal, custom);
   EXPECT_EQ(TextProperty(Control(form, "Name"), "OnChange"), "");
+}
+
+TEST_F(DialogSequenceTest, TheDialogWindowIsLockedWhileTheNextDialogIsPrepared) {
+  TPoolTemplate& first = Load("1", kPage);
+  TPoolTemplate& second = Load("2", kPage);
+  Load("3", kPage);
+  std::string custom;
+  // No dialog window yet: nothing to lock.
+  Press("1", "NextButton");
+  sequence.DisplayDialog(1, kWizardPage, custom);
+  EXPECT_TRUE(fake.ui.locked_windows.empty());
+  // A wizard page stays the dialog window, so the next page is bound under its lock.
+  EXPECT_EQ(ctx.DialogWindowHandle, first.Window().Handle());
+  Press("2", "NextButton");
+  sequence.DisplayDialog(2, kWizardPage, custom);
+  EXPECT_EQ(fake.ui.locked_windows, std::vector<platform::WindowHandle>{first.Window().Handle()});
+  EXPECT_EQ(fake.ui.locked_window, 0u);
+  EXPECT_EQ(ctx.DialogWindowHandle, second.Window().Handle());
+  // A refused lock is not undone.
+  fake.ui.lock_refused = true;
+  const int unlocks = fake.ui.unlocks;
+  Press("3", "NextButton");
+  EXPECT_EQ(sequence.DisplayDialog(3, kModal, custom), kDialogResultNext);
+  EXPECT_EQ(fake.ui.unlocks, unlocks);
+  EXPECT_EQ(ctx.DialogWindowHandle, 0u);
+}
+
+TEST_F(DialogSequenceTest, SilentModelessDisplayGivesTheSilentAnswerAsWindow) {
+  TPoolTemplate& form = Load("3", kPage);
+  ctx.SilentMode = true;
+  std::string custom;
+  EXPECT_EQ(sequence.DisplayDialog(3, kModeless, custom), 0);
+  EXPECT_EQ(ctx.DialogWindowHandle, 6u);
+  EXPECT_FALSE(WindowOf(form).visible);
+  sequence.HideDialog();
+  EXPECT_EQ(ctx.DialogWindowHandle, 0u);
 }
 
 }  // namespace

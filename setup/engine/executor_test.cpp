@@ -155,14 +155,14 @@ TEST_F(ExecutorTest, GoToLabelJumpsAndLeavesTheLoopsItJumpsOutOf) {
 
 TEST_F(ExecutorTest, WizardLoopRunsItsDialogsInTheDirectionOfTheAnswers) {
   const std::vector<std::string> script = {"Wizard Loop",
-                                           "  Display Dialog|one",
+                                           "  Display Dialog|one|||||",
                                            "  Set Variable|T|$T$!",
-                                           "  #Display Dialog|off",
-                                           "  Display Dialog|two",
-                                           "  Display Dialog|three",
+                                           "  #Display Dialog|off|||||",
+                                           "  Display Dialog|two|||||",
+                                           "  Display Dialog|three|||||",
                                            "End",
                                            kAddE,
-                                           "Display Dialog|after"};
+                                           "Display Dialog|after|||||"};
   struct Case {
     std::deque<int> answers;
     std::vector<int> shown;
@@ -187,8 +187,8 @@ TEST_F(ExecutorTest, WizardLoopRunsItsDialogsInTheDirectionOfTheAnswers) {
   }
   // The End of an If block inside the loop does not end it.
   host.calls.clear();
-  EXPECT_EQ(Trace({"Wizard Loop", "  Display Dialog|one", "  If|X|0||", "    Set Variable|T|$T$!",
-                   "  End", "  Display Dialog|two", "End", kAddE}),
+  EXPECT_EQ(Trace({"Wizard Loop", "  Display Dialog|one|||||", "  If|X|0||",
+                   "    Set Variable|T|$T$!", "  End", "  Display Dialog|two|||||", "End", kAddE}),
             "e");
   EXPECT_TRUE(host.Called("DisplayDialog 5"));
 }
@@ -217,7 +217,8 @@ TEST_F(ExecutorTest, TerminateStatementsEndTheRun) {
 }
 
 TEST_F(ExecutorTest, DispatchServesPlugInsFirstThenExactNames) {
-  Load({"my plug|args", "display dialog|x", "Display Dialog|y", "Frobnicate|z", "DISPLAY DIALOG|w"},
+  Load({"my plug|args", "display dialog|x", "Display Dialog|y|||||", "Frobnicate|z",
+        "DISPLAY DIALOG|w"},
        "[plug-ins]\nMy Plug\nDisplay dialog\n");
   host.dialog_results = {6};
   // The plug-in list names "Display dialog": every spelling of it goes to the plug-in.
@@ -226,7 +227,7 @@ TEST_F(ExecutorTest, DispatchServesPlugInsFirstThenExactNames) {
                                                   "RunPlugInStatement 2", "RunPlugInStatement 4",
                                                   "CloseTextFile", "HideTrayIcon", "FreeDialogs"}));
   host.calls.clear();
-  Load({"display dialog|x", "Display Dialog|y", "Frobnicate|z"});
+  Load({"display dialog|x", "Display Dialog|y|||||", "Frobnicate|z"});
   Run();
   EXPECT_TRUE(host.Called("DisplayDialog 1"));
   EXPECT_FALSE(host.Called("DisplayDialog 0"));

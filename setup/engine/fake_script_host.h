@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window_handle.h"
 #include "setup/engine/script_host.h"
 
 namespace qex {
@@ -27,13 +28,28 @@ class FakeScriptHost : public ScriptHost {
     calls.push_back(std::string("SetProgressPause ") + (pause ? "pause" : "resume") +
                     (as_error ? " error" : ""));
   }
-  // Answers "next" when the queue is empty.
-  int DisplayDialog(int statement_index) override {
+  // Answers "next" when the queue is empty; a custom answer names `custom_result`. Writes the
+  // window into `dialog_window_handle` (when set) as the product host does.
+  int DisplayDialog(int statement_index, DialogDisplayMode mode,
+                    std::string& custom_result) override {
     calls.push_back("DisplayDialog " + std::to_string(statement_index));
-    if (dialog_results.empty()) return 6;
-    const int result = dialog_results.front();
-    dialog_results.pop_front();
+    display_modes.push_back(mode);
+    if (mode == DialogDisplayMode::kModeless) {
+      SetDialogWindow(modeless_window);
+      return 0;
+    }
+    if (mode == DialogDisplayMode::kModal) SetDialogWindow(0);
+    int result = 6;
+    if (!dialog_results.empty()) {
+      result = dialog_results.front();
+      dialog_results.pop_front();
+    }
+    custom_result = result == 8 ? custom_answer : std::string();
     return result;
+  }
+  void HideDialog() override {
+    calls.push_back("HideDialog");
+    SetDialogWindow(0);
   }
   void HideTrayIcon() override { calls.push_back("HideTrayIcon"); }
   void FreeDialogs() override { calls.push_back("FreeDialogs"); }
@@ -106,6 +122,11 @@ class FakeScriptHost : public ScriptHost {
   int pumps = 0;
   bool dialog_shown = false;
   std::deque<int> dialog_results;
+  std::string custom_answer;
+  std::vector<DialogDisplayMode> display_modes;
+  // The run's DialogWindowHandle; the window a modeless display puts there.
+  platform::WindowHandle* dialog_window_handle = nullptr;
+  platform::WindowHandle modeless_window = 4242;
   std::function<void(int)> plug_in;
   std::string all_users_cache_root = "C:\\ProgramData\\Ostwick\\";
   std::string user_cache_root = "C:\\Users\\u\\AppData\\Local\\Ostwick\\";
@@ -119,6 +140,11 @@ class FakeScriptHost : public ScriptHost {
   static constexpr int kPreselected = -100;
   std::optional<int> language_answer = kPreselected;
   std::vector<std::string> offered_languages;
+
+ private:
+  void SetDialogWindow(platform::WindowHandle window) {
+    if (dialog_window_handle != nullptr) *dialog_window_handle = window;
+  }
 };
 
 }  // namespace qex

@@ -19,14 +19,6 @@ void StatementWizardLoop(ScriptRun& run) {
   run.wizard_left = false;
 }
 
-void StatementDisplayDialog(ScriptRun& run) {
-  const int result = run.host.DisplayDialog(run.current);
-  if (!run.in_wizard_loop) return;
-  if (result == kDialogNext) run.wizard_direction = 1;
-  if (result == kDialogBack) run.wizard_direction = -1;
-  if (result == kDialogCancel) run.wizard_direction = 0;
-}
-
 // A loop encloses the statement when it lies between the loop's start and its closing
 // statement (or the script's end when it has none).
 bool LoopEncloses(ScriptRun& run, const OpenLoop& loop, int index) {
@@ -72,7 +64,6 @@ void StatementTerminateWithExitCode(ScriptRun& run) {
 
 void AddFlowStatements(StatementTable& table) {
   table.Add("Wizard Loop", StatementWizardLoop);
-  table.Add("Display Dialog", StatementDisplayDialog);
   table.Add("GoTo Label", StatementGoToLabel);
   table.Add("Evaluate Expression", StatementEvaluateExpression);
   table.Add("Terminate Install", StatementTerminateInstall);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "setup/engine/dialog_display_mode.h"
 #include "setup/engine/prologue_host.h"
 
 namespace qex {
@@ -24,9 +25,14 @@ class ScriptHost : public PrologueHost {
   virtual void UpdateProgressDialog(const std::string& text, int position) = 0;
   // Pauses the progress display (as an error with `as_error`) or resumes it.
   virtual void SetProgressPause(bool pause, bool as_error) = 0;
-  // Shows the dialog of statement `statement_index` (0-based) modally; its result: 6 next,
-  // 7 back, 2 cancel, or another code.
-  virtual int DisplayDialog(int statement_index) = 0;
+  // Shows the dialog of statement `statement_index` (0-based). Modal (also a wizard page): the
+  // dialog result, 6 next, 7 back, 2 cancel, 8 custom with `custom_result` naming the pressed
+  // control, or another code. Modeless: 0, with the dialog's window as DialogWindowHandle (6 in
+  // silent mode, where nothing is shown).
+  virtual int DisplayDialog(int statement_index, DialogDisplayMode mode,
+                            std::string& custom_result) = 0;
+  // Hides the dialog shown modelessly; DialogWindowHandle becomes 0.
+  virtual void HideDialog() = 0;
   // Hides the tray icon when it is shown.
   virtual void HideTrayIcon() = 0;
   // Frees every loaded dialog and the service form.

@@ -1,5 +1,6 @@
 #include "setup/engine/statement_table.h"
 
+#include "setup/engine/dialog_statements.h"
 #include "setup/engine/flow_statements.h"
 #include "setup/engine/if_blocks.h"
 #include "setup/engine/loop_statements.h"
@@ -21,6 +22,7 @@ StatementTable CoreStatements() {
   AddIfStatements(table);
   AddLoopStatements(table);
   AddFlowStatements(table);
+  AddDialogStatements(table);
   AddSetVariableStatement(table);
   return table;
 }

@@ -22,8 +22,8 @@ class StatementTable {
   std::unordered_map<std::string, StatementHandler> handlers_;
 };
 
-// The statements of the engine core: flow control, Display Dialog (through the host) and the
-// variable statements. The program entry adds those of the other parts.
+// The statements of the engine core: flow control, Display Dialog and Hide Dialog (through the
+// host) and the variable statements. The program entry adds those of the other parts.
 StatementTable CoreStatements();
 
 }  // namespace qex

@@ -14,11 +14,6 @@
 
 namespace qex {
 
-int ProductScriptHost::DisplayDialog(int statement_index) {
-  std::string custom_result;
-  return sequence_.DisplayDialog(statement_index, true, custom_result);
-}
-
 void ProductScriptHost::RunPlugInStatement(int statement_index) {
   throw Exception("Plug-in statement \"" + ctx_.Script.StatementNames.Get(statement_index) +
                   "\" has no library");

@@ -28,7 +28,11 @@ class ProductScriptHost : public ScriptHost {
   void ShowProgress(const std::string&, int) override {}
   void UpdateProgressDialog(const std::string&, int) override {}
   void SetProgressPause(bool, bool) override {}
-  int DisplayDialog(int statement_index) override;
+  int DisplayDialog(int statement_index, DialogDisplayMode mode,
+                    std::string& custom_result) override {
+    return sequence_.DisplayDialog(statement_index, mode, custom_result);
+  }
+  void HideDialog() override { sequence_.HideDialog(); }
   void HideTrayIcon() override {}
   void FreeDialogs() override { dialogs_.FreeDialogs(); }
   void CloseTextFile() override {}

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/dialog_test_support.h"
 #include "setup/dialogs/fake_dialog_display.h"
 #include "setup/engine/exceptions.h"
+#include "setup/engine/script_run.h"
+#include "setup/engine/statement_table.h"
 #include "setup/engine/testing/setup_run_fixture.h"
+#include "setup/engine/variables.h"
 
 namespace qex {
 namespace {
@@ -54,6 +58,39 @@ TEST(ProductScriptHostTest, ChooserSpeaksTheMessageTableAndPlugInsWithoutLibrary
   EXPECT_EQ(ui.caption, "Select Setup Language");
   run.AddStatement("Check Things", {});
   EXPECT_THROW(host.RunPlugInStatement(0), Exception);
+}
+
+TEST(ProductScriptHostTest, DialogStatementsShowAndHideAModelessDialog) {
+  for (const bool silent : {false, true}) {
+    SetupRunFixture run;
+    NoUi ui;
+    FakeDialogDisplay display;
+    DialogRuntime dialogs(run.ctx, display);
+    ProductScriptHost host(run.ctx, ui, dialogs);
+    dialogs.InitDialogs("C:\\TEMP\\qex1");
+    const std::string file = "C:\\TEMP\\qex1\\page.wzd";
+    run.fake.file_system.files[file] = DialogFile("object Page: TPoolTemplate\nend");
+    run.fake.file_system.files[file + ".qexf"] = "";
+    const platform::WindowHandle window = dialogs.LoadDialog("0", file);
+    run.AddStatement("Display Dialog", {"page", "RES", "FALSE", "", "", ""});
+    run.AddStatement("Hide Dialog", {});
+    run.ctx.SilentMode = silent;
+    const StatementTable statements = CoreStatements();
+    ScriptRun script(run.ctx, host);
+
+    script.current = 0;
+    statements.Find("Display Dialog")(script);
+    // Silent, nothing is shown and the display's answer 6 stands for the window.
+    EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), silent ? "6" : std::to_string(window));
+    EXPECT_EQ(GetVariable(run.ctx, "RES"), "NOTMODAL");
+    EXPECT_EQ(host.DialogShown(), !silent);
+
+    script.current = 1;
+    statements.Find("Hide Dialog")(script);
+    EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), "0");
+    EXPECT_EQ(run.ctx.DialogWindowHandle, 0u);
+    EXPECT_FALSE(host.DialogShown());
+  }
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ class WizardDemoTest : public ::testing::Test {
     while (page >= 0 && page < 4 && shown.size() < 20) {
       shown.push_back(page);
       std::string custom;
-      result = sequence.DisplayDialog(page, true, custom);
+      result = sequence.DisplayDialog(page, DialogDisplayMode::kWizardPage, custom);
       if (result == kDialogResultNext) {
         ++page;
       } else if (result == kDialogResultBack) {
