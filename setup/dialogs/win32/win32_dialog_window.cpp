@@ -580,7 +580,9 @@ void Win32DialogWindow::FillTree(Control& control) {
   control.tree_items.clear();
   std::vector<TreeNodeItem> nodes = state.Nodes;
   if (nodes.empty() && control.component->InheritsFrom("TPTShellTree") && !state.Location.empty()) {
-    nodes.push_back({state.Location});
+    TreeNodeItem location;
+    location.Text = state.Location;
+    nodes.push_back(std::move(location));
   }
   struct Walker {
     Control& control;
