@@ -36,7 +36,11 @@ HWND PageEdit(HWND page) { return FindWindowExA(page, nullptr, "EDIT", nullptr);
 HWND ClickAndWaitFor(DWORD setup, HWND page, const char* button, const std::string& next_caption) {
   for (int poll = 0; poll < kPolls; ++poll) {
     if (poll % kPollsPerClick == 0 && IsWindowVisible(page)) Click(page, button);
-    if (HWND next = VisiblePage(setup, next_caption)) return next;
+    // The setup shows the next page before it hides the one it leaves; until then a page with
+    // the caption looked for may be an earlier window of it that is about to go.
+    if (!IsWindowVisible(page)) {
+      if (HWND next = VisiblePage(setup, next_caption)) return next;
+    }
     Sleep(kPollMs);
   }
   return nullptr;

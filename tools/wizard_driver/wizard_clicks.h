@@ -21,10 +21,10 @@ HWND PageButton(HWND page, const char* caption);
 // The page's first edit control (the licence text, the destination folder), or null.
 HWND PageEdit(HWND page);
 
-// Clicks the button and waits up to 30 seconds for the page with `next_caption`; null when it
-// never shows. A click that comes while the page is still being set up for its wait is lost, as
-// a user's would be; like a user, this clicks again every two seconds while the page stays on
-// screen.
+// Clicks the button and waits up to 30 seconds for the clicked page to go and the page with
+// `next_caption` to show; null when that does not happen. A click that comes while the page is
+// still being set up for its wait is lost, as a user's would be; like a user, this clicks again
+// every two seconds while the page stays on screen.
 HWND ClickAndWaitFor(DWORD setup, HWND page, const char* button, const std::string& next_caption);
 
 // Clicks the button (again every two seconds while the page is on screen) until the setup ends,
