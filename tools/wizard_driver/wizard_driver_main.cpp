@@ -83,7 +83,7 @@ class Driver {
 };
 
 int Main(int argc, char** argv) {
-  if (argc < 3) {
+  if (argc < 3 || argv[1][0] == '\0') {
     return Fail("usage: wizard_driver <screenshot folder> <setup program> [arguments...]");
   }
   std::string folder = argv[1];
