@@ -1,10 +1,27 @@
 #include "setup/dialogs/win32/window_screenshot.h"
 
+#include <cstdint>
 #include <fstream>
+#include <utility>
 
 namespace qex {
+namespace {
 
-bool SaveWindowScreenshot(HWND window, const std::string& file) {
+// Uncompressed pixels; a negative height means rows from the top.
+BITMAPINFOHEADER BitmapHeader(int width, int height, WORD bits) {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof(header);
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = bits;
+  header.biCompression = BI_RGB;
+  return header;
+}
+
+}  // namespace
+
+RgbaImage CaptureWindow(HWND window) {
   SetForegroundWindow(window);
   RedrawWindow(window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -17,24 +34,50 @@ bool SaveWindowScreenshot(HWND window, const std::string& file) {
     }
     Sleep(10);
   }
+  // The client area: without a window manager (a virtual display) nobody draws the frame.
   RECT bounds{};
-  GetWindowRect(window, &bounds);
-  const int width = bounds.right - bounds.left;
-  const int height = bounds.bottom - bounds.top;
+  GetClientRect(window, &bounds);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
+  RgbaImage image;
+  image.Width = bounds.right - bounds.left;
+  image.Height = bounds.bottom - bounds.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, image.Width, image.Height);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+  BitBlt(memory, 0, 0, image.Width, image.Height, screen, bounds.left, bounds.top, SRCCOPY);
   SelectObject(memory, old);
-  BITMAPINFOHEADER header{sizeof(header), width, height, 1, 24, BI_RGB};
-  const int stride = (width * 3 + 3) & ~3;
-  std::string pixels(static_cast<size_t>(stride) * height, '\0');
-  GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
-            DIB_RGB_COLORS);
+  // 32-bit rows from the top: blue, green, red and an unused byte.
+  BITMAPINFOHEADER header = BitmapHeader(image.Width, -image.Height, 32);
+  image.Pixels.resize(static_cast<size_t>(image.Width) * image.Height * 4);
+  GetDIBits(memory, bitmap, 0, image.Height, image.Pixels.data(),
+            reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  for (size_t i = 0; i < image.Pixels.size(); i += 4) {
+    std::swap(image.Pixels[i], image.Pixels[i + 2]);
+    image.Pixels[i + 3] = 255;
+  }
+  return image;
+}
+
+bool SaveWindowScreenshot(HWND window, const std::string& file) {
+  const RgbaImage image = CaptureWindow(window);
+  // 24-bit rows from the bottom, blue, green, red, each padded to four bytes.
+  const int stride = (image.Width * 3 + 3) & ~3;
+  std::string pixels(static_cast<size_t>(stride) * image.Height, '\0');
+  for (int y = 0; y < image.Height; ++y) {
+    const uint8_t* from =
+        &image.Pixels[static_cast<size_t>(image.Height - 1 - y) * image.Width * 4];
+    char* to = &pixels[static_cast<size_t>(y) * stride];
+    for (int x = 0; x < image.Width; ++x, from += 4, to += 3) {
+      to[0] = static_cast<char>(from[2]);
+      to[1] = static_cast<char>(from[1]);
+      to[2] = static_cast<char>(from[0]);
+    }
+  }
+  const BITMAPINFOHEADER header = BitmapHeader(image.Width, image.Height, 24);
   BITMAPFILEHEADER file_header{};
   file_header.bfType = 0x4D42;
   file_header.bfOffBits = sizeof(file_header) + sizeof(header);
