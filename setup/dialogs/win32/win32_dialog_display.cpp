@@ -145,6 +145,21 @@ void Win32DialogDisplay::HideFrameCaption(HWND window) {
   }
 }
 
+void Win32DialogDisplay::ExtendFrameIntoClient(HWND window, int left, int right, int top,
+                                               int bottom) {
+  struct Margins {
+    int left;
+    int right;
+    int top;
+    int bottom;
+  };
+  using ExtendFunction = HRESULT(WINAPI*)(HWND, const Margins*);
+  if (auto extend = window_manager_.Get<ExtendFunction>("DwmExtendFrameIntoClientArea")) {
+    const Margins margins{left, right, top, bottom};
+    extend(window, &margins);
+  }
+}
+
 void Win32DialogDisplay::EnableFolderAutoComplete(HWND edit) {
   using AutoCompleteFunction = HRESULT(WINAPI*)(HWND, DWORD);
   if (auto auto_complete = shell_lightweight_.Get<AutoCompleteFunction>("SHAutoComplete")) {

@@ -42,6 +42,9 @@ class Win32DialogDisplay : public DialogDisplay {
   void EnableFolderAutoComplete(HWND edit);
   // Hides the caption text and icon of the window's themed frame, when the system can.
   void HideFrameCaption(HWND window);
+  // Lets the composited frame reach into the client area by the given margins (all -1: the
+  // whole window), when the system can.
+  void ExtendFrameIntoClient(HWND window, int left, int right, int top, int bottom);
 
  private:
   // Hands one message to its window, through the dialog keyboard handling of its dialog.
@@ -50,6 +53,7 @@ class Win32DialogDisplay : public DialogDisplay {
   platform::LoadedLibrary rich_edit_{"riched20.dll"};
   platform::LoadedLibrary shell_lightweight_{"shlwapi.dll"};
   platform::LoadedLibrary themes_{"uxtheme.dll"};
+  platform::LoadedLibrary window_manager_{"dwmapi.dll"};
   bool quitting_ = false;
 };
 

@@ -181,5 +181,31 @@ TEST_F(Win32ViewTest, ModalWaitEndsByAClickOrWithTheWindow) {
   EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultCancel);
 }
 
+TEST_F(Win32ViewTest, CompositedGlassMarginsArePaintedBlack) {
+  fake.system_info.composition = true;
+  fake.file_system.files["C:\\support\\glass.wzd"] = DialogFile(R"(object Glass: TPoolTemplate
+  Caption = 'Glass'
+  Color = clWhite
+  ClientWidth = 200
+  ClientHeight = 100
+  GlassFrame.Enabled = True
+  GlassFrame.Top = 30
+end)");
+  fake.file_system.files["C:\\support\\glass.wzd.qexf"] = "";
+  runtime.LoadDialog("1", "C:\\support\\glass.wzd");
+  runtime.PrepareDialog("1");
+  std::string custom;
+  runtime.DisplayDialog("1", custom, false);
+  HWND dialog = reinterpret_cast<HWND>(runtime.FindDialog("1")->Window().Handle());
+  ASSERT_TRUE(IsWindowVisible(dialog));
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  HDC dc = GetDC(dialog);
+  const COLORREF glass = GetPixel(dc, 100, 10);
+  const COLORREF inside = GetPixel(dc, 100, 60);
+  ReleaseDC(dialog, dc);
+  EXPECT_EQ(glass, RGB(0, 0, 0));
+  EXPECT_EQ(inside, RGB(255, 255, 255));
+}
+
 }  // namespace
 }  // namespace qex

@@ -733,6 +733,7 @@ void Win32DialogWindow::OnPropertyChanged(TDialogComponent& component,
                    IntegerProperty(component, "Top"), 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    if (property.starts_with("GlassFrame.")) ApplyGlassFrame();
     if (property == "Color" || property.starts_with("GlassFrame.")) {
       InvalidateRect(window_, nullptr, TRUE);
     }
@@ -932,17 +933,40 @@ void Win32DialogWindow::SyncMetaTimer() {
   }
 }
 
-void Win32DialogWindow::PaintGlassFallback(HDC dc) {
+// With desktop composition the frame itself reaches over the glass margins; without it, on
+// themed systems, the margins are painted in the caption's colour instead.
+void Win32DialogWindow::ApplyGlassFrame() {
+  RunContext& ctx = form_.Runtime().ctx;
+  if (!ctx.seams.system_info->DwmCompositionEnabled().value_or(false)) return;
+  const TDialogComponent& model = form_.Form().Form();
+  if (!IsGlassActive(ctx, display_, model, false)) {
+    display_.ExtendFrameIntoClient(window_, 0, 0, 0, 0);
+  } else if (BooleanProperty(model, "GlassFrame.SheetOfGlass")) {
+    display_.ExtendFrameIntoClient(window_, -1, -1, -1, -1);
+  } else {
+    display_.ExtendFrameIntoClient(window_, IntegerProperty(model, "GlassFrame.Left"),
+                                   IntegerProperty(model, "GlassFrame.Right"),
+                                   IntegerProperty(model, "GlassFrame.Top"),
+                                   IntegerProperty(model, "GlassFrame.Bottom"));
+  }
+}
+
+void Win32DialogWindow::PaintGlass(HDC dc) {
   RunContext& ctx = form_.Runtime().ctx;
   const TDialogComponent& model = form_.Form().Form();
-  if (!IsGlassActive(ctx, display_, model, true) ||
-      ctx.seams.system_info->DwmCompositionEnabled().value_or(false)) {
-    return;
+  HBRUSH brush = nullptr;
+  if (ctx.seams.system_info->DwmCompositionEnabled().value_or(false)) {
+    // Black is what the composited frame shows through as glass.
+    if (IsGlassActive(ctx, display_, model, false)) {
+      brush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    }
+  } else if (IsGlassActive(ctx, display_, model, true)) {
+    brush = Brush(GetSysColor(form_.WindowIsActive() ? COLOR_GRADIENTACTIVECAPTION
+                                                     : COLOR_GRADIENTINACTIVECAPTION));
   }
+  if (brush == nullptr) return;
   RECT client{};
   GetClientRect(window_, &client);
-  HBRUSH brush = Brush(GetSysColor(form_.WindowIsActive() ? COLOR_GRADIENTACTIVECAPTION
-                                                          : COLOR_GRADIENTINACTIVECAPTION));
   if (BooleanProperty(model, "GlassFrame.SheetOfGlass")) {
     FillRect(dc, &client, brush);
     return;
@@ -1090,7 +1114,7 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
-      PaintGlassFallback(dc);
+      PaintGlass(dc);
       EndPaint(window_, &paint);
       return 0;
     }
@@ -1120,6 +1144,10 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       ScreenToClient(window_, &point);
       return form_.OnGlass(point.x, point.y) ? HTCAPTION : hit;
     }
+    case WM_DWMCOMPOSITIONCHANGED:
+      ApplyGlassFrame();
+      InvalidateRect(window_, nullptr, TRUE);
+      break;
     case WM_ACTIVATE:
       form_.SetWindowIsActive(LOWORD(wparam) != WA_INACTIVE);
       InvalidateRect(window_, nullptr, TRUE);
@@ -1147,6 +1175,7 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
           }
         }
         form_.FormShow();
+        ApplyGlassFrame();
         const TDialogComponent& model = form_.Form().Form();
         if (BooleanProperty(model, "GlassFrame.Enabled") &&
             (IntegerProperty(model, "GlassFrame.Top") > 0 ||

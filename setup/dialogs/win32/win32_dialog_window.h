@@ -74,7 +74,8 @@ class Win32DialogWindow : public DialogWindow {
   void Notify(Control& control, const NMHDR& header);
   void ScrollCheck(Control& control);
   void SyncMetaTimer();
-  void PaintGlassFallback(HDC dc);
+  void ApplyGlassFrame();
+  void PaintGlass(HDC dc);
   bool EffectiveVisible(const TDialogComponent& component) const;
   POINT AbsolutePosition(const TDialogComponent& component) const;
   HFONT FontOf(const TDialogComponent& component);
