@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "setup/engine/number_text.h"
 #include "setup/engine/text.h"
 
 namespace qex {
@@ -53,43 +54,10 @@ const NamedValue* FindNamed(const PropertyType& type, std::string_view ident) {
   return nullptr;
 }
 
-// Decimal with an optional sign, or $ / 0x and hexadecimal digits; within 32 bits.
+// A number as the engine reads it, but with nothing before the sign or digits.
 std::optional<int64_t> ParseInteger(std::string_view text) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i == text.size()) return std::nullopt;
-  uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f') {
-      digit = AsciiLower(c) - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * base + digit;
-    if (value > 0xFFFFFFFFull) return std::nullopt;
-  }
-  if (base == 16) {
-    // Hexadecimal is a 32-bit pattern: $FFFFFFFF is -1.
-    const auto pattern = static_cast<int32_t>(static_cast<uint32_t>(value));
-    return negative ? -static_cast<int64_t>(pattern) : pattern;
-  }
-  const int64_t signed_value =
-      negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
-  if (signed_value < INT32_MIN || signed_value > INT32_MAX) return std::nullopt;
-  return signed_value;
+  if (text.empty() || text[0] == ' ') return std::nullopt;
+  return TryStrToInt(text);
 }
 
 std::string HexBytes(std::string_view bytes) {
