@@ -1,6 +1,12 @@
 # libFuzzer targets over the readers of untrusted input. Built only by the `fuzz` preset (clang);
 # each target also becomes a short smoke test there. A long run: see the README.
 #
+# The `fuzz` build preset builds `qex_fuzz_targets`: the fuzz targets and what they link, nothing
+# else.
+if(QEX_FUZZ)
+  add_custom_target(qex_fuzz_targets)
+endif()
+
 # qex_add_fuzz_target(<name> SOURCES <files...> LIBS <targets...>)
 function(qex_add_fuzz_target name)
   if(NOT QEX_FUZZ)
@@ -10,6 +16,7 @@ function(qex_add_fuzz_target name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(qex_fuzz_targets ${name})
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${QEX_FUZZ_SECONDS} -rss_limit_mb=2048
                                         -timeout=10)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)

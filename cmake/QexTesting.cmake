@@ -19,12 +19,26 @@ else()
   target_link_libraries(qex_gtest INTERFACE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
 endif()
 
+# GoogleTest's header takes seconds to parse: every test program of a build reuses one
+# precompiled copy of it.
+option(QEX_TEST_PCH "Precompile GoogleTest's header for the test programs" ON)
+if(QEX_TEST_PCH)
+  set(pch_source ${CMAKE_BINARY_DIR}/qex_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${pch_source} CONTENT "")
+  add_library(qex_test_pch STATIC ${pch_source})
+  target_link_libraries(qex_test_pch PRIVATE qex_gtest)
+  target_precompile_headers(qex_test_pch PRIVATE <gtest/gtest.h>)
+endif()
+
 # qex_add_test_suite(<name> SOURCES <files...> LIBS <targets...>)
 # One executable per module: under Wine every process start costs, so a module's tests share one.
 function(qex_add_test_suite name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qex_gtest)
+  if(QEX_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM qex_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()

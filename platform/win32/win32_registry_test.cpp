@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "platform/win32/win32_test_support.h"
+
 namespace platform {
 namespace {
 
@@ -151,6 +153,10 @@ TEST_F(Win32RegistryViewTest, AValueOfOneViewIsNotSeenInTheOther) {
 }
 
 TEST_F(Win32RegistryViewTest, ProgramFilesDirDiffersPerView) {
+  if (!MachineRuns32BitPrograms()) {
+    GTEST_SKIP() << "this machine runs no 32-bit programs: the system was set up without its "
+                    "32-bit part, so the 32-bit view has no ProgramFilesDir";
+  }
   const char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
   const std::string sixty_four = Read(kKeyWow64_64Key, kCurrentVersion, "ProgramFilesDir");
   const std::string thirty_two = Read(kKeyWow64_32Key, kCurrentVersion, "ProgramFilesDir");

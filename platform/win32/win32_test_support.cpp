@@ -94,6 +94,12 @@ bool CreateFolderJunction(const std::string& link, const std::string& target) {
   return made;
 }
 
+bool MachineRuns32BitPrograms() {
+  char value[8] = {};
+  const DWORD length = GetEnvironmentVariableA("QEX_WINE32", value, sizeof(value));
+  return !(length == 1 && value[0] == '0');
+}
+
 unsigned PeMachine(const std::string& path) {
   Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -32,6 +32,10 @@ bool WriteTestFile(const std::string& path, const std::string& bytes = "x");
 // system cannot.
 bool CreateFolderJunction(const std::string& link, const std::string& target);
 
+// False when the test driver says this machine runs no 32-bit programs (QEX_WINE32=0 in the
+// environment); a Windows system made there lacks what only its 32-bit part sets up.
+bool MachineRuns32BitPrograms();
+
 // The machine field of a PE file's header (0x14C i386, 0x8664 AMD64); 0 when unreadable.
 unsigned PeMachine(const std::string& path);
 
