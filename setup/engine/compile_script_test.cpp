@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/fake/fake_platform.h"
+#include "setup/engine/built_in_statements.h"
 #include "setup/engine/variables.h"
 #include "tools/packer/setup_source.h"
 
@@ -32,7 +33,7 @@ class CompileScriptTest : public ::testing::Test {
  protected:
   int Compile(std::initializer_list<std::string> statements, std::string& message) {
     ctx.Script = packer::ParseSetupSource(Source(statements), "test.qxs");
-    return CompileScript(ctx, message);
+    return CompileScript(ctx, BuiltInStatements(), message);
   }
 
   platform::FakePlatform fake;

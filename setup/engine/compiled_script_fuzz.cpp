@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/fake/fake_platform.h"
+#include "setup/engine/built_in_statements.h"
 #include "setup/engine/compile_constants.h"
 #include "setup/engine/compile_script.h"
 #include "setup/engine/compiled_script.h"
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string message;
   try {
-    qex::CompileScript(ctx, message);
+    qex::CompileScript(ctx, qex::BuiltInStatements(), message);
   } catch (const qex::EStringListError&) {
     // A statement whose parameters run past the end of the block.
   }

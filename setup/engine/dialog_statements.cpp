@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "setup/engine/script_run.h"
 #include "setup/engine/text.h"
 #include "setup/engine/variables.h"
 
@@ -78,9 +79,10 @@ void StatementHideDialog(ScriptRun& run) {
 
 }  // namespace
 
-void AddDialogStatements(StatementTable& table) {
-  table.Add("Display Dialog", StatementDisplayDialog);
-  table.Add("Hide Dialog", StatementHideDialog);
+void AddDialogStatements(StatementCatalogue& catalogue) {
+  catalogue.Declare("Display Dialog", StatementFamily::kDialogs, StatementDisplayDialog,
+                    Check(ValidationRule::kDisplayDialog));
+  catalogue.Declare("Hide Dialog", StatementFamily::kDialogs, StatementHideDialog);
 }
 
 }  // namespace qex

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "setup/engine/statement_table.h"
+#include "setup/engine/statement_catalogue.h"
 
 namespace qex {
 
 // "Display Dialog" and "Hide Dialog" (the dialogs themselves through the host).
-void AddDialogStatements(StatementTable& table);
+void AddDialogStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

@@ -233,6 +233,14 @@ TEST_F(ExecutorTest, DispatchServesPlugInsFirstThenExactNames) {
   EXPECT_FALSE(host.Called("DisplayDialog 0"));
 }
 
+TEST_F(ExecutorTest, RegistryStatementsReadIntoTheirResultVariables) {
+  fake.registry.PutString(platform::RootKey::kCurrentUser, "Software\\Vendor", "Name", "value");
+  EXPECT_EQ(Trace({"Read Registry|R|1|Software\\Vendor|Name",
+                   "Read Registry|M|1|Software\\Vendor|Missing",
+                   "Check Registry|C|1|Software\\Vendor|Missing", "Set Variable|T|$R$,$M$,$C$"}),
+            "value,,NO$VALUE");
+}
+
 TEST_F(ExecutorTest, StatementCallbackSeesEachStatementAndCanEndTheRun) {
   Load({kAddA, "#Set Variable|T|$T$!", kAddB, kAddE});
   ctx.CommandLineProperties = {"T", ""};

@@ -5,6 +5,7 @@
 #include "setup/engine/if_blocks.h"
 #include "setup/engine/loop_partner.h"
 #include "setup/engine/number_text.h"
+#include "setup/engine/script_run.h"
 #include "setup/engine/text.h"
 #include "setup/engine/variables.h"
 
@@ -62,12 +63,18 @@ void StatementTerminateWithExitCode(ScriptRun& run) {
 
 }  // namespace
 
-void AddFlowStatements(StatementTable& table) {
-  table.Add("Wizard Loop", StatementWizardLoop);
-  table.Add("GoTo Label", StatementGoToLabel);
-  table.Add("Evaluate Expression", StatementEvaluateExpression);
-  table.Add("Terminate Install", StatementTerminateInstall);
-  table.Add("Terminate with Exit Code", StatementTerminateWithExitCode);
+void AddFlowStatements(StatementCatalogue& catalogue) {
+  constexpr StatementFamily kFlow = StatementFamily::kFlow;
+  catalogue.Declare("Wizard Loop", kFlow, StatementWizardLoop);
+  catalogue.Declare("GoTo Label", kFlow, StatementGoToLabel, Check(ValidationRule::kGoToLabel));
+  catalogue.Declare("Evaluate Expression", kFlow, StatementEvaluateExpression,
+                    Check(ValidationRule::kEvaluateExpression));
+  catalogue.Declare("Terminate Install", kFlow, StatementTerminateInstall);
+  catalogue.Declare("Terminate with Exit Code", kFlow, StatementTerminateWithExitCode);
+  // Markers of the script's structure and the editor's: they do nothing when run.
+  for (const char* name : {"Label", "Comment", "Ignore", "Code Folding Region"}) {
+    catalogue.DeclareNoAction(name, kFlow);
+  }
 }
 
 }  // namespace qex

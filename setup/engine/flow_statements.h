@@ -1,11 +1,12 @@
 #pragma once
 
-#include "setup/engine/statement_table.h"
+#include "setup/engine/statement_catalogue.h"
 
 namespace qex {
 
 // "Wizard Loop", "GoTo Label", "Evaluate Expression", "Terminate Install" and
-// "Terminate with Exit Code".
-void AddFlowStatements(StatementTable& table);
+// "Terminate with Exit Code"; "Label", "Comment", "Ignore" and "Code Folding Region", which do
+// nothing.
+void AddFlowStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

@@ -1,6 +1,7 @@
 #include "setup/engine/if_blocks.h"
 
 #include "setup/engine/condition.h"
+#include "setup/engine/script_run.h"
 
 namespace qex {
 
@@ -85,11 +86,12 @@ void StatementEnd(ScriptRun& run) {
 
 }  // namespace
 
-void AddIfStatements(StatementTable& table) {
-  table.Add("If", StatementIf);
-  table.Add("Else If", StatementElseIf);
-  table.Add("Else", StatementElse);
-  table.Add("End", StatementEnd);
+void AddIfStatements(StatementCatalogue& catalogue) {
+  const StatementCheck condition = Check(ValidationRule::kCondition);
+  catalogue.Declare("If", StatementFamily::kFlow, StatementIf, condition);
+  catalogue.Declare("Else If", StatementFamily::kFlow, StatementElseIf, condition);
+  catalogue.Declare("Else", StatementFamily::kFlow, StatementElse);
+  catalogue.Declare("End", StatementFamily::kFlow, StatementEnd);
 }
 
 }  // namespace qex

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "setup/engine/script_run.h"
-#include "setup/engine/statement_table.h"
+#include "setup/engine/statement_catalogue.h"
 
 namespace qex {
 
@@ -11,6 +11,6 @@ namespace qex {
 int FindBlockEnd(const ScriptRun& run, int from);
 
 // "If", "Else If", "Else" and "End".
-void AddIfStatements(StatementTable& table);
+void AddIfStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

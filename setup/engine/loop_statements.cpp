@@ -3,6 +3,7 @@
 #include "setup/engine/condition.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/loop_partner.h"
+#include "setup/engine/script_run.h"
 
 namespace qex {
 namespace {
@@ -63,13 +64,14 @@ void StatementContinue(ScriptRun& run) {
 
 }  // namespace
 
-void AddLoopStatements(StatementTable& table) {
-  table.Add("While", StatementWhile);
-  table.Add("Wend", StatementWend);
-  table.Add("Repeat", StatementRepeat);
-  table.Add("Until", StatementUntil);
-  table.Add("Break", StatementBreak);
-  table.Add("Continue", StatementContinue);
+void AddLoopStatements(StatementCatalogue& catalogue) {
+  const StatementCheck condition = Check(ValidationRule::kCondition);
+  catalogue.Declare("While", StatementFamily::kFlow, StatementWhile, condition);
+  catalogue.Declare("Wend", StatementFamily::kFlow, StatementWend);
+  catalogue.Declare("Repeat", StatementFamily::kFlow, StatementRepeat);
+  catalogue.Declare("Until", StatementFamily::kFlow, StatementUntil, condition);
+  catalogue.Declare("Break", StatementFamily::kFlow, StatementBreak);
+  catalogue.Declare("Continue", StatementFamily::kFlow, StatementContinue);
 }
 
 }  // namespace qex

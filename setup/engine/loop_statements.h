@@ -1,10 +1,10 @@
 #pragma once
 
-#include "setup/engine/statement_table.h"
+#include "setup/engine/statement_catalogue.h"
 
 namespace qex {
 
 // "While", "Wend", "Repeat", "Until", "Break" and "Continue".
-void AddLoopStatements(StatementTable& table);
+void AddLoopStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

@@ -8,6 +8,7 @@
 #include "setup/engine/exceptions.h"
 #include "setup/engine/registry_data.h"
 #include "setup/engine/registry_view.h"
+#include "setup/engine/script_run.h"
 #include "setup/engine/variables.h"
 
 namespace qex {
@@ -95,6 +96,14 @@ void RunRegistryRead(RunContext& ctx, const std::vector<std::string>& parameters
   UpdateVariable(ctx, Parameter(parameters, 0), result, statement);
 }
 
+std::vector<std::string> StatementParameters(const ScriptRun& run) {
+  return {run.Param(1), run.Param(2), run.Param(3), run.Param(4)};
+}
+
+void StatementReadRegistry(ScriptRun& run) { ReadRegistry(run.ctx, StatementParameters(run)); }
+
+void StatementCheckRegistry(ScriptRun& run) { CheckRegistry(run.ctx, StatementParameters(run)); }
+
 }  // namespace
 
 void ReadRegistry(RunContext& ctx, const std::vector<std::string>& parameters) {
@@ -103,6 +112,13 @@ void ReadRegistry(RunContext& ctx, const std::vector<std::string>& parameters) {
 
 void CheckRegistry(RunContext& ctx, const std::vector<std::string>& parameters) {
   RunRegistryRead(ctx, parameters, true, "Check Registry");
+}
+
+void AddRegistryStatements(StatementCatalogue& catalogue) {
+  catalogue.Declare("Read Registry", StatementFamily::kRegistry, StatementReadRegistry,
+                    ResultRequired(1));
+  catalogue.Declare("Check Registry", StatementFamily::kRegistry, StatementCheckRegistry,
+                    ResultRequired(1));
 }
 
 }  // namespace qex

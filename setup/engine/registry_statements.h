@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "setup/engine/run_context.h"
+#include "setup/engine/statement_catalogue.h"
 
 namespace qex {
 
@@ -26,5 +27,8 @@ inline constexpr char kRegistryBinaryValue[] = "BINARY$VALUE";
 // a number outside 0-4 reads as a key that does not open.
 void ReadRegistry(RunContext& ctx, const std::vector<std::string>& parameters);
 void CheckRegistry(RunContext& ctx, const std::vector<std::string>& parameters);
+
+// "Read Registry" and "Check Registry" with parameters 1 to 4 of the statement running.
+void AddRegistryStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

@@ -61,6 +61,9 @@ TEST_F(RunEndTest, FailedStatementInSilentModeOnlyLogs) {
       {"Break", "\"Break\" outside a loop"},
       {"Continue", "\"Continue\" outside a loop"},
       {"Until|X|0|1|", "No matching \"Repeat\" found for this loop statement"},
+      // A statement this build does not have fails instead of being passed over.
+      {"Install Files|||C:\\target", "Install Files is not available in this build"},
+      {"Run Program|C:\\tool.exe", "Run Program is not available in this build"},
   };
   for (const Case& c : cases) {
     fake.file_system.files.clear();

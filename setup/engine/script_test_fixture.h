@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "setup/engine/built_in_statements.h"
 #include "setup/engine/compiled_script.h"
 #include "setup/engine/debug_log.h"
 #include "setup/engine/executor.h"
@@ -93,7 +94,7 @@ class ScriptTest : public ::testing::Test {
   platform::FakePlatform fake;
   RunContext ctx{fake.Seams()};
   FakeScriptHost host;
-  StatementTable statements = CoreStatements();
+  StatementCatalogue statements = BuiltInStatements();
 };
 
 }  // namespace qex

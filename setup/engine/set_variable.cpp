@@ -4,6 +4,7 @@
 
 #include "setup/engine/localize_param.h"
 #include "setup/engine/number_text.h"
+#include "setup/engine/script_run.h"
 #include "setup/engine/text.h"
 #include "setup/engine/variables.h"
 
@@ -55,8 +56,9 @@ void StatementSetVariable(ScriptRun& run) {
 
 }  // namespace
 
-void AddSetVariableStatement(StatementTable& table) {
-  table.Add("Set Variable", StatementSetVariable);
+void AddSetVariableStatement(StatementCatalogue& catalogue) {
+  catalogue.Declare("Set Variable", StatementFamily::kVariables, StatementSetVariable,
+                    Check(ValidationRule::kSetVariable));
 }
 
 }  // namespace qex

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/engine/statement_table.h"
+#include "setup/engine/statement_catalogue.h"
 
 namespace qex {
 
@@ -8,6 +8,6 @@ namespace qex {
 inline constexpr char kPersistSeparator[] = "$QUIB$QUIB$";
 
 // "Set Variable".
-void AddSetVariableStatement(StatementTable& table);
+void AddSetVariableStatement(StatementCatalogue& catalogue);
 
 }  // namespace qex
