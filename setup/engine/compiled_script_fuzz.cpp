@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/engine/built_in_statements.h"
 #include "setup/engine/compile_constants.h"
 #include "setup/engine/compile_script.h"
 #include "setup/engine/compiled_script.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/statement_params.h"
 #include "setup/engine/stub_size.h"
+#include "setup/statements/built_in_statements.h"
 #include "tools/packer/script_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
