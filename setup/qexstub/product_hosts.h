@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_sequence.h"
-#include "setup/engine/run_context.h"
-#include "setup/engine/script_host.h"
-#include "setup/engine/startup_ui.h"
-#include "setup/engine/statement_catalogue.h"
-#include "setup/engine/stub_host.h"
+#include "setup/run/script_host.h"
+#include "setup/script/statement_catalogue.h"
+#include "setup/startup/startup_ui.h"
+#include "setup/startup/stub_host.h"
 #include "setup/statements/built_in_statements.h"
 
 namespace qex {

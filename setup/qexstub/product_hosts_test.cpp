@@ -5,11 +5,11 @@
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_test_support.h"
 #include "setup/dialogs/fake_dialog_display.h"
-#include "setup/engine/exceptions.h"
-#include "setup/engine/script_run.h"
-#include "setup/engine/testing/setup_run_fixture.h"
-#include "setup/engine/variables.h"
+#include "setup/run/script_run.h"
+#include "setup/run/testing/setup_run_fixture.h"
 #include "setup/statements/built_in_statements.h"
+#include "setup/text/exceptions.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

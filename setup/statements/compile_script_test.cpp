@@ -1,12 +1,12 @@
-#include "setup/engine/compile_script.h"
+#include "setup/script/compile_script.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/engine/variables.h"
 #include "setup/statements/built_in_statements.h"
+#include "setup/variables/variables.h"
 #include "tools/packer/setup_source.h"
 
 namespace qex {

@@ -1,4 +1,4 @@
-#include "setup/engine/executor.h"
+#include "setup/run/executor.h"
 
 #include <gtest/gtest.h>
 

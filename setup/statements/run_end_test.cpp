@@ -1,4 +1,4 @@
-#include "setup/engine/run_end.h"
+#include "setup/run/run_end.h"
 
 #include <gtest/gtest.h>
 

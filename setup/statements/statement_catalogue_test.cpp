@@ -1,4 +1,4 @@
-#include "setup/engine/statement_catalogue.h"
+#include "setup/script/statement_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "setup/engine/script_run.h"
-#include "setup/engine/text.h"
-#include "setup/engine/variables.h"
+#include "setup/run/script_run.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

@@ -1,14 +1,14 @@
 #include "setup/statements/flow/flow_statements.h"
 
-#include "setup/engine/exceptions.h"
-#include "setup/engine/expression_evaluator.h"
-#include "setup/engine/number_text.h"
-#include "setup/engine/script_run.h"
-#include "setup/engine/text.h"
-#include "setup/engine/variables.h"
+#include "setup/run/script_run.h"
+#include "setup/script/expression_evaluator.h"
 #include "setup/statements/flow/if_blocks.h"
 #include "setup/statements/flow/loop_partner.h"
 #include "setup/statements/flow/loop_statements.h"
+#include "setup/text/exceptions.h"
+#include "setup/text/number_text.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

@@ -1,7 +1,7 @@
 #include "setup/statements/flow/if_blocks.h"
 
-#include "setup/engine/condition.h"
-#include "setup/engine/script_run.h"
+#include "setup/run/script_run.h"
+#include "setup/statements/flow/condition.h"
 
 namespace qex {
 

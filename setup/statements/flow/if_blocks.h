@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/engine/script_run.h"
+#include "setup/run/script_run.h"
 
 namespace qex {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/exceptions.h"
+#include "setup/text/exceptions.h"
 
 namespace qex {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "setup/engine/script_run.h"
+#include "setup/run/script_run.h"
 
 namespace qex {
 

@@ -1,9 +1,9 @@
 #include "setup/statements/flow/loop_statements.h"
 
-#include "setup/engine/condition.h"
-#include "setup/engine/exceptions.h"
-#include "setup/engine/script_run.h"
+#include "setup/run/script_run.h"
+#include "setup/statements/flow/condition.h"
 #include "setup/statements/flow/loop_partner.h"
+#include "setup/text/exceptions.h"
 
 namespace qex {
 namespace {

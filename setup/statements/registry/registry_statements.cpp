@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "platform/registry.h"
-#include "setup/engine/exceptions.h"
-#include "setup/engine/registry_data.h"
-#include "setup/engine/registry_view.h"
-#include "setup/engine/script_run.h"
-#include "setup/engine/variables.h"
+#include "setup/run/script_run.h"
+#include "setup/system/registry_data.h"
+#include "setup/system/registry_view.h"
+#include "setup/text/exceptions.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/run_context.h"
-#include "setup/engine/statement_catalogue.h"
+#include "setup/context/run_context.h"
+#include "setup/script/statement_catalogue.h"
 
 namespace qex {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/engine/exceptions.h"
-#include "setup/engine/registry_view.h"
-#include "setup/engine/variables.h"
+#include "setup/system/registry_view.h"
+#include "setup/text/exceptions.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

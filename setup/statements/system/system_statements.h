@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/engine/statement_catalogue.h"
+#include "setup/script/statement_catalogue.h"
 
 namespace qex {
 

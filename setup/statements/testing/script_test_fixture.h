@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/engine/compiled_script.h"
-#include "setup/engine/debug_log.h"
-#include "setup/engine/executor.h"
-#include "setup/engine/run_context.h"
-#include "setup/engine/testing/fake_script_host.h"
-#include "setup/engine/variables.h"
+#include "setup/context/compiled_script.h"
+#include "setup/context/run_context.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/run/executor.h"
+#include "setup/run/testing/fake_script_host.h"
+#include "setup/script/script_reader.h"
 #include "setup/statements/built_in_statements.h"
+#include "setup/variables/variables.h"
 #include "tools/packer/setup_source.h"
 
 namespace qex {

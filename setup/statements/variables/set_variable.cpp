@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "setup/engine/localize_param.h"
-#include "setup/engine/number_text.h"
-#include "setup/engine/script_run.h"
-#include "setup/engine/text.h"
-#include "setup/engine/variables.h"
+#include "setup/run/script_run.h"
+#include "setup/text/number_text.h"
+#include "setup/text/text.h"
+#include "setup/translations/localize_param.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {
