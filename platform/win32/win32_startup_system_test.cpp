@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_installer.h"
-#include "platform/win32/win32_test_support.h"
+#include "platform/win32/testing/win32_test_support.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "platform/win32/win32_test_support.h"
+#include "platform/win32/testing/win32_test_support.h"
 
 namespace platform {
 namespace {

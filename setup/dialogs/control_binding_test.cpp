@@ -1,6 +1,6 @@
 #include "setup/dialogs/control_binding.h"
 
-#include "setup/dialogs/dialog_runtime_fixture.h"
+#include "setup/dialogs/testing/dialog_runtime_fixture.h"
 #include "setup/dialogs/target_folders.h"
 #include "setup/text/exceptions.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "setup/dialogs/dialog_file.h"
-#include "setup/dialogs/dialog_test_support.h"
+#include "setup/dialogs/testing/dialog_test_support.h"
 #include "setup/dialogs/property_text.h"
 #include "setup/text/comma_text.h"
 

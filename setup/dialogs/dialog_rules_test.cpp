@@ -5,7 +5,7 @@
 #include "platform/fake/fake_platform.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/dialog_file.h"
-#include "setup/dialogs/dialog_test_support.h"
+#include "setup/dialogs/testing/dialog_test_support.h"
 #include "setup/text/comma_text.h"
 
 namespace qex {

@@ -11,15 +11,9 @@
 #include "setup/dialogs/caption_cache.h"
 #include "setup/dialogs/dialog_display.h"
 #include "setup/dialogs/pool_template.h"
+#include "setup/run/dialog_display_mode.h"
 
 namespace qex {
-
-// The dialog results of a modal display.
-inline constexpr int kDialogResultWaiting = -1;
-inline constexpr int kDialogResultCancel = 2;
-inline constexpr int kDialogResultNext = 6;
-inline constexpr int kDialogResultBack = 7;
-inline constexpr int kDialogResultCustom = 8;
 
 // The only door through which the engine shows wizard dialogs: the loaded dialogs under their
 // keys, which one is on screen, where the last one stood and the caption cache. One per run,

@@ -1,6 +1,6 @@
 #include "setup/dialogs/dialog_sequence.h"
 
-#include "setup/dialogs/dialog_runtime_fixture.h"
+#include "setup/dialogs/testing/dialog_runtime_fixture.h"
 
 namespace qex {
 namespace {

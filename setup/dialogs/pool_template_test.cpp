@@ -1,6 +1,6 @@
 #include "setup/dialogs/pool_template.h"
 
-#include "setup/dialogs/dialog_runtime_fixture.h"
+#include "setup/dialogs/testing/dialog_runtime_fixture.h"
 #include "setup/dialogs/html_links.h"
 
 namespace qex {

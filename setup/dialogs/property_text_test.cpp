@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/dialogs/dialog_test_support.h"
+#include "setup/dialogs/testing/dialog_test_support.h"
 
 namespace qex {
 namespace {

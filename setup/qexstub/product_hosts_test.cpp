@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/dialog_test_support.h"
-#include "setup/dialogs/fake_dialog_display.h"
+#include "setup/dialogs/testing/dialog_test_support.h"
+#include "setup/dialogs/testing/fake_dialog_display.h"
 #include "setup/run/script_run.h"
 #include "setup/run/testing/setup_run_fixture.h"
 #include "setup/statements/built_in_statements.h"

@@ -15,7 +15,6 @@
 namespace qex {
 namespace {
 
-constexpr char kInitializationSource[] = "Initialization";
 constexpr char kPredefinedComponent[] = "QUIB-PREDEF-COMPONENT";
 
 void Set(RunContext& ctx, const char* name, const std::string& value) {

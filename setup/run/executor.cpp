@@ -17,7 +17,6 @@ namespace {
 // Messages are pumped before a statement when this many milliseconds have passed since the last
 // time.
 constexpr uint32_t kPumpInterval = 314;
-constexpr char kInitialization[] = "Initialization";
 
 // The statement loop of one run.
 class StatementLoop {
@@ -67,8 +66,8 @@ class StatementLoop {
 
   void RefreshDateAndTime() {
     const platform::LocalTime now = ctx_.seams.clock->LocalNow();
-    SetVariable(ctx_, "DATE", ctx_.seams.locale->ShortDate(now), kInitialization);
-    SetVariable(ctx_, "TIME", ctx_.seams.locale->LongTime(now), kInitialization);
+    SetVariable(ctx_, "DATE", ctx_.seams.locale->ShortDate(now), kInitializationSource);
+    SetVariable(ctx_, "TIME", ctx_.seams.locale->LongTime(now), kInitializationSource);
   }
 
   // A new OVERRIDECACHE is tried: when its folder can be made, the installed-instance state is
@@ -92,7 +91,7 @@ class StatementLoop {
     if (language.empty() || language == run_.last_loaded_language) return;
     run_.language = run_.host.LoadLanguage(language);
     run_.last_loaded_language = language;
-    SetVariable(ctx_, "LANGUAGE", run_.language, kInitialization);
+    SetVariable(ctx_, "LANGUAGE", run_.language, kInitializationSource);
   }
 
   void RefreshCacheLinks() {
@@ -111,8 +110,8 @@ class StatementLoop {
       if (close != std::string::npos) link.erase(close);
       cache = ExtractFilePath(link);
     }
-    SetVariable(ctx_, "UNINSTALLLINK", link, kInitialization);
-    SetVariable(ctx_, "ENGINECACHE", cache, kInitialization);
+    SetVariable(ctx_, "UNINSTALLLINK", link, kInitializationSource);
+    SetVariable(ctx_, "ENGINECACHE", cache, kInitializationSource);
   }
 
   // Moves to the statement that runs next.

@@ -22,7 +22,6 @@
 namespace qex {
 namespace {
 
-constexpr char kInitializationSource[] = "Initialization";
 constexpr char kPreInitializationSource[] = "Pre-Initialization";
 constexpr char kPredefinedComponent[] = "QUIB-PREDEF-COMPONENT";
 

@@ -15,7 +15,6 @@ namespace qex {
 namespace {
 
 constexpr char kCompilation[] = "Compilation";
-constexpr char kSeparator[] = "$QUIB$QUIB$";
 constexpr char kVariableRequired[] = "Variable required";
 constexpr char kVariableNotDefined[] = "Variable not defined: ";
 
@@ -264,10 +263,10 @@ class ScriptCompiler {
     for (int i = 0; i < Count(); ++i) {
       if (Name(i) != "Set Variable") continue;
       const std::string target = Param(i, 1);
-      const size_t separator = target.find(kSeparator);
+      const size_t separator = target.find(kPersistSeparator);
       if (separator == std::string::npos) continue;
       const std::string name = target.substr(0, separator);
-      if (target.substr(separator + std::string_view(kSeparator).size()) == "TRUE" &&
+      if (target.substr(separator + std::string_view(kPersistSeparator).size()) == "TRUE" &&
           !VariableExists(ctx_, name)) {
         Define(name);
       }
@@ -328,7 +327,7 @@ class ScriptCompiler {
         return std::nullopt;
       case ValidationRule::kSetVariable: {
         const std::string target = Param(i, 1);
-        const std::string variable = target.substr(0, target.find(kSeparator));
+        const std::string variable = target.substr(0, target.find(kPersistSeparator));
         if (variable.empty()) return Rejection{i, kVariableRequired};
         Define(variable);
         return std::nullopt;

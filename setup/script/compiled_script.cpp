@@ -1,12 +1,12 @@
 #include "setup/context/compiled_script.h"
 
-#include <charconv>
 #include <limits>
 
 #include "setup/context/run_context.h"
 #include "setup/script/script_reader.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/line_reader.h"
+#include "setup/text/number_text.h"
 #include "setup/text/text.h"
 
 namespace qex {
@@ -75,20 +75,12 @@ class ItemReader {
     if (start == std::string::npos) start = line.size();
     size_t end = start;
     while (end < line.size() && static_cast<unsigned char>(line[end]) > ' ') ++end;
-    std::string_view token(line.data() + start, end - start);
-    const size_t sign = !token.empty() && (token[0] == '+' || token[0] == '-') ? 1 : 0;
-    const bool well_formed = token.size() > sign &&
-                             token.find_first_not_of("0123456789", sign) == std::string_view::npos;
-    if (!token.empty() && token[0] == '+') token.remove_prefix(1);
-    int64_t value = 0;
-    const bool in_range =
-        well_formed &&
-        std::from_chars(token.data(), token.data() + token.size(), value).ec == std::errc() &&
-        value >= min && value <= max;
-    if (!in_range) {
+    const std::optional<int64_t> value =
+        ParseDecimal(std::string_view(line.data() + start, end - start));
+    if (!value || *value < min || *value > max) {
       throw EReadError("Setup script " + Item() + " is not a valid number: \"" + line + "\"");
     }
-    return value;
+    return *value;
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "setup/script/statement_source.h"
 
-#include <charconv>
-
+#include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {
@@ -27,12 +26,7 @@ std::string GetSourceFileOfStatement(std::string_view entry) {
 int GetSourceLineOfStatement(std::string_view entry) {
   size_t star = entry.find('*');
   if (star == std::string_view::npos) return 0;
-  std::string_view number = entry.substr(star + 1);
-  if (number.starts_with('+')) number.remove_prefix(1);
-  int line = 0;
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), line);
-  if (error != std::errc() || end != number.data() + number.size()) return 0;
-  return line;
+  return ParseDecimal32(entry.substr(star + 1)).value_or(0);
 }
 
 }  // namespace qex

@@ -22,7 +22,4 @@ std::vector<std::string> MultiStringItems(std::string_view text);
 std::optional<uint32_t> DwordFromData(std::string_view data);
 std::string DwordData(uint32_t value);
 
-// Every byte as two upper-case hexadecimal digits, without separators.
-std::string BytesToHex(std::string_view bytes);
-
 }  // namespace qex

@@ -31,13 +31,11 @@ TEST(RegistryDataTest, MultiStringItems) {
   }
 }
 
-TEST(RegistryDataTest, DwordBytesAndHex) {
+TEST(RegistryDataTest, DwordBytes) {
   EXPECT_EQ(DwordData(0x12345678), "\x78\x56\x34\x12"s);
   EXPECT_EQ(DwordFromData("\x78\x56\x34\x12"s), 0x12345678u);
   EXPECT_EQ(DwordFromData("\x01\x02\x03"s), std::nullopt);
   EXPECT_EQ(DwordFromData("\x01\x02\x03\x04\x05"s), std::nullopt);
-  EXPECT_EQ(BytesToHex("\x01\xAB\x00\xff"s), "01AB00FF");
-  EXPECT_EQ(BytesToHex(""), "");
 }
 
 }  // namespace

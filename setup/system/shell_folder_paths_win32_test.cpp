@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_test_support.h"
+#include "platform/win32/testing/win32_test_support.h"
 #include "setup/system/shell_folder_paths.h"
 
 namespace qex {

@@ -1,5 +1,8 @@
 #include "setup/text/number_text.h"
 
+#include <charconv>
+#include <cstdint>
+
 namespace qex {
 namespace {
 
@@ -41,6 +44,35 @@ std::optional<int32_t> TryStrToInt(std::string_view text) {
 
 int32_t StrToIntDef(std::string_view text, int32_t fallback) {
   return TryStrToInt(text).value_or(fallback);
+}
+
+std::optional<int64_t> ParseDecimal(std::string_view text) {
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  const size_t digits = text.starts_with('-') ? 1 : 0;
+  if (text.size() == digits || text.find_first_not_of("0123456789", digits) != text.npos) {
+    return std::nullopt;
+  }
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<int32_t> ParseDecimal32(std::string_view text) {
+  const std::optional<int64_t> value = ParseDecimal(text);
+  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(*value);
+}
+
+std::optional<uint32_t> ParseHex32(std::string_view text) {
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
 }
 
 }  // namespace qex

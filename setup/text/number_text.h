@@ -14,4 +14,14 @@ std::optional<int32_t> TryStrToInt(std::string_view text);
 // TryStrToInt, or `fallback` when the text is not such a number.
 int32_t StrToIntDef(std::string_view text, int32_t fallback);
 
+// Strictly decimal: one optional sign ("+" or "-") and at least one digit, nothing else (no
+// blanks, no hexadecimal). nullopt for anything else or a value outside the 64-bit range.
+std::optional<int64_t> ParseDecimal(std::string_view text);
+
+// ParseDecimal within the 32-bit range.
+std::optional<int32_t> ParseDecimal32(std::string_view text);
+
+// Hexadecimal digits only (either case), at least one, within 32 bits.
+std::optional<uint32_t> ParseHex32(std::string_view text);
+
 }  // namespace qex

@@ -1,7 +1,6 @@
 #include "setup/translations/language_names.h"
 
-#include <charconv>
-
+#include "setup/text/number_text.h"
 #include "setup/text/text.h"
 
 namespace qex {
@@ -85,11 +84,7 @@ uint32_t GetUILanguageId(RunContext& ctx, bool user_default, bool default_langua
   auto text = ctx.seams.locale->LanguageIdText(
       user_default ? Scope::kUserDefault : Scope::kSystemDefault, default_language);
   if (!text || text->empty()) return 0;
-  uint32_t id = 0;
-  const char* end = text->data() + text->size();
-  auto [stop, error] = std::from_chars(text->data(), end, id, 16);
-  if (error != std::errc() || stop != end) return 0;
-  return id;
+  return ParseHex32(*text).value_or(0);
 }
 
 }  // namespace qex

@@ -12,8 +12,6 @@
 namespace qex {
 namespace {
 
-constexpr char kInitializationSource[] = "Initialization";
-
 std::string ReadText(platform::RegistryKey& key, const std::string& name) {
   platform::RegistryValue value;
   if (key.QueryValue(name, value) != platform::kErrorSuccess) return std::string();

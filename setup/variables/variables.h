@@ -9,6 +9,10 @@ namespace qex {
 
 // Source tag that may overwrite, in silent mode, a variable given on the command line.
 inline constexpr char kInjectOverrideCommandLine[] = "Inject Override Command Line";
+// Separates the variable name of "Set Variable" from its persist flag ("TRUE" to persist).
+inline constexpr char kPersistSeparator[] = "$QUIB$QUIB$";
+// Source tag of the values the engine sets itself at start and before each statement.
+inline constexpr char kInitializationSource[] = "Initialization";
 // Result of GetExpandedVariableOrMarker for an undefined variable.
 inline constexpr char kUndefinedMarker[] = "$QUIBNX$";
 

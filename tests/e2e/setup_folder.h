@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win32_test_support.h"
+#include "platform/win32/testing/win32_test_support.h"
 
 namespace qex::e2e {
 

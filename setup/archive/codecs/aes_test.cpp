@@ -5,7 +5,7 @@
 
 #include "setup/archive/codecs/aes256.h"
 #include "setup/archive/codecs/aes_decoder.h"
-#include "setup/archive/codecs/codec_test_support.h"
+#include "setup/archive/codecs/testing/codec_test_support.h"
 #include "setup/archive/codecs/seven_zip_aes.h"
 #include "setup/archive/codecs/sha256.h"
 #include "setup/archive/codecs/testing/memory_in_stream.h"

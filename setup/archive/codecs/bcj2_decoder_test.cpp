@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/archive/codecs/codec_test_support.h"
+#include "setup/archive/codecs/testing/codec_test_support.h"
 #include "setup/archive/codecs/testing/memory_in_stream.h"
 
 namespace qex::archive {

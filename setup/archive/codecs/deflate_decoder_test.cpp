@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "setup/archive/codecs/codec_test_support.h"
+#include "setup/archive/codecs/testing/codec_test_support.h"
 #include "setup/archive/codecs/crc32.h"
 #include "setup/archive/codecs/testing/memory_in_stream.h"
 

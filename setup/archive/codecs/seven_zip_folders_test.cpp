@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/archive/codecs/codec_test_support.h"
+#include "setup/archive/codecs/testing/codec_test_support.h"
 
 namespace qex::archive {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/fake/fake_platform.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/dialog_test_support.h"
+#include "setup/dialogs/testing/dialog_test_support.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/dialogs/win32/window_finder.h"

@@ -10,7 +10,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "setup/dialogs/dialog_sequence.h"
-#include "setup/dialogs/dialog_test_support.h"
+#include "setup/dialogs/testing/dialog_test_support.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/dialogs/win32/window_finder.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win32/win32_file_system.h"
-#include "platform/win32/win32_test_support.h"
+#include "platform/win32/testing/win32_test_support.h"
 #include "setup/dialogs/png_image.h"
 #include "setup/startup/startup_form_placement.h"
 

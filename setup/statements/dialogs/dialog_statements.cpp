@@ -12,25 +12,18 @@ namespace {
 
 constexpr char kWindowHandle[] = "WINDOWHANDLE";
 
-// Dialog results: a modeless display counts as 0; the others are the answers of a modal one.
-constexpr int kDialogNotModal = 0;
-constexpr int kDialogCancel = 2;
-constexpr int kDialogNext = 6;
-constexpr int kDialogBack = 7;
-constexpr int kDialogCustom = 8;
-
 // The result variable's text of a dialog result; nothing for a result without one.
 std::optional<std::string> ResultText(int result, const std::string& custom_result) {
   switch (result) {
-    case kDialogNotModal:
+    case kDialogResultNotModal:
       return "NOTMODAL";
-    case kDialogCancel:
+    case kDialogResultCancel:
       return "CANCEL";
-    case kDialogNext:
+    case kDialogResultNext:
       return "NEXT";
-    case kDialogBack:
+    case kDialogResultBack:
       return "BACK";
-    case kDialogCustom:
+    case kDialogResultCustom:
       return AsciiUpperCase(custom_result);
     default:
       return std::nullopt;
@@ -67,9 +60,9 @@ void StatementDisplayDialog(ScriptRun& run) {
     }
   }
   if (!run.in_wizard_loop) return;
-  if (result == kDialogNext) run.wizard_direction = 1;
-  if (result == kDialogBack) run.wizard_direction = -1;
-  if (result == kDialogCancel) run.wizard_direction = 0;
+  if (result == kDialogResultNext) run.wizard_direction = 1;
+  if (result == kDialogResultBack) run.wizard_direction = -1;
+  if (result == kDialogResultCancel) run.wizard_direction = 0;
 }
 
 void StatementHideDialog(ScriptRun& run) {

@@ -1,14 +1,16 @@
 #include "setup/statements/registry/registry_statements.h"
 
-#include <charconv>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/registry.h"
 #include "setup/run/script_run.h"
+#include "setup/system/hex_text.h"
 #include "setup/system/registry_data.h"
 #include "setup/system/registry_view.h"
 #include "setup/text/exceptions.h"
+#include "setup/text/number_text.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -20,16 +22,9 @@ std::string Parameter(const std::vector<std::string>& parameters, size_t index) 
 
 // A decimal integer with an optional sign.
 int RootKeyNumber(const std::string& text) {
-  int number = 0;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  const bool plus = first != last && *first == '+';
-  if (plus) ++first;
-  auto [end, error] = std::from_chars(first, last, number);
-  if (first == last || (plus && *first == '-') || error != std::errc() || end != last) {
-    throw EConvertError("'" + text + "' is not a valid integer value");
-  }
-  return number;
+  const std::optional<int32_t> number = ParseDecimal32(text);
+  if (!number) throw EConvertError("'" + text + "' is not a valid integer value");
+  return *number;
 }
 
 std::string JoinedItems(std::string_view data) {

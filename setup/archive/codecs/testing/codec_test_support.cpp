@@ -1,4 +1,4 @@
-#include "setup/archive/codecs/codec_test_support.h"
+#include "setup/archive/codecs/testing/codec_test_support.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "setup/system/hex_to_bytes.h"
+#include "setup/system/hex_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,12 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(HexToBytesTest, Conversions) {
+TEST(HexTextTest, BytesToHex) {
+  EXPECT_EQ(BytesToHex("\x01\xAB\x00\xff"s), "01AB00FF");
+  EXPECT_EQ(BytesToHex(""), "");
+}
+
+TEST(HexTextTest, HexToBytes) {
   const struct {
     const char* hex;
     std::optional<std::string> bytes;

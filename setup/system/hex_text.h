@@ -6,6 +6,9 @@
 
 namespace qex {
 
+// Every byte as two upper-case hexadecimal digits, without separators.
+std::string BytesToHex(std::string_view bytes);
+
 // Hexadecimal text (either case) to bytes: two digits a byte, a final single digit a byte of its
 // own, so "0A1" gives 0x0A 0x01. nullopt when any character is not a hexadecimal digit.
 std::optional<std::string> HexToBytes(std::string_view hex);

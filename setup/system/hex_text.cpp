@@ -1,4 +1,4 @@
-#include "setup/system/hex_to_bytes.h"
+#include "setup/system/hex_text.h"
 
 namespace qex {
 namespace {
@@ -11,6 +11,17 @@ int DigitValue(char c) {
 }
 
 }  // namespace
+
+std::string BytesToHex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char byte : bytes) {
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 0x0F]);
+  }
+  return hex;
+}
 
 std::optional<std::string> HexToBytes(std::string_view hex) {
   std::string bytes;

@@ -7,8 +7,8 @@
 #include "platform/fake/fake_platform.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/dialog_test_support.h"
-#include "setup/dialogs/fake_dialog_display.h"
+#include "setup/dialogs/testing/dialog_test_support.h"
+#include "setup/dialogs/testing/fake_dialog_display.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
