@@ -100,6 +100,7 @@ class ComPtr {
   T* Detach() { return std::exchange(object_, nullptr); }
   T* get() const { return object_; }
   T* operator->() const { return object_; }
+  T& operator*() const { return *object_; }
   explicit operator bool() const { return object_ != nullptr; }
   // Releases the reference and gives the slot to an out argument.
   T** Put() {
