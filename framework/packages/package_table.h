@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/packages/api_log.h"
+#include "framework/packages/package_guid.h"
+#include "framework/packages/reserved_ids.h"
+#include "platform/clock.h"
+#include "platform/module_loader.h"
+#include "platform/ui.h"
+
+namespace framework::packages {
+
+// One entry of the package table.
+struct rPackage {
+  std::string FileName;  // at most 150 characters
+  platform::ModuleLoader::Handle Handle = 0;
+  Guid PackageID = kNoGuid;
+  bool OnDemand = false;  // loaded by the automatic load of an interface look-up
+  int32_t LockCount = 0;  // references on objects of the package, plus explicit locks
+  uint32_t LoadTime = 0;  // milliseconds of the last load
+  uint32_t LoadCount = 0;
+  uint32_t FactoryCount = 0;
+  uint32_t TotalLoadTime = 0;
+  uint32_t FailureCount = 0;
+};
+
+// A library that cannot be loaded or initialized.
+class PackageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the package table tells the interface registry of the API object.
+class PackageListener {
+ public:
+  virtual ~PackageListener() = default;
+  // The package's library is gone (unloaded, or its load failed after it started registering):
+  // factories still filed under the package would point into freed code.
+  virtual void PackageUnloaded(const Guid& package_id) = 0;
+};
+
+// The API object's package table and loader of module libraries (`<name>.zpk`): a library is
+// loaded by file name and initialized through its export "Initialize", in which it registers its
+// factories; it is unloaded through its export "Finalize" once nothing it made is referenced.
+class PackageTable {
+ public:
+  static constexpr size_t kMaxFileNameChars = 150;
+
+  struct Services {
+    platform::ModuleLoader& loader;
+    platform::Ui& ui;
+    platform::Clock& clock;
+    ApiLog& log;
+  };
+
+  // Under the development environment a library loads as a standard package: "Initialize" is
+  // called when the library has it, and its absence is no error.
+  PackageTable(Services services, bool is_dev_host)
+      : services_(services), is_dev_host_(is_dev_host) {}
+
+  void SetListener(PackageListener* listener) { listener_ = listener; }
+
+  // Adds an entry for a new GUID; a stored file name is never replaced.
+  void RegisterPackage(const Guid& package_id, std::string_view file_name);
+  // Loads the library unless it is there already; the GUID it was loaded under, kNoGuid when
+  // nothing was loaded. Without a GUID (kNoGuid) the library gets a reserved one. `on_demand`:
+  // the automatic load of an interface look-up. Reports no error.
+  Guid LoadPackage(const Guid& package_id, std::string_view file_name, bool on_demand);
+  // Has a module or factories.
+  bool IsPackageLoaded(const Guid& package_id) const;
+  // False while the lock count is not 0, or when nothing is loaded.
+  bool UnloadPackage(const Guid& package_id);
+  // Delta +1 or -1; an on-demand package whose count is back to 0 is unloaded by the next
+  // UnloadUnusedPackages.
+  void ChangePackageLock(const Guid& package_id, int delta);
+  // Factories registered (+1) or unregistered (-1) for IIDs of the package.
+  void ChangeFactoryCount(const Guid& package_id, int delta);
+  // Unloads every on-demand package with lock count 0.
+  void UnloadUnusedPackages();
+  // At the API object's end: every loaded package, last first, that has lock count 0.
+  void UnloadAll();
+
+  bool UnloadPending() const { return unload_pending_; }
+  // The package whose library is being loaded; kNoGuid outside a load.
+  const Guid& LoadingPackageID() const { return loading_package_id_; }
+  const std::vector<rPackage>& Packages() const { return packages_; }
+  const rPackage* Find(const Guid& package_id) const;
+
+  using EnumPackagesEvent = std::function<void(
+      const Guid& package_id, const std::string& file_name, bool factories_without_module,
+      bool available, bool on_demand, uint32_t load_time, uint32_t load_count,
+      uint32_t total_load_time, uint32_t failure_count, int32_t lock_count)>;
+  void EnumPackages(const EnumPackagesEvent& event) const;
+
+ private:
+  int IndexOf(const Guid& package_id) const;
+  platform::ModuleLoader::Handle LoadPackageFile(const std::string& file_name);
+  platform::ModuleLoader::Handle LoadStandardPackage(const std::string& file_name);
+  platform::ModuleLoader::Handle LoadLibraryOrRaise(const std::string& file_name);
+  void FinishUnload(const Guid& package_id, platform::ModuleLoader::Handle module);
+  Guid AllocateReservedID() { return reserved_.Allocate(); }
+  bool ReleaseReservedID(const Guid& id) { return reserved_.Release(id); }
+  void PushLoadingPackage(const Guid& package_id);
+  void PopLoadingPackage();
+
+  Services services_;
+  bool is_dev_host_;
+  PackageListener* listener_ = nullptr;
+  std::vector<rPackage> packages_;
+  ReservedIds reserved_;
+  Guid loading_package_id_ = kNoGuid;
+  std::vector<Guid> loading_package_stack_;
+  bool unload_pending_ = false;
+};
+
+}  // namespace framework::packages
