@@ -21,6 +21,10 @@ class FakeMessageBoxes : public MessageBoxes {
     shown.push_back(Box{owner, text, caption, style});
     return answer;
   }
+  int ShowUtf8(uintptr_t owner, const std::string& text, const std::string& caption,
+               uint32_t style) override {
+    return Show(owner, text, caption, style);
+  }
 
   std::vector<Box> shown;
   int answer = 1;

@@ -1,0 +1,84 @@
+#include "framework/api/com_support.h"
+
+#include <cstdio>
+
+#include "framework/api/utf8.h"
+
+namespace framework {
+
+OleString Utf8ToOle(std::string_view text) {
+  OleString result;
+  result.reserve(text.size());
+  for (char32_t code : DecodeUtf8(text)) {
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      result.push_back(static_cast<OLECHAR>(0xD800 + (code >> 10)));
+      result.push_back(static_cast<OLECHAR>(0xDC00 + (code & 0x3FF)));
+    } else {
+      result.push_back(static_cast<OLECHAR>(code));
+    }
+  }
+  return result;
+}
+
+std::string OleToUtf8(OleStringView text) {
+  std::string result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t code = static_cast<uint16_t>(text[i]);
+    const bool high = code >= 0xD800 && code <= 0xDBFF;
+    if (high && i + 1 < text.size() && static_cast<uint16_t>(text[i + 1]) >= 0xDC00 &&
+        static_cast<uint16_t>(text[i + 1]) <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<uint16_t>(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    }
+    AppendUtf8(result, code);
+  }
+  return result;
+}
+
+Bstr::Bstr(std::string_view utf8) : text_(AllocBstr(utf8)) {}
+
+std::string Bstr::BstrToUtf8(BSTR text) {
+  if (text == nullptr) return {};
+  return OleToUtf8(OleStringView(text, SysStringLen(text)));
+}
+
+BSTR AllocBstr(std::string_view utf8) {
+  const OleString text = Utf8ToOle(utf8);
+  return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+bool SameGUID(const GUID& a, const GUID& b) {
+  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+  for (int i = 0; i < 8; ++i) {
+    if (a.Data4[i] != b.Data4[i]) return false;
+  }
+  return true;
+}
+
+std::string GuidToText(const GUID& guid) {
+  char text[40];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                static_cast<unsigned>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
+                guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                guid.Data4[6], guid.Data4[7]);
+  return text;
+}
+
+void CheckResult(HRESULT result) {
+  if (result >= 0) return;
+  Bstr text = Bstr::Attach(VqTakeErrorText());
+  if (text.get() != nullptr) {
+    if (result == kVqPendingError) throw VqPendingError(text.ToUtf8());
+    throw VqError(text.ToUtf8());
+  }
+  char fallback[40];
+  std::snprintf(fallback, sizeof fallback, "HRESULT 0x%08X",
+                static_cast<unsigned>(static_cast<uint32_t>(result)));
+  throw VqError(fallback);
+}
+
+}  // namespace framework

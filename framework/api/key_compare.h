@@ -1,0 +1,17 @@
+#pragma once
+
+#include "framework/api/variant.h"
+
+namespace framework {
+
+// Orders two parts that are not Null by kind (Empty, then numbers, then texts), numbers by
+// value whatever their types, texts in the Polish order with case. Result <0, 0, >0.
+int CompareVariants(const Variant& a, const Variant& b);
+
+// Orders `key` against `other` position by position: a Null part before any other, an 8-bit
+// string part of `decisive` (either key) compares both parts as texts, upper-cased unless
+// `case_sensitive`; the first position that differs decides, then the shorter key is first.
+int CompareKeys(const TVqSortedTreeKey& key, const TVqSortedTreeKey& other, bool case_sensitive,
+                const TVqSortedTreeKey& decisive);
+
+}  // namespace framework

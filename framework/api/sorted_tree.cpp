@@ -1,0 +1,230 @@
+#include "framework/api/sorted_tree.h"
+
+#include <algorithm>
+
+namespace framework {
+namespace {
+
+constexpr char kPosError[] = "IVqSortedTree - ElementID.\n\rZbyt duża wartość parametru \"Pos\".";
+
+template <class Tree>
+HRESULT MakeTree(int32_t chunk_size, IUnknown** obj) {
+  if (obj == nullptr) return E_POINTER;
+  *obj = nullptr;
+  return SafeCall([&] {
+    ComPtr<Tree> tree = MakeVqObject<Tree>(chunk_size);
+    *obj = tree->Identity();
+    (*obj)->AddRef();
+  });
+}
+
+}  // namespace
+
+TVqSortedTreeParent::TVqSortedTreeParent(int32_t chunk_size)
+    : TVqAggregObject(nullptr), core_(chunk_size, *this) {}
+
+void TVqSortedTreeParent::FreeNodeData(TVqNode& node) {
+  if (node.Data == nullptr) return;
+  if (OnFreeData.Code != nullptr) {
+    OnFreeData.Code(OnFreeData.Self, node.Data, node.DataSize);
+  } else if (node.DataSize != 0) {
+    CoTaskMemFree(node.Data);
+  }
+}
+
+HRESULT TVqSortedTreeParent::ElementIDImpl(int32_t index, int32_t pos, VqVariant* result) {
+  if (result == nullptr) return E_POINTER;
+  *result = VqVariant{};
+  result->vt = kVarNull;
+  return SafeCall([&] {
+    const TVqNode& node = core_.GetNode(index);
+    if (static_cast<uint32_t>(pos) >= node.Key.size()) throw VqError(kPosError);
+    *result = ToVqVariant(node.Key[static_cast<size_t>(pos)]);
+  });
+}
+
+HRESULT TVqSortedTreeParent::ElementKeyImpl(int32_t index, int32_t capacity, VqVariant* parts,
+                                            int32_t* length) {
+  if (length == nullptr || (capacity > 0 && parts == nullptr)) return E_POINTER;
+  *length = 0;
+  return SafeCall([&] {
+    const TVqNode& node = core_.GetNode(index);
+    *length = static_cast<int32_t>(node.Key.size());
+    const size_t copied = std::min(node.Key.size(), static_cast<size_t>(std::max(capacity, 0)));
+    for (size_t i = 0; i < copied; ++i) parts[i] = ToVqVariant(node.Key[i]);
+  });
+}
+
+TVqSortedTree::TVqSortedTree(int32_t chunk_size) : VqImplements(chunk_size) {}
+
+void* TVqSortedTree::OwnInterface(const IID& iid) {
+  if (SameGUID(iid, IID_IVqSortedTree)) return static_cast<IVqSortedTree*>(this);
+  return TVqSortedTreeParent::OwnInterface(iid);
+}
+
+HRESULT TVqSortedTree::Add(const VqVariant* key, int32_t key_length, void* data, int32_t data_size,
+                           VqBool* result) {
+  return SafeCall([&] {
+    const bool added = core().Add(KeyFromVq(key, key_length), data, data_size);
+    if (result != nullptr) *result = added ? 1 : 0;
+  });
+}
+
+int32_t TVqSortedTree::GetCount() { return core().Count(); }
+
+HRESULT TVqSortedTree::ElementID(int32_t index, int32_t pos, VqVariant* result) {
+  return ElementIDImpl(index, pos, result);
+}
+
+HRESULT TVqSortedTree::ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
+                                  int32_t* length) {
+  return ElementKeyImpl(index, capacity, parts, length);
+}
+
+HRESULT TVqSortedTree::ElementData(int32_t index, void** result) {
+  if (result == nullptr) return E_POINTER;
+  *result = nullptr;
+  return SafeCall([&] { *result = core().GetNode(index).Data; });
+}
+
+VqBool TVqSortedTree::Delete(const VqVariant* key, int32_t key_length) {
+  return core().Delete(KeyFromVq(key, key_length)) ? 1 : 0;
+}
+
+void* TVqSortedTree::Find(const VqVariant* key, int32_t key_length) {
+  const TVqNode* node = core().Find(KeyFromVq(key, key_length));
+  return node != nullptr ? node->Data : nullptr;
+}
+
+VqBool TVqSortedTree::Exists(const VqVariant* key, int32_t key_length) {
+  return core().Find(KeyFromVq(key, key_length)) != nullptr ? 1 : 0;
+}
+
+void TVqSortedTree::Clear() { core().Clear(); }
+
+HRESULT TVqSortedTree::SetCaseSensitive(VqBool value) {
+  return SafeCall([&] { core().SetCaseSensitive(value != 0); });
+}
+
+VqBool TVqSortedTree::GetCaseSensitive() { return core().CaseSensitive() ? 1 : 0; }
+
+void TVqSortedTree::SetOnFreeData(TVqFreeDataEvent event) { OnFreeData = event; }
+
+TVqSortedTreeOfInterfaces::TVqSortedTreeOfInterfaces(int32_t chunk_size)
+    : VqImplements(chunk_size) {}
+
+// The base's destructor could no longer reach this class's FreeNodeData.
+TVqSortedTreeOfInterfaces::~TVqSortedTreeOfInterfaces() { core().Clear(); }
+
+void* TVqSortedTreeOfInterfaces::OwnInterface(const IID& iid) {
+  if (SameGUID(iid, IID_IVqSortedTreeOfInterfaces)) {
+    return static_cast<IVqSortedTreeOfInterfaces*>(this);
+  }
+  return TVqSortedTreeParent::OwnInterface(iid);
+}
+
+void TVqSortedTreeOfInterfaces::FreeNodeData(TVqNode& node) {
+  if (node.Data != nullptr) {
+    auto* cell = static_cast<IUnknown**>(node.Data);
+    if (IUnknown* held = std::exchange(*cell, nullptr)) held->Release();
+  }
+  TVqSortedTreeParent::FreeNodeData(node);
+}
+
+HRESULT TVqSortedTreeOfInterfaces::Add(const VqVariant* key, int32_t key_length, IUnknown* intf,
+                                       VqBool* result) {
+  auto* cell = static_cast<IUnknown**>(CoTaskMemAlloc(sizeof(IUnknown*)));
+  if (cell == nullptr) return E_OUTOFMEMORY;
+  *cell = intf;
+  if (intf != nullptr) intf->AddRef();
+  bool added = false;
+  const HRESULT status =
+      SafeCall([&] { added = core().Add(KeyFromVq(key, key_length), cell, DataSize); });
+  if (!added) {
+    if (intf != nullptr) intf->Release();
+    CoTaskMemFree(cell);
+  }
+  if (result != nullptr) *result = added ? 1 : 0;
+  return status;
+}
+
+int32_t TVqSortedTreeOfInterfaces::GetCount() { return core().Count(); }
+
+HRESULT TVqSortedTreeOfInterfaces::ElementID(int32_t index, int32_t pos, VqVariant* result) {
+  return ElementIDImpl(index, pos, result);
+}
+
+HRESULT TVqSortedTreeOfInterfaces::ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
+                                              int32_t* length) {
+  return ElementKeyImpl(index, capacity, parts, length);
+}
+
+namespace {
+
+// The interface a cell holds, with a reference for the caller.
+void HandOut(const TVqNode* node, IUnknown** intf) {
+  *intf = node != nullptr ? *static_cast<IUnknown**>(node->Data) : nullptr;
+  if (*intf != nullptr) (*intf)->AddRef();
+}
+
+void QueryAs(IUnknown* intf, const GUID& iid, void** obj) {
+  if (intf != nullptr && intf->QueryInterface(iid, obj) != S_OK) *obj = nullptr;
+}
+
+}  // namespace
+
+HRESULT TVqSortedTreeOfInterfaces::ElementData(int32_t index, IUnknown** intf) {
+  if (intf == nullptr) return E_POINTER;
+  *intf = nullptr;
+  return SafeCall([&] { HandOut(&core().GetNode(index), intf); });
+}
+
+HRESULT TVqSortedTreeOfInterfaces::ElementDataAs(int32_t index, GUID iid, void** obj,
+                                                 IUnknown** intf) {
+  if (intf == nullptr || obj == nullptr) return E_POINTER;
+  *intf = nullptr;
+  return SafeCall([&] {
+    HandOut(&core().GetNode(index), intf);
+    QueryAs(*intf, iid, obj);
+  });
+}
+
+VqBool TVqSortedTreeOfInterfaces::Delete(const VqVariant* key, int32_t key_length) {
+  return core().Delete(KeyFromVq(key, key_length)) ? 1 : 0;
+}
+
+void TVqSortedTreeOfInterfaces::Find(const VqVariant* key, int32_t key_length, IUnknown** intf) {
+  if (intf == nullptr) return;
+  HandOut(core().Find(KeyFromVq(key, key_length)), intf);
+}
+
+void TVqSortedTreeOfInterfaces::FindAs(const VqVariant* key, int32_t key_length, GUID iid,
+                                       void** obj, IUnknown** intf) {
+  if (intf == nullptr || obj == nullptr) return;
+  HandOut(core().Find(KeyFromVq(key, key_length)), intf);
+  QueryAs(*intf, iid, obj);
+}
+
+VqBool TVqSortedTreeOfInterfaces::Exists(const VqVariant* key, int32_t key_length) {
+  return core().Find(KeyFromVq(key, key_length)) != nullptr ? 1 : 0;
+}
+
+void TVqSortedTreeOfInterfaces::Clear() { core().Clear(); }
+
+HRESULT TVqSortedTreeOfInterfaces::SetCaseSensitive(VqBool value) {
+  return SafeCall([&] { core().SetCaseSensitive(value != 0); });
+}
+
+VqBool TVqSortedTreeOfInterfaces::GetCaseSensitive() { return core().CaseSensitive() ? 1 : 0; }
+
+HRESULT VQ_STDCALL CreateSortedTree(IUnknown** obj) { return MakeTree<TVqSortedTree>(500, obj); }
+
+HRESULT VQ_STDCALL CreateSmallSortedTree(IUnknown** obj) {
+  return MakeTree<TVqSortedTree>(16, obj);
+}
+
+HRESULT VQ_STDCALL CreateSortedTreeOfInterfaces(IUnknown** obj) {
+  return MakeTree<TVqSortedTreeOfInterfaces>(500, obj);
+}
+
+}  // namespace framework

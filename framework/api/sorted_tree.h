@@ -1,0 +1,95 @@
+#pragma once
+
+// The framework's sorted trees as objects: TVqSortedTree (values are pointers) and
+// TVqSortedTreeOfInterfaces (values are counted interface references).
+
+#include "framework/api/aggreg_object.h"
+#include "framework/api/sorted_tree_core.h"
+#include "framework/api/sorted_tree_intf.h"
+
+namespace framework {
+
+// A value that a tree owns (data size not 0) is freed with CoTaskMemFree: the allocator every
+// module shares.
+class TVqSortedTreeParent : public TVqAggregObject, public NodeDataOwner {
+ public:
+  explicit TVqSortedTreeParent(int32_t chunk_size);
+
+  SortedTreeCore& core() { return core_; }
+
+  void FreeNodeData(TVqNode& node) override;
+
+ protected:
+  HRESULT ElementIDImpl(int32_t index, int32_t pos, VqVariant* result);
+  HRESULT ElementKeyImpl(int32_t index, int32_t capacity, VqVariant* parts, int32_t* length);
+
+  TVqFreeDataEvent OnFreeData{nullptr, nullptr};
+
+ private:
+  SortedTreeCore core_;
+};
+
+class TVqSortedTree : public VqImplements<TVqSortedTreeParent, IVqSortedTree> {
+ public:
+  explicit TVqSortedTree(int32_t chunk_size);
+
+  HRESULT VQ_STDCALL Add(const VqVariant* key, int32_t key_length, void* data, int32_t data_size,
+                         VqBool* result) override;
+  int32_t VQ_STDCALL GetCount() override;
+  HRESULT VQ_STDCALL ElementID(int32_t index, int32_t pos, VqVariant* result) override;
+  HRESULT VQ_STDCALL ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
+                                int32_t* length) override;
+  HRESULT VQ_STDCALL ElementData(int32_t index, void** result) override;
+  VqBool VQ_STDCALL Delete(const VqVariant* key, int32_t key_length) override;
+  void* VQ_STDCALL Find(const VqVariant* key, int32_t key_length) override;
+  VqBool VQ_STDCALL Exists(const VqVariant* key, int32_t key_length) override;
+  void VQ_STDCALL Clear() override;
+  HRESULT VQ_STDCALL SetCaseSensitive(VqBool value) override;
+  VqBool VQ_STDCALL GetCaseSensitive() override;
+  void VQ_STDCALL SetOnFreeData(TVqFreeDataEvent event) override;
+
+ protected:
+  const char* ClassName() const override { return "TVqSortedTree"; }
+  void* OwnInterface(const IID& iid) override;
+};
+
+class TVqSortedTreeOfInterfaces
+    : public VqImplements<TVqSortedTreeParent, IVqSortedTreeOfInterfaces> {
+ public:
+  explicit TVqSortedTreeOfInterfaces(int32_t chunk_size);
+  ~TVqSortedTreeOfInterfaces() override;
+
+  HRESULT VQ_STDCALL Add(const VqVariant* key, int32_t key_length, IUnknown* intf,
+                         VqBool* result) override;
+  int32_t VQ_STDCALL GetCount() override;
+  HRESULT VQ_STDCALL ElementID(int32_t index, int32_t pos, VqVariant* result) override;
+  HRESULT VQ_STDCALL ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
+                                int32_t* length) override;
+  HRESULT VQ_STDCALL ElementData(int32_t index, IUnknown** intf) override;
+  HRESULT VQ_STDCALL ElementDataAs(int32_t index, GUID iid, void** obj, IUnknown** intf) override;
+  VqBool VQ_STDCALL Delete(const VqVariant* key, int32_t key_length) override;
+  void VQ_STDCALL Find(const VqVariant* key, int32_t key_length, IUnknown** intf) override;
+  void VQ_STDCALL FindAs(const VqVariant* key, int32_t key_length, GUID iid, void** obj,
+                         IUnknown** intf) override;
+  VqBool VQ_STDCALL Exists(const VqVariant* key, int32_t key_length) override;
+  void VQ_STDCALL Clear() override;
+  HRESULT VQ_STDCALL SetCaseSensitive(VqBool value) override;
+  VqBool VQ_STDCALL GetCaseSensitive() override;
+
+  // Releases the cell's interface, then frees the cell as the base does.
+  void FreeNodeData(TVqNode& node) override;
+
+ protected:
+  const char* ClassName() const override { return "TVqSortedTreeOfInterfaces"; }
+  void* OwnInterface(const IID& iid) override;
+
+ private:
+  int32_t DataSize = sizeof(IUnknown*);
+};
+
+// The factories the API object registers for the three tree keys.
+HRESULT VQ_STDCALL CreateSortedTree(IUnknown** obj);
+HRESULT VQ_STDCALL CreateSmallSortedTree(IUnknown** obj);
+HRESULT VQ_STDCALL CreateSortedTreeOfInterfaces(IUnknown** obj);
+
+}  // namespace framework

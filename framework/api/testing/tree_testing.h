@@ -1,0 +1,45 @@
+#pragma once
+
+// Helpers of the sorted-tree tests: new trees, short key builders, structural checks.
+
+#include <cmath>
+#include <string>
+
+#include "framework/api/sorted_tree.h"
+#include "framework/api/sorted_tree_client.h"
+
+namespace framework::testing {
+
+inline Variant I(int32_t value) { return Variant::Integer(value); }
+inline Variant S(std::string value) { return Variant::String(std::move(value)); }
+inline Variant W(std::string value) { return Variant::OleStr(std::move(value)); }
+inline Variant N() { return Variant::Null(); }
+
+// A new tree object and the client over its IVqSortedTree.
+struct TestTree {
+  explicit TestTree(int32_t chunk_size = 500)
+      : object(MakeVqObject<TVqSortedTree>(chunk_size)),
+        tree(ComPtr<IVqSortedTree>(static_cast<IVqSortedTree*>(object.get()))) {}
+  ComPtr<TVqSortedTree> object;
+  SortedTreeClient tree;
+};
+
+// Checks links, balances and order below `node`; returns the subtree's height, or -1 with
+// `error` set.
+inline int CheckSubtree(const TVqNode* node, const TVqNode* parent, std::string& error) {
+  if (node == nullptr) return 0;
+  if (node->Parent != parent) error = "parent link";
+  const int left = CheckSubtree(node->Left, node, error);
+  const int right = CheckSubtree(node->Right, node, error);
+  if (left < 0 || right < 0) return -1;
+  if (node->Balance != left - right) error = "balance field";
+  if (left - right > 1 || right - left > 1) error = "not balanced";
+  return error.empty() ? 1 + std::max(left, right) : -1;
+}
+
+// The AVL bound: height < 1.4405 log2(n + 2) - 0.3277.
+inline bool WithinAvlBound(int height, int count) {
+  return height <= 1.4405 * std::log2(count + 2.0) - 0.3277;
+}
+
+}  // namespace framework::testing
