@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/system_info.h"
+#include "framework/api/com_types.h"
 
 // The module catalogue compiled into the program: every package of the product with its GUID and
 // file name, and every interface key with its IID, implementing package and category, grouped by
@@ -19,15 +19,15 @@ struct CatalogueStep {
 // One registration of a package: the same package may be registered by several steps.
 struct PackageRegistration {
   int step;
-  platform::Guid package_id;
+  GUID package_id;
   std::string_view file_name;  // "<name>.zpk"
 };
 
 // One interface row; an IID may have several rows, the last one deciding.
 struct InterfaceRegistration {
   int step;
-  platform::Guid iid;
-  platform::Guid package_id;
+  GUID iid;
+  GUID package_id;
   std::string_view name;
   int category;
 };

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/catalogue/guid_text_for_tests.h"
+#include "framework/api/com_support.h"
 
 namespace framework::catalogue {
 namespace {
-
-using testing::GuidText;
 
 constexpr char kUnregisteredPackage[] = "{86A3673D-09B9-45E4-BF8F-52E9B2FB913E}";
 
@@ -136,13 +134,13 @@ TEST(CatalogueData, PackagesAndTheirRowsInOrderOfFirstRegistration) {
   std::vector<std::string> first_registrations;
   std::map<std::string, std::string> file_names;
   for (const auto& package : PackageRegistrations()) {
-    const std::string guid = GuidText(package.package_id);
+    const std::string guid = framework::GuidToText(package.package_id);
     if (!file_names.contains(guid)) first_registrations.push_back(guid);
     file_names.emplace(guid, package.file_name);
   }
   EXPECT_EQ(PackageRegistrations().size(), 75u);
   std::map<std::string, int> rows;
-  for (const auto& row : InterfaceRegistrations()) ++rows[GuidText(row.package_id)];
+  for (const auto& row : InterfaceRegistrations()) ++rows[framework::GuidToText(row.package_id)];
 
   ASSERT_EQ(first_registrations.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -159,7 +157,7 @@ TEST(CatalogueData, OnlyTheListedIidsHaveMoreThanOneRow) {
   const auto rows = InterfaceRegistrations();
   EXPECT_EQ(rows.size(), 3320u);
   std::map<std::string, std::vector<std::string>> keys_by_iid;
-  for (const auto& row : rows) keys_by_iid[GuidText(row.iid)].emplace_back(row.name);
+  for (const auto& row : rows) keys_by_iid[framework::GuidToText(row.iid)].emplace_back(row.name);
   EXPECT_EQ(keys_by_iid.size(), 3316u);
 
   std::map<std::string, std::vector<std::string>> shared;
@@ -226,7 +224,7 @@ TEST(CatalogueData, RowsWithFixedIids) {
   std::map<std::string, std::string> package_names;
   for (const auto& package : PackageRegistrations()) {
     std::string name(package.file_name);
-    package_names[GuidText(package.package_id)] = name.substr(0, name.size() - 4);
+    package_names[framework::GuidToText(package.package_id)] = name.substr(0, name.size() - 4);
   }
   std::vector<const InterfaceRegistration*> fixed;
   for (const auto& row : InterfaceRegistrations()) {
@@ -237,8 +235,8 @@ TEST(CatalogueData, RowsWithFixedIids) {
     SCOPED_TRACE(expected[i].key);
     EXPECT_EQ(fixed[i]->step, expected[i].step);
     EXPECT_EQ(fixed[i]->name, expected[i].key);
-    EXPECT_EQ(GuidText(fixed[i]->iid), expected[i].iid);
-    EXPECT_EQ(package_names[GuidText(fixed[i]->package_id)], expected[i].package);
+    EXPECT_EQ(framework::GuidToText(fixed[i]->iid), expected[i].iid);
+    EXPECT_EQ(package_names[framework::GuidToText(fixed[i]->package_id)], expected[i].package);
     EXPECT_EQ(fixed[i]->category, expected[i].category);
   }
 }
@@ -267,7 +265,7 @@ TEST(CatalogueData, SampleKeys) {
   std::map<std::string, std::string> package_names;
   for (const auto& package : PackageRegistrations()) {
     std::string name(package.file_name);
-    package_names[GuidText(package.package_id)] = name.substr(0, name.size() - 4);
+    package_names[framework::GuidToText(package.package_id)] = name.substr(0, name.size() - 4);
   }
   for (const auto& sample : expected) {
     SCOPED_TRACE(sample.key);
@@ -275,7 +273,7 @@ TEST(CatalogueData, SampleKeys) {
     const auto row =
         std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.name == sample.key; });
     ASSERT_NE(row, rows.end());
-    const std::string package = GuidText(row->package_id);
+    const std::string package = framework::GuidToText(row->package_id);
     EXPECT_EQ(package_names.contains(package) ? package_names[package] : package, sample.package);
     EXPECT_EQ(row->step, sample.step);
   }

@@ -33,7 +33,7 @@ function(data_error path line_number message)
   message(FATAL_ERROR "${path}:${line_number}: ${message}")
 endfunction()
 
-# "{ED0755D1-9467-473A-B331-74A0AD676E57}" -> a platform::Guid initializer.
+# "{ED0755D1-9467-473A-B331-74A0AD676E57}" -> a GUID initializer.
 function(guid_initializer text path line_number out_var)
   set(hex "[0-9A-F]")
   set(h4 "${hex}${hex}${hex}${hex}")

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/system_info.h"
+#include "framework/api/com_types.h"
 
 namespace framework::catalogue {
 
@@ -10,9 +10,9 @@ namespace framework::catalogue {
 class CatalogueRegistry {
  public:
   virtual ~CatalogueRegistry() = default;
-  virtual void RegisterPackage(const platform::Guid& package_id, std::string_view file_name) = 0;
-  virtual void RegisterInterface(const platform::Guid& iid, const platform::Guid& package_id,
-                                 std::string_view name, int category, int reserved) = 0;
+  virtual void RegisterPackage(const GUID& package_id, std::string_view file_name) = 0;
+  virtual void RegisterInterface(const GUID& iid, const GUID& package_id, std::string_view name,
+                                 int category, int reserved) = 0;
 };
 
 // Runs every registration step once, in the catalogue's fixed order: a step registers its

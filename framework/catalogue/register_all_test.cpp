@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/catalogue/guid_text_for_tests.h"
+#include "framework/api/com_support.h"
 
 namespace framework::catalogue {
 namespace {
-
-using testing::GuidText;
 
 // Applies the registry's rules to what RegisterAll hands it: a package keeps its first file
 // name, an IID's record takes the package and category of its last row, and a row with a
@@ -24,24 +22,24 @@ class RuleKeepingRegistry : public CatalogueRegistry {
     int category = 0;
   };
 
-  void RegisterPackage(const platform::Guid& package_id, std::string_view file_name) override {
+  void RegisterPackage(const GUID& package_id, std::string_view file_name) override {
     ++package_calls;
-    const std::string guid = GuidText(package_id);
+    const std::string guid = framework::GuidToText(package_id);
     if (!file_names.contains(guid)) {
       package_order.push_back(guid);
       file_names[guid] = std::string(file_name);
     }
   }
 
-  void RegisterInterface(const platform::Guid& iid, const platform::Guid& package_id,
-                         std::string_view name, int category, int reserved) override {
+  void RegisterInterface(const GUID& iid, const GUID& package_id, std::string_view name,
+                         int category, int reserved) override {
     ++interface_calls;
     reserved_values.push_back(reserved);
-    Record& record = records[GuidText(iid)];
-    record.package = GuidText(package_id);
+    Record& record = records[framework::GuidToText(iid)];
+    record.package = framework::GuidToText(package_id);
     record.category = category;
     if (!name.empty()) record.name = std::string(name);
-    if (category != 0) categories[category].push_back(GuidText(iid));
+    if (category != 0) categories[category].push_back(framework::GuidToText(iid));
   }
 
   int package_calls = 0;

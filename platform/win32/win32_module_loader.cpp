@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-using Procedure = void(__stdcall*)();
+using Procedure = void (*)();
 
 HMODULE AsModule(ModuleLoader::Handle module) { return reinterpret_cast<HMODULE>(module); }
 

@@ -1,4 +1,4 @@
-#include "framework/packages/startup_switches.h"
+#include "framework/api/startup_switches.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "framework/catalogue/constants.h"
 
-namespace framework::packages {
+namespace framework {
 
 namespace {
 
@@ -57,4 +57,4 @@ StartupSwitches DetermineStartupSwitches(std::string_view program_path,
   return switches;
 }
 
-}  // namespace framework::packages
+}  // namespace framework

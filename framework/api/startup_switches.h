@@ -4,7 +4,7 @@
 
 #include "platform/file_system.h"
 
-namespace framework::packages {
+namespace framework {
 
 // The executable of the development environment in which the framework can run.
 inline constexpr std::string_view kDevHostExecutable = "VQDEVHOST.EXE";
@@ -21,4 +21,4 @@ struct StartupSwitches {
 StartupSwitches DetermineStartupSwitches(std::string_view program_path,
                                          platform::FileSystem& file_system);
 
-}  // namespace framework::packages
+}  // namespace framework

@@ -7,20 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/packages/api_log.h"
-#include "framework/packages/package_guid.h"
-#include "framework/packages/reserved_ids.h"
+#include "framework/api/com_support.h"
+#include "framework/api/reserved_ids.h"
+#include "framework/api/vq_guids.h"
 #include "platform/clock.h"
 #include "platform/module_loader.h"
 #include "platform/ui.h"
 
-namespace framework::packages {
+namespace framework {
 
 // One entry of the package table.
 struct rPackage {
   std::string FileName;  // at most 150 characters
   platform::ModuleLoader::Handle Handle = 0;
-  Guid PackageID = kNoGuid;
+  GUID PackageID = NoGUID;
   bool OnDemand = false;  // loaded by the automatic load of an interface look-up
   int32_t LockCount = 0;  // references on objects of the package, plus explicit locks
   uint32_t LoadTime = 0;  // milliseconds of the last load
@@ -42,7 +42,7 @@ class PackageListener {
   virtual ~PackageListener() = default;
   // The package's library is gone (unloaded, or its load failed after it started registering):
   // factories still filed under the package would point into freed code.
-  virtual void PackageUnloaded(const Guid& package_id) = 0;
+  virtual void PackageUnloaded(const GUID& package_id) = 0;
 };
 
 // The API object's package table and loader of module libraries (`<name>.zpk`): a library is
@@ -52,11 +52,15 @@ class PackageTable {
  public:
   static constexpr size_t kMaxFileNameChars = 150;
 
+  // Writes one line into the API object's log.
+  using LogSink = std::function<void(const std::string& line)>;
+
+  // Without a loader every load fails; without a user interface no messages are processed.
   struct Services {
-    platform::ModuleLoader& loader;
-    platform::Ui& ui;
-    platform::Clock& clock;
-    ApiLog& log;
+    platform::ModuleLoader* loader = nullptr;
+    platform::Ui* ui = nullptr;
+    platform::Clock* clock = nullptr;
+    LogSink log;
   };
 
   // Under the development environment a library loads as a standard package: "Initialize" is
@@ -67,46 +71,48 @@ class PackageTable {
   void SetListener(PackageListener* listener) { listener_ = listener; }
 
   // Adds an entry for a new GUID; a stored file name is never replaced.
-  void RegisterPackage(const Guid& package_id, std::string_view file_name);
-  // Loads the library unless it is there already; the GUID it was loaded under, kNoGuid when
-  // nothing was loaded. Without a GUID (kNoGuid) the library gets a reserved one. `on_demand`:
+  void RegisterPackage(const GUID& package_id, std::string_view file_name);
+  // Loads the library unless it is there already; the GUID it was loaded under, NoGUID when
+  // nothing was loaded. Without a GUID (NoGUID) the library gets a reserved one. `on_demand`:
   // the automatic load of an interface look-up. Reports no error.
-  Guid LoadPackage(const Guid& package_id, std::string_view file_name, bool on_demand);
+  GUID LoadPackage(const GUID& package_id, std::string_view file_name, bool on_demand);
   // Has a module or factories.
-  bool IsPackageLoaded(const Guid& package_id) const;
+  bool IsPackageLoaded(const GUID& package_id) const;
   // False while the lock count is not 0, or when nothing is loaded.
-  bool UnloadPackage(const Guid& package_id);
+  bool UnloadPackage(const GUID& package_id);
   // Delta +1 or -1; an on-demand package whose count is back to 0 is unloaded by the next
   // UnloadUnusedPackages.
-  void ChangePackageLock(const Guid& package_id, int delta);
+  void ChangePackageLock(const GUID& package_id, int delta);
   // Factories registered (+1) or unregistered (-1) for IIDs of the package.
-  void ChangeFactoryCount(const Guid& package_id, int delta);
+  void ChangeFactoryCount(const GUID& package_id, int delta);
   // Unloads every on-demand package with lock count 0.
   void UnloadUnusedPackages();
   // At the API object's end: every loaded package, last first, that has lock count 0.
   void UnloadAll();
 
   bool UnloadPending() const { return unload_pending_; }
-  // The package whose library is being loaded; kNoGuid outside a load.
-  const Guid& LoadingPackageID() const { return loading_package_id_; }
+  // The package whose library is being loaded; NoGUID outside a load.
+  const GUID& LoadingPackageID() const { return loading_package_id_; }
   const std::vector<rPackage>& Packages() const { return packages_; }
-  const rPackage* Find(const Guid& package_id) const;
+  const rPackage* Find(const GUID& package_id) const;
 
   using EnumPackagesEvent = std::function<void(
-      const Guid& package_id, const std::string& file_name, bool factories_without_module,
+      const GUID& package_id, const std::string& file_name, bool factories_without_module,
       bool available, bool on_demand, uint32_t load_time, uint32_t load_count,
       uint32_t total_load_time, uint32_t failure_count, int32_t lock_count)>;
   void EnumPackages(const EnumPackagesEvent& event) const;
 
  private:
-  int IndexOf(const Guid& package_id) const;
+  int IndexOf(const GUID& package_id) const;
+  void Log(const std::string& line);
+  uint32_t Ticks();
   platform::ModuleLoader::Handle LoadPackageFile(const std::string& file_name);
   platform::ModuleLoader::Handle LoadStandardPackage(const std::string& file_name);
   platform::ModuleLoader::Handle LoadLibraryOrRaise(const std::string& file_name);
-  void FinishUnload(const Guid& package_id, platform::ModuleLoader::Handle module);
-  Guid AllocateReservedID() { return reserved_.Allocate(); }
-  bool ReleaseReservedID(const Guid& id) { return reserved_.Release(id); }
-  void PushLoadingPackage(const Guid& package_id);
+  void FinishUnload(const GUID& package_id, platform::ModuleLoader::Handle module);
+  GUID AllocateReservedID() { return reserved_.Allocate(); }
+  bool ReleaseReservedID(const GUID& id) { return reserved_.Release(id); }
+  void PushLoadingPackage(const GUID& package_id);
   void PopLoadingPackage();
 
   Services services_;
@@ -114,9 +120,9 @@ class PackageTable {
   PackageListener* listener_ = nullptr;
   std::vector<rPackage> packages_;
   ReservedIds reserved_;
-  Guid loading_package_id_ = kNoGuid;
-  std::vector<Guid> loading_package_stack_;
+  GUID loading_package_id_ = NoGUID;
+  std::vector<GUID> loading_package_stack_;
   bool unload_pending_ = false;
 };
 
-}  // namespace framework::packages
+}  // namespace framework

@@ -1,10 +1,10 @@
-#include "framework/packages/startup_switches.h"
+#include "framework/api/startup_switches.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_file_system.h"
 
-namespace framework::packages {
+namespace framework {
 namespace {
 
 TEST(StartupSwitches, MarkerFileInTheFolderAboveTheProgram) {
@@ -36,4 +36,4 @@ TEST(StartupSwitches, DevelopmentEnvironmentByExecutableNameInAnyCase) {
 }
 
 }  // namespace
-}  // namespace framework::packages
+}  // namespace framework

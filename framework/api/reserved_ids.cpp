@@ -1,11 +1,11 @@
-#include "framework/packages/reserved_ids.h"
+#include "framework/api/reserved_ids.h"
 
-namespace framework::packages {
+namespace framework {
 
 namespace {
 
 // Handed out in this order.
-constexpr Guid kReservedIds[ReservedIds::kCount] = {
+constexpr GUID kReservedIds[ReservedIds::kCount] = {
     {0x1E5CCBBF, 0x4E8E, 0x401C, {0x83, 0x57, 0x5D, 0x8A, 0x9F, 0xC5, 0xE6, 0x1F}},  // 1
     {0x3A0B36FB, 0xF58B, 0x4A10, {0xAA, 0x4F, 0x83, 0x2D, 0x01, 0x8D, 0x68, 0xFE}},  // 2
     {0xE77A2FF8, 0xEC79, 0x4FB2, {0xA8, 0x71, 0xE2, 0x18, 0x26, 0x61, 0x33, 0x74}},  // 3
@@ -40,19 +40,19 @@ constexpr Guid kReservedIds[ReservedIds::kCount] = {
 
 }  // namespace
 
-Guid ReservedIds::Allocate() {
+GUID ReservedIds::Allocate() {
   for (size_t i = 0; i < kCount; ++i) {
     if (!in_use_[i]) {
       in_use_[i] = true;
       return kReservedIds[i];
     }
   }
-  return kNoGuid;
+  return NoGUID;
 }
 
-bool ReservedIds::Release(const Guid& id) {
+bool ReservedIds::Release(const GUID& id) {
   for (size_t i = 0; i < kCount; ++i) {
-    if (SameGuid(kReservedIds[i], id)) {
+    if (SameGUID(kReservedIds[i], id)) {
       if (!in_use_[i]) return false;
       in_use_[i] = false;
       return true;
@@ -61,6 +61,6 @@ bool ReservedIds::Release(const Guid& id) {
   return false;
 }
 
-const Guid& ReservedIds::Id(size_t number) { return kReservedIds[number - 1]; }
+const GUID& ReservedIds::Id(size_t number) { return kReservedIds[number - 1]; }
 
-}  // namespace framework::packages
+}  // namespace framework

@@ -1,4 +1,4 @@
-#include "framework/packages/package_table.h"
+#include "framework/api/package_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +9,31 @@
 #include <string>
 #include <vector>
 
-#include "framework/packages/package_log_lines.h"
+#include "framework/api/log_format.h"
 #include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_module_loader.h"
 #include "platform/fake/fake_ui.h"
 
-namespace framework::packages {
+namespace framework {
 namespace {
 
-constexpr Guid kPackageA = {0x11111111, 0x1111, 0x1111, {1, 1, 1, 1, 1, 1, 1, 1}};
-constexpr Guid kPackageB = {0x22222222, 0x2222, 0x2222, {2, 2, 2, 2, 2, 2, 2, 2}};
+constexpr GUID kPackageA = {0x11111111, 0x1111, 0x1111, {1, 1, 1, 1, 1, 1, 1, 1}};
+constexpr GUID kPackageB = {0x22222222, 0x2222, 0x2222, {2, 2, 2, 2, 2, 2, 2, 2}};
+
+std::string LoadedLine(std::string_view file_name, const GUID& id) {
+  return ApiLogLine("Load library succesfull.", 30, "Name:", 5, file_name, GuidToText(id));
+}
+std::string LoadFailedLine(std::string_view file_name, const GUID& id) {
+  return ApiLogLine("Load library failed.", 30, "Name:", 5, file_name, GuidToText(id));
+}
+std::string UnloadedLine(std::string_view file_name, const GUID& id) {
+  return ApiLogLine("Library unloaded.", 30, "Name:", 5, file_name, GuidToText(id), true);
+}
 
 class RecordingListener : public PackageListener {
  public:
-  void PackageUnloaded(const Guid& package_id) override {
-    unloaded.push_back(GuidText(package_id));
+  void PackageUnloaded(const GUID& package_id) override {
+    unloaded.push_back(GuidToText(package_id));
   }
   std::vector<std::string> unloaded;
 };
@@ -41,7 +50,7 @@ class PackageTableTest : public ::testing::Test {
   void AddModule(const std::string& file_name) {
     auto& procedures = loader_.libraries[file_name].procedures;
     procedures["Initialize"] = [this, file_name] {
-      initialized_under.push_back(GuidText(table_.LoadingPackageID()));
+      initialized_under.push_back(GuidToText(table_.LoadingPackageID()));
       table_.ChangeFactoryCount(table_.LoadingPackageID(), +1);
       registered_by[file_name] = table_.LoadingPackageID();
     };
@@ -50,17 +59,20 @@ class PackageTableTest : public ::testing::Test {
     };
   }
 
-  const std::deque<std::string>& LogLines() { return *log_.GetLog(); }
+  PackageTable::Services Services(platform::FakeModuleLoader& loader,
+                                  std::deque<std::string>& log) {
+    return {&loader, &ui_, &clock_, [&log](const std::string& line) { log.push_front(line); }};
+  }
+  const std::deque<std::string>& LogLines() { return log_; }
 
   platform::FakeModuleLoader loader_;
   platform::FakeUi ui_;
   platform::FakeClock clock_;
-  platform::FakeLocale locale_;
-  ApiLog log_{clock_, locale_};
-  PackageTable table_{{loader_, ui_, clock_, log_}, false};
+  std::deque<std::string> log_;
+  PackageTable table_{Services(loader_, log_), false};
   RecordingListener listener_;
   std::vector<std::string> initialized_under;
-  std::map<std::string, Guid> registered_by;
+  std::map<std::string, GUID> registered_by;
 };
 
 TEST_F(PackageTableTest, RegisterPackageKeepsTheFirstFileNameCutTo150Characters) {
@@ -74,11 +86,11 @@ TEST_F(PackageTableTest, RegisterPackageKeepsTheFirstFileNameCutTo150Characters)
 TEST_F(PackageTableTest, LoadsThroughInitializeUnderThePackageGuid) {
   AddModule("VqModA.zpk");
   table_.RegisterPackage(kPackageA, "VqModA.zpk");
-  EXPECT_TRUE(SameGuid(table_.LoadPackage(kPackageA, "VqModA.zpk", true), kPackageA));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(kPackageA, "VqModA.zpk", true), kPackageA));
 
   EXPECT_EQ(loader_.calls, std::vector<std::string>{"VqModA.zpk:Initialize"});
-  EXPECT_EQ(initialized_under, std::vector<std::string>{GuidText(kPackageA)});
-  EXPECT_TRUE(SameGuid(table_.LoadingPackageID(), kNoGuid));
+  EXPECT_EQ(initialized_under, std::vector<std::string>{GuidToText(kPackageA)});
+  EXPECT_TRUE(SameGUID(table_.LoadingPackageID(), NoGUID));
   const rPackage& package = table_.Packages()[0];
   EXPECT_NE(package.Handle, 0u);
   EXPECT_TRUE(package.OnDemand);
@@ -110,7 +122,7 @@ TEST_F(PackageTableTest, ALibraryAlreadyThereIsNotLoadedAgain) {
   AddModule("vqmoda.ZPK");
   table_.LoadPackage(kPackageA, "C:\\mods\\VqModA.zpk", false);
   // Same file without folder and case under another GUID.
-  EXPECT_TRUE(SameGuid(table_.LoadPackage(kPackageB, "vqmoda.ZPK", false), kNoGuid));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(kPackageB, "vqmoda.ZPK", false), NoGUID));
   EXPECT_EQ(loader_.loads.size(), 1u);
 }
 
@@ -119,7 +131,7 @@ TEST_F(PackageTableTest, APackageServedByFactoriesIsNotLoaded) {
   table_.RegisterPackage(kPackageA, "VqModA.zpk");
   table_.ChangeFactoryCount(kPackageA, +1);
   EXPECT_TRUE(table_.IsPackageLoaded(kPackageA));
-  EXPECT_TRUE(SameGuid(table_.LoadPackage(kPackageA, "VqModA.zpk", false), kNoGuid));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(kPackageA, "VqModA.zpk", false), NoGUID));
   EXPECT_TRUE(loader_.loads.empty());
 }
 
@@ -127,15 +139,15 @@ TEST_F(PackageTableTest, LibrariesWithoutGuidTakeReservedGuidsInOrder) {
   AddModule("one.zpk");
   AddModule("two.zpk");
   AddModule("three.zpk");
-  EXPECT_TRUE(SameGuid(table_.LoadPackage(kNoGuid, "one.zpk", false), ReservedIds::Id(1)));
-  EXPECT_TRUE(SameGuid(table_.LoadPackage(kNoGuid, "two.zpk", false), ReservedIds::Id(2)));
-  EXPECT_EQ(initialized_under,
-            (std::vector<std::string>{GuidText(ReservedIds::Id(1)), GuidText(ReservedIds::Id(2))}));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "one.zpk", false), ReservedIds::Id(1)));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "two.zpk", false), ReservedIds::Id(2)));
+  EXPECT_EQ(initialized_under, (std::vector<std::string>{GuidToText(ReservedIds::Id(1)),
+                                                         GuidToText(ReservedIds::Id(2))}));
 
   EXPECT_TRUE(table_.UnloadPackage(ReservedIds::Id(1)));
   ASSERT_EQ(table_.Packages().size(), 1u);
   EXPECT_EQ(table_.Packages()[0].FileName, "two.zpk");
-  EXPECT_TRUE(SameGuid(table_.LoadPackage(kNoGuid, "three.zpk", false), ReservedIds::Id(1)));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "three.zpk", false), ReservedIds::Id(1)));
 }
 
 TEST_F(PackageTableTest, FailedLoads) {
@@ -159,26 +171,26 @@ TEST_F(PackageTableTest, FailedLoads) {
     SCOPED_TRACE(c.name);
     platform::FakeModuleLoader loader;
     c.prepare(loader);
-    ApiLog log{clock_, locale_};
-    PackageTable table{{loader, ui_, clock_, log}, false};
-    EXPECT_TRUE(SameGuid(table.LoadPackage(kPackageA, "bad.zpk", false), kNoGuid));
+    std::deque<std::string> log;
+    PackageTable table{Services(loader, log), false};
+    EXPECT_TRUE(SameGUID(table.LoadPackage(kPackageA, "bad.zpk", false), NoGUID));
     const rPackage& package = table.Packages().at(0);
     EXPECT_EQ(package.Handle, 0u);
     EXPECT_EQ(package.FailureCount, 1u);
     EXPECT_EQ(package.LoadCount, 0u);
     EXPECT_EQ(loader.frees, c.frees);
-    EXPECT_EQ(log.GetLog()->front().substr(0, LoadFailedLine("bad.zpk", kPackageA).size()),
+    EXPECT_EQ(log.front().substr(0, LoadFailedLine("bad.zpk", kPackageA).size()),
               LoadFailedLine("bad.zpk", kPackageA));
-    EXPECT_TRUE(SameGuid(table.LoadingPackageID(), kNoGuid));
+    EXPECT_TRUE(SameGUID(table.LoadingPackageID(), NoGUID));
   }
 }
 
 // The reserved GUID taken for a load that fails is free again for the next library.
 TEST_F(PackageTableTest, AFailedLoadReleasesItsReservedGuid) {
   AddModule("good.zpk");
-  EXPECT_TRUE(SameGuid(table_.LoadPackage(kNoGuid, "missing.zpk", false), kNoGuid));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "missing.zpk", false), NoGUID));
   EXPECT_EQ(table_.Packages().at(0).FailureCount, 1u);
-  EXPECT_TRUE(SameGuid(table_.LoadPackage(kNoGuid, "good.zpk", false), ReservedIds::Id(1)));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "good.zpk", false), ReservedIds::Id(1)));
 }
 
 // Factories a library registered before its "Initialize" failed are dropped with it.
@@ -189,7 +201,7 @@ TEST_F(PackageTableTest, AFailedInitializeDropsTheFactoriesItRegistered) {
   };
   table_.RegisterPackage(kPackageA, "half.zpk");
   table_.LoadPackage(kPackageA, "half.zpk", true);
-  EXPECT_EQ(listener_.unloaded, std::vector<std::string>{GuidText(kPackageA)});
+  EXPECT_EQ(listener_.unloaded, std::vector<std::string>{GuidToText(kPackageA)});
   EXPECT_EQ(table_.Packages()[0].FactoryCount, 0u);
 }
 
@@ -201,7 +213,7 @@ TEST_F(PackageTableTest, UnloadCallsFinalizeFreesAndDropsTheFactories) {
   EXPECT_EQ(loader_.calls,
             (std::vector<std::string>{"VqModA.zpk:Initialize", "VqModA.zpk:Finalize"}));
   EXPECT_EQ(loader_.frees, std::vector<std::string>{"VqModA.zpk"});
-  EXPECT_EQ(listener_.unloaded, std::vector<std::string>{GuidText(kPackageA)});
+  EXPECT_EQ(listener_.unloaded, std::vector<std::string>{GuidToText(kPackageA)});
   EXPECT_EQ(ui_.message_pumps, 1);
   const rPackage& package = table_.Packages()[0];
   EXPECT_EQ(package.Handle, 0u);
@@ -292,7 +304,7 @@ TEST_F(PackageTableTest, EnumPackagesReportsEachEntry) {
   table_.RegisterPackage(kPackageB, "b.zpk");
   table_.ChangeFactoryCount(kPackageB, +1);
   std::vector<std::string> seen;
-  table_.EnumPackages([&](const Guid& id, const std::string& name, bool without_module,
+  table_.EnumPackages([&](const GUID& id, const std::string& name, bool without_module,
                           bool available, bool on_demand, uint32_t, uint32_t load_count, uint32_t,
                           uint32_t, int32_t) {
     seen.push_back(name + " " + std::to_string(without_module) + std::to_string(available) +
@@ -304,9 +316,9 @@ TEST_F(PackageTableTest, EnumPackagesReportsEachEntry) {
 
 TEST_F(PackageTableTest, TheDevelopmentEnvironmentLoadsLibrariesWithoutInitialize) {
   loader_.libraries["plain.zpk"];
-  PackageTable table{{loader_, ui_, clock_, log_}, true};
-  EXPECT_TRUE(SameGuid(table.LoadPackage(kPackageA, "plain.zpk", false), kPackageA));
+  PackageTable table{Services(loader_, log_), true};
+  EXPECT_TRUE(SameGUID(table.LoadPackage(kPackageA, "plain.zpk", false), kPackageA));
 }
 
 }  // namespace
-}  // namespace framework::packages
+}  // namespace framework
