@@ -79,4 +79,4 @@ inline constexpr HRESULT kVqPendingError = E_NOTIMPL;
 // with VqTakeErrorText; COM's error object on Windows.
 void VqSetErrorText(const OLECHAR* text, UINT length);
 // Takes the calling thread's error text (nullptr when none) and clears it.
-BSTR VqTakeErrorText();
+[[nodiscard]] BSTR VqTakeErrorText();

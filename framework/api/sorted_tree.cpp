@@ -55,7 +55,19 @@ HRESULT TVqSortedTreeParent::ElementKeyImpl(int32_t index, int32_t capacity, VqV
   });
 }
 
-TVqSortedTree::TVqSortedTree(int32_t chunk_size) : VqImplements(chunk_size) {}
+VqBool TVqSortedTreeParent::DeleteImpl(const VqVariant* key, int32_t key_length) {
+  return core_.Delete(KeyFromVq(key, key_length)) ? 1 : 0;
+}
+
+VqBool TVqSortedTreeParent::ExistsImpl(const VqVariant* key, int32_t key_length) {
+  return core_.Find(KeyFromVq(key, key_length)) != nullptr ? 1 : 0;
+}
+
+HRESULT TVqSortedTreeParent::SetCaseSensitiveImpl(VqBool value) {
+  return SafeCall([&] { core_.SetCaseSensitive(value != 0); });
+}
+
+TVqSortedTree::TVqSortedTree(int32_t chunk_size) : TVqSortedTreeCommon(chunk_size) {}
 
 void* TVqSortedTree::OwnInterface(const IID& iid) {
   if (SameGUID(iid, IID_IVqSortedTree)) return static_cast<IVqSortedTree*>(this);
@@ -70,25 +82,10 @@ HRESULT TVqSortedTree::Add(const VqVariant* key, int32_t key_length, void* data,
   });
 }
 
-int32_t TVqSortedTree::GetCount() { return core().Count(); }
-
-HRESULT TVqSortedTree::ElementID(int32_t index, int32_t pos, VqVariant* result) {
-  return ElementIDImpl(index, pos, result);
-}
-
-HRESULT TVqSortedTree::ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
-                                  int32_t* length) {
-  return ElementKeyImpl(index, capacity, parts, length);
-}
-
 HRESULT TVqSortedTree::ElementData(int32_t index, void** result) {
   if (result == nullptr) return E_POINTER;
   *result = nullptr;
   return SafeCall([&] { *result = core().GetNode(index).Data; });
-}
-
-VqBool TVqSortedTree::Delete(const VqVariant* key, int32_t key_length) {
-  return core().Delete(KeyFromVq(key, key_length)) ? 1 : 0;
 }
 
 void* TVqSortedTree::Find(const VqVariant* key, int32_t key_length) {
@@ -96,22 +93,10 @@ void* TVqSortedTree::Find(const VqVariant* key, int32_t key_length) {
   return node != nullptr ? node->Data : nullptr;
 }
 
-VqBool TVqSortedTree::Exists(const VqVariant* key, int32_t key_length) {
-  return core().Find(KeyFromVq(key, key_length)) != nullptr ? 1 : 0;
-}
-
-void TVqSortedTree::Clear() { core().Clear(); }
-
-HRESULT TVqSortedTree::SetCaseSensitive(VqBool value) {
-  return SafeCall([&] { core().SetCaseSensitive(value != 0); });
-}
-
-VqBool TVqSortedTree::GetCaseSensitive() { return core().CaseSensitive() ? 1 : 0; }
-
 void TVqSortedTree::SetOnFreeData(TVqFreeDataEvent event) { OnFreeData = event; }
 
 TVqSortedTreeOfInterfaces::TVqSortedTreeOfInterfaces(int32_t chunk_size)
-    : VqImplements(chunk_size) {}
+    : TVqSortedTreeCommon(chunk_size) {}
 
 // The base's destructor could no longer reach this class's FreeNodeData.
 TVqSortedTreeOfInterfaces::~TVqSortedTreeOfInterfaces() { core().Clear(); }
@@ -148,17 +133,6 @@ HRESULT TVqSortedTreeOfInterfaces::Add(const VqVariant* key, int32_t key_length,
   return status;
 }
 
-int32_t TVqSortedTreeOfInterfaces::GetCount() { return core().Count(); }
-
-HRESULT TVqSortedTreeOfInterfaces::ElementID(int32_t index, int32_t pos, VqVariant* result) {
-  return ElementIDImpl(index, pos, result);
-}
-
-HRESULT TVqSortedTreeOfInterfaces::ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
-                                              int32_t* length) {
-  return ElementKeyImpl(index, capacity, parts, length);
-}
-
 namespace {
 
 // The interface a cell holds, with a reference for the caller.
@@ -189,10 +163,6 @@ HRESULT TVqSortedTreeOfInterfaces::ElementDataAs(int32_t index, GUID iid, void**
   });
 }
 
-VqBool TVqSortedTreeOfInterfaces::Delete(const VqVariant* key, int32_t key_length) {
-  return core().Delete(KeyFromVq(key, key_length)) ? 1 : 0;
-}
-
 void TVqSortedTreeOfInterfaces::Find(const VqVariant* key, int32_t key_length, IUnknown** intf) {
   if (intf == nullptr) return;
   HandOut(core().Find(KeyFromVq(key, key_length)), intf);
@@ -204,18 +174,6 @@ void TVqSortedTreeOfInterfaces::FindAs(const VqVariant* key, int32_t key_length,
   HandOut(core().Find(KeyFromVq(key, key_length)), intf);
   QueryAs(*intf, iid, obj);
 }
-
-VqBool TVqSortedTreeOfInterfaces::Exists(const VqVariant* key, int32_t key_length) {
-  return core().Find(KeyFromVq(key, key_length)) != nullptr ? 1 : 0;
-}
-
-void TVqSortedTreeOfInterfaces::Clear() { core().Clear(); }
-
-HRESULT TVqSortedTreeOfInterfaces::SetCaseSensitive(VqBool value) {
-  return SafeCall([&] { core().SetCaseSensitive(value != 0); });
-}
-
-VqBool TVqSortedTreeOfInterfaces::GetCaseSensitive() { return core().CaseSensitive() ? 1 : 0; }
 
 HRESULT VQ_STDCALL CreateSortedTree(IUnknown** obj) { return MakeTree<TVqSortedTree>(500, obj); }
 

@@ -22,6 +22,9 @@ class TVqSortedTreeParent : public TVqAggregObject, public NodeDataOwner {
  protected:
   HRESULT ElementIDImpl(int32_t index, int32_t pos, VqVariant* result);
   HRESULT ElementKeyImpl(int32_t index, int32_t capacity, VqVariant* parts, int32_t* length);
+  VqBool DeleteImpl(const VqVariant* key, int32_t key_length);
+  VqBool ExistsImpl(const VqVariant* key, int32_t key_length);
+  HRESULT SetCaseSensitiveImpl(VqBool value);
 
   TVqFreeDataEvent OnFreeData{nullptr, nullptr};
 
@@ -29,23 +32,41 @@ class TVqSortedTreeParent : public TVqAggregObject, public NodeDataOwner {
   SortedTreeCore core_;
 };
 
-class TVqSortedTree : public VqImplements<TVqSortedTreeParent, IVqSortedTree> {
+// The operations both tree interfaces have in the same form.
+template <class Interface>
+class TVqSortedTreeCommon : public VqImplements<TVqSortedTreeParent, Interface> {
+ public:
+  using VqImplements<TVqSortedTreeParent, Interface>::VqImplements;
+
+  int32_t VQ_STDCALL GetCount() override { return this->core().Count(); }
+  HRESULT VQ_STDCALL ElementID(int32_t index, int32_t pos, VqVariant* result) override {
+    return this->ElementIDImpl(index, pos, result);
+  }
+  HRESULT VQ_STDCALL ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
+                                int32_t* length) override {
+    return this->ElementKeyImpl(index, capacity, parts, length);
+  }
+  VqBool VQ_STDCALL Delete(const VqVariant* key, int32_t key_length) override {
+    return this->DeleteImpl(key, key_length);
+  }
+  VqBool VQ_STDCALL Exists(const VqVariant* key, int32_t key_length) override {
+    return this->ExistsImpl(key, key_length);
+  }
+  void VQ_STDCALL Clear() override { this->core().Clear(); }
+  HRESULT VQ_STDCALL SetCaseSensitive(VqBool value) override {
+    return this->SetCaseSensitiveImpl(value);
+  }
+  VqBool VQ_STDCALL GetCaseSensitive() override { return this->core().CaseSensitive() ? 1 : 0; }
+};
+
+class TVqSortedTree : public TVqSortedTreeCommon<IVqSortedTree> {
  public:
   explicit TVqSortedTree(int32_t chunk_size);
 
   HRESULT VQ_STDCALL Add(const VqVariant* key, int32_t key_length, void* data, int32_t data_size,
                          VqBool* result) override;
-  int32_t VQ_STDCALL GetCount() override;
-  HRESULT VQ_STDCALL ElementID(int32_t index, int32_t pos, VqVariant* result) override;
-  HRESULT VQ_STDCALL ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
-                                int32_t* length) override;
   HRESULT VQ_STDCALL ElementData(int32_t index, void** result) override;
-  VqBool VQ_STDCALL Delete(const VqVariant* key, int32_t key_length) override;
   void* VQ_STDCALL Find(const VqVariant* key, int32_t key_length) override;
-  VqBool VQ_STDCALL Exists(const VqVariant* key, int32_t key_length) override;
-  void VQ_STDCALL Clear() override;
-  HRESULT VQ_STDCALL SetCaseSensitive(VqBool value) override;
-  VqBool VQ_STDCALL GetCaseSensitive() override;
   void VQ_STDCALL SetOnFreeData(TVqFreeDataEvent event) override;
 
  protected:
@@ -53,28 +74,18 @@ class TVqSortedTree : public VqImplements<TVqSortedTreeParent, IVqSortedTree> {
   void* OwnInterface(const IID& iid) override;
 };
 
-class TVqSortedTreeOfInterfaces
-    : public VqImplements<TVqSortedTreeParent, IVqSortedTreeOfInterfaces> {
+class TVqSortedTreeOfInterfaces : public TVqSortedTreeCommon<IVqSortedTreeOfInterfaces> {
  public:
   explicit TVqSortedTreeOfInterfaces(int32_t chunk_size);
   ~TVqSortedTreeOfInterfaces() override;
 
   HRESULT VQ_STDCALL Add(const VqVariant* key, int32_t key_length, IUnknown* intf,
                          VqBool* result) override;
-  int32_t VQ_STDCALL GetCount() override;
-  HRESULT VQ_STDCALL ElementID(int32_t index, int32_t pos, VqVariant* result) override;
-  HRESULT VQ_STDCALL ElementKey(int32_t index, int32_t capacity, VqVariant* parts,
-                                int32_t* length) override;
   HRESULT VQ_STDCALL ElementData(int32_t index, IUnknown** intf) override;
   HRESULT VQ_STDCALL ElementDataAs(int32_t index, GUID iid, void** obj, IUnknown** intf) override;
-  VqBool VQ_STDCALL Delete(const VqVariant* key, int32_t key_length) override;
   void VQ_STDCALL Find(const VqVariant* key, int32_t key_length, IUnknown** intf) override;
   void VQ_STDCALL FindAs(const VqVariant* key, int32_t key_length, GUID iid, void** obj,
                          IUnknown** intf) override;
-  VqBool VQ_STDCALL Exists(const VqVariant* key, int32_t key_length) override;
-  void VQ_STDCALL Clear() override;
-  HRESULT VQ_STDCALL SetCaseSensitive(VqBool value) override;
-  VqBool VQ_STDCALL GetCaseSensitive() override;
 
   // Releases the cell's interface, then frees the cell as the base does.
   void FreeNodeData(TVqNode& node) override;

@@ -65,6 +65,15 @@ TEST(SortedTreeTest, CaseRuleAppliesToStringsOnly) {
   }
 }
 
+TEST(SortedTreeTest, AnEightBitStringSearchedForComparesAsText) {
+  TestTree t;
+  int value = 0;
+  t.tree.Add({I(5), Variant::Double(2.5)}, &value, 0);
+  EXPECT_EQ(t.tree.Find({S("5"), S("2.5")}), &value);
+  EXPECT_EQ(t.tree.Find({S("5"), W("2.5")}), nullptr);  // a wide string orders after numbers
+  EXPECT_EQ(t.tree.Find({Variant::Byte(5), Variant::Single(2.5f)}), &value);
+}
+
 TEST(SortedTreeTest, KeyPositionsKeepTheTypeTheyWereGiven) {
   TestTree t;
   EXPECT_TRUE(t.tree.Add({N(), I(5)}, nullptr, 0));

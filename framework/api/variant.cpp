@@ -122,7 +122,7 @@ std::string Variant::ToText() const {
   if (IsText()) return text_;
   if (type_ == kVarBoolean) return integer_ != 0 ? "True" : "False";
   if (IsReal() || type_ == kVarCurrency) {
-    std::snprintf(text, sizeof text, "%.15Lg", ToNumber());
+    std::snprintf(text, sizeof text, "%.15g", static_cast<double>(ToNumber()));
     return text;
   }
   if (IsUnsignedType(type_)) {

@@ -249,7 +249,7 @@ TEST_F(VqApiTest, BasicsAndOperationsNotBuiltYet) {
   EXPECT_TRUE(SameGUID(loaded, NoGUID));
   ComPtr<IUnknown> lines;
   EXPECT_EQ(api().GetLog(lines.Put()), kVqPendingError);
-  VqTakeErrorText();
+  EXPECT_EQ(Bstr::Attach(VqTakeErrorText()).ToUtf8(), "GetLog: not available yet");
 }
 
 TEST_F(VqApiTest, FactoryObjectsLockTheirPackage) {
