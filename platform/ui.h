@@ -24,6 +24,8 @@ class Ui {
   // at a time. False when the system refuses.
   virtual bool LockWindowUpdate(WindowHandle window) = 0;
   virtual void UnlockWindowUpdate() = 0;
+  // Handles the window messages waiting in the calling thread's queue, then returns.
+  virtual void ProcessMessages() = 0;
 };
 
 }  // namespace platform

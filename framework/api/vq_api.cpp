@@ -6,6 +6,7 @@
 #include "framework/api/framework_context.h"
 #include "framework/api/log_format.h"
 #include "framework/api/sorted_tree.h"
+#include "framework/catalogue/register_all.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr size_t kLogLineChars = 240;
 constexpr size_t kLogLines = 300;
-constexpr size_t kFileNameChars = 150;
 
 const GUID kTreeKeys[] = {INT_VQ_SORTEDTREE, INT_VQ_SORTEDTREE_SMALL, INT_VQ_SORTEDTREE_INTERFACES};
 
@@ -32,7 +32,12 @@ TVqSortedTreeKey InterfaceKey(const GUID& iid) {
 }
 
 TVqAPI::TVqAPI(const VqApiSettings& settings)
-    : message_boxes_(settings.message_boxes), clock_(settings.clock) {
+    : message_boxes_(settings.message_boxes),
+      clock_(settings.clock),
+      Packages({settings.module_loader, settings.ui, settings.clock,
+                [this](const std::string& line) { AddLogLine(line, false); }},
+               settings.IsDevHost) {
+  Packages.SetListener(this);
   ComPtr<IUnknown> tree;
   CheckResult(CreateSortedTree(tree.Put()));
   Registry = SortedTreeClient(tree.As<IVqSortedTree>(IID_IVqSortedTree));
@@ -46,13 +51,10 @@ TVqAPI::TVqAPI(const VqApiSettings& settings)
 
 TVqAPI::~TVqAPI() {
   for (const GUID& key : kTreeKeys) UnregisterFactory(key);
-  for (size_t i = Packages.size(); i-- > 0;) {
-    if (Packages[i].Handle == 0) continue;
-    try {
-      UnloadPackageImpl(Packages[i].PackageID);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "VqAPI: %s\n", error.what());
-    }
+  try {
+    Packages.UnloadAll();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "VqAPI: %s\n", error.what());
   }
   // The tree frees the records' memory; their counted fields are released here.
   for (int32_t i = 0; i < Registry.Count(); ++i) {
@@ -100,73 +102,68 @@ rInterface& TVqAPI::AddRecord(const GUID& iid, const std::string& name, const GU
   return *record;
 }
 
-rPackage* TVqAPI::FindPackage(const GUID& package_id) {
-  for (rPackage& package : Packages) {
-    if (framework::SameGUID(package.PackageID, package_id)) return &package;
-  }
-  return nullptr;
-}
-
 const rPackage* TVqAPI::FindPackageEntry(const GUID& package_id) const {
-  return const_cast<TVqAPI*>(this)->FindPackage(package_id);
+  return Packages.Find(package_id);
 }
 
 void TVqAPI::ChangePackageLock(GUID package_id, int8_t delta) {
-  rPackage* package = FindPackage(package_id);
-  if (package == nullptr) return;
-  package->LockCount += delta;
-  if (package->LockCount == 0 && package->OnDemand) UnloadPending = true;
+  Packages.ChangePackageLock(package_id, delta);
 }
 
 HRESULT TVqAPI::LoadPackage(GUID package_id, BSTR file_name, GUID* loaded_id) {
   if (loaded_id != nullptr) *loaded_id = NoGUID;
-  return SafeCall([] { throw VqPendingError::For("LoadPackage"); });
-}
-
-VqBool TVqAPI::IsPackageLoaded(GUID package_id) {
-  const rPackage* package = FindPackage(package_id);
-  return package != nullptr && (package->Handle != 0 || package->FactoryCount > 0) ? 1 : 0;
-}
-
-HRESULT TVqAPI::RegisterPackage(GUID package_id, BSTR file_name) {
   return SafeCall([&] {
-    rPackage* package = FindPackage(package_id);
-    if (package == nullptr) {
-      Packages.push_back(rPackage{});
-      package = &Packages.back();
-      package->PackageID = package_id;
-    }
-    if (package->FileName.empty()) {
-      package->FileName = FirstChars(Bstr::BstrToUtf8(file_name), kFileNameChars);
-    }
+    const GUID loaded = Packages.LoadPackage(package_id, Bstr::BstrToUtf8(file_name), Loading);
+    if (loaded_id != nullptr) *loaded_id = loaded;
   });
 }
 
-bool TVqAPI::UnloadPackageImpl(const GUID& package_id) {
-  const rPackage* package = FindPackage(package_id);
-  if (package == nullptr || package->Handle == 0 || package->LockCount != 0) return false;
-  throw VqPendingError::For("UnloadPackage");
+VqBool TVqAPI::IsPackageLoaded(GUID package_id) {
+  return Packages.IsPackageLoaded(package_id) ? 1 : 0;
+}
+
+HRESULT TVqAPI::RegisterPackage(GUID package_id, BSTR file_name) {
+  return SafeCall([&] { Packages.RegisterPackage(package_id, Bstr::BstrToUtf8(file_name)); });
 }
 
 HRESULT TVqAPI::UnloadPackage(GUID package_id, VqBool* result) {
   if (result != nullptr) *result = 0;
   return SafeCall([&] {
-    const bool unloaded = UnloadPackageImpl(package_id);
+    const bool unloaded = Packages.UnloadPackage(package_id);
     if (result != nullptr) *result = unloaded ? 1 : 0;
   });
 }
 
-void TVqAPI::UnloadUnusedPackages() {
-  std::vector<GUID> unused;
-  for (const rPackage& package : Packages) {
-    if (package.OnDemand && package.LockCount == 0) unused.push_back(package.PackageID);
+void TVqAPI::PackageUnloaded(const GUID& package_id) {
+  for (int32_t i = 0; i < Registry.Count(); ++i) {
+    auto& record = *static_cast<rInterface*>(Registry.ElementData(i));
+    if (!record.HasFactory || !framework::SameGUID(record.PackageID, package_id)) continue;
+    ComPtr<IUnknown> dropped = std::move(record.Instance);
+    record.Factory = nullptr;
+    record.HasFactory = false;
   }
-  for (const GUID& package_id : unused) UnloadPackageImpl(package_id);
-  UnloadPending = false;
 }
 
 HRESULT TVqAPI::RegisterAll() {
-  return SafeCall([] { throw VqPendingError::For("RegisterAll"); });
+  return SafeCall([&] {
+    class Registry : public catalogue::CatalogueRegistry {
+     public:
+      explicit Registry(TVqAPI& api) : api_(api) {}
+      void RegisterPackage(const GUID& package_id, std::string_view file_name) override {
+        CheckResult(api_.RegisterPackage(package_id, Bstr(std::string(file_name)).get()));
+      }
+      void RegisterInterface(const GUID& iid, const GUID& package_id, std::string_view name,
+                             int category, int reserved) override {
+        CheckResult(api_.RegisterInterface(iid, package_id, Bstr(std::string(name)).get(),
+                                           static_cast<uint8_t>(category),
+                                           static_cast<uint8_t>(reserved)));
+      }
+
+     private:
+      TVqAPI& api_;
+    } registry(*this);
+    catalogue::RegisterAll(registry);
+  });
 }
 
 HRESULT TVqAPI::GetInterface(GUID iid, IUnknown** obj) {
@@ -185,14 +182,14 @@ void TVqAPI::PopCreatingIID() {
 }
 
 ComPtr<IUnknown> TVqAPI::GetInterfaceImpl(const GUID& iid) {
-  if (UnloadPending) UnloadUnusedPackages();
+  if (Packages.UnloadPending()) Packages.UnloadUnusedPackages();
   ComPtr<IUnknown> obj;
   rInterface* record = FindRecord(iid);
   try {
     if (record != nullptr && AutoLoadPackages && !record->HasFactory) {
       Loading = true;
       try {
-        const rPackage* package = FindPackage(record->PackageID);
+        const rPackage* package = Packages.Find(record->PackageID);
         if (package != nullptr && !package->FileName.empty()) {
           GUID loaded = NoGUID;
           const Bstr file_name(package->FileName);
@@ -316,12 +313,12 @@ VqBool TVqAPI::RegisterFactory(TVqInterfaceFactory factory, GUID iid, VqBool sin
     }
     return 0;
   }
-  if (record == nullptr) record = &AddRecord(iid, "[nieznany]", LoadingPackageID);
+  if (record == nullptr) record = &AddRecord(iid, "[nieznany]", Packages.LoadingPackageID());
   record->Singleton = singleton != 0;
   record->FreeWhenUnused = free_when_unused != 0;
   record->Factory = factory;
   record->HasFactory = true;
-  if (rPackage* package = FindPackage(record->PackageID)) ++package->FactoryCount;
+  Packages.ChangeFactoryCount(record->PackageID, +1);
   return 1;
 }
 
@@ -331,7 +328,7 @@ VqBool TVqAPI::UnregisterFactory(GUID iid) {
   ComPtr<IUnknown> dropped = std::move(record->Instance);
   record->Factory = nullptr;
   record->HasFactory = false;
-  if (rPackage* package = FindPackage(record->PackageID)) --package->FactoryCount;
+  Packages.ChangeFactoryCount(record->PackageID, -1);
   return 1;
 }
 
@@ -353,7 +350,7 @@ void TVqAPI::InstanceRelease(GUID iid) {
   --record->InstanceCount;
   if (AutoLoadPackages && record->InstanceCount == 1 && record->Singleton &&
       record->FreeWhenUnused && !framework::SameGUID(iid, CreatingIID) &&
-      framework::SameGUID(LoadingPackageID, NoGUID)) {
+      framework::SameGUID(Packages.LoadingPackageID(), NoGUID)) {
     // Only the cache still holds the object: dropping it destroys the object, whose own
     // release comes back here once more.
     ComPtr<IUnknown> dropped = std::move(record->Instance);
@@ -375,8 +372,8 @@ void TVqAPI::GetCreatingIID(GUID* iid) {
 HRESULT TVqAPI::EnumPackages(TVqEnumPackagesEvent event) {
   if (event.Code == nullptr) return S_OK;
   return SafeCall([&] {
-    for (size_t i = 0; i < Packages.size(); ++i) {
-      const rPackage package = Packages[i];
+    for (size_t i = 0; i < Packages.Packages().size(); ++i) {
+      const rPackage package = Packages.Packages()[i];
       const Bstr file_name(package.FileName);
       event.Code(event.Self, package.PackageID, file_name.get(),
                  package.Handle == 0 && package.FactoryCount > 0,

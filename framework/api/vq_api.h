@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "framework/api/com_support.h"
+#include "framework/api/package_table.h"
 #include "framework/api/sorted_tree_client.h"
 #include "framework/api/vq_api_intf.h"
 
 namespace platform {
 class Clock;
 class MessageBoxes;
+class ModuleLoader;
+class Ui;
 }  // namespace platform
 
 namespace framework {
@@ -34,20 +37,6 @@ struct rInterface {
   uint8_t Category = 0;
 };
 
-// One module library of the package table.
-struct rPackage {
-  std::string FileName;
-  uintptr_t Handle = 0;
-  GUID PackageID = NoGUID;
-  bool OnDemand = false;
-  int32_t LockCount = 0;
-  uint32_t LoadTime = 0;
-  uint32_t LoadCount = 0;
-  uint32_t FactoryCount = 0;
-  uint32_t TotalLoadTime = 0;
-  uint32_t FailureCount = 0;
-};
-
 // What the API object is given: the seams it shows and stamps through, and the two start-up
 // switches.
 struct VqApiSettings {
@@ -55,9 +44,13 @@ struct VqApiSettings {
   platform::Clock* clock = nullptr;
   bool IsDevHost = false;
   bool ShowWarnings = false;
+  // The module libraries' loader and the message pump run before an unload; without a loader
+  // no library loads.
+  platform::ModuleLoader* module_loader = nullptr;
+  platform::Ui* ui = nullptr;
 };
 
-class TVqAPI : public IVqAPI {
+class TVqAPI : public IVqAPI, private PackageListener {
  public:
   explicit TVqAPI(const VqApiSettings& settings);
   TVqAPI(const TVqAPI&) = delete;
@@ -108,14 +101,13 @@ class TVqAPI : public IVqAPI {
  private:
   ComPtr<IUnknown> GetInterfaceImpl(const GUID& iid);
   rInterface& AddRecord(const GUID& iid, const std::string& name, const GUID& package_id);
-  rPackage* FindPackage(const GUID& package_id);
   void RecordFailure(const GUID& iid, rInterface* record);
   void PopCreatingIID();
   void AddLogLine(const std::string& text, bool verbose);
   void ShowBox(const std::string& text, const std::string& caption, uint32_t style);
   std::vector<GUID>* CategoryList(uint8_t category);
-  void UnloadUnusedPackages();
-  bool UnloadPackageImpl(const GUID& package_id);
+  // Drops the factories of a package whose library is gone.
+  void PackageUnloaded(const GUID& package_id) override;
 
   ULONG ref_count_ = 0;
   platform::MessageBoxes* message_boxes_;
@@ -126,14 +118,12 @@ class TVqAPI : public IVqAPI {
   bool AutoLoadPackages = false;
   bool Loading = false;
   GUID CreatingIID = NoGUID;
-  GUID LoadingPackageID = NoGUID;
-  std::vector<GUID> LoadingPackageStack;
   std::vector<GUID> CreatingIIDStack;
-  std::array<bool, 31> ReservedInUse{};  // 1 to 30
-  std::vector<rPackage> Packages;
+  // The package table with the loading package, its stack, the reserved GUIDs and the pending
+  // unload.
+  PackageTable Packages;
   SortedTreeClient Registry;
   std::array<std::vector<GUID>, 6> CategoryLists;
-  bool UnloadPending = false;
   std::unique_ptr<std::vector<std::string>> LogLines;
   bool VerboseLog = false;
 };

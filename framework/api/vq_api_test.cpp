@@ -244,9 +244,9 @@ TEST_F(VqApiTest, BasicsAndOperationsNotBuiltYet) {
   EXPECT_EQ(api().SameGUID(kWidgetIID, kOtherIID), 0);
   GUID loaded = kWidgetIID;
   const Bstr file("modul.zpk");
-  EXPECT_EQ(api().LoadPackage(kPackageID, file.get(), &loaded), kVqPendingError);
+  // Without a module loader no library loads.
+  EXPECT_EQ(api().LoadPackage(kPackageID, file.get(), &loaded), S_OK);
   EXPECT_TRUE(SameGUID(loaded, NoGUID));
-  EXPECT_EQ(api().RegisterAll(), kVqPendingError);
   ComPtr<IUnknown> lines;
   EXPECT_EQ(api().GetLog(lines.Put()), kVqPendingError);
   EXPECT_EQ(Bstr::Attach(VqTakeErrorText()).ToUtf8(), "GetLog: not available yet");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,10 @@ class FakeUi : public Ui {
     locked_window = 0;
     ++unlocks;
   }
+  void ProcessMessages() override {
+    ++message_pumps;
+    if (on_process_messages) on_process_messages();
+  }
 
   std::optional<std::string> picked_folder;
   std::string browse_title;
@@ -39,6 +44,9 @@ class FakeUi : public Ui {
   WindowHandle locked_window = 0;
   int unlocks = 0;
   bool lock_refused = false;
+  int message_pumps = 0;
+  // Runs inside ProcessMessages, as a message handler of the application would.
+  std::function<void()> on_process_messages;
 };
 
 }  // namespace platform

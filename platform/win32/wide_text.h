@@ -10,6 +10,7 @@ namespace platform {
 // Conversions at the wide-API boundary; ANSI means the system's ANSI code page.
 std::wstring ToWide(std::string_view text, UINT code_page = CP_ACP);
 std::string ToAnsi(std::wstring_view text);
+std::string ToUtf8(std::wstring_view text);
 
 inline std::wstring AsWide(const std::u16string& text) {
   return std::wstring(text.begin(), text.end());

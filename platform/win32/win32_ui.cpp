@@ -99,4 +99,12 @@ bool Win32Ui::LockWindowUpdate(WindowHandle window) {
 
 void Win32Ui::UnlockWindowUpdate() { ::LockWindowUpdate(nullptr); }
 
+void Win32Ui::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
 }  // namespace platform

@@ -11,6 +11,7 @@ class Win32Ui : public Ui {
   bool IsKeyDown(int virtual_key) override;
   bool LockWindowUpdate(WindowHandle window) override;
   void UnlockWindowUpdate() override;
+  void ProcessMessages() override;
 };
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include "framework/api/vq_api.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_message_boxes.h"
+#include "platform/fake/fake_module_loader.h"
+#include "platform/fake/fake_ui.h"
 
 namespace framework::testing {
 
@@ -69,7 +71,8 @@ class ApiTest : public ::testing::Test {
 
   void Start(bool show_warnings = false, bool is_dev_host = false) {
     scope_.reset();
-    scope_.emplace(VqApiSettings{&boxes_, &clock_, is_dev_host, show_warnings});
+    scope_.emplace(
+        VqApiSettings{&boxes_, &clock_, is_dev_host, show_warnings, &module_loader_, &ui_});
   }
   void SetUp() override { Start(); }
   void TearDown() override { scope_.reset(); }
@@ -83,6 +86,8 @@ class ApiTest : public ::testing::Test {
 
   platform::FakeMessageBoxes boxes_;
   platform::FakeClock clock_;
+  platform::FakeModuleLoader module_loader_;
+  platform::FakeUi ui_;
   std::optional<ScopedVqAPI> scope_;
 };
 

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/api/framework_context.h"
+#include "framework/api/log_format.h"
+#include "framework/api/testing/api_testing.h"
+#include "framework/api/vq_api.h"
+
+namespace framework {
+namespace {
+
+using testing::ApiTest;
+using testing::CreateWidget;
+using testing::kOtherIID;
+using testing::kPackageID;
+using testing::kWidgetIID;
+
+constexpr char kModule[] = "VqWidgets.zpk";
+
+std::string Name(TVqAPI& api, const GUID& iid) {
+  BSTR name = nullptr;
+  CheckResult(api.GetInterfaceName(iid, &name));
+  const std::string text = Bstr::BstrToUtf8(name);
+  SysFreeString(name);
+  return text;
+}
+
+class VqApiPackagesTest : public ApiTest {
+ protected:
+  // A module library that registers the widget's factory in "Initialize" and, when
+  // `unregisters`, takes it back in "Finalize".
+  void AddWidgetModule(bool unregisters) {
+    auto& procedures = module_loader_.libraries[kModule].procedures;
+    procedures["Initialize"] = [] { VqAPI()->RegisterFactory(&CreateWidget, kWidgetIID, 0, 0); };
+    // At the API object's end VqAPI is already cleared when the libraries finalize.
+    procedures["Finalize"] = [unregisters] {
+      if (unregisters && VqAPI() != nullptr) VqAPI()->UnregisterFactory(kWidgetIID);
+    };
+    const Bstr file(kModule);
+    CheckResult(api().RegisterPackage(kPackageID, file.get()));
+    const Bstr key("INT_WIDGET");
+    CheckResult(api().RegisterInterface(kWidgetIID, kPackageID, key.get(), 0, 1));
+    api().SetAutoLoadPackages(1);
+  }
+
+  bool LogHas(const std::string& event) {
+    for (const std::string& line : api().LogLinesCopy()) {
+      if (line.starts_with(PadLeft(event, 30) + " ")) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(VqApiPackagesTest, RegisterAllFillsTheCatalogue) {
+  CheckResult(api().RegisterAll());
+  EXPECT_EQ(
+      Name(api(), {0x473EFEE4, 0xB162, 0x4954, {0x9B, 0x94, 0x8B, 0x2A, 0x33, 0xD3, 0xDC, 0x16}}),
+      "INT_VQ_KP_ZUS_ZWUA_EKSPORT_DLG");
+  EXPECT_EQ(api().GetCategoryCount(1), 1);
+  EXPECT_EQ(api().GetCategoryCount(2), 13);
+  EXPECT_EQ(api().GetCategoryCount(3), 1);
+  EXPECT_EQ(api().GetCategoryCount(4), 0);
+  EXPECT_EQ(api().GetCategoryCount(5), 0);
+  // The first IID of category 2 is asked for, and fails: its package is not loaded.
+  ComPtr<IUnknown> obj;
+  CheckResult(api().GetCategoryInterface(2, 0, obj.Put()));
+  EXPECT_FALSE(obj);
+  EXPECT_NE(api().LogLinesCopy().front().find("INT_VQ_FI_FOLDER_SRODKI"), std::string::npos);
+
+  const GUID vq_windows = {
+      0x3AB9690C, 0xAAFF, 0x4C33, {0x97, 0xDD, 0x8A, 0x9F, 0xF4, 0xF5, 0x75, 0xA3}};
+  EXPECT_EQ(api().IsPackageLoaded(vq_windows), 0);
+  ASSERT_NE(api().FindPackageEntry(vq_windows), nullptr);
+
+  std::vector<std::string> packages;
+  api().EnumPackages(TVqEnumPackagesEvent{
+      [](void* self, GUID, BSTR file_name, VqBool, VqBool, VqBool, uint32_t, uint32_t, uint32_t,
+         uint32_t, int32_t) {
+        static_cast<std::vector<std::string>*>(self)->push_back(Bstr::BstrToUtf8(file_name));
+      },
+      &packages});
+  ASSERT_EQ(packages.size(), 73u);
+  EXPECT_EQ(packages.front(), "VqApiMonitor.zpk");
+  EXPECT_EQ(packages.back(), "VqPelto.zpk");
+
+  // The sorted-tree keys, registered by the constructor as "[nieznany]", keep their factories.
+  EXPECT_EQ(Name(api(), INT_VQ_SORTEDTREE), "INT_VQ_SORTEDTREE");
+  const rInterface* tree = api().FindRecord(INT_VQ_SORTEDTREE_SMALL);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->Name, "INT_VQ_SORTEDTREE_SMALL");
+  EXPECT_TRUE(tree->HasFactory);
+  EXPECT_EQ(GuidToText(tree->PackageID), "{348C1ED3-A299-45E4-9657-726A632D511D}");
+
+  // A second run lists the category rows again.
+  CheckResult(api().RegisterAll());
+  EXPECT_EQ(api().GetCategoryCount(2), 26);
+}
+
+// An interface asked for loads its library, which stays while the object lives and goes at the
+// next look-up after the last reference is dropped.
+TEST_F(VqApiPackagesTest, OnDemandLoadAndUnload) {
+  AddWidgetModule(true);
+  ComPtr<IUnknown> widget = Get(kWidgetIID);
+  ASSERT_TRUE(widget);
+  EXPECT_TRUE(module_loader_.IsLoaded(kModule));
+  EXPECT_TRUE(LogHas("Load library succesfull."));
+  EXPECT_TRUE(api().FindPackageEntry(kPackageID)->OnDemand);
+  EXPECT_EQ(api().FindPackageEntry(kPackageID)->LockCount, 1);
+
+  EXPECT_FALSE(Get(kOtherIID));
+  EXPECT_TRUE(module_loader_.IsLoaded(kModule));
+
+  widget.Reset();
+  EXPECT_FALSE(Get(kOtherIID));
+  EXPECT_FALSE(module_loader_.IsLoaded(kModule));
+  EXPECT_EQ(module_loader_.calls,
+            (std::vector<std::string>{"VqWidgets.zpk:Initialize", "VqWidgets.zpk:Finalize"}));
+  EXPECT_TRUE(LogHas("Library unloaded."));
+  EXPECT_EQ(api().IsPackageLoaded(kPackageID), 0);
+
+  // Asked for again: loaded again.
+  EXPECT_TRUE(Get(kWidgetIID));
+  EXPECT_EQ(api().FindPackageEntry(kPackageID)->LoadCount, 2u);
+}
+
+// A library that leaves its factories registered when it goes: they are dropped with it, and
+// the next look-up loads the library again instead of calling into freed code.
+TEST_F(VqApiPackagesTest, FactoriesGoWithTheirLibrary) {
+  AddWidgetModule(false);
+  Get(kWidgetIID).Reset();
+  EXPECT_FALSE(Get(kOtherIID));
+  ASSERT_FALSE(module_loader_.IsLoaded(kModule));
+  EXPECT_FALSE(api().FindRecord(kWidgetIID)->HasFactory);
+
+  EXPECT_TRUE(Get(kWidgetIID));
+  EXPECT_TRUE(module_loader_.IsLoaded(kModule));
+}
+
+TEST_F(VqApiPackagesTest, ExplicitLoadWithoutGuidTakesAReservedOne) {
+  module_loader_.libraries["extra.zpk"].procedures["Initialize"] = [] {};
+  const Bstr file("extra.zpk");
+  GUID loaded = NoGUID;
+  CheckResult(api().LoadPackage(NoGUID, file.get(), &loaded));
+  EXPECT_EQ(GuidToText(loaded), "{1E5CCBBF-4E8E-401C-8357-5D8A9FC5E61F}");
+  VqBool unloaded = 0;
+  CheckResult(api().UnloadPackage(loaded, &unloaded));
+  EXPECT_EQ(unloaded, 1);
+  EXPECT_EQ(api().FindPackageEntry(loaded), nullptr);
+}
+
+}  // namespace
+}  // namespace framework

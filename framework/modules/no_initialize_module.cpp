@@ -1,0 +1,3 @@
+// A library that is no module: it lacks "Initialize".
+
+extern "C" __declspec(dllexport) void Finalize() {}
