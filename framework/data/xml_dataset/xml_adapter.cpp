@@ -233,9 +233,11 @@ bool TJkXMLVirtualDataSetAdapter::SaveData(const std::string& file_name, bool in
     Log("Not saving over " + file_name + ": it did not load");
     return false;
   }
-  std::string bytes;
+  std::function<void(const std::string&)> write;
   if (indent) {
-    bytes = data_document_->SaveIndented();
+    write = [this](const std::string& temporary) {
+      WriteFileBytes(temporary, data_document_->SaveIndented());
+    };
   } else {
     std::unique_ptr<DomNode> root = data_document_->Root();
     std::unique_ptr<DomNode> first = root->FirstChild();
@@ -244,10 +246,10 @@ bool TJkXMLVirtualDataSetAdapter::SaveData(const std::string& file_name, bool in
       root->RemoveChild(*first);
     }
     data_document_->InsertProcessingInstructionFirst("xml", kDeclaration);
-    bytes = data_document_->Save();
+    write = [this](const std::string& temporary) { data_document_->SaveToFile(temporary); };
   }
   std::string error;
-  if (!ReplaceFileContents(file_name, bytes, error)) {
+  if (!WriteReplacingFile(file_name, write, error)) {
     Log(error);
     return false;
   }

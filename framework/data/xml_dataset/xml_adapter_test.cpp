@@ -89,7 +89,7 @@ TEST_F(XmlAdapterTest, PostingKeepsOnlyFieldAttributesButForeignElements) {
   master.Post();
   EXPECT_EQ(Saved(),
             "<KLIENCI><KLIENT><OBCY>x</OBCY><ID>1</ID><NAZWISKO>B &amp; &lt;C&gt;</NAZWISKO>"
-            "<SALDO></SALDO></KLIENT></KLIENCI>\r\n");
+            "<SALDO/></KLIENT></KLIENCI>\r\n");
 }
 
 TEST_F(XmlAdapterTest, DetailInsertCreatesItsContainerInTheMasterRow) {

@@ -63,8 +63,10 @@ class DomDocument {
   virtual bool LoadBytes(std::string_view bytes) = 0;
   virtual DomParseError ParseError() const = 0;
   virtual void InsertProcessingInstructionFirst(std::string_view target, std::string_view data) = 0;
-  // The document as it saves itself.
+  // The document as it saves itself to a stream.
   virtual std::string Save() = 0;
+  // The document saves itself to the file, in the encoding its declaration names.
+  virtual void SaveToFile(const std::string& file_name) = 0;
   // The document written by an XML writer with indentation in Windows-1250.
   virtual std::string SaveIndented() = 0;
   virtual void SetPreserveWhiteSpace(bool value) = 0;

@@ -15,6 +15,24 @@
 
 namespace framework::data::testing {
 
+// Customers (KLIENCI/KLIENT: NAZWISKO, ID, SALDO) and their invoices (FAKTURY/FAKTURA:
+// NUMER, POZYCJE) as master and detail on one adapter.
+inline void DefineCustomersAndInvoices(TVqVirtualDataset& master, TVqVirtualDataset& detail,
+                                       std::shared_ptr<IJkVirtualDataSetAdapter> adapter) {
+  master.SetRootElementName("KLIENCI");
+  master.SetElementName("KLIENT");
+  master.AddField("NAZWISKO", TFieldType::ftString, 30);
+  master.AddField("ID", TFieldType::ftInteger);
+  master.AddField("SALDO", TFieldType::ftFloat);
+  master.SetAdapter(adapter);
+  detail.SetRootElementName("FAKTURY");
+  detail.SetElementName("FAKTURA");
+  detail.AddField("NUMER", TFieldType::ftString, 10);
+  detail.AddField("POZYCJE", TFieldType::ftLargeint);
+  detail.SetAdapter(adapter);
+  detail.SetMasterSource(&master);
+}
+
 // A master dataset of customers and a detail of their invoices on one adapter over the fake
 // document; messages and log lines are collected.
 class XmlDatasetFixture : public ::testing::Test {
@@ -26,18 +44,7 @@ class XmlDatasetFixture : public ::testing::Test {
                                 },
                                 [this](const std::string& line) { log.push_back(line); }});
     document = factory.last_document;
-    master.SetRootElementName("KLIENCI");
-    master.SetElementName("KLIENT");
-    master.AddField("NAZWISKO", TFieldType::ftString, 30);
-    master.AddField("ID", TFieldType::ftInteger);
-    master.AddField("SALDO", TFieldType::ftFloat);
-    master.SetAdapter(adapter);
-    detail.SetRootElementName("FAKTURY");
-    detail.SetElementName("FAKTURA");
-    detail.AddField("NUMER", TFieldType::ftString, 10);
-    detail.AddField("POZYCJE", TFieldType::ftLargeint);
-    detail.SetAdapter(adapter);
-    detail.SetMasterSource(&master);
+    DefineCustomersAndInvoices(master, detail, adapter);
   }
 
   // Loads the text and opens both datasets on their first records.

@@ -117,7 +117,7 @@ class FakeNode : public DomNode {
   std::string Text() const override { return TextOf(*node_); }
   void SetText(std::string_view text) override {
     node_->children.clear();
-    node_->children.push_back(NewNode(Node::Type::kText, "", text));
+    if (!text.empty()) node_->children.push_back(NewNode(Node::Type::kText, "#text", text));
   }
 
  private:
@@ -384,6 +384,10 @@ std::string FakeDomDocument::Save() {
   std::string out;
   Write(*document_, out, 0, false);
   return out;
+}
+
+void FakeDomDocument::SaveToFile(const std::string& file_name) {
+  WriteFileBytes(file_name, Save());
 }
 
 std::string FakeDomDocument::SaveIndented() {

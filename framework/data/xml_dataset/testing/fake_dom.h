@@ -21,6 +21,7 @@ class FakeDomDocument : public DomDocument {
   DomParseError ParseError() const override { return parse_error_; }
   void InsertProcessingInstructionFirst(std::string_view target, std::string_view data) override;
   std::string Save() override;
+  void SaveToFile(const std::string& file_name) override;
   std::string SaveIndented() override;
   void SetPreserveWhiteSpace(bool value) override { preserve_white_space_ = value; }
 
