@@ -276,7 +276,12 @@ void TJkXMLVirtualDataSetAdapter::SaveToFile(const std::string& file_name, bool 
     Log("Saving " + file_name + " failed: " + error.what());
   }
   if (saved || silent) return;
-  host_.show_message(error_message.empty() ? kDefaultSaveError : error_message, kErrorCaption);
+  std::string text = error_message.empty() ? kDefaultSaveError : error_message;
+  if (host_.show_message) {
+    host_.show_message(text, kErrorCaption);
+  } else {
+    Log(text);
+  }
   throw EAbort();
 }
 

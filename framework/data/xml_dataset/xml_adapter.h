@@ -42,7 +42,7 @@ class IJkXMLMetadata {
 };
 
 // What the adapter needs of the program around it: the application's message box (OK
-// button) and the debug log.
+// button) and the debug log. Without a message box the message goes to the log.
 struct XmlAdapterHost {
   std::function<void(const std::string& text, const std::string& caption)> show_message;
   std::function<void(const std::string& line)> debug_log;
