@@ -11,6 +11,14 @@ class ComPointer {
   ComPointer() = default;
   ComPointer(const ComPointer&) = delete;
   ComPointer& operator=(const ComPointer&) = delete;
+  ComPointer(ComPointer&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  ComPointer& operator=(ComPointer&& other) noexcept {
+    if (this != &other) {
+      reset();
+      p_ = std::exchange(other.p_, nullptr);
+    }
+    return *this;
+  }
   ~ComPointer() { reset(); }
 
   Interface* get() const { return p_; }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/data/xml_dataset/xml_dom.h"
+
+namespace framework::data {
+
+// Makes MSXML 6 DOM documents through COM. It enters a single-threaded COM apartment on the
+// creating thread for its lifetime: documents must be released before it and used on that
+// thread.
+std::unique_ptr<DomFactory> CreateMsxmlDomFactory();
+
+// The MSXML libraries in the system folder (read with a buffer of 200 characters), without
+// "msxml4.dll".
+std::vector<std::string> FindInstalledMSXMLVersions();
+
+}  // namespace framework::data

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace framework::data {
+
+// A failed document operation (the COM error of the real document).
+class EDomError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class DomNodeKind { kDocument, kElement, kProcessingInstruction, kOther };
+
+// One node of the data document: what the XML adapter needs of it. Text is UTF-8. Children
+// counted by index are the node's element children: text and comment nodes between rows are
+// never rows.
+class DomNode {
+ public:
+  virtual ~DomNode() = default;
+  virtual DomNodeKind Kind() const = 0;
+  virtual std::string Name() const = 0;
+  // The first child of any kind; nullptr when there is none.
+  virtual std::unique_ptr<DomNode> FirstChild() const = 0;
+  virtual int ChildElementCount() const = 0;
+  // Element child number `index` (0-based); nullptr when out of range.
+  virtual std::unique_ptr<DomNode> ChildElement(int index) const = 0;
+  virtual std::unique_ptr<DomNode> FirstChildElement(std::string_view name) const = 0;
+  virtual std::unique_ptr<DomNode> AppendElement(std::string_view name) = 0;
+  // A new element before the first child of any kind.
+  virtual std::unique_ptr<DomNode> InsertElementFirst(std::string_view name) = 0;
+  virtual void RemoveChild(const DomNode& child) = 0;
+
+  virtual std::vector<std::string> AttributeNames() const = 0;
+  virtual std::optional<std::string> Attribute(std::string_view name) const = 0;
+  // Sets an existing attribute's text, or adds a new attribute at the end.
+  virtual void SetAttribute(std::string_view name, std::string_view value) = 0;
+  virtual void RemoveAttribute(std::string_view name) = 0;
+  virtual std::string Text() const = 0;
+  virtual void SetText(std::string_view text) = 0;
+};
+
+struct DomParseError {
+  long error_code = 0;
+  std::string reason;
+  std::string url;
+  long line = 0;
+  long line_position = 0;
+};
+
+// The data document. Saved bytes are in the encoding its declaration names.
+class DomDocument {
+ public:
+  virtual ~DomDocument() = default;
+  virtual std::unique_ptr<DomNode> Root() = 0;  // the document node
+  // Replaces the content by the file's; false (content unspecified) with ParseError set.
+  virtual bool Load(const std::string& file_name) = 0;
+  virtual bool LoadBytes(std::string_view bytes) = 0;
+  virtual DomParseError ParseError() const = 0;
+  virtual void InsertProcessingInstructionFirst(std::string_view target, std::string_view data) = 0;
+  // The document as it saves itself to a stream.
+  virtual std::string Save() = 0;
+  // The document saves itself to the file, in the encoding its declaration names.
+  virtual void SaveToFile(const std::string& file_name) = 0;
+  // The document written by an XML writer with indentation in Windows-1250.
+  virtual std::string SaveIndented() = 0;
+  virtual void SetPreserveWhiteSpace(bool value) = 0;
+};
+
+// Makes empty data documents (DOM 6.0, XPath selection, synchronous loading).
+class DomFactory {
+ public:
+  virtual ~DomFactory() = default;
+  virtual std::unique_ptr<DomDocument> CreateDocument() = 0;
+};
+
+}  // namespace framework::data
