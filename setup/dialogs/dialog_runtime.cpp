@@ -1,6 +1,8 @@
 #include "setup/dialogs/dialog_runtime.h"
 
+#include "setup/actions/workers/progress_delegate.h"
 #include "setup/dialogs/control_access.h"
+#include "setup/dialogs/progress_display.h"
 #include "setup/engine/debug_log.h"
 #include "setup/engine/exceptions.h"
 #include "setup/engine/file_checks.h"
@@ -41,7 +43,11 @@ class CurrentFolderScope {
 }  // namespace
 
 DialogRuntime::DialogRuntime(RunContext& context, DialogDisplay& dialog_display)
-    : ctx(context), display(dialog_display) {}
+    : ctx(context), display(dialog_display) {
+  UpdateProgressDialog = [this] {
+    qex::UpdateProgressDialog(*this, kProgressFromVariables, true, 0, 0, 0);
+  };
+}
 
 DialogRuntime::~DialogRuntime() = default;
 
