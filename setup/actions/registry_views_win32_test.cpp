@@ -4,9 +4,9 @@
 #include "setup/actions/registry_keys.h"
 #include "setup/actions/registry_readers.h"
 #include "setup/actions/registry_writers.h"
-#include "setup/engine/registry_statements.h"
 #include "setup/engine/registry_view.h"
 #include "setup/engine/variables.h"
+#include "setup/statements/registry/registry_statements.h"
 
 namespace qex {
 namespace {

@@ -1,9 +1,7 @@
 #include "setup/engine/compile_script.h"
 
 #include <iterator>
-#include <map>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -102,31 +100,6 @@ const std::pair<const char*, const char*> kPredefinedVariables[] = {
     {"SAVEDATA", ""},
 };
 
-// Statements that store their result in the variable named by a parameter, which must be given.
-const std::map<std::string_view, int> kResultParameter = {
-    {"Get Folder Location", 1},    {"Get INI File Settings", 1}, {"Get XML File Settings", 1},
-    {"Check File Version", 1},     {"Get System Settings", 1},   {"Get OS or SP Level", 1},
-    {"Read Registry", 1},          {"Check Registry", 1},        {"Does File/Folder Exist", 1},
-    {"Localization Variable", 1},  {"Get Temporary File", 1},    {"Get IIS Property", 1},
-    {"Get IIS Site List", 1},      {"Check Disk Space", 1},      {"IIS Anonymous User", 1},
-    {"Is MSI Setup Installed", 2}, {"Get File Version", 2},      {"Get Environment", 2},
-    {"Get IIS Site Index", 2},     {"Check Process", 2},         {"Get Component State", 2},
-    {"Get Component Space", 2},    {"Check Service", 3},         {"Find All Files", 4},
-};
-
-// Statements that store a result in the variable named by a parameter when one is given.
-const std::map<std::string_view, int> kOptionalResultParameter = {
-    {"Extract 7Zip Archive", 3}, {"Run Light Mode Setup", 2}, {"Run Program", 4},
-    {"Run Program As", 8},       {"MessageBox", 5},           {"Terminate Process", 2},
-    {"Register Library", 3},     {"Apply Changes", 2},        {"Apply Patch", 1},
-};
-
-// Statements that change the variable named by parameter 1, which must exist.
-const std::set<std::string_view> kChangesVariable = {"Convert Path", "Convert Case", "Extract Path",
-                                                     "Replace String"};
-
-const std::set<std::string_view> kConditions = {"If", "Else If", "While", "Until"};
-
 struct Rejection {
   int index;
   std::string message;
@@ -150,7 +123,8 @@ class DepthStack {
 
 class ScriptCompiler {
  public:
-  explicit ScriptCompiler(RunContext& ctx) : ctx_(ctx), script_(ctx.Script) {}
+  ScriptCompiler(RunContext& ctx, const StatementCatalogue& statements)
+      : ctx_(ctx), script_(ctx.Script), statements_(statements) {}
 
   Outcome Run() {
     Predefine();
@@ -313,89 +287,90 @@ class ScriptCompiler {
     if (!name.empty()) Define(name);
   }
 
+  // The statement's own rule, from the catalogue; names it does not list are not checked.
   Outcome Check(int i) {
-    const std::string& name = Name(i);
-    if (auto result = kResultParameter.find(name); result != kResultParameter.end()) {
-      return RequireResult(i, result->second);
-    }
-    if (auto result = kOptionalResultParameter.find(name);
-        result != kOptionalResultParameter.end()) {
-      DefineIfGiven(i, result->second);
-      return std::nullopt;
-    }
-    if (kChangesVariable.contains(name)) {
-      const std::string variable = Param(i, 1);
-      if (!VariableExists(ctx_, variable)) return Rejection{i, kVariableNotDefined + variable};
-      return std::nullopt;
-    }
-    if (kConditions.contains(name)) return CheckCondition(i);
-    if (name == "Web Media Block") return CheckWebMediaBlock(i);
-    if (name == "Mathematics") {
-      const std::string operation = Param(i, 3);
-      if (operation == "13" || operation == "14") {
-        DefineIfGiven(i, 4);
+    const StatementEntry* entry = statements_.Find(Name(i));
+    if (entry == nullptr) return std::nullopt;
+    const int n = entry->check.parameter;
+    switch (entry->check.rule) {
+      case ValidationRule::kNone:
+        return std::nullopt;
+      case ValidationRule::kResultRequired:
+        return RequireResult(i, n);
+      case ValidationRule::kResultOptional:
+        DefineIfGiven(i, n);
+        return std::nullopt;
+      case ValidationRule::kChangesVariable: {
+        const std::string variable = Param(i, 1);
+        if (!VariableExists(ctx_, variable)) return Rejection{i, kVariableNotDefined + variable};
         return std::nullopt;
       }
-      return RequireResult(i, 4);
-    }
-    if (name == "Read from Text File") {
-      if (Outcome failed = RequireResult(i, 2)) return failed;
-      DefineIfGiven(i, 3);
-      return std::nullopt;
-    }
-    if (name == "Parse String") {
-      if (Param(i, 3).empty() && Param(i, 4).empty()) return Rejection{i, kVariableRequired};
-      DefineIfGiven(i, 3);
-      DefineIfGiven(i, 4);
-      return std::nullopt;
-    }
-    if (name == "Set Variable") {
-      const std::string target = Param(i, 1);
-      const std::string variable = target.substr(0, target.find(kSeparator));
-      if (variable.empty()) return Rejection{i, kVariableRequired};
-      Define(variable);
-      return std::nullopt;
-    }
-    if (name == "Evaluate Expression") {
-      if (Outcome failed = RequireResult(i, 2)) return failed;
-      if (!ValidateExpression(Param(i, 1))) {
+      case ValidationRule::kCondition:
+        return CheckCondition(i);
+      case ValidationRule::kWebMediaBlock:
+        return CheckWebMediaBlock(i);
+      case ValidationRule::kMathematics: {
+        const std::string operation = Param(i, 3);
+        if (operation == "13" || operation == "14") {
+          DefineIfGiven(i, 4);
+          return std::nullopt;
+        }
+        return RequireResult(i, 4);
+      }
+      case ValidationRule::kReadFromTextFile:
+        if (Outcome failed = RequireResult(i, 2)) return failed;
+        DefineIfGiven(i, 3);
+        return std::nullopt;
+      case ValidationRule::kParseString:
+        if (Param(i, 3).empty() && Param(i, 4).empty()) return Rejection{i, kVariableRequired};
+        DefineIfGiven(i, 3);
+        DefineIfGiven(i, 4);
+        return std::nullopt;
+      case ValidationRule::kSetVariable: {
+        const std::string target = Param(i, 1);
+        const std::string variable = target.substr(0, target.find(kSeparator));
+        if (variable.empty()) return Rejection{i, kVariableRequired};
+        Define(variable);
+        return std::nullopt;
+      }
+      case ValidationRule::kEvaluateExpression:
+        if (Outcome failed = RequireResult(i, 2)) return failed;
+        if (!ValidateExpression(Param(i, 1))) {
+          return Rejection{i,
+                           "Syntax error in expression. Please review the help topic \"Evaluate "
+                           "Expression\" for the correct syntax."};
+        }
+        return std::nullopt;
+      case ValidationRule::kGoToLabel: {
+        const std::string label = Param(i, 1);
+        if (ctx_.ScriptLabels.IndexOf(AsciiUpperCase(label)) < 0) {
+          return Rejection{i, "LABEL undefined: " + label};
+        }
+        return std::nullopt;
+      }
+      case ValidationRule::kDisplayDialog: {
+        if (Param(i, 1).empty()) return Rejection{i, "Dialog name not specified"};
+        DefineIfGiven(i, 2);
+        const std::string variable = Param(i, 4);
+        if (!variable.empty() && !NamesVariable(variable)) {
+          return Rejection{i, kVariableNotDefined + variable};
+        }
+        return std::nullopt;
+      }
+      case ValidationRule::kSystemRestore:
+        if (TextToBool(Param(i, 1))) return RequireResult(i, 3);
+        return std::nullopt;
+      case ValidationRule::kDeleteFiles:
+        if (!TextToBool(Param(i, 3)) && !TextToBool(Param(i, 4))) {
+          return Rejection{i, "At least one delete mode must be selected"};
+        }
+        return std::nullopt;
+      case ValidationRule::kInstallFiles:
+        if (!Param(i, 3).empty()) return std::nullopt;
         return Rejection{i,
-                         "Syntax error in expression. Please review the help topic \"Evaluate "
-                         "Expression\" for the correct syntax."};
-      }
-      return std::nullopt;
-    }
-    if (name == "GoTo Label") {
-      const std::string label = Param(i, 1);
-      if (ctx_.ScriptLabels.IndexOf(AsciiUpperCase(label)) < 0) {
-        return Rejection{i, "LABEL undefined: " + label};
-      }
-      return std::nullopt;
-    }
-    if (name == "Display Dialog") {
-      if (Param(i, 1).empty()) return Rejection{i, "Dialog name not specified"};
-      DefineIfGiven(i, 2);
-      const std::string variable = Param(i, 4);
-      if (!variable.empty() && !NamesVariable(variable)) {
-        return Rejection{i, kVariableNotDefined + variable};
-      }
-      return std::nullopt;
-    }
-    if (name == "System Restore") {
-      if (TextToBool(Param(i, 1))) return RequireResult(i, 3);
-      return std::nullopt;
-    }
-    if (name == "Delete Files") {
-      if (!TextToBool(Param(i, 3)) && !TextToBool(Param(i, 4))) {
-        return Rejection{i, "At least one delete mode must be selected"};
-      }
-      return std::nullopt;
-    }
-    if (name == "Install Files" && Param(i, 3).empty()) {
-      return Rejection{i,
-                       "A target folder must be specified for files that are being installed.\r"
-                       "The value $TARGETDIR$ represents the destination folder chosen by the "
-                       "user."};
+                         "A target folder must be specified for files that are being installed.\r"
+                         "The value $TARGETDIR$ represents the destination folder chosen by the "
+                         "user."};
     }
     return std::nullopt;
   }
@@ -446,6 +421,7 @@ class ScriptCompiler {
 
   RunContext& ctx_;
   const CompiledScript& script_;
+  const StatementCatalogue& statements_;
   int ifs_ = 0;
   int ends_ = 0;
   int whiles_ = 0;
@@ -456,8 +432,8 @@ class ScriptCompiler {
 
 }  // namespace
 
-int CompileScript(RunContext& ctx, std::string& message) {
-  const Outcome failed = ScriptCompiler(ctx).Run();
+int CompileScript(RunContext& ctx, const StatementCatalogue& statements, std::string& message) {
+  const Outcome failed = ScriptCompiler(ctx, statements).Run();
   if (!failed) {
     message = kScriptCompiledMessage;
     return kScriptCompiled;

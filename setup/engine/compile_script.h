@@ -3,6 +3,7 @@
 #include <string>
 
 #include "setup/engine/run_context.h"
+#include "setup/engine/statement_catalogue.h"
 
 namespace qex {
 
@@ -12,12 +13,13 @@ inline constexpr int kBlockCountMismatch = 2147483644;
 inline constexpr char kScriptCompiledMessage[] = "Script compiled successfully";
 
 // Validates ctx.Script before it runs: block structure (If, Wizard Loop, While, Repeat and their
-// ends), labels, the parameters each statement kind requires, and that the variables some
-// statements read are known. Returns kScriptCompiled with kScriptCompiledMessage; or the index of
-// the first failing statement, or kBlockCountMismatch when End, Wend or Until statements are too
-// few or too many, with the reason in `message`. The caller logs a rejection's reason.
-// Side effects: ctx.ScriptLabels holds the upper-cased label names; the variable store holds the
-// predefined variables and the ones the script declares (source "Compilation").
-int CompileScript(RunContext& ctx, std::string& message);
+// ends), labels, and each statement by the rule `statements` declares for it: the parameters it
+// requires and the variables it defines or reads. Returns kScriptCompiled with
+// kScriptCompiledMessage; or the index of the first failing statement, or kBlockCountMismatch when
+// End, Wend or Until statements are too few or too many, with the reason in `message`. The caller
+// logs a rejection's reason. Side effects: ctx.ScriptLabels holds the upper-cased label names; the
+// variable store holds the predefined variables and the ones the script declares (source
+// "Compilation").
+int CompileScript(RunContext& ctx, const StatementCatalogue& statements, std::string& message);
 
 }  // namespace qex

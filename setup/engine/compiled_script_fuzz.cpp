@@ -12,6 +12,7 @@
 #include "setup/engine/exceptions.h"
 #include "setup/engine/statement_params.h"
 #include "setup/engine/stub_size.h"
+#include "setup/statements/built_in_statements.h"
 #include "tools/packer/script_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string message;
   try {
-    qex::CompileScript(ctx, message);
+    qex::CompileScript(ctx, qex::BuiltInStatements(), message);
   } catch (const qex::EStringListError&) {
     // A statement whose parameters run past the end of the block.
   }

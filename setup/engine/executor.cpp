@@ -22,7 +22,8 @@ constexpr char kInitialization[] = "Initialization";
 // The statement loop of one run.
 class StatementLoop {
  public:
-  StatementLoop(ScriptRun& run, const StatementTable& statements, const StatementCallback& callback)
+  StatementLoop(ScriptRun& run, const StatementCatalogue& statements,
+                const StatementCallback& callback)
       : run_(run), ctx_(run.ctx), statements_(statements), callback_(callback) {}
 
   // Runs statements until the script's end or a statement ends the run; false when the
@@ -157,19 +158,29 @@ class StatementLoop {
   }
 
   // Plug-in statements first, by name ignoring case; then the built-in statement of exactly
-  // that name. A name without a statement does nothing.
+  // that name. A name without a statement does nothing; one not in this build fails.
   void Dispatch() {
     const std::string& name = run_.Name(run_.current);
     if (ctx_.Script.PlugInStatements.IndexOf(name) >= 0) {
       run_.host.RunPlugInStatement(run_.current);
-    } else if (StatementHandler handler = statements_.Find(name)) {
-      handler(run_);
+      return;
+    }
+    const StatementEntry* entry = statements_.Find(name);
+    if (entry == nullptr) return;
+    switch (entry->state) {
+      case StatementState::kBuilt:
+        entry->handler(run_);
+        break;
+      case StatementState::kNoAction:
+        break;
+      case StatementState::kPending:
+        RaisePendingStatement(name);
     }
   }
 
   ScriptRun& run_;
   RunContext& ctx_;
-  const StatementTable& statements_;
+  const StatementCatalogue& statements_;
   const StatementCallback& callback_;
 };
 
@@ -194,7 +205,7 @@ void EndWithRuntimeError(ScriptRun& run, const std::string& message) {
 
 }  // namespace
 
-RunEnd ExecuteScript(RunContext& ctx, ScriptHost& host, const StatementTable& statements,
+RunEnd ExecuteScript(RunContext& ctx, ScriptHost& host, const StatementCatalogue& statements,
                      const std::string& msi_path, const StatementCallback& callback) {
   ScriptRun run(ctx, host);
   if (!RunPrologue(run, msi_path)) return RunEnd::kStopped;
@@ -216,7 +227,7 @@ RunEnd ExecuteScript(RunContext& ctx, ScriptHost& host, const StatementTable& st
   return RunEnd::kMediumGone;
 }
 
-RunEnd RunScript(RunContext& ctx, ScriptHost& host, const StatementTable& statements,
+RunEnd RunScript(RunContext& ctx, ScriptHost& host, const StatementCatalogue& statements,
                  const std::string& msi_path) {
   const RunEnd end = ExecuteScript(ctx, host, statements, msi_path);
   if (end != RunEnd::kMediumGone) RunCacheStep(ctx, host, msi_path);

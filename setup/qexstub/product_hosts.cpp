@@ -58,7 +58,7 @@ void ProductScriptHost::DeleteSupportFolder() {
 }
 
 int ProductScriptHost::CompileScript(std::string& message) {
-  return qex::CompileScript(ctx_, message);
+  return qex::CompileScript(ctx_, statements_, message);
 }
 
 std::optional<int> ProductScriptHost::ChooseLanguage(const std::vector<std::string>& languages,

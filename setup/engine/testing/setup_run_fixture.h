@@ -5,7 +5,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "setup/engine/run_context.h"
-#include "setup/engine/fake_script_host.h"
+#include "setup/engine/testing/fake_script_host.h"
 
 namespace qex {
 
