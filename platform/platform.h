@@ -7,6 +7,7 @@
 #include "platform/installer.h"
 #include "platform/locale.h"
 #include "platform/message_boxes.h"
+#include "platform/plugin_libraries.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -40,6 +41,7 @@ struct Platform {
   StartupSystem* startup_system = nullptr;
   ArchiveLibrary* archive_library = nullptr;
   MessageBoxes* message_boxes = nullptr;
+  PluginLibraries* plugin_libraries = nullptr;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/fake/fake_installer.h"
 #include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_message_boxes.h"
+#include "platform/fake/fake_plugin_libraries.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_services.h"
@@ -41,6 +42,7 @@ class FakePlatform {
   FakeStartupSystem startup_system{file_system};
   FakeArchiveLibrary archive_library;
   FakeMessageBoxes message_boxes;
+  FakePluginLibraries plugin_libraries;
 
   Platform Seams() {
     return Platform{
@@ -61,6 +63,7 @@ class FakePlatform {
         .startup_system = &startup_system,
         .archive_library = &archive_library,
         .message_boxes = &message_boxes,
+        .plugin_libraries = &plugin_libraries,
     };
   }
 };

@@ -8,6 +8,7 @@
 #include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_message_boxes.h"
+#include "platform/win32/win32_plugin_libraries.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
@@ -41,6 +42,7 @@ class Win32Platform {
   Win32StartupSystem startup_system;
   Win32ArchiveLibrary archive_library;
   Win32MessageBoxes message_boxes;
+  Win32PluginLibraries plugin_libraries;
 
   Platform Seams() {
     return Platform{
@@ -61,6 +63,7 @@ class Win32Platform {
         .startup_system = &startup_system,
         .archive_library = &archive_library,
         .message_boxes = &message_boxes,
+        .plugin_libraries = &plugin_libraries,
     };
   }
 };

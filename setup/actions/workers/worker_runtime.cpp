@@ -32,6 +32,10 @@ std::optional<int32_t> LaunchExitCode(const WorkerOutcome& outcome) {
   return std::nullopt;
 }
 
+void WaitStep(RunContext& ctx) {
+  if (!ctx.SilentMode) ctx.seams.ui->HandleOneMessage();
+}
+
 namespace {
 
 // The worker thread: the body inside the redirection switch, every exception caught and handed
@@ -43,6 +47,11 @@ void RunOnWorker(RunContext& ctx, std::shared_ptr<WorkerTicket> ticket,
   std::any result;
   std::string error;
   bool failed = false;
+  {
+    // Given up before it began: nothing to do.
+    std::lock_guard lock(ticket->guard);
+    if (ticket->revoked) return;
+  }
   try {
     if (redirection_off) {
       control.WriteToRun([](RunContext& run) { DisableWow64Redirection(run, true); });

@@ -85,6 +85,10 @@ inline constexpr int32_t kCancelledLaunchExitCode = -314;
 // (an int32_t); nullopt when the worker left none.
 std::optional<int32_t> LaunchExitCode(const WorkerOutcome& outcome);
 
+// One step of a wait that has no worker: handles one message (waiting for one), or nothing in
+// silent mode.
+void WaitStep(RunContext& ctx);
+
 // One worker to run: its class, its body (run on the worker thread; its return value is the
 // result), whether the body runs with WOW64 redirection off (switched with force on the worker
 // thread), and the cancel source tag when it differs from the class's.

@@ -159,11 +159,14 @@ TEST_F(WorkerRuntimeTest, CancelledWorkerThatStopsReportingIsAbandoned) {
   // A report only before the pass that copies the heartbeat does not keep the worker.
   std::mutex release_mutex;
   std::condition_variable released;
+  bool started = false;
   bool release = false;
   bool ended = false;
   bool late_write_taken = true;
   auto body = [&](WorkerControl& control) -> std::any {
     std::unique_lock lock(release_mutex);
+    started = true;
+    released.notify_all();
     released.wait(lock, [&] { return release; });
     control.ReportProgress("late", 7, 10, 0);
     const bool wrote =
@@ -180,6 +183,11 @@ TEST_F(WorkerRuntimeTest, CancelledWorkerThatStopsReportingIsAbandoned) {
   bool rolled_back = false;
   runtime.RollbackNative = [&] { rolled_back = true; };
   SetVariable(ctx, "ABORTONERROR", "TRUE", "Test");
+  // The cancel comes once the worker runs (one given up before it began never runs at all).
+  fake.ui.QueueMessage([&] {
+    std::unique_lock lock(release_mutex);
+    released.wait(lock, [&] { return started; });
+  });
   QueueCancel();
   fake.ui.QueueTimePassing(kWatchdogIntervalMs);
   WorkerOutcome outcome = runtime.Run(Job(WorkerKind::kScriptThread, body));
