@@ -1,5 +1,6 @@
 #include "setup/dialogs/progress_display.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
