@@ -8,6 +8,7 @@
 #include "platform/locale.h"
 #include "platform/message_boxes.h"
 #include "platform/module_loader.h"
+#include "platform/plugin_libraries.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -42,6 +43,7 @@ struct Platform {
   ArchiveLibrary* archive_library = nullptr;
   MessageBoxes* message_boxes = nullptr;
   ModuleLoader* module_loader = nullptr;
+  PluginLibraries* plugin_libraries = nullptr;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/window_handle.h"
@@ -24,6 +25,7 @@ class Taskbar {
   // Shows the engine's overlay icon with a description, or clears the overlay.
   virtual void SetOverlayIcon(WindowHandle window, bool show, const std::string& description) = 0;
   virtual void SetProgressState(WindowHandle window, TaskbarProgress state) = 0;
+  virtual void SetProgressValue(WindowHandle window, uint64_t completed, uint64_t total) = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +28,16 @@ class Ui {
   virtual void UnlockWindowUpdate() = 0;
   // Handles the window messages waiting in the calling thread's queue, then returns.
   virtual void ProcessMessages() = 0;
+
+  // The main thread's wait: handles one message of the program's windows (timer ticks included),
+  // waiting for one when none is queued. A wake-up ends the wait without a message.
+  virtual void HandleOneMessage() = 0;
+  // Any thread: ends the main thread's wait in HandleOneMessage (now, or the next one).
+  virtual void WakeMainThread() = 0;
+  // Timers of the hidden service window; `tick` runs on the main thread inside HandleOneMessage.
+  // Starting a running timer keeps its period.
+  virtual void StartTimer(int id, uint32_t interval_ms, std::function<void()> tick) = 0;
+  virtual void StopTimer(int id) = 0;
 };
 
 }  // namespace platform

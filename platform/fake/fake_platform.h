@@ -8,6 +8,7 @@
 #include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_module_loader.h"
+#include "platform/fake/fake_plugin_libraries.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_services.h"
@@ -43,6 +44,7 @@ class FakePlatform {
   FakeArchiveLibrary archive_library;
   FakeMessageBoxes message_boxes;
   FakeModuleLoader module_loader;
+  FakePluginLibraries plugin_libraries;
 
   Platform Seams() {
     return Platform{
@@ -64,6 +66,7 @@ class FakePlatform {
         .archive_library = &archive_library,
         .message_boxes = &message_boxes,
         .module_loader = &module_loader,
+        .plugin_libraries = &plugin_libraries,
     };
   }
 };

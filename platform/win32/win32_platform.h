@@ -9,6 +9,7 @@
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_module_loader.h"
+#include "platform/win32/win32_plugin_libraries.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
@@ -43,6 +44,7 @@ class Win32Platform {
   Win32ArchiveLibrary archive_library;
   Win32MessageBoxes message_boxes;
   Win32ModuleLoader module_loader;
+  Win32PluginLibraries plugin_libraries;
 
   Platform Seams() {
     return Platform{
@@ -64,6 +66,7 @@ class Win32Platform {
         .archive_library = &archive_library,
         .message_boxes = &message_boxes,
         .module_loader = &module_loader,
+        .plugin_libraries = &plugin_libraries,
     };
   }
 };

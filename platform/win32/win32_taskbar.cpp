@@ -40,4 +40,9 @@ void Win32Taskbar::SetProgressState(WindowHandle window, TaskbarProgress state) 
   list_->SetProgressState(reinterpret_cast<HWND>(window), static_cast<TBPFLAG>(state));
 }
 
+void Win32Taskbar::SetProgressValue(WindowHandle window, uint64_t completed, uint64_t total) {
+  if (!list_) return;
+  list_->SetProgressValue(reinterpret_cast<HWND>(window), completed, total);
+}
+
 }  // namespace platform

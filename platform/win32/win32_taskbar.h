@@ -19,6 +19,7 @@ class Win32Taskbar : public Taskbar {
   bool Ready() override;
   void SetOverlayIcon(WindowHandle window, bool show, const std::string& description) override;
   void SetProgressState(WindowHandle window, TaskbarProgress state) override;
+  void SetProgressValue(WindowHandle window, uint64_t completed, uint64_t total) override;
 
   // The overlay icon (image 0 of the overlay image list), set where that list is built.
   HICON overlay_icon = nullptr;

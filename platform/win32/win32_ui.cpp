@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/win32/com_pointer.h"
@@ -105,6 +106,82 @@ void Win32Ui::ProcessMessages() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+Win32Ui::Win32Ui() : wake_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+Win32Ui::~Win32Ui() {
+  if (service_window_ != nullptr) DestroyWindow(service_window_);
+}
+
+void Win32Ui::HandleOneMessage() {
+  MSG message;
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    HANDLE wake = wake_event_.get();
+    const DWORD count = wake_event_.valid() ? 1 : 0;
+    const DWORD woken = MsgWaitForMultipleObjects(count, &wake, FALSE, INFINITE, QS_ALLINPUT);
+    if (count == 1 && woken == WAIT_OBJECT_0) return;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
+  }
+  if (message.message == WM_QUIT) {
+    // The loop of the program's entry takes the quit request.
+    PostQuitMessage(static_cast<int>(message.wParam));
+    return;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+void Win32Ui::WakeMainThread() { SetEvent(wake_event_.get()); }
+
+void Win32Ui::StartTimer(int id, uint32_t interval_ms, std::function<void()> tick) {
+  const auto key = static_cast<UINT_PTR>(id);
+  if (timers_.contains(key)) return;
+  HWND window = ServiceWindow();
+  if (window == nullptr || SetTimer(window, key, interval_ms, nullptr) == 0) {
+    throw std::runtime_error("The service window's timer could not be started");
+  }
+  timers_[key] = std::move(tick);
+}
+
+void Win32Ui::StopTimer(int id) {
+  const auto key = static_cast<UINT_PTR>(id);
+  if (timers_.erase(key) == 0) return;
+  KillTimer(service_window_, key);
+}
+
+HWND Win32Ui::ServiceWindow() {
+  if (service_window_ != nullptr) return service_window_;
+  static constexpr wchar_t kClassName[] = L"TImageListPool";
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = &Win32Ui::ServiceWindowProc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = kClassName;
+  RegisterClassExW(&window_class);
+  service_window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    window_class.hInstance, nullptr);
+  if (service_window_ != nullptr) {
+    SetWindowLongPtrW(service_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  return service_window_;
+}
+
+LRESULT CALLBACK Win32Ui::ServiceWindowProc(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) {
+  if (message == WM_TIMER) {
+    auto* self = reinterpret_cast<Win32Ui*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self != nullptr) {
+      auto found = self->timers_.find(wparam);
+      if (found != self->timers_.end()) {
+        // The tick may stop or restart its own timer: run a copy.
+        std::function<void()> tick = found->second;
+        tick();
+      }
+    }
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 }  // namespace platform

@@ -1,17 +1,42 @@
 #pragma once
 
+#include <windows.h>
+
+#include <map>
+
 #include "platform/ui.h"
+#include "platform/win32/handle.h"
 
 namespace platform {
 
 class Win32Ui : public Ui {
  public:
+  Win32Ui();
+  Win32Ui(const Win32Ui&) = delete;
+  Win32Ui& operator=(const Win32Ui&) = delete;
+  ~Win32Ui() override;
+
   std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& root,
                                              WindowHandle owner) override;
   bool IsKeyDown(int virtual_key) override;
   bool LockWindowUpdate(WindowHandle window) override;
   void UnlockWindowUpdate() override;
   void ProcessMessages() override;
+  void HandleOneMessage() override;
+  void WakeMainThread() override;
+  void StartTimer(int id, uint32_t interval_ms, std::function<void()> tick) override;
+  void StopTimer(int id) override;
+
+ private:
+  static LRESULT CALLBACK ServiceWindowProc(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam);
+  // The hidden message-only window that owns the timers, made on first use (main thread).
+  HWND ServiceWindow();
+
+  // Auto-reset: a wake-up given while the main thread does not wait ends its next wait.
+  Handle wake_event_;
+  HWND service_window_ = nullptr;
+  std::map<UINT_PTR, std::function<void()>> timers_;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "setup/dialogs/dialog_runtime.h"
 
+#include "setup/actions/workers/progress_delegate.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
+#include "setup/dialogs/progress_display.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
@@ -41,7 +43,11 @@ class CurrentFolderScope {
 }  // namespace
 
 DialogRuntime::DialogRuntime(RunContext& context, DialogDisplay& dialog_display)
-    : ctx(context), display(dialog_display) {}
+    : ctx(context), display(dialog_display) {
+  UpdateProgressDialog = [this] {
+    qex::UpdateProgressDialog(*this, kProgressFromVariables, true, 0, 0, 0);
+  };
+}
 
 DialogRuntime::~DialogRuntime() = default;
 

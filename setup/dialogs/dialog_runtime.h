@@ -47,8 +47,11 @@ class DialogRuntime {
   // The target folder as chosen, and the part of it that does not exist yet (see FormShow).
   std::string TargetDirChosen;
   std::string TargetSubFolder;
-  // Refreshes the displayed dialog's progress once a second while a worker runs.
+  // Refreshes the displayed dialog's progress once a second while a worker runs (by default
+  // from the progress variables, see progress_display.h).
   std::function<void()> UpdateProgressDialog;
+  // The marquee imitation's counter on systems whose progress bars have no marquee.
+  int MarqueeStep = 0;
   // The text of a feature information label (Tag 2 description, 3 size, 4 space required,
   // 5 available, 6 remaining) for a feature path; raises when it cannot be computed.
   std::function<std::string(int tag, const std::string& feature)> FeatureInfo;

@@ -41,6 +41,8 @@ struct ControlState {
   bool TextSelected = false;
   // Animation or movie: it plays.
   bool Playing = false;
+  // Progress bar: it runs as a marquee.
+  bool Marquee = false;
 };
 
 // The virtual-key code of the context-menu key.

@@ -1,6 +1,9 @@
 #include "setup/qexstub/product_hosts.h"
 
 #include "setup/actions/seven_zip_wrap.h"
+#include "setup/actions/workers/progress_delegate.h"
+#include "setup/actions/workers/script_thread.h"
+#include "setup/dialogs/progress_display.h"
 #include "setup/run/bootstrap.h"
 #include "setup/run/engine_cache.h"
 #include "setup/run/executor.h"
@@ -9,14 +12,27 @@
 #include "setup/script/compile_script.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/file_utilities.h"
+#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {
 
-void ProductScriptHost::RunPlugInStatement(int statement_index) {
-  throw Exception("Plug-in statement \"" + ctx_.Script.StatementNames.Get(statement_index) +
-                  "\" has no library");
+void ProductScriptHost::ShowProgress(const std::string& text, int position) {
+  ProgressDelegate(ctx_, text, position, 100, 0);
+  WaitStep(ctx_);
+}
+
+void ProductScriptHost::UpdateProgressDialog(const std::string& text, int position) {
+  qex::UpdateProgressDialog(dialogs_, text, false, position, 100, 0);
+}
+
+void ProductScriptHost::SetProgressPause(bool pause, bool as_error) {
+  qex::SetProgressPause(ctx_, pause, as_error, false);
+}
+
+bool ProductScriptHost::RunPlugInStatement(int statement_index) {
+  return qex::RunPlugInStatement(ctx_, workers_, statement_index);
 }
 
 std::string ProductScriptHost::EngineCacheRoot(bool all_users) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/actions/workers/worker_runtime.h"
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_sequence.h"
@@ -16,21 +17,25 @@
 namespace qex {
 
 // The statement loop's calls into the parts of the setup program around it. The component
-// lists and feature selections, the pin list, the native engine, plug-in libraries and the
-// installer's property queue are not part of this program yet: the component and selection
-// calls hold nothing, and a plug-in statement is a runtime error.
+// lists and feature selections, the pin list, the native engine and the installer's property
+// queue are not part of this program yet: the component and selection calls hold nothing.
 class ProductScriptHost : public ScriptHost {
  public:
   // `statements` is the catalogue the script is validated against.
   ProductScriptHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs,
                     const StatementCatalogue& statements)
-      : ctx_(ctx), ui_(ui), dialogs_(dialogs), statements_(statements), sequence_(dialogs) {}
+      : ctx_(ctx),
+        ui_(ui),
+        dialogs_(dialogs),
+        statements_(statements),
+        sequence_(dialogs),
+        workers_(ctx) {}
 
   void ProcessMessages() override { ui_.ProcessMessages(); }
   bool DialogShown() override { return sequence_.DialogShown(); }
-  void ShowProgress(const std::string&, int) override {}
-  void UpdateProgressDialog(const std::string&, int) override {}
-  void SetProgressPause(bool, bool) override {}
+  void ShowProgress(const std::string& text, int position) override;
+  void UpdateProgressDialog(const std::string& text, int position) override;
+  void SetProgressPause(bool pause, bool as_error) override;
   int DisplayDialog(int statement_index, DialogDisplayMode mode,
                     std::string& custom_result) override {
     return sequence_.DisplayDialog(statement_index, mode, custom_result);
@@ -39,7 +44,7 @@ class ProductScriptHost : public ScriptHost {
   void HideTrayIcon() override {}
   void FreeDialogs() override { dialogs_.FreeDialogs(); }
   void CloseTextFile() override {}
-  void RunPlugInStatement(int statement_index) override;
+  bool RunPlugInStatement(int statement_index) override;
   std::string EngineCacheRoot(bool all_users) override;
   std::string UninstallCommand(const std::string& title, bool all_users) override;
   bool TryCacheFolder(const std::string& folder) override;
@@ -67,6 +72,7 @@ class ProductScriptHost : public ScriptHost {
   DialogRuntime& dialogs_;
   const StatementCatalogue& statements_;
   DialogSequence sequence_;
+  WorkerRuntime workers_;
 };
 
 // The start-up's calls into the archive library, the dialog runtime and the executor.

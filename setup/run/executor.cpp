@@ -161,7 +161,7 @@ class StatementLoop {
   void Dispatch() {
     const std::string& name = run_.Name(run_.current);
     if (ctx_.Script.PlugInStatements.IndexOf(name) >= 0) {
-      run_.host.RunPlugInStatement(run_.current);
+      if (!run_.host.RunPlugInStatement(run_.current)) run_.ended = true;
       return;
     }
     const StatementEntry* entry = statements_.Find(name);

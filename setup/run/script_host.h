@@ -41,8 +41,9 @@ class ScriptHost : public PrologueHost {
   // Closes the file the text-file statements keep open, if any.
   virtual void CloseTextFile() = 0;
 
-  // Runs the plug-in statement `statement_index` (0-based) through its library.
-  virtual void RunPlugInStatement(int statement_index) = 0;
+  // Runs the plug-in statement `statement_index` (0-based) through its library. False when the
+  // run must end.
+  virtual bool RunPlugInStatement(int statement_index) = 0;
 
   // Engine cache and installed instance.
   // The engine cache root for all users or the current user, with a trailing backslash.

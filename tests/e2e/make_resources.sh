@@ -1,12 +1,14 @@
 #!/bin/sh
 # Makes the resource archives of the end-to-end setups with 7zz:
 # make_resources.sh <7zz> <output folder> <welcome dialog file> <demo folder> <compiled pages>
+#   <test plug-in library>
 set -e
 sevenzip=$1
 out=$2
 welcome=$3
 demo=$4
 pages=$5
+plugin=$6
 rm -rf "$out"
 mkdir -p "$out/res"
 cp "$welcome" "$out/res/welcome.wzd"
@@ -27,3 +29,9 @@ for page in "$pages"/*.wzd; do
   fi
 done
 (cd "$out/wizard" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../wizard.res .)
+# The test plug-in library with the welcome dialog.
+mkdir -p "$out/plugin"
+cp "$plugin" "$out/plugin/sample.dll"
+cp "$welcome" "$out/plugin/welcome.wzd"
+: > "$out/plugin/welcome.wzd.qexf"
+(cd "$out/plugin" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../plugin.res .)

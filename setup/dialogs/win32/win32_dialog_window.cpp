@@ -683,6 +683,14 @@ void Win32DialogWindow::ApplyState(Control& control) {
     }
   } else if (control.kind == "tree") {
     FillTree(control);
+  } else if (control.kind == "progress" && c.InheritsFrom("TProgressBar")) {
+    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    const bool marquee = (style & PBS_MARQUEE) != 0;
+    if (state.Marquee != marquee) {
+      SetWindowLongPtrA(window, GWL_STYLE,
+                        state.Marquee ? style | PBS_MARQUEE : style & ~PBS_MARQUEE);
+      SendMessageA(window, PBM_SETMARQUEE, state.Marquee, 100);
+    }
   } else if (control.kind == "combo" && !c.InheritsFrom("TComboBox")) {
     SendMessageA(window, CB_RESETCONTENT, 0, 0);
     std::vector<std::string> entries;

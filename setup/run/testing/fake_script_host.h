@@ -54,9 +54,10 @@ class FakeScriptHost : public ScriptHost {
   void HideTrayIcon() override { calls.push_back("HideTrayIcon"); }
   void FreeDialogs() override { calls.push_back("FreeDialogs"); }
   void CloseTextFile() override { calls.push_back("CloseTextFile"); }
-  void RunPlugInStatement(int statement_index) override {
+  bool RunPlugInStatement(int statement_index) override {
     calls.push_back("RunPlugInStatement " + std::to_string(statement_index));
     if (plug_in) plug_in(statement_index);
+    return true;
   }
   std::string EngineCacheRoot(bool all_users) override {
     return all_users ? all_users_cache_root : user_cache_root;

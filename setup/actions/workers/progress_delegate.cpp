@@ -1,0 +1,58 @@
+#include "setup/actions/workers/progress_delegate.h"
+
+#include <charconv>
+#include <string>
+
+#include "setup/text/exceptions.h"
+
+namespace qex {
+
+int64_t ProgressNumber(std::string_view text) {
+  std::string_view digits = text;
+  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  int64_t value = 0;
+  const char* end = digits.data() + digits.size();
+  auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (digits.empty() || error != std::errc() || stop != end) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  }
+  return value;
+}
+
+std::string ReadLocked(RunContext& ctx, std::string_view name) {
+  TVariableManager& store = ctx.VariableStore;
+  std::string value;
+  store.Lock(false);
+  store.Table().TryGetValue(name, value);
+  store.Unlock(false);
+  return value;
+}
+
+void WriteLocked(RunContext& ctx, std::string_view name, std::string_view value) {
+  TVariableManager& store = ctx.VariableStore;
+  store.Lock(true);
+  store.Table().SetValue(name, value);
+  store.Unlock(true);
+}
+
+void ProgressDelegate(RunContext& ctx, std::string_view text, int64_t position, int64_t max,
+                      int64_t min) {
+  WriteLocked(ctx, "Quib_LastDelegateTick", std::to_string(ctx.seams.clock->TickCount()));
+  std::string own_text;
+  if (text == kProgressFromVariables) {
+    own_text = ReadLocked(ctx, "Quib_thProgressText");
+    text = own_text;
+    position = ProgressNumber(ReadLocked(ctx, "Quib_thProgress"));
+    max = ProgressNumber(ReadLocked(ctx, "Quib_thMax"));
+    min = ProgressNumber(ReadLocked(ctx, "Quib_thMin"));
+  }
+  if (position != -1) {
+    WriteLocked(ctx, "Quib_thMax", std::to_string(max));
+    WriteLocked(ctx, "Quib_thMin", std::to_string(min));
+    WriteLocked(ctx, "Quib_thProgress", std::to_string(position));
+  }
+  if (text != kProgressKeepText) WriteLocked(ctx, "Quib_thProgressText", text);
+}
+
+}  // namespace qex

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/window_handle.h"
+#include "setup/actions/workers/worker_runtime.h"
+#include "setup/context/run_context.h"
+
+namespace qex {
+
+// What a plug-in call is given: the library, the window that owns what it shows, the script's
+// variables as comma text and the statement's arguments.
+struct ScriptThreadParams {
+  std::string LibraryPath;
+  platform::WindowHandle HostWindow = 0;
+  std::string VariablesText;
+  std::string Arguments;
+};
+
+// The plug-in worker (TScriptThread): calls the library's export with progress reports that
+// answer "stop" once the worker is asked to terminate. The result text is the variables as the
+// plug-in gave them back, or the variables handed in when the call failed.
+WorkerJob ScriptThreadJob(RunContext& ctx, ScriptThreadParams params);
+
+// The plug-in statement `statement_index` (0-based) of the script: parameter 1 holds the
+// arguments, parameter 2 the library. Runs the call in the plug-in worker and takes the variables
+// back. Returns false when the run must end (a cancel under ABORTONERROR).
+bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, int statement_index);
+
+}  // namespace qex

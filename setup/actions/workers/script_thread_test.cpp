@@ -1,0 +1,187 @@
+#include "setup/actions/workers/script_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/fake/fake_platform.h"
+#include "setup/text/comma_text.h"
+#include "setup/text/exceptions.h"
+#include "setup/variables/predefined_variables.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr char kLibrary[] = "C:\\temp\\qex1\\sample.dll";
+
+// A script whose only statement is a plug-in statement with the arguments and the library as
+// given at design time.
+class PlugInStatementTest : public testing::Test {
+ protected:
+  PlugInStatementTest() : ctx(fake.Seams()), workers(ctx) {
+    SetReservedVariables(ctx);
+    ctx.SupportFolder = "C:\\temp\\qex1\\";
+    ctx.Script.StatementIds = HashedStringList({"{ID}"});
+    ctx.Script.ParameterLists = {HashedStringList({"{ID}", "greet=$NAME$", "D:\\dev\\sample.dll"})};
+    ctx.Script.MediaFolders = HashedStringList({""});
+    fake.file_system.files[kLibrary] = "MZ";
+    SetVariable(ctx, "NAME", "World", "Test");
+  }
+
+  // A plug-in that adds GREETING, reporting progress on the way.
+  static int32_t Greeter(const std::string& variables, const std::string& arguments,
+                         const platform::PluginLibraries::Progress& progress, std::string& result) {
+    progress(50, "Greeting");
+    std::vector<std::string> list = FromCommaText(variables);
+    list.push_back("GREETING");
+    list.push_back("Hello " + arguments);
+    result = ToCommaText(list);
+    return static_cast<int32_t>(result.size());
+  }
+
+  bool Run() { return RunPlugInStatement(ctx, workers, 0); }
+
+  platform::FakePlatform fake;
+  RunContext ctx;
+  WorkerRuntime workers;
+};
+
+TEST_F(PlugInStatementTest, PlugInTakesAndGivesBackTheVariables) {
+  ctx.SilentMode = true;
+  fake.plugin_libraries.plugins[kLibrary] = Greeter;
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(GetVariable(ctx, "GREETING"), "Hello greet=$NAME$");
+  EXPECT_EQ(GetVariable(ctx, "NAME"), "World");
+  ASSERT_EQ(fake.plugin_libraries.calls.size(), 1u);
+  EXPECT_EQ(fake.plugin_libraries.calls[0].arguments, "greet=$NAME$");
+}
+
+TEST_F(PlugInStatementTest, FailedOrEmptyCallsKeepTheVariables) {
+  ctx.SilentMode = true;
+  struct Case {
+    const char* name;
+    int32_t answer;
+    bool abort_on_error;
+    bool raises;
+  };
+  for (const Case& c : {Case{"failed call", -1, true, false}, Case{"empty", 0, false, false},
+                        Case{"empty, abort on error", 0, true, true}}) {
+    SCOPED_TRACE(c.name);
+    UpdateVariable(ctx, "ABORTONERROR", c.abort_on_error ? "TRUE" : "FALSE", "Test");
+    fake.plugin_libraries.plugins[kLibrary] = [&](const std::string&, const std::string&,
+                                                  const platform::PluginLibraries::Progress&,
+                                                  std::string& result) {
+      result.clear();
+      return c.answer;
+    };
+    SetVariable(ctx, "KEPT", "yes", "Test");
+    if (c.raises) {
+      EXPECT_THROW(Run(), Exception);
+    } else {
+      EXPECT_TRUE(Run());
+    }
+    EXPECT_EQ(GetVariable(ctx, "KEPT"), "yes");
+  }
+}
+
+TEST_F(PlugInStatementTest, MissingLibraryIsSkippedWithAMessage) {
+  fake.file_system.files.erase(kLibrary);
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(fake.message_boxes.shown.size(), 1u);
+  EXPECT_EQ(fake.message_boxes.shown[0].text,
+            "Unable to load plug-in library. Please rebuild your project and make sure all "
+            "required plug-ins are installed.\r\rAction skipped");
+  EXPECT_TRUE(fake.plugin_libraries.calls.empty());
+  ctx.SilentMode = true;
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(fake.message_boxes.shown.size(), 1u);
+}
+
+TEST_F(PlugInStatementTest, CancelStopsALongCallThroughItsProgressAnswer) {
+  fake.clock.tick_step = 1;
+  fake.plugin_libraries.plugins[kLibrary] = [](const std::string&, const std::string&,
+                                               const platform::PluginLibraries::Progress& progress,
+                                               std::string& result) {
+    for (int percent = 0;; percent = (percent + 1) % 100) {
+      if (!progress(percent, "working")) return -1;
+    }
+  };
+  fake.ui.QueueMessage([this] { UpdateVariable(ctx, "Quib_IsCancelled", "TRUE", "Test"); });
+  SetVariable(ctx, "KEPT", "yes", "Test");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(GetVariable(ctx, "KEPT"), "yes");
+  EXPECT_EQ(GetVariable(ctx, "ABORTEDONERROR"), "TRUE");
+  ASSERT_EQ(fake.message_boxes.shown.size(), 1u);
+  EXPECT_EQ(fake.message_boxes.shown[0].text, "Setup cancelled");
+  EXPECT_FALSE(ctx.WorkerActive);
+}
+
+TEST_F(PlugInStatementTest, AbandonedCallLeavesNoResultAndCancelCanEndTheRun) {
+  // The first call's result is never taken for the second's.
+  ctx.SilentMode = true;
+  fake.plugin_libraries.plugins[kLibrary] = Greeter;
+  ASSERT_TRUE(Run());
+  ctx.SilentMode = false;
+  UpdateVariable(ctx, "GREETING", "before", "Test");
+  // The abandoned calls wait for this lock, which outlives the test in them.
+  auto hold = std::make_shared<std::mutex>();
+  hold->lock();
+  // The calls are given up only once they run inside the library (so that none is still to
+  // enter the test's fake when the test ends).
+  auto entered = std::make_shared<std::atomic<int>>(0);
+  auto cancel_once_entered = [this, entered](int calls) {
+    return [this, entered, calls] {
+      while (entered->load() < calls) std::this_thread::yield();
+      UpdateVariable(ctx, "Quib_IsCancelled", "TRUE", "Test");
+    };
+  };
+  fake.plugin_libraries.plugins[kLibrary] =
+      [hold, entered](const std::string&, const std::string&,
+                      const platform::PluginLibraries::Progress&, std::string& result) {
+        ++*entered;
+        std::lock_guard wait(*hold);
+        result = "GREETING,late";
+        return static_cast<int32_t>(result.size());
+      };
+  fake.ui.QueueMessage(cancel_once_entered(1));
+  fake.ui.QueueTimePassing(kWatchdogIntervalMs);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(GetVariable(ctx, "GREETING"), "before");
+  EXPECT_EQ(GetVariable(ctx, "ABORTEDONERROR"), "TRUE");
+
+  UpdateVariable(ctx, "ABORTEDONERROR", "FALSE", "Test");
+  UpdateVariable(ctx, "ABORTONERROR", "TRUE", "Test");
+  fake.ui.QueueMessage(cancel_once_entered(2));
+  fake.ui.QueueTimePassing(kWatchdogIntervalMs);
+  EXPECT_FALSE(Run());
+  hold->unlock();
+}
+
+TEST(ScriptThreadTest, RedirectionIsOffOnlyForTheInstallerPlugInBeforeWindows7) {
+  platform::FakePlatform fake;
+  RunContext ctx(fake.Seams());
+  struct Case {
+    const char* library;
+    platform::OsVersion version;
+    bool off;
+  };
+  const Case cases[] = {
+      {"C:\\s\\MMSIEXEC.DLL", {6, 0}, true},
+      {"C:\\s\\mMSIExec.dll", {6, 1}, false},
+      {"C:\\s\\other.dll", {5, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    fake.system_info.version = c.version;
+    ScriptThreadParams params;
+    params.LibraryPath = c.library;
+    EXPECT_EQ(ScriptThreadJob(ctx, params).redirection_off, c.off);
+  }
+}
+
+}  // namespace
+}  // namespace qex

@@ -1,0 +1,224 @@
+#include "setup/actions/workers/worker_runtime.h"
+
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include "setup/actions/workers/progress_delegate.h"
+#include "setup/text/exceptions.h"
+#include "setup/text/number_text.h"
+#include "setup/system/taskbar_state.h"
+#include "setup/variables/variables.h"
+#include "setup/variables/wizard_title.h"
+#include "setup/system/wow64_redirection.h"
+
+namespace qex {
+
+void WorkerControl::ReportProgress(std::string_view text, int64_t position, int64_t max,
+                                   int64_t min) {
+  WriteToRun([&](RunContext& ctx) { ProgressDelegate(ctx, text, position, max, min); });
+}
+
+bool WorkerControl::WriteToRun(const std::function<void(RunContext&)>& write) {
+  std::lock_guard lock(ticket_->guard);
+  if (ticket_->revoked) return false;
+  write(ctx_);
+  return true;
+}
+
+std::optional<int32_t> LaunchExitCode(const WorkerOutcome& outcome) {
+  if (outcome.cancel_requested) return kCancelledLaunchExitCode;
+  if (const auto* code = std::any_cast<int32_t>(&outcome.result)) return *code;
+  return std::nullopt;
+}
+
+void WaitStep(RunContext& ctx) {
+  if (!ctx.SilentMode) ctx.seams.ui->HandleOneMessage();
+}
+
+namespace {
+
+// The worker thread: the body inside the redirection switch, every exception caught and handed
+// over as the result, then the hand-over and the main thread's wake-up, unless the run gave up
+// on this worker meanwhile.
+void RunOnWorker(RunContext& ctx, std::shared_ptr<WorkerTicket> ticket,
+                 std::function<std::any(WorkerControl&)> body, bool redirection_off) {
+  WorkerControl control(ctx, ticket);
+  std::any result;
+  std::string error;
+  bool failed = false;
+  {
+    // Given up before it began: nothing to do.
+    std::lock_guard lock(ticket->guard);
+    if (ticket->revoked) return;
+  }
+  try {
+    if (redirection_off) {
+      control.WriteToRun([](RunContext& run) { DisableWow64Redirection(run, true); });
+    }
+    try {
+      result = body(control);
+    } catch (...) {
+      if (redirection_off) {
+        control.WriteToRun([](RunContext& run) { RevertWow64Redirection(run, true); });
+      }
+      throw;
+    }
+    if (redirection_off) {
+      control.WriteToRun([](RunContext& run) { RevertWow64Redirection(run, true); });
+    }
+  } catch (const std::exception& raised) {
+    failed = true;
+    error = raised.what();
+  } catch (...) {
+    failed = true;
+    error = "The worker ended by an exception of unknown type";
+  }
+  platform::Ui* ui = nullptr;
+  {
+    std::lock_guard lock(ticket->guard);
+    if (ticket->revoked) return;
+    ticket->finished = true;
+    ticket->failed = failed;
+    ticket->result = std::move(result);
+    ticket->error = std::move(error);
+    ui = ctx.seams.ui;
+  }
+  // The main thread joins this thread before it leaves its wait, so the seam is still there.
+  ui->WakeMainThread();
+}
+
+}  // namespace
+
+struct WorkerRuntime::Wait {
+  explicit Wait(const WorkerClass& of_class)
+      : worker_class(of_class), ticket(std::make_shared<WorkerTicket>()) {}
+
+  const WorkerClass& worker_class;
+  std::shared_ptr<WorkerTicket> ticket;
+  std::thread thread;
+  bool done = false;
+  WorkerOutcome outcome;
+};
+
+WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
+  if (running_) throw Exception("A worker is already running");
+  const WorkerClass& worker_class = ClassOf(job.kind);
+  const bool launch = IsProgramLaunch(job.kind);
+  const std::string cancel_source =
+      job.cancel_source.empty() ? std::string(worker_class.cancel_source) : job.cancel_source;
+  platform::Ui& ui = *ctx_.seams.ui;
+  Wait wait(worker_class);
+
+  running_ = true;
+  ctx_.WorkerActive = true;
+  // Whatever ends the wait early (an error of the message loop), the worker is let go and the
+  // run is no longer marked busy.
+  struct WaitScope {
+    WorkerRuntime& runtime;
+    Wait& wait;
+    ~WaitScope() {
+      runtime.ctx_.seams.ui->StopTimer(wait.worker_class.timer_id);
+      if (wait.thread.joinable()) runtime.Abandon(wait);
+      runtime.ctx_.WorkerActive = false;
+      runtime.running_ = false;
+    }
+  } scope{*this, wait};
+
+  wait.thread = std::thread(RunOnWorker, std::ref(ctx_), wait.ticket, std::move(job.body),
+                            job.redirection_off);
+  while (!wait.done) {
+    if (launch) {
+      ProgressDelegate(ctx_, GetVariable(ctx_, "PROGRESSTEXT"),
+                       StrToIntDef(GetVariable(ctx_, "PROGRESS"), 0), 100, 0);
+    }
+    WaitStep(wait);
+    if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))) {
+      wait.outcome.cancel_requested = true;
+      if (!launch) {
+        WriteLocked(ctx_, "Quib_LastActiveTick", ReadLocked(ctx_, "Quib_LastDelegateTick"));
+      }
+      wait.ticket->terminated = true;
+      ui.StartTimer(worker_class.timer_id, kWatchdogIntervalMs,
+                    [this, &wait] { WatchdogTick(wait); });
+    }
+  }
+  ui.StopTimer(worker_class.timer_id);
+  if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled")) && !cancel_source.empty()) {
+    wait.outcome.cancel = HandleCancel(cancel_source);
+  }
+  return std::move(wait.outcome);
+}
+
+void WorkerRuntime::WaitStep(Wait& wait) {
+  if (ctx_.SilentMode) {
+    if (wait.thread.joinable()) wait.thread.join();
+  } else {
+    ctx_.seams.ui->HandleOneMessage();
+  }
+  if (wait.done) return;
+  TakeHandOver(wait);
+}
+
+bool WorkerRuntime::TakeHandOver(Wait& wait) {
+  {
+    std::lock_guard lock(wait.ticket->guard);
+    if (!wait.ticket->finished) return false;
+    wait.outcome.end = wait.ticket->failed ? WorkerEnd::kFailed : WorkerEnd::kFinished;
+    wait.outcome.result = std::move(wait.ticket->result);
+    wait.outcome.error = std::move(wait.ticket->error);
+  }
+  // The thread has handed over; what is left of it is its return.
+  if (wait.thread.joinable()) wait.thread.join();
+  wait.done = true;
+  return true;
+}
+
+void WorkerRuntime::WatchdogTick(Wait& wait) {
+  platform::Ui& ui = *ctx_.seams.ui;
+  ui.StopTimer(wait.worker_class.timer_id);
+  if (wait.worker_class.rule == WatchdogRule::kHeartbeat) {
+    const std::string last_seen = ReadLocked(ctx_, "Quib_LastActiveTick");
+    const std::string heartbeat = ReadLocked(ctx_, "Quib_LastDelegateTick");
+    if (last_seen != heartbeat) {
+      WriteLocked(ctx_, "Quib_LastActiveTick", heartbeat);
+      ui.StartTimer(wait.worker_class.timer_id, kWatchdogIntervalMs,
+                    [this, &wait] { WatchdogTick(wait); });
+      return;
+    }
+  }
+  Abandon(wait);
+}
+
+void WorkerRuntime::Abandon(Wait& wait) {
+  // A worker that handed over before the tick finished after all.
+  if (TakeHandOver(wait)) return;
+  {
+    std::lock_guard lock(wait.ticket->guard);
+    wait.ticket->revoked = true;
+    wait.ticket->terminated = true;
+  }
+  // The thread runs out on its own; its handle is closed when it ends.
+  if (wait.thread.joinable()) wait.thread.detach();
+  wait.outcome.end = WorkerEnd::kAbandoned;
+  wait.outcome.result.reset();
+  wait.done = true;
+}
+
+CancelEnd WorkerRuntime::HandleCancel(const std::string& cancel_source) {
+  if (!TextToBool(GetVariable(ctx_, "ABORTEDONERROR")) && !ctx_.SilentMode) {
+    SetProgressPause(ctx_, true, true, false);
+    ctx_.seams.message_boxes->Show(ctx_.DialogWindowHandle,
+                                   ctx_.Messages.Text(Msg::kSetupCancelled), GetWizardTitle(ctx_),
+                                   platform::kMessageBoxIconError);
+    SetProgressPause(ctx_, false, false, false);
+  }
+  if (TextToBool(GetVariable(ctx_, "ABORTONERROR"))) {
+    if (RollbackNative) RollbackNative();
+    return CancelEnd::kStopRun;
+  }
+  SetVariable(ctx_, "ABORTEDONERROR", "TRUE", cancel_source);
+  return CancelEnd::kAborted;
+}
+
+}  // namespace qex

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <any>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "setup/actions/workers/worker_classes.h"
+#include "setup/context/run_context.h"
+
+namespace qex {
+
+// The token one worker run shares with its thread. The main thread revokes it when it gives up
+// on the worker; from then on every write the thread would make into the run is dropped, so an
+// abandoned thread can run on (nothing ever kills a thread) without touching the run again.
+struct WorkerTicket {
+  // Held for each write of the thread into the run, and while the token is revoked: once
+  // Revoke returns, the thread writes nothing more.
+  std::mutex guard;
+  bool revoked = false;
+  // The cancel request as the thread sees it (the thread class's terminated flag).
+  std::atomic<bool> terminated{false};
+  // The thread's hand-over: set once, under the guard, while the token holds.
+  bool finished = false;
+  bool failed = false;
+  std::any result;
+  std::string error;
+};
+
+// What a worker's body sees of the run.
+class WorkerControl {
+ public:
+  WorkerControl(RunContext& ctx, std::shared_ptr<WorkerTicket> ticket)
+      : ctx_(ctx), ticket_(std::move(ticket)) {}
+
+  // The user asked to cancel, or the run gave up on this worker: the work should stop at its
+  // next chance (library callbacks answer "stop").
+  bool Terminated() const { return ticket_->terminated.load(); }
+  // ProgressDelegate for this worker; nothing once the run gave up on it.
+  void ReportProgress(std::string_view text, int64_t position, int64_t max, int64_t min);
+  // Runs `write` on the run's state under the token; false (and nothing run) once revoked.
+  bool WriteToRun(const std::function<void(RunContext&)>& write);
+
+ private:
+  RunContext& ctx_;
+  std::shared_ptr<WorkerTicket> ticket_;
+};
+
+// How a worker's wait ended.
+enum class WorkerEnd {
+  kFinished,
+  // The body raised; its message is the outcome's error.
+  kFailed,
+  // The watchdog gave up on it after a cancel request; it left no result.
+  kAbandoned,
+};
+
+// What the starter does after a cancel (the message box has been shown already).
+enum class CancelEnd {
+  kNone,
+  // ABORTEDONERROR was set with the worker's source tag; the script goes on.
+  kAborted,
+  // ABORTONERROR is set: the native engine was rolled back; the script run must stop.
+  kStopRun,
+};
+
+struct WorkerOutcome {
+  WorkerEnd end = WorkerEnd::kFinished;
+  // The body's result (empty for a failed or abandoned worker).
+  std::any result;
+  std::string error;
+  // Quib_IsCancelled stood at some pass of the wait (program launches: the exit code is -314).
+  bool cancel_requested = false;
+  CancelEnd cancel = CancelEnd::kNone;
+};
+
+// A program launch's exit code after the wait: -314 whenever a cancel was requested meanwhile.
+inline constexpr int32_t kCancelledLaunchExitCode = -314;
+// The exit code of a program launch's wait: -314 after a cancel request, else the worker's result
+// (an int32_t); nullopt when the worker left none.
+std::optional<int32_t> LaunchExitCode(const WorkerOutcome& outcome);
+
+// One step of a wait that has no worker: handles one message (waiting for one), or nothing in
+// silent mode.
+void WaitStep(RunContext& ctx);
+
+// One worker to run: its class, its body (run on the worker thread; its return value is the
+// result), whether the body runs with WOW64 redirection off (switched with force on the worker
+// thread), and the cancel source tag when it differs from the class's.
+struct WorkerJob {
+  WorkerKind kind = WorkerKind::kScriptThread;
+  std::function<std::any(WorkerControl&)> body;
+  bool redirection_off = false;
+  std::string cancel_source;
+};
+
+// The start-and-wait protocol of every worker, on the main thread: starts the worker, waits in
+// WaitStep while it runs (keeping the dialog alive), serves cancel requests through the worker's
+// watchdog and handles the cancel outcome. One worker runs at a time.
+class WorkerRuntime {
+ public:
+  explicit WorkerRuntime(RunContext& ctx) : ctx_(ctx) {}
+  WorkerRuntime(const WorkerRuntime&) = delete;
+  WorkerRuntime& operator=(const WorkerRuntime&) = delete;
+
+  WorkerOutcome Run(WorkerJob job);
+
+  // Rolls the native install engine back when a cancel stops the run (ABORTONERROR); set by the
+  // native engine.
+  std::function<void()> RollbackNative;
+
+ private:
+  struct Wait;
+  // One pass's wait: joins the thread in silent mode, else handles one message.
+  void WaitStep(Wait& wait);
+  void WatchdogTick(Wait& wait);
+  // Gives up on the worker: revokes its token and lets its thread run out on its own.
+  void Abandon(Wait& wait);
+  // Takes the thread's hand-over when it is there; true when the worker is done.
+  bool TakeHandOver(Wait& wait);
+  CancelEnd HandleCancel(const std::string& cancel_source);
+
+  RunContext& ctx_;
+  bool running_ = false;
+};
+
+}  // namespace qex
