@@ -97,6 +97,7 @@ class Parser {
       document.children.push_back(
           std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "xml", PiData()));
     }
+    // A document without root element (an empty file, a declaration only) reads as such.
     bool root_seen = false;
     while (true) {
       while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
@@ -117,7 +118,6 @@ class Parser {
         Fail("content outside the root element");
       }
     }
-    if (!root_seen) Fail("no root element");
   }
 
  private:

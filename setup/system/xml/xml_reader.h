@@ -24,7 +24,8 @@ struct XmlReadResult {
 // Reads a document from a file's bytes. The encoding comes from the byte-order mark, else from the
 // declaration (UTF-8 without one). Line ends become line feeds. Only the five predefined entities
 // and character references are replaced; a document type declaration is refused, so nothing
-// outside the bytes is ever read and nothing expands. Without `preserve_white_space` text nodes
+// outside the bytes is ever read and nothing expands. A document may lack the root element.
+// Without `preserve_white_space` text nodes
 // of white space only are dropped.
 XmlReadResult ReadXmlDocument(std::string_view bytes, bool preserve_white_space,
                               CodePageConverter& converter);

@@ -31,8 +31,6 @@ TEST_F(XmlReaderTest, RefusesMalformedAndHostileDocuments) {
     std::string bytes;
     const char* error;
   } cases[] = {
-      {"", "no root element"},
-      {"<?xml version=\"1.0\"?>", "no root element"},
       {"<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///c:/boot.ini\">]><r>&x;</r>",
        "document type declarations are not accepted"},
       {"<r>&x;</r>", "undefined entity \"x\""},
@@ -92,6 +90,9 @@ TEST_F(XmlReaderTest, ReplacesReferencesAndLineEnds) {
       {"<?xml version=\"1.0\"?>\n<!-- c -->\n<?pi  some data ?>\n<r></r>\n<!-- end -->",
        "<?xml version=\"1.0\"?><!-- c --><?pi some data ?><r/><!-- end -->"},
       {"<?xml-stylesheet href=\"a\"?><r/>", "<?xml-stylesheet href=\"a\"?><r/>"},
+      // No root element: an empty document.
+      {"", ""},
+      {"<?xml version=\"1.0\"?>\r\n<!--c-->", "<?xml version=\"1.0\"?><!--c-->"},
       {"<r\n  a = 'b' ></r >", "<r a=\"b\"/>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tree(c.bytes), c.tree) << c.bytes;
