@@ -20,8 +20,7 @@ class FakeLocale : public Locale {
   std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) override;
   // Code pages 0 and 1252 as Windows-1252, every other one as Latin-1; code pages listed in
   // `missing_code_pages` fail.
-  std::optional<std::string> Utf16ToCodePage(std::u16string_view text,
-                                             uint32_t code_page) override;
+  std::optional<std::string> Utf16ToCodePage(std::u16string_view text, uint32_t code_page) override;
   // Windows-1252, "?" for what it lacks.
   std::string Utf16ToAnsi(std::u16string_view text) override;
 

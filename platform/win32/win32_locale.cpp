@@ -81,13 +81,13 @@ std::optional<std::string> Win32Locale::Utf16ToCodePage(std::u16string_view text
   const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
   const int size = static_cast<int>(text.size());
   BOOL defaulted = FALSE;
-  int length = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0,
-                                   nullptr, &defaulted);
+  int length = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, nullptr,
+                                   &defaulted);
   if (length > 0) {
     if (defaulted) return std::nullopt;
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide, size, bytes.data(), length,
-                        nullptr, nullptr);
+    WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide, size, bytes.data(), length, nullptr,
+                        nullptr);
     return bytes;
   }
   if (GetLastError() != ERROR_INVALID_FLAGS && GetLastError() != ERROR_INVALID_PARAMETER) {

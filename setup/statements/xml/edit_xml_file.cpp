@@ -10,6 +10,7 @@
 #include "setup/engine/variables.h"
 #include "setup/statements/xml/xml_file_access.h"
 #include "setup/statements/xml/xml_file_statements.h"
+#include "setup/system/xml/xml_reader.h"
 
 namespace qex {
 namespace {
@@ -85,6 +86,10 @@ EditRequest ReadRequest(ScriptRun& run, std::string file) {
   request.preserve_white_space = TextToBool(run.Param(9));
   request.backup = TextToBool(run.Param(10));
   if (request.path.empty()) throw EditFailure{"no element path"};
+  // Deeper elements would make a file that no longer reads.
+  if (request.path.size() > static_cast<size_t>(kMaxXmlDepth)) {
+    throw EditFailure{"element path too deep"};
+  }
   return request;
 }
 
@@ -187,8 +192,9 @@ bool EditDocument(XmlDocument& document, const EditRequest& request) {
       if (matches.empty()) {
         selected.push_back(&parent->AppendElement(name));
       } else if (request.all_matches &&
-                 std::any_of(matches.begin(), matches.end(),
-                             [&](const XmlNode* match) { return ElementMatches(*match, request); })) {
+                 std::any_of(matches.begin(), matches.end(), [&](const XmlNode* match) {
+                   return ElementMatches(*match, request);
+                 })) {
         return false;
       }
       break;
@@ -243,8 +249,8 @@ void Edit(RunContext& ctx, const EditRequest& request) {
     document.ReplaceRoot(request.path.front());
   }
   if (!EditDocument(document, request)) return;
-  if (auto error = SaveXmlFile(ctx, document, request.file, request.layout,
-                               request.preserve_white_space)) {
+  if (auto error =
+          SaveXmlFile(ctx, document, request.file, request.layout, request.preserve_white_space)) {
     throw EditFailure{*error};
   }
 }

@@ -6,8 +6,7 @@
 
 namespace qex {
 
-std::optional<std::u16string> LocaleCodePages::ToUtf16(std::string_view bytes,
-                                                       uint32_t code_page) {
+std::optional<std::u16string> LocaleCodePages::ToUtf16(std::string_view bytes, uint32_t code_page) {
   std::u16string wide = ctx_.seams.locale->CodePageToUtf16(bytes, code_page);
   // The conversion gives nothing for bytes it cannot read.
   if (wide.empty() && !bytes.empty()) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/engine/script_test_fixture.h"
+#include "setup/system/xml/xml_reader.h"
 
 namespace qex {
 namespace {
@@ -128,8 +129,9 @@ TEST_F(XmlFileStatementsTest, EditsEachKind) {
       {"|0|c\\s\\i|t|\"k,b\"|3|FALSE|TRUE|FALSE", source},
       {"|0|c\\s\\i|t|\"k,b\",\"v,3\"|3|FALSE|TRUE|FALSE", source},
       {"|0|c\\s\\i|t|\"k,c\"|3|FALSE|TRUE|FALSE", source},
-      {"|0|c\\s\\i|T|\"k,c\"|3|FALSE|TRUE|FALSE", "<c><s><i k=\"a\" v=\"1\">t</i>"
-                                                    "<i k=\"b\" v=\"2\">t</i></s><s/></c>"},
+      {"|0|c\\s\\i|T|\"k,c\"|3|FALSE|TRUE|FALSE",
+       "<c><s><i k=\"a\" v=\"1\">t</i>"
+       "<i k=\"b\" v=\"2\">t</i></s><s/></c>"},
       // An empty text matches only elements without text.
       {"|0|c\\s|||3|TRUE|TRUE|FALSE", source},
       {"|0|c|||3|FALSE|TRUE|FALSE", ""},
@@ -193,8 +195,7 @@ TEST_F(XmlFileStatementsTest, NewFilesStartWithTheDeclarationOfTheEncoding) {
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<c>\r\n  <i a=\"\xE9\">&#8364;</i>\r\n"
        "</c>\r\n"},
       {"", "<?xml version=\"1.0\"?>\r\n<c>\r\n  <i a=\"\xC3\xA9\">\xE2\x82\xAC</i>\r\n</c>\r\n"},
-      {"UTF-16",
-       std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12)},
+      {"UTF-16", std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12)},
   };
   for (const auto& c : cases) {
     fake.file_system.files.erase(kFile);
@@ -229,6 +230,9 @@ TEST_F(XmlFileStatementsTest, BackupsAreNumberedFromZero) {
 
 // Failures leave the file as it was and say why in LASTERROR.
 TEST_F(XmlFileStatementsTest, FailuresLeaveTheFileAndReportInLastError) {
+  std::string deep_path = "c";
+  for (int i = 0; i < kMaxXmlDepth; ++i) deep_path += "\\e";
+  const std::string deep_parameters = "|0|" + deep_path + "|||0|FALSE|FALSE|FALSE";
   const struct {
     const char* bytes;
     const char* parameters;
@@ -246,6 +250,7 @@ TEST_F(XmlFileStatementsTest, FailuresLeaveTheFileAndReportInLastError) {
       {"<c/>", "|3|c\\item|y||0|FALSE|FALSE|FALSE", "unknown format 3"},
       {"<c/>", "|0|c\\item|y||5|FALSE|FALSE|FALSE", "unknown operation 5"},
       {"<c/>", "|0|\\\\|y||0|FALSE|FALSE|FALSE", "no element path"},
+      {"<c/>", deep_parameters.c_str(), "element path too deep"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c/>",
        "|0|c\\\xA4\x80|||0|FALSE|FALSE|FALSE", "the document cannot be written in its encoding"},
   };
@@ -264,8 +269,8 @@ TEST_F(XmlFileStatementsTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   fake.file_system.failing_paths.insert(std::string(kFile) + ".~0");
   EditFile("|0|c\\i|x||0|FALSE|FALSE|FALSE");
   EXPECT_EQ(File(), "<c/>");
-  EXPECT_EQ(Var("LASTERROR"), std::string("Edit XML File \"") + kFile +
-                                  "\": the file cannot be written");
+  EXPECT_EQ(Var("LASTERROR"),
+            std::string("Edit XML File \"") + kFile + "\": the file cannot be written");
 
   fake.file_system.failing_paths = {kFile};
   fake.file_system.files[kFile] = "<c/>";

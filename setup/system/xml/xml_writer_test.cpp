@@ -10,15 +10,10 @@ namespace {
 
 // UTF-8 text as UTF-16 bytes.
 std::string Utf16Bytes(std::string_view utf8, bool little_endian) {
-  std::string bytes;
-  const std::u16string wide = *Utf8ToUtf16(utf8);
-  for (char16_t unit : wide) {
-    const char low = static_cast<char>(unit & 0xFF);
-    const char high = static_cast<char>(unit >> 8);
-    bytes += little_endian ? low : high;
-    bytes += little_endian ? high : low;
-  }
-  return bytes;
+  Latin1Converter unused;
+  const XmlEncoding encoding{
+      little_endian ? XmlEncoding::Kind::kUtf16Le : XmlEncoding::Kind::kUtf16Be, 0, false};
+  return *EncodeText(utf8, encoding, unused);
 }
 
 class XmlWriterTest : public ::testing::Test {
