@@ -255,6 +255,12 @@ void Edit(RunContext& ctx, const EditRequest& request) {
   }
 }
 
+void ReportFailure(RunContext& ctx, const std::string& file, const std::string& reason) {
+  const std::string message = "Edit XML File \"" + file + "\": " + reason;
+  WriteDebugLog(ctx, message);
+  UpdateVariable(ctx, "LASTERROR", message, kSource);
+}
+
 }  // namespace
 
 void EditXmlFile(ScriptRun& run) {
@@ -264,14 +270,10 @@ void EditXmlFile(ScriptRun& run) {
     file = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
     Edit(ctx, ReadRequest(run, file));
   } catch (const EditFailure& failure) {
-    const std::string message = "Edit XML File \"" + file + "\": " + failure.message;
-    WriteDebugLog(ctx, message);
-    UpdateVariable(ctx, "LASTERROR", message, kSource);
+    ReportFailure(ctx, file, failure.message);
   } catch (const std::exception& error) {
     // Any error ends the statement; the run goes on.
-    const std::string message = "Edit XML File \"" + file + "\": " + error.what();
-    WriteDebugLog(ctx, message);
-    UpdateVariable(ctx, "LASTERROR", message, kSource);
+    ReportFailure(ctx, file, error.what());
   }
 }
 

@@ -83,12 +83,12 @@ std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& docum
                                        bool preserve_white_space) {
   LocaleCodePages code_pages(ctx);
   auto bytes = WriteXmlDocument(document, layout, code_pages);
-  if (!bytes) return "the document cannot be written in its encoding";
+  if (!bytes) return "the document cannot be written as XML in its encoding";
   if (layout != XmlLayout::kNone && !preserve_white_space) {
     XmlReadResult again = ReadXmlDocument(*bytes, false, code_pages);
     if (!again.document) return "the document written does not read again: " + again.error;
     bytes = WriteXmlDocument(*again.document, layout, code_pages);
-    if (!bytes) return "the document cannot be written in its encoding";
+    if (!bytes) return "the document cannot be written as XML in its encoding";
   }
   platform::FileSystem& files = *ctx.seams.file_system;
   std::string temporary;

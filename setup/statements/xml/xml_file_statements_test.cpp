@@ -251,8 +251,13 @@ TEST_F(XmlFileStatementsTest, FailuresLeaveTheFileAndReportInLastError) {
       {"<c/>", "|0|c\\item|y||5|FALSE|FALSE|FALSE", "unknown operation 5"},
       {"<c/>", "|0|\\\\|y||0|FALSE|FALSE|FALSE", "no element path"},
       {"<c/>", deep_parameters.c_str(), "element path too deep"},
+      {"<c/>", "|0|c\\my item|||0|FALSE|FALSE|FALSE",
+       "the document cannot be written as XML in its encoding"},
+      {"<c/>", "|0|c\\i|\x01||0|FALSE|FALSE|FALSE",
+       "the document cannot be written as XML in its encoding"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c/>",
-       "|0|c\\\xA4\x80|||0|FALSE|FALSE|FALSE", "the document cannot be written in its encoding"},
+       "|0|c\\\xA4\x80|||0|FALSE|FALSE|FALSE",
+       "the document cannot be written as XML in its encoding"},
   };
   for (const auto& c : cases) {
     File() = c.bytes;

@@ -116,6 +116,20 @@ bool XmlDocument::operator==(const XmlDocument& other) const {
   return SameChildren(children, other.children);
 }
 
+bool IsXmlNameStart(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || byte >= 0x80;
+}
+
+bool IsXmlNameChar(char c) {
+  return IsXmlNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool IsXmlName(std::string_view name) {
+  return !name.empty() && IsXmlNameStart(name.front()) &&
+         std::all_of(name.begin() + 1, name.end(), IsXmlNameChar);
+}
+
 std::string PseudoAttribute(std::string_view data, std::string_view name) {
   size_t at = 0;
   while (at < data.size()) {

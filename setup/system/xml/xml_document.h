@@ -81,6 +81,12 @@ class XmlDocument {
   bool operator==(const XmlDocument& other) const;
 };
 
+// Whether the text can stand as an element, attribute or processing-instruction name: a letter,
+// "_", ":" or a non-ASCII character first, then also digits, "-" and ".".
+bool IsXmlName(std::string_view name);
+bool IsXmlNameStart(char c);
+bool IsXmlNameChar(char c);
+
 // The value of a pseudo-attribute (`name="value"`) of a processing instruction's data; empty
 // when it is not there.
 std::string PseudoAttribute(std::string_view data, std::string_view name);

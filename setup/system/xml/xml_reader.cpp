@@ -14,13 +14,6 @@ struct ParseError {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool IsNameStart(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || byte >= 0x80;
-}
-
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-
 bool IsXmlChar(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -136,8 +129,8 @@ class Parser {
 
   std::string Name() {
     const size_t start = pos_;
-    if (pos_ >= text_.size() || !IsNameStart(text_[pos_])) Fail("name expected");
-    while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
+    if (pos_ >= text_.size() || !IsXmlNameStart(text_[pos_])) Fail("name expected");
+    while (pos_ < text_.size() && IsXmlNameChar(text_[pos_])) ++pos_;
     return std::string(text_.substr(start, pos_ - start));
   }
 

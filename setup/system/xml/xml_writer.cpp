@@ -16,6 +16,8 @@ class Writer {
   }
 
   std::string& Out() { return out_; }
+  // Something could not be written as XML: a bad name, a control character, a comment with "--".
+  bool Invalid() const { return invalid_; }
 
  private:
   void LineStart(int depth) {
@@ -53,6 +55,9 @@ class Writer {
         continue;
       }
       const char c = text[i++];
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+        invalid_ = true;
+      }
       switch (c) {
         case '&':
           out_ += "&amp;";
@@ -111,9 +116,13 @@ class Writer {
         break;
       }
       case XmlNodeType::kComment:
+        if (node.value.find("--") != std::string::npos || node.value.ends_with("-")) {
+          invalid_ = true;
+        }
         out_ += "<!--" + node.value + "-->";
         break;
       case XmlNodeType::kProcessingInstruction:
+        if (!IsXmlName(node.name) || node.value.find("?>") != std::string::npos) invalid_ = true;
         out_ += "<?" + node.name + (node.value.empty() ? "" : " " + node.value) + "?>";
         break;
       case XmlNodeType::kElement:
@@ -123,8 +132,10 @@ class Writer {
   }
 
   void Element(const XmlNode& element, int depth, bool laid_out) {
+    if (!IsXmlName(element.name)) invalid_ = true;
     out_ += "<" + element.name;
     for (const XmlAttribute& attribute : element.attributes) {
+      if (!IsXmlName(attribute.name)) invalid_ = true;
       out_ += " " + attribute.name + "=\"";
       Escaped(attribute.value, true);
       out_ += "\"";
@@ -151,6 +162,7 @@ class Writer {
   CodePageConverter& converter_;
   std::map<std::string, bool> encodable_;
   std::string out_;
+  bool invalid_ = false;
 };
 
 // The encoding to write: the declared one, else the one the document was read in.
@@ -178,6 +190,7 @@ std::optional<std::string> WriteXmlDocument(const XmlDocument& document, XmlLayo
   if (!encoding) return std::nullopt;
   Writer writer(layout, *encoding, converter);
   writer.Document(document);
+  if (writer.Invalid()) return std::nullopt;
   auto bytes = EncodeText(writer.Out(), *encoding, converter);
   if (!bytes) return std::nullopt;
   if (encoding->byte_order_mark) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "setup/system/xml/test_support/latin1_converter.h"
 #include "setup/system/xml/xml_reader.h"
 
@@ -94,7 +96,27 @@ TEST_F(XmlWriterTest, KeepsTheByteOrderMarkAndOrderItWasReadWith) {
             "\xFE\xFF" + Utf16Bytes("<?xml version='1.0' encoding='UTF-16'?><r/>", false));
 }
 
-TEST_F(XmlWriterTest, RefusesWhatTheEncodingCannotHold) {
+TEST_F(XmlWriterTest, RefusesWhatXmlOrTheEncodingCannotHold) {
+  // Trees a program made that XML cannot stand for.
+  const std::function<void(XmlNode&)> spoilers[] = {
+      [](XmlNode& root) { root.name = "my root"; },
+      [](XmlNode& root) { root.SetAttribute("1st", "x"); },
+      [](XmlNode& root) { root.SetText("bell\x07"); },
+      [](XmlNode& root) { root.SetAttribute("a", "\x01"); },
+      [](XmlNode& root) {
+        root.children.push_back(std::make_unique<XmlNode>(XmlNodeType::kComment, "", "a--b"));
+      },
+      [](XmlNode& root) {
+        root.children.push_back(
+            std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "pi", "?>"));
+      },
+  };
+  for (const auto& spoil : spoilers) {
+    XmlDocument document = Parse("<r/>");
+    spoil(*document.Root());
+    EXPECT_FALSE(WriteXmlDocument(document, XmlLayout::kNone, converter));
+  }
+
   XmlDocument unknown = Parse("<r/>");
   unknown.children.insert(unknown.children.begin(),
                           std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "xml",
