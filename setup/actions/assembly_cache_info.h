@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/assembly_cache.h"
-#include "setup/engine/run_context.h"
+#include "setup/context/run_context.h"
 
 namespace qex {
 

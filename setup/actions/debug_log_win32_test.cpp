@@ -3,7 +3,7 @@
 
 #include "platform/win32/win32_platform.h"
 #include "setup/actions/installer_log_header.h"
-#include "setup/engine/debug_log.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/registry.h"
-#include "setup/actions/registry_readers.h"
+#include "setup/system/registry_readers.h"
 
 namespace qex {
 namespace {

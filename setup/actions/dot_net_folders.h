@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "setup/engine/run_context.h"
+#include "setup/context/run_context.h"
 
 namespace qex {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "setup/actions/log_masking.h"
-#include "setup/engine/date_time_text.h"
-#include "setup/engine/debug_log.h"
-#include "setup/engine/wizard_title.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/text/date_time_text.h"
+#include "setup/variables/wizard_title.h"
 
 namespace qex {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/engine/debug_log.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "setup/engine/comma_text.h"
-#include "setup/engine/text.h"
+#include "setup/text/comma_text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

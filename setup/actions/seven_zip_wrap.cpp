@@ -4,7 +4,7 @@
 #include <cstring>
 #include <exception>
 
-#include "setup/engine/date_time_text.h"
+#include "setup/text/date_time_text.h"
 
 namespace qex {
 

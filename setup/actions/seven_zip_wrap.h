@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/archive_library.h"
-#include "setup/engine/run_context.h"
+#include "setup/context/run_context.h"
 
 namespace qex {
 

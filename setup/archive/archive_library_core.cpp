@@ -8,7 +8,7 @@
 #include "setup/archive/entry_path.h"
 #include "setup/archive/extractor.h"
 #include "setup/archive/sevenzip_archive.h"
-#include "setup/engine/text.h"
+#include "setup/text/text.h"
 
 namespace qex::archive {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "setup/engine/text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/engine/run_context.h"
-#include "setup/engine/string_hash_table.h"
+#include "setup/context/run_context.h"
+#include "setup/text/string_hash_table.h"
 
 namespace qex {
 

@@ -1,6 +1,6 @@
 #include "setup/dialogs/class_schemas.h"
 
-#include "setup/engine/text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

@@ -1,7 +1,7 @@
 #include "setup/dialogs/control_access.h"
 
 #include "setup/dialogs/dialog_display.h"
-#include "setup/engine/text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

@@ -4,17 +4,17 @@
 #include <charconv>
 #include <set>
 
+#include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/target_folders.h"
-#include "setup/engine/debug_log.h"
-#include "setup/engine/exceptions.h"
-#include "setup/engine/file_checks.h"
-#include "setup/engine/path_texts.h"
-#include "setup/engine/text.h"
-#include "setup/engine/variables.h"
-#include "setup/engine/wizard_title.h"
+#include "setup/system/file_checks.h"
+#include "setup/text/exceptions.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
+#include "setup/variables/wizard_title.h"
 
 namespace qex {
 

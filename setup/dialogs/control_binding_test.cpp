@@ -2,7 +2,7 @@
 
 #include "setup/dialogs/dialog_runtime_fixture.h"
 #include "setup/dialogs/target_folders.h"
-#include "setup/engine/exceptions.h"
+#include "setup/text/exceptions.h"
 
 namespace qex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/form_reader.h"
-#include "setup/engine/comma_text.h"
+#include "setup/text/comma_text.h"
 
 namespace qex {
 

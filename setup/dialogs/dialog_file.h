@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_form.h"
-#include "setup/engine/run_context.h"
 
 namespace qex {
 

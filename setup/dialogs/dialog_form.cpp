@@ -4,7 +4,7 @@
 
 #include "setup/dialogs/form_reader.h"
 #include "setup/dialogs/property_text.h"
-#include "setup/engine/text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

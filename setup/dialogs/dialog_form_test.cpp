@@ -6,7 +6,7 @@
 #include "setup/dialogs/dialog_file.h"
 #include "setup/dialogs/dialog_test_support.h"
 #include "setup/dialogs/property_text.h"
-#include "setup/engine/comma_text.h"
+#include "setup/text/comma_text.h"
 
 namespace qex {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "setup/engine/debug_log.h"
+#include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/property_text.h"
-#include "setup/engine/comma_text.h"
-#include "setup/engine/text.h"
+#include "setup/text/comma_text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

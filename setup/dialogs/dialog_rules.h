@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_form.h"
 #include "setup/dialogs/property_text.h"
-#include "setup/engine/run_context.h"
 
 namespace qex {
 

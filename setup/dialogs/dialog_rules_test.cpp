@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/engine/debug_log.h"
+#include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/dialog_file.h"
 #include "setup/dialogs/dialog_test_support.h"
-#include "setup/engine/comma_text.h"
+#include "setup/text/comma_text.h"
 
 namespace qex {
 namespace {

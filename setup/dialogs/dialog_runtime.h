@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/window_handle.h"
+#include "setup/context/run_context.h"
 #include "setup/dialogs/caption_cache.h"
 #include "setup/dialogs/dialog_display.h"
 #include "setup/dialogs/pool_template.h"
-#include "setup/engine/run_context.h"
 
 namespace qex {
 

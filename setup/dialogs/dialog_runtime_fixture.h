@@ -9,7 +9,7 @@
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_test_support.h"
 #include "setup/dialogs/fake_dialog_display.h"
-#include "setup/engine/variables.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 

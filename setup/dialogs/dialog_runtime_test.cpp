@@ -1,7 +1,7 @@
 #include "setup/dialogs/dialog_runtime.h"
 
 #include "setup/dialogs/dialog_runtime_fixture.h"
-#include "setup/engine/exceptions.h"
+#include "setup/text/exceptions.h"
 
 namespace qex {
 namespace {

@@ -1,7 +1,7 @@
 #include "setup/dialogs/dialog_sequence.h"
 
 #include "platform/ui.h"
-#include "setup/engine/debug_log.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/engine/dialog_display_mode.h"
+#include "setup/run/dialog_display_mode.h"
 
 namespace qex {
 

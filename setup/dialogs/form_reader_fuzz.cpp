@@ -9,7 +9,7 @@
 #include "setup/dialogs/dialog_file.h"
 #include "setup/dialogs/png_image.h"
 #include "setup/dialogs/stored_objects.h"
-#include "setup/engine/exceptions.h"
+#include "setup/text/exceptions.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "setup/engine/text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

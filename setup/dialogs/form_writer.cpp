@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "setup/dialogs/extended_float.h"
-#include "setup/engine/text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

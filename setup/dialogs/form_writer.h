@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "setup/dialogs/form_stream.h"
-#include "setup/engine/exceptions.h"
+#include "setup/text/exceptions.h"
 
 namespace qex {
 

@@ -1,7 +1,7 @@
 #include "setup/dialogs/html_links.h"
 
-#include "setup/engine/path_texts.h"
-#include "setup/engine/text.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "setup/engine/text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/engine/exceptions.h"
+#include "setup/text/exceptions.h"
 
 namespace qex {
 

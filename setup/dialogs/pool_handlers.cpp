@@ -1,6 +1,7 @@
 // The published handlers of the host form that a dialog's controls are bound to.
 #include <string_view>
 
+#include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/control_binding.h"
 #include "setup/dialogs/dialog_rules.h"
@@ -8,12 +9,11 @@
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/pool_template.h"
 #include "setup/dialogs/progress_pause.h"
-#include "setup/engine/debug_log.h"
-#include "setup/engine/file_checks.h"
-#include "setup/engine/path_texts.h"
-#include "setup/engine/text.h"
-#include "setup/engine/variables.h"
-#include "setup/engine/wizard_title.h"
+#include "setup/system/file_checks.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
+#include "setup/variables/wizard_title.h"
 
 namespace qex {
 

@@ -1,5 +1,6 @@
 #include "setup/dialogs/pool_template.h"
 
+#include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_file.h"
 #include "setup/dialogs/dialog_rules.h"
@@ -7,11 +8,10 @@
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/progress_pause.h"
 #include "setup/dialogs/target_folders.h"
-#include "setup/engine/debug_log.h"
-#include "setup/engine/file_checks.h"
-#include "setup/engine/path_texts.h"
-#include "setup/engine/text.h"
-#include "setup/engine/variables.h"
+#include "setup/system/file_checks.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "setup/engine/run_context.h"
-#include "setup/engine/taskbar_state.h"
+#include "setup/context/run_context.h"
+#include "setup/system/taskbar_state.h"
 
 namespace qex {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "setup/engine/number_text.h"
-#include "setup/engine/text.h"
+#include "setup/text/number_text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

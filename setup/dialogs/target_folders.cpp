@@ -4,10 +4,10 @@
 
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/engine/file_checks.h"
-#include "setup/engine/path_texts.h"
-#include "setup/engine/text.h"
-#include "setup/engine/variables.h"
+#include "setup/system/file_checks.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/engine/run_context.h"
+#include "setup/context/run_context.h"
 
 namespace qex {
 

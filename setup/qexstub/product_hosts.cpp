@@ -1,16 +1,16 @@
 #include "setup/qexstub/product_hosts.h"
 
 #include "setup/actions/seven_zip_wrap.h"
-#include "setup/engine/bootstrap.h"
-#include "setup/engine/compile_script.h"
-#include "setup/engine/engine_cache.h"
-#include "setup/engine/exceptions.h"
-#include "setup/engine/executor.h"
-#include "setup/engine/file_checks.h"
-#include "setup/engine/file_utilities.h"
-#include "setup/engine/path_texts.h"
-#include "setup/engine/process_exit.h"
-#include "setup/engine/run_language.h"
+#include "setup/run/bootstrap.h"
+#include "setup/run/engine_cache.h"
+#include "setup/run/executor.h"
+#include "setup/run/process_exit.h"
+#include "setup/run/run_language.h"
+#include "setup/script/compile_script.h"
+#include "setup/system/file_checks.h"
+#include "setup/system/file_utilities.h"
+#include "setup/text/exceptions.h"
+#include "setup/text/path_texts.h"
 
 namespace qex {
 
@@ -58,7 +58,7 @@ void ProductScriptHost::DeleteSupportFolder() {
 }
 
 int ProductScriptHost::CompileScript(std::string& message) {
-  return qex::CompileScript(ctx_, message);
+  return qex::CompileScript(ctx_, statements_, message);
 }
 
 std::optional<int> ProductScriptHost::ChooseLanguage(const std::vector<std::string>& languages,

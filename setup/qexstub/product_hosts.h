@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_sequence.h"
-#include "setup/engine/run_context.h"
-#include "setup/engine/script_host.h"
-#include "setup/engine/startup_ui.h"
-#include "setup/engine/statement_table.h"
-#include "setup/engine/stub_host.h"
+#include "setup/run/script_host.h"
+#include "setup/script/statement_catalogue.h"
+#include "setup/startup/startup_ui.h"
+#include "setup/startup/stub_host.h"
+#include "setup/statements/built_in_statements.h"
 
 namespace qex {
 
@@ -20,8 +21,10 @@ namespace qex {
 // calls hold nothing, and a plug-in statement is a runtime error.
 class ProductScriptHost : public ScriptHost {
  public:
-  ProductScriptHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
-      : ctx_(ctx), ui_(ui), dialogs_(dialogs), sequence_(dialogs) {}
+  // `statements` is the catalogue the script is validated against.
+  ProductScriptHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs,
+                    const StatementCatalogue& statements)
+      : ctx_(ctx), ui_(ui), dialogs_(dialogs), statements_(statements), sequence_(dialogs) {}
 
   void ProcessMessages() override { ui_.ProcessMessages(); }
   bool DialogShown() override { return sequence_.DialogShown(); }
@@ -62,6 +65,7 @@ class ProductScriptHost : public ScriptHost {
   RunContext& ctx_;
   StartupUi& ui_;
   DialogRuntime& dialogs_;
+  const StatementCatalogue& statements_;
   DialogSequence sequence_;
 };
 
@@ -70,8 +74,8 @@ class ProductStubHost : public StubHost {
  public:
   ProductStubHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
       : ctx_(ctx),
-        script_host_(ctx, ui, dialogs),
-        statements_(CoreStatements()),
+        statements_(BuiltInStatements()),
+        script_host_(ctx, ui, dialogs, statements_),
         dialogs_(dialogs) {}
 
   bool ExtractArchive(const std::string& archive, const std::string& folder,
@@ -86,8 +90,8 @@ class ProductStubHost : public StubHost {
 
  private:
   RunContext& ctx_;
+  StatementCatalogue statements_;
   ProductScriptHost script_host_;
-  StatementTable statements_;
   DialogRuntime& dialogs_;
 };
 

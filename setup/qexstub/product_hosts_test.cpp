@@ -5,11 +5,11 @@
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_test_support.h"
 #include "setup/dialogs/fake_dialog_display.h"
-#include "setup/engine/exceptions.h"
-#include "setup/engine/script_run.h"
-#include "setup/engine/statement_table.h"
-#include "setup/engine/testing/setup_run_fixture.h"
-#include "setup/engine/variables.h"
+#include "setup/run/script_run.h"
+#include "setup/run/testing/setup_run_fixture.h"
+#include "setup/statements/built_in_statements.h"
+#include "setup/text/exceptions.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {
@@ -39,7 +39,8 @@ TEST(ProductScriptHostTest, TryCacheFolderLeavesNothingBehind) {
   NoUi ui;
   FakeDialogDisplay display;
   DialogRuntime dialogs(run.ctx, display);
-  ProductScriptHost host(run.ctx, ui, dialogs);
+  const StatementCatalogue statements = BuiltInStatements();
+  ProductScriptHost host(run.ctx, ui, dialogs, statements);
   run.fake.file_system.CreateFolderTree("D:\\Keep");
   EXPECT_TRUE(host.TryCacheFolder("D:\\Keep\\New\\Cache\\"));
   EXPECT_TRUE(run.fake.file_system.folders.contains("D:\\Keep"));
@@ -53,7 +54,8 @@ TEST(ProductScriptHostTest, ChooserSpeaksTheMessageTableAndPlugInsWithoutLibrary
   NoUi ui;
   FakeDialogDisplay display;
   DialogRuntime dialogs(run.ctx, display);
-  ProductScriptHost host(run.ctx, ui, dialogs);
+  const StatementCatalogue statements = BuiltInStatements();
+  ProductScriptHost host(run.ctx, ui, dialogs, statements);
   EXPECT_EQ(host.ChooseLanguage({"English", "German"}, 1), 1);
   EXPECT_EQ(ui.caption, "Select Setup Language");
   run.AddStatement("Check Things", {});
@@ -66,7 +68,8 @@ TEST(ProductScriptHostTest, DialogStatementsShowAndHideAModelessDialog) {
     NoUi ui;
     FakeDialogDisplay display;
     DialogRuntime dialogs(run.ctx, display);
-    ProductScriptHost host(run.ctx, ui, dialogs);
+    const StatementCatalogue statements = BuiltInStatements();
+    ProductScriptHost host(run.ctx, ui, dialogs, statements);
     dialogs.InitDialogs("C:\\TEMP\\qex1");
     const std::string file = "C:\\TEMP\\qex1\\page.wzd";
     run.fake.file_system.files[file] = DialogFile("object Page: TPoolTemplate\nend");
@@ -75,18 +78,17 @@ TEST(ProductScriptHostTest, DialogStatementsShowAndHideAModelessDialog) {
     run.AddStatement("Display Dialog", {"page", "RES", "FALSE", "", "", ""});
     run.AddStatement("Hide Dialog", {});
     run.ctx.SilentMode = silent;
-    const StatementTable statements = CoreStatements();
     ScriptRun script(run.ctx, host);
 
     script.current = 0;
-    statements.Find("Display Dialog")(script);
+    statements.Find("Display Dialog")->handler(script);
     // Silent, nothing is shown and the display's answer 6 stands for the window.
     EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), silent ? "6" : std::to_string(window));
     EXPECT_EQ(GetVariable(run.ctx, "RES"), "NOTMODAL");
     EXPECT_EQ(host.DialogShown(), !silent);
 
     script.current = 1;
-    statements.Find("Hide Dialog")(script);
+    statements.Find("Hide Dialog")->handler(script);
     EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), "0");
     EXPECT_EQ(run.ctx.DialogWindowHandle, 0u);
     EXPECT_FALSE(host.DialogShown());

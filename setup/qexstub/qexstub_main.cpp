@@ -1,13 +1,13 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
+#include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
-#include "setup/engine/registry_view.h"
-#include "setup/engine/run_context.h"
-#include "setup/engine/stub_main.h"
 #include "setup/qexstub/product_hosts.h"
 #include "setup/qexstub/win32/win32_startup_ui.h"
+#include "setup/startup/stub_main.h"
+#include "setup/system/registry_view.h"
 
 // The setup program: one run context over the real platform. Run-time error boxes of the system
 // are off; an exception that escapes the start-up ends the process without a message.

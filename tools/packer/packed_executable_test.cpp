@@ -5,9 +5,10 @@
 #include <sstream>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/engine/overlay_file.h"
-#include "setup/engine/run_context.h"
-#include "setup/engine/stub_size.h"
+#include "setup/context/run_context.h"
+#include "setup/script/overlay_file.h"
+#include "setup/script/script_reader.h"
+#include "setup/script/stub_size.h"
 #include "tools/packer/packed_executable_fixture.h"
 #include "tools/packer/setup_source.h"
 

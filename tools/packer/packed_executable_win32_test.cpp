@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/win32_platform.h"
-#include "setup/engine/overlay_file.h"
-#include "setup/engine/run_context.h"
-#include "setup/engine/stub_size.h"
+#include "setup/context/run_context.h"
+#include "setup/script/overlay_file.h"
+#include "setup/script/script_reader.h"
+#include "setup/script/stub_size.h"
 #include "tools/packer/packed_executable_fixture.h"
 #include "tools/packer/setup_source.h"
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "setup/engine/compiled_script.h"
+#include "setup/context/compiled_script.h"
+#include "setup/script/script_reader.h"
 
 namespace qex::packer {
 

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "setup/script/script_reader.h"
+
 namespace qex::packer {
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "setup/engine/line_reader.h"
+#include "setup/text/line_reader.h"
 #include "tools/packer/script_writer.h"
 
 namespace qex::packer {

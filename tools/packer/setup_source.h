@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/engine/compiled_script.h"
+#include "setup/context/compiled_script.h"
 
 namespace qex::packer {
 

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/engine/statement_params.h"
+#include "setup/script/script_reader.h"
+#include "setup/script/statement_params.h"
 
 namespace qex::packer {
 namespace {

@@ -8,7 +8,7 @@
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/dialogs/win32/window_finder.h"
-#include "setup/engine/variables.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

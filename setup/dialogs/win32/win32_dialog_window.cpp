@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/control_binding.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/html_text.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
-#include "setup/engine/debug_log.h"
-#include "setup/engine/path_texts.h"
-#include "setup/engine/text.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
 
 namespace qex {
 

@@ -15,7 +15,7 @@
 #include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/dialogs/win32/window_finder.h"
 #include "setup/dialogs/win32/window_screenshot.h"
-#include "setup/engine/variables.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/startup_ui.h"
+#include "setup/startup/startup_ui.h"
 
 namespace qex {
 

@@ -8,9 +8,9 @@
 
 #include "platform/win32/win32_file_system.h"
 #include "setup/dialogs/png_image.h"
-#include "setup/engine/startup_form_placement.h"
 #include "setup/qexstub/win32/language_chooser_dialog.h"
 #include "setup/qexstub/win32/logo_resource.h"
+#include "setup/startup/startup_form_placement.h"
 
 namespace qex {
 namespace {

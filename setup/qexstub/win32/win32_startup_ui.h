@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "setup/dialogs/win32/win32_pictures.h"
-#include "setup/engine/startup_ui.h"
+#include "setup/startup/startup_ui.h"
 
 namespace qex {
 

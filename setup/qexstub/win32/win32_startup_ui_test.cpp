@@ -8,7 +8,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_test_support.h"
 #include "setup/dialogs/png_image.h"
-#include "setup/engine/startup_form_placement.h"
+#include "setup/startup/startup_form_placement.h"
 
 namespace qex {
 namespace {

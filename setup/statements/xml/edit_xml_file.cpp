@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/comma_text.h"
-#include "setup/engine/debug_log.h"
-#include "setup/engine/number_text.h"
-#include "setup/engine/variables.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/run/script_run.h"
 #include "setup/statements/xml/xml_file_access.h"
-#include "setup/statements/xml/xml_file_statements.h"
+#include "setup/statements/xml/xml_statements.h"
 #include "setup/system/xml/xml_reader.h"
+#include "setup/text/comma_text.h"
+#include "setup/text/number_text.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/debug_log.h"
-#include "setup/engine/text.h"
-#include "setup/engine/variables.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/run/script_run.h"
 #include "setup/statements/xml/xml_file_access.h"
-#include "setup/statements/xml/xml_file_statements.h"
+#include "setup/statements/xml/xml_statements.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {

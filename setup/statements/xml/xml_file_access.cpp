@@ -1,7 +1,7 @@
 #include "setup/statements/xml/xml_file_access.h"
 
-#include "setup/engine/file_checks.h"
-#include "setup/engine/wow64_redirection.h"
+#include "setup/system/file_checks.h"
+#include "setup/system/wow64_redirection.h"
 #include "setup/system/xml/xml_reader.h"
 
 namespace qex {

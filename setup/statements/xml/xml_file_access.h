@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/engine/run_context.h"
+#include "setup/context/run_context.h"
 #include "setup/system/xml/xml_document.h"
 #include "setup/system/xml/xml_encoding.h"
 #include "setup/system/xml/xml_writer.h"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "setup/text/string_hash_table.h"
+
+namespace qex {
+
+// The store of the script's variables: case-insensitive names to text values, guarded by one
+// recursive lock. An undefined variable and one holding empty text are different states.
+class TVariableManager {
+ public:
+  // Expansion does not insert a variable's value inside its own value (directly or through
+  // others): that reference stays as written. Nor does it go deeper than this many references.
+  static constexpr size_t kMaxExpansionDepth = 32;
+  // Values that keep multiplying through other variables stop being inserted after this many
+  // insertions, or once the result would grow larger than this.
+  static constexpr size_t kMaxSubstitutions = 100000;
+  static constexpr size_t kMaxExpandedSize = 64u << 20;
+
+  TVariableManager(bool case_sensitive, bool lock_reads);
+
+  // Take the lock when writing, or always when reads are locked too.
+  void Lock(bool for_write);
+  void Unlock(bool for_write);
+
+  void AddValue(std::string_view name, std::string_view value);
+  void SetValue(std::string_view name, std::string_view value);
+  void Clear();
+  bool Exists(std::string_view name);
+  std::string GetValue(std::string_view name);
+  // Replaces `list` by name line, value line, ... in enumeration order. Takes no lock: it runs on
+  // the main thread while no worker runs.
+  void GetAll(std::vector<std::string>& list) const;
+
+  // `$NAME$` expansion: each defined reference becomes its value, and the scan goes on inside the
+  // inserted value; undefined references stay as written.
+  std::string Expand(std::string_view text);
+  // As Expand, but each top-level value (its own references expanded) is put in double quotes
+  // with inner quotes doubled, so that it stays one operand of an expression.
+  std::string ExpandQuoted(std::string_view text);
+
+  // The value of a variable with its references expanded; empty when undefined.
+  std::string ExpandValueOf(std::string_view name);
+
+  // Direct access for code that brackets it with Lock/Unlock.
+  TStringHashTable& Table() { return table_; }
+
+ private:
+  bool LookUp(std::string_view name, std::string& value);
+  // `origin` names the variable whose value `text` is (empty for a text of the caller's).
+  std::string ExpandFrom(std::string_view text, std::string_view origin, bool quoted);
+
+  std::recursive_mutex lock_;
+  bool lock_reads_;
+  TStringHashTable table_;
+};
+
+}  // namespace qex

@@ -1,0 +1,118 @@
+#include "setup/debug_log/debug_log.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/fake/fake_platform.h"
+
+namespace qex {
+namespace {
+
+constexpr char kLog[] = "C:\\logs\\deep\\setup.log";
+
+class DebugLogTest : public ::testing::Test {
+ protected:
+  DebugLogTest() { SetDebugLogPath(ctx, kLog); }
+
+  std::string& LogFile() { return fake.file_system.files[kLog]; }
+
+  platform::FakePlatform fake;
+  RunContext ctx{fake.Seams()};
+};
+
+TEST_F(DebugLogTest, WithoutALogNothingIsWritten) {
+  SetDebugLogPath(ctx, "");
+  WriteDebugLog(ctx, "<Kestrova>");
+  WriteDebugLogBlock(ctx, {"a", "b"});
+  EXPECT_TRUE(fake.file_system.files.empty());
+  EXPECT_TRUE(fake.file_system.folders.empty());
+}
+
+TEST_F(DebugLogTest, LineBytesOnEachWindowsFamily) {
+  struct Case {
+    bool windows_nt;
+    std::string line;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {true, "ab", std::string("a\0b\0\r\0\n\0", 8)},
+      {true, "", std::string("\r\0\n\0", 4)},
+      // Windows-1252 e-acute and euro sign become U+00E9 and U+20AC.
+      {true, "\xE9\x80", std::string("\xE9\0\xAC\x20\r\0\n\0", 8)},
+      {false, "ab", "ab\r\n"},
+      {false, "\xE9", "\xE9\r\n"},
+  };
+  for (const Case& c : cases) {
+    platform::FakePlatform fresh;
+    fresh.windows_version.windows_nt = c.windows_nt;
+    RunContext run(fresh.Seams());
+    SetDebugLogPath(run, kLog);
+    WriteDebugLog(run, c.line);
+    EXPECT_EQ(fresh.file_system.files[kLog], c.bytes) << c.line;
+  }
+}
+
+TEST_F(DebugLogTest, FirstWriteOfARunStartsTheFileAndItsFolder) {
+  fake.windows_version.windows_nt = false;
+  LogFile() = "the previous run's log\r\n";
+  WriteDebugLog(ctx, "<Kestrova>");
+  WriteDebugLog(ctx, "    <SupportDir>");
+  EXPECT_EQ(LogFile(), "<Kestrova>\r\n    <SupportDir>\r\n");
+  EXPECT_TRUE(fake.file_system.folders.contains("C:\\logs\\deep"));
+
+  RunContext second_run(fake.Seams());
+  SetDebugLogPath(second_run, kLog);
+  WriteDebugLog(second_run, "<Kestrova>");
+  EXPECT_EQ(LogFile(), "<Kestrova>\r\n");
+}
+
+TEST_F(DebugLogTest, FailedFirstWriteIsRetriedWithoutAppendingToTheOldLog) {
+  fake.windows_version.windows_nt = false;
+  LogFile() = "old\r\n";
+  fake.file_system.failing_paths.insert(kLog);
+  WriteDebugLog(ctx, "lost");
+  fake.file_system.failing_paths.clear();
+  WriteDebugLog(ctx, "kept");
+  EXPECT_EQ(LogFile(), "kept\r\n");
+}
+
+TEST_F(DebugLogTest, MissingFileIsCreatedAgain) {
+  fake.windows_version.windows_nt = false;
+  WriteDebugLog(ctx, "one");
+  fake.file_system.files.erase(kLog);
+  WriteDebugLog(ctx, "two");
+  EXPECT_EQ(LogFile(), "two\r\n");
+
+  SetDebugLogPath(ctx, "C:\\other\\log.txt");  // LOGGED names another file
+  WriteDebugLog(ctx, "three");
+  EXPECT_EQ(fake.file_system.files["C:\\other\\log.txt"], "three\r\n");
+  EXPECT_EQ(LogFile(), "two\r\n");
+}
+
+TEST_F(DebugLogTest, ThreadsWriteWholeLines) {
+  fake.windows_version.windows_nt = false;
+  constexpr int kThreads = 4;
+  constexpr int kLines = 300;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t] {
+      for (int i = 0; i < kLines; ++i) WriteDebugLog(ctx, "thread " + std::to_string(t));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::map<std::string, int> seen;
+  const std::string& log = LogFile();
+  size_t pos = 0;
+  while (pos < log.size()) {
+    size_t end = log.find("\r\n", pos);
+    ASSERT_NE(end, std::string::npos);
+    ++seen[log.substr(pos, end - pos)];
+    pos = end + 2;
+  }
+  ASSERT_EQ(seen.size(), static_cast<size_t>(kThreads));
+  for (const auto& [line, count] : seen) EXPECT_EQ(count, kLines) << line;
+}
+
+}  // namespace
+}  // namespace qex

@@ -1,0 +1,98 @@
+#include "setup/run/engine_cache.h"
+
+#include <memory>
+
+#include "setup/system/file_checks.h"
+#include "setup/system/registry_data.h"
+#include "setup/system/shell_folder_paths.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr int kCsidlPersonal = 0x05;
+constexpr int kCsidlDesktopDirectory = 0x10;
+constexpr int kCsidlAppData = 0x1A;
+constexpr int kCsidlLocalAppData = 0x1C;
+constexpr int kCsidlCommonAppData = 0x23;
+
+std::string ReadDefaultText(RunContext& ctx, platform::RootKey root, const std::string& path,
+                            bool& key_exists) {
+  std::unique_ptr<platform::RegistryKey> key;
+  key_exists = ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.RegistryViewFlag,
+                                           key) == platform::kErrorSuccess;
+  if (!key_exists) return std::string();
+  platform::RegistryValue value;
+  if (key->QueryValue("", value) != platform::kErrorSuccess) return std::string();
+  if (value.type != platform::kRegSz && value.type != platform::kRegExpandSz) return std::string();
+  return WithoutTerminatingNul(value.data);
+}
+
+std::string ShellFolder(RunContext& ctx, int csidl) {
+  std::string path;
+  if (!GetShellFolderPath(ctx, csidl, path)) return std::string();
+  return path;
+}
+
+}  // namespace
+
+std::string GetApplicationDataRoot(RunContext& ctx, bool all_users) {
+  if (!ctx.seams.windows_version->IsWindowsNT()) {
+    return GetSpecialFolderPath(ctx, kCsidlProgramFilesCommon);
+  }
+  std::string folder = ShellFolder(ctx, all_users ? kCsidlCommonAppData : kCsidlLocalAppData);
+  if (folder.empty()) folder = ShellFolder(ctx, kCsidlAppData);
+  if (folder.empty()) {
+    std::string desktop = RemoveBackslash(ShellFolder(ctx, kCsidlDesktopDirectory));
+    folder = ExtractFilePath(desktop) + "Application Data\\";
+  }
+  return AddBackslash(folder);
+}
+
+std::string GetRegisteredPackageFolder(RunContext& ctx) {
+  const std::string path = std::string(kIdentCacheKey) + ctx.Script.ProductCode;
+  bool key_exists = false;
+  std::string folder = ReadDefaultText(ctx, platform::RootKey::kLocalMachine, path, key_exists);
+  if (key_exists && !folder.empty() && DirectoryExistsAnsi(ctx, folder)) return folder;
+  return ReadDefaultText(ctx, platform::RootKey::kCurrentUser, path, key_exists);
+}
+
+std::string GetEngineCacheRoot(RunContext& ctx, bool all_users) {
+  std::string override_cache = GetVariable(ctx, "OVERRIDECACHE");
+  if (!override_cache.empty()) return AddBackslash(override_cache);
+  std::string registered = RemoveBackslash(GetRegisteredPackageFolder(ctx));
+  if (!registered.empty() && !ctx.Script.PackageCode.empty() &&
+      SameTextAscii(ExtractFileName(registered), ctx.Script.PackageCode)) {
+    return ExtractFilePath(registered);
+  }
+  return GetApplicationDataRoot(ctx, all_users);
+}
+
+std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root,
+                                 const std::string& title) {
+  std::unique_ptr<platform::RegistryKey> key;
+  const std::string path = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + title;
+  if (ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.RegistryViewFlag, key) !=
+      platform::kErrorSuccess) {
+    return std::string();
+  }
+  platform::RegistryValue value;
+  if (key->QueryValue("UninstallString", value) != platform::kErrorSuccess) return std::string();
+  return WithoutTerminatingNul(value.data);
+}
+
+bool DefaultAllUsers(RunContext& ctx) {
+  return ctx.seams.windows_version->IsWindowsNT() && ctx.seams.startup_system->HasAdminRights();
+}
+
+std::string DefaultTargetRoot(RunContext& ctx) {
+  if (!ctx.seams.windows_version->IsWindowsNT() || ctx.seams.startup_system->HasAdminRights()) {
+    return GetSpecialFolderPath(ctx, kCsidlProgramFiles);
+  }
+  std::string documents = RemoveBackslash(ShellFolder(ctx, kCsidlPersonal));
+  return AddBackslash(ExtractFilePath(documents));
+}
+
+}  // namespace qex

@@ -1,0 +1,237 @@
+#include "setup/run/executor.h"
+
+#include <exception>
+
+#include "platform/message_boxes.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/run/prologue.h"
+#include "setup/system/module_paths.h"
+#include "setup/text/number_text.h"
+#include "setup/text/path_texts.h"
+#include "setup/variables/variables.h"
+#include "setup/variables/wizard_title.h"
+
+namespace qex {
+namespace {
+
+// Messages are pumped before a statement when this many milliseconds have passed since the last
+// time.
+constexpr uint32_t kPumpInterval = 314;
+constexpr char kInitialization[] = "Initialization";
+
+// The statement loop of one run.
+class StatementLoop {
+ public:
+  StatementLoop(ScriptRun& run, const StatementCatalogue& statements,
+                const StatementCallback& callback)
+      : run_(run), ctx_(run.ctx), statements_(statements), callback_(callback) {}
+
+  // Runs statements until the script's end or a statement ends the run; false when the
+  // callback stopped it.
+  bool Run() {
+    run_.last_pump_tick = ctx_.seams.clock->TickCount();
+    while (run_.current + 1 < run_.StatementCount()) {
+      Pace();
+      RefreshRunValues();
+      RelocateCache();
+      RefreshDateAndTime();
+      RefreshLanguage();
+      RefreshCacheLinks();
+      Advance();
+      if (run_.current >= run_.StatementCount()) break;
+      if (run_.IsCommented(run_.current)) continue;
+      SetVariable(ctx_, "ABORT", BoolToText(TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))),
+                  "Cancel State");
+      RefreshDialogProgress();
+      if (callback_ && !callback_(run_.current + 1)) return false;
+      Dispatch();
+      if (run_.ended) break;
+    }
+    return true;
+  }
+
+ private:
+  void Pace() {
+    platform::Clock& clock = *ctx_.seams.clock;
+    if (clock.TickCount() - run_.last_pump_tick > kPumpInterval) {
+      run_.host.ProcessMessages();
+      run_.last_pump_tick = clock.TickCount();
+    }
+  }
+
+  void RefreshRunValues() {
+    SetDebugLogPath(ctx_, GetVariable(ctx_, "LOGGED"));
+    ctx_.SilentMode = TextToBool(GetVariable(ctx_, "SILENT"));
+    RefreshWizardTitle(ctx_);
+  }
+
+  void RefreshDateAndTime() {
+    const platform::LocalTime now = ctx_.seams.clock->LocalNow();
+    SetVariable(ctx_, "DATE", ctx_.seams.locale->ShortDate(now), kInitialization);
+    SetVariable(ctx_, "TIME", ctx_.seams.locale->LongTime(now), kInitialization);
+  }
+
+  // A new OVERRIDECACHE is tried: when its folder can be made, the installed-instance state is
+  // worked out again for it; otherwise it is cleared.
+  void RelocateCache() {
+    const std::string folder = GetVariable(ctx_, "OVERRIDECACHE");
+    if (folder.empty() || folder == run_.remembered_override_cache) return;
+    if (run_.host.TryCacheFolder(folder)) {
+      const std::string root = AddBackslash(folder);
+      UpdateVariable(ctx_, "OVERRIDECACHE", root, kInjectOverrideCommandLine);
+      run_.host.RunBootstrap();
+      run_.remembered_override_cache = root;
+    } else {
+      UpdateVariable(ctx_, "OVERRIDECACHE", "", "Failed Cache Override");
+      run_.remembered_override_cache.clear();
+    }
+  }
+
+  void RefreshLanguage() {
+    const std::string language = GetVariable(ctx_, "LANGUAGE");
+    if (language.empty() || language == run_.last_loaded_language) return;
+    run_.language = run_.host.LoadLanguage(language);
+    run_.last_loaded_language = language;
+    SetVariable(ctx_, "LANGUAGE", run_.language, kInitialization);
+  }
+
+  void RefreshCacheLinks() {
+    const bool all_users = TextToBool(GetVariable(ctx_, "ALLUSERS"));
+    std::string link;
+    std::string cache;
+    if (ctx_.Script.CacheMode != 3) {
+      cache = run_.host.EngineCacheRoot(all_users) + ctx_.Script.PackageCode + "\\";
+      link = cache + ExtractFileName(ParamStrSafe(ctx_, 0));
+    } else {
+      // The command is quoted: the text between its first two quotes.
+      link = run_.host.UninstallCommand(GetVariable(ctx_, "TITLE"), all_users);
+      const size_t open = link.find('"');
+      if (open != std::string::npos) link.erase(open, 1);
+      const size_t close = link.find('"');
+      if (close != std::string::npos) link.erase(close);
+      cache = ExtractFilePath(link);
+    }
+    SetVariable(ctx_, "UNINSTALLLINK", link, kInitialization);
+    SetVariable(ctx_, "ENGINECACHE", cache, kInitialization);
+  }
+
+  // Moves to the statement that runs next.
+  void Advance() {
+    if (run_.in_wizard_loop) {
+      AdvanceInWizardLoop();
+      return;
+    }
+    do {
+      ++run_.current;
+    } while (run_.current < run_.StatementCount() && run_.IsPassedOver(run_.current));
+  }
+
+  // Inside a wizard loop only its dialogs run, in the direction of the last answer; going past
+  // its last dialog or back past its first, or a cancel, leaves the loop at its End.
+  void AdvanceInWizardLoop() {
+    int index = run_.current;
+    if (run_.wizard_direction != 0) {
+      do {
+        index += run_.wizard_direction;
+      } while (index > run_.wizard_start && index < run_.wizard_end &&
+               (run_.IsPassedOver(index) || run_.Name(index) != "Display Dialog"));
+    }
+    if (run_.wizard_direction != 0 && index > run_.wizard_start && index < run_.wizard_end) {
+      run_.current = index;
+      return;
+    }
+    run_.current = run_.wizard_end;
+    run_.in_wizard_loop = false;
+    run_.wizard_left = true;
+  }
+
+  // While a dialog is shown, changes of PROGRESSTEXT and PROGRESS reach its progress display.
+  void RefreshDialogProgress() {
+    if (!run_.host.DialogShown()) return;
+    const std::string text = GetVariable(ctx_, "PROGRESSTEXT");
+    // A position that is no number shows as 0 rather than ending the run.
+    const int32_t position = StrToIntDef(GetVariable(ctx_, "PROGRESS"), 0);
+    if (text == run_.progress_text && position == run_.progress_position) return;
+    run_.progress_text = text;
+    run_.progress_position = position;
+    run_.host.ShowProgress(text, position);
+  }
+
+  // Plug-in statements first, by name ignoring case; then the built-in statement of exactly
+  // that name. A name without a statement does nothing; one not in this build fails.
+  void Dispatch() {
+    const std::string& name = run_.Name(run_.current);
+    if (ctx_.Script.PlugInStatements.IndexOf(name) >= 0) {
+      run_.host.RunPlugInStatement(run_.current);
+      return;
+    }
+    const StatementEntry* entry = statements_.Find(name);
+    if (entry == nullptr) return;
+    switch (entry->state) {
+      case StatementState::kBuilt:
+        entry->handler(run_);
+        break;
+      case StatementState::kNoAction:
+        break;
+      case StatementState::kPending:
+        RaisePendingStatement(name);
+    }
+  }
+
+  ScriptRun& run_;
+  RunContext& ctx_;
+  const StatementCatalogue& statements_;
+  const StatementCallback& callback_;
+};
+
+// A statement raised an exception: the message (a box unless silent, else the debug log), the
+// clean-up, and the exit code 11 unless the script set one.
+void EndWithRuntimeError(ScriptRun& run, const std::string& message) {
+  RunContext& ctx = run.ctx;
+  const std::string text = RuntimeErrorText(ctx, run.current, message);
+  if (ctx.SilentMode) {
+    std::string line = text;
+    for (char& c : line) {
+      if (c == '\r') c = ' ';
+    }
+    WriteDebugLog(ctx, line);
+  } else {
+    run.host.SetProgressPause(true, true);
+    ctx.seams.message_boxes->Show(0, text, GetWizardTitle(ctx), platform::kMessageBoxIconError);
+  }
+  if (!ctx.ExitCode) ctx.ExitCode = 11;
+  FinishRun(ctx, run.host);
+}
+
+}  // namespace
+
+RunEnd ExecuteScript(RunContext& ctx, ScriptHost& host, const StatementCatalogue& statements,
+                     const std::string& msi_path, const StatementCallback& callback) {
+  ScriptRun run(ctx, host);
+  if (!RunPrologue(run, msi_path)) return RunEnd::kStopped;
+  try {
+    if (!StatementLoop(run, statements, callback).Run()) {
+      FinishRun(ctx, host);
+      return RunEnd::kStopped;
+    }
+  } catch (const std::exception& error) {
+    EndWithRuntimeError(run, error.what());
+    return RunEnd::kStopped;
+  }
+  WriteDebugLog(ctx, "    </quib>");
+  WriteDebugLog(ctx, "    <ExitScript>");
+  FinishRun(ctx, host);
+  WriteDebugLog(ctx, "    </ExitScript>");
+  if (!IsSourceMediaGone(ctx)) return RunEnd::kFinished;
+  EndAfterMediumGone(ctx, host, msi_path);
+  return RunEnd::kMediumGone;
+}
+
+RunEnd RunScript(RunContext& ctx, ScriptHost& host, const StatementCatalogue& statements,
+                 const std::string& msi_path) {
+  const RunEnd end = ExecuteScript(ctx, host, statements, msi_path);
+  if (end != RunEnd::kMediumGone) RunCacheStep(ctx, host, msi_path);
+  return end;
+}
+
+}  // namespace qex

@@ -1,0 +1,236 @@
+#include "setup/run/prologue.h"
+
+#include <memory>
+#include <vector>
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/run/bootstrap.h"
+#include "setup/run/engine_cache.h"
+#include "setup/run/process_exit.h"
+#include "setup/run/run_end.h"
+#include "setup/script/compile_constants.h"
+#include "setup/script/compile_script.h"
+#include "setup/script/statement_params.h"
+#include "setup/system/file_checks.h"
+#include "setup/system/text_file_lines.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/translations/language_names.h"
+#include "setup/variables/predefined_variables.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr char kInitializationSource[] = "Initialization";
+constexpr char kPreInitializationSource[] = "Pre-Initialization";
+constexpr char kPredefinedComponent[] = "QUIB-PREDEF-COMPONENT";
+
+bool ConstantIsTrue(RunContext& ctx, const char* constant) {
+  return SameTextAscii(ExpandConstants(ctx.Script.CompileConstants, constant), "TRUE");
+}
+
+std::string PatchFile(RunContext& ctx) { return ctx.SupportFolder + ctx.BaseName + ".msp"; }
+
+// Takes the single-instance lock when the script asks for one; false while another run holds it.
+bool TakeSingleInstanceLock(RunContext& ctx) {
+  if (!ConstantIsTrue(ctx, "#SINGLEINSTANCE#")) return true;
+  const std::string marker = ctx.TempFolder + ctx.Script.PackageCode + ".qex";
+  ctx.SingleInstanceLock = ctx.seams.startup_system->LockInstance(marker);
+  return ctx.SingleInstanceLock != nullptr;
+}
+
+// A patch runs against the installed product: the folder of its uninstall command names its
+// package folder, whose saved selections, pins and installer properties are loaded.
+void StartPatch(RunContext& ctx, ScriptHost& host) {
+  if (!FileExistsAnsi(ctx, PatchFile(ctx))) return;
+  const std::string title = GetVariable(ctx, "TITLE");
+  std::string command = ReadUninstallCommand(ctx, platform::RootKey::kCurrentUser, title);
+  if (command.empty()) command = ReadUninstallCommand(ctx, platform::RootKey::kLocalMachine, title);
+  size_t quote = command.find('"');
+  if (quote != std::string::npos) command.erase(quote, 1);
+  quote = command.find('"');
+  if (quote != std::string::npos) command.erase(quote);
+  const std::string folder_name = ExtractFileName(RemoveBackslash(ExtractFilePath(command)));
+  ctx.InstalledProductFolder = folder_name;
+  ctx.Prologue.TranslationKeyName = folder_name;
+  const std::string package_folder =
+      GetEngineCacheRoot(ctx, DefaultAllUsers(ctx)) + folder_name + "\\";
+  const std::string base = package_folder + ctx.BaseName;
+  host.LoadFeatureSelections(base + ".dat");
+  host.SumInstalledSize();
+  if (FileExistsAnsi(ctx, base + ".lnk")) host.LoadPinList(base + ".lnk");
+  LoadInstallerPropertiesWhenPresent(ctx, base + ".par");
+}
+
+// Removes the entries a "Reboot and Resume" left to start this setup again.
+void RemoveResumeEntries(RunContext& ctx) {
+  const std::string value_name = ctx.Script.ProductCode.substr(1, 8);
+  for (platform::RootKey root :
+       {platform::RootKey::kCurrentUser, platform::RootKey::kLocalMachine}) {
+    for (const char* path : {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce\\",
+                             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\"}) {
+      std::unique_ptr<platform::RegistryKey> key;
+      if (ctx.seams.registry->CreateKey(
+              root, path, platform::kKeyRead | platform::kKeyWrite | ctx.RegistryViewFlag, key) !=
+          platform::kErrorSuccess) {
+        continue;
+      }
+      platform::RegistryValue value;
+      if (key->QueryValue(value_name, value) == platform::kErrorSuccess) {
+        key->DeleteValue(value_name);
+      }
+    }
+  }
+}
+
+void QueueCommandHeaders(RunContext& ctx, ScriptHost& host) {
+  struct ScanFlag {
+    explicit ScanFlag(RunContext& c) : ctx(c) { ctx.CommandHeaderScan = true; }
+    ~ScanFlag() { ctx.CommandHeaderScan = false; }
+    RunContext& ctx;
+  } scan(ctx);
+  const int count = static_cast<int>(ctx.Script.StatementNames.Count());
+  for (int i = 0; i < count; ++i) {
+    std::string header = GetCommandHeader(ctx, i);
+    if (header.empty()) continue;
+    host.QueueInstallerProperty("A" + header, "FALSE");
+    ctx.Prologue.InstallerProperties.push_back("A" + header);
+    ctx.Prologue.InstallerProperties.push_back("FALSE");
+  }
+}
+
+void InjectCommandLine(RunContext& ctx) {
+  const std::vector<std::string>& pairs = ctx.CommandLineProperties;
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    const std::string name = AsciiUpperCase(pairs[i]);
+    if (VariableExists(ctx, name)) {
+      UpdateVariable(ctx, name, pairs[i + 1], kInjectOverrideCommandLine);
+    } else {
+      SetVariable(ctx, name, pairs[i + 1], kInjectOverrideCommandLine);
+    }
+  }
+}
+
+}  // namespace
+
+bool ChooseRunLanguage(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  PrologueState& state = ctx.Prologue;
+  run.language.clear();
+  run.last_loaded_language = "ZILCH";
+  SetVariable(ctx, "LANGUAGE", "", kInitializationSource);
+  if (!FileExistsAnsi(ctx, ctx.SupportFolder + state.TranslationKeyName + ".mtx")) {
+    return true;
+  }
+  std::vector<std::string> names;
+  for (const platform::FoundEntry& entry :
+       ctx.seams.file_system->Find(ctx.SupportFolder + "translations.*")) {
+    if ((entry.attributes & platform::kFileAttributeDirectory) == 0) names.push_back(entry.name);
+  }
+  std::string chosen;
+  const std::string default_file = "translations." + ctx.Script.DefaultLanguage;
+  for (size_t i = names.size(); i-- > 0;) {
+    if (SameTextAscii(names[i], "translations.Map") ||
+        SameTextAscii(names[i], "translations.Original") ||
+        names[i].find("shared") != std::string::npos) {
+      names.erase(names.begin() + static_cast<ptrdiff_t>(i));
+    } else if (SameTextAscii(names[i], default_file)) {
+      chosen = ctx.Script.DefaultLanguage;
+    }
+  }
+  if (names.empty()) return true;
+
+  const bool maintenance = TextToBool(GetVariable(ctx, "MAINTENANCE"));
+  const bool patch = FileExistsAnsi(ctx, PatchFile(ctx));
+  if (ctx.Script.LanguageChooser && !maintenance && !patch) {
+    std::vector<std::string> languages;
+    for (const std::string& name : names) languages.push_back(ExtensionWithoutDot(name));
+    const std::string ui_language = LcidToLanguageName(ctx, GetUILanguageId(ctx, true, true));
+    int selected = -1;
+    for (const std::string& wanted : {ui_language, ctx.Script.DefaultLanguage}) {
+      for (size_t i = 0; i < languages.size() && selected < 0; ++i) {
+        if (SameTextAscii(languages[i], wanted)) selected = static_cast<int>(i);
+      }
+    }
+    if (selected < 0) selected = 0;
+    if (!ctx.SilentMode) {
+      std::optional<int> answer = run.host.ChooseLanguage(languages, selected);
+      if (!answer || *answer < 0 || *answer >= static_cast<int>(languages.size())) {
+        WriteDebugLog(ctx, kLanguageCancelledLogLine);
+        ctx.ExitCode = kExitUserCancelled;
+        FinishRun(ctx, run.host);
+        return false;
+      }
+      selected = *answer;
+    }
+    chosen = languages[static_cast<size_t>(selected)];
+  }
+  if (maintenance || patch) {
+    auto lines = ReadTextFileLines(ctx, state.PackageFolder + ctx.BaseName + ".lan");
+    if (lines && !lines->empty()) chosen = (*lines)[0];
+  }
+  SetVariable(ctx, "LANGUAGE", chosen, kInitializationSource);
+  return true;
+}
+
+bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
+  RunContext& ctx = run.ctx;
+  ScriptHost& host = run.host;
+  PrologueState& state = ctx.Prologue;
+  state.InstallerPackagePath = msi_path;
+  WriteDebugLog(ctx, "    <Variables>");
+  state.InstallerProperties.clear();
+  run.labels.clear();
+  ctx.ProductRemoved = false;
+  ctx.FeatureSave = false;
+  ctx.PackagePlatform = "Win32";
+  state.RootFolder = ctx.ExeFolder;
+  run.remembered_override_cache.clear();
+  state.TranslationKeyName = ctx.Script.ProductTitle;
+  WriteDebugLog(ctx, "    </Variables>");
+
+  WriteDebugLog(ctx, "    <CompileScript>");
+  std::string message;
+  if (host.CompileScript(message) != kScriptCompiled) {
+    WriteDebugLog(ctx, "    " + message);
+    throw EProcessExit{kExitScriptRejected};
+  }
+  WriteDebugLog(ctx, "    </CompileScript>");
+
+  ClearVariables(ctx);
+  host.ClearComponents();
+  SetReservedVariables(ctx);
+  SetVariable(ctx, "TARGETDIR", state.DefaultTargetFolder, kPreInitializationSource);
+  SetVariable(ctx, "STARTMENU", ctx.Script.ProductTitle, kPreInitializationSource);
+  SetVariable(ctx, "ALLUSERS", BoolToText(DefaultAllUsers(ctx)), kPreInitializationSource);
+
+  WriteDebugLog(ctx, "    <BootStrap>");
+  RunBootstrap(ctx, host);
+  WriteDebugLog(ctx, "    </BootStrap>");
+
+  // Labels of commented statements count too: a GoTo may land on one and run on after it.
+  for (int index = 0; index < run.StatementCount(); ++index) {
+    if (run.Name(index) != "Label") continue;
+    const std::string name = GetStatementParam(ctx.Script.ParameterLists, run.Id(index), 1);
+    run.labels.emplace(AsciiUpperCase(name), index);
+  }
+
+  if (!TakeSingleInstanceLock(ctx)) {
+    WriteDebugLog(ctx, kAlreadyRunningLogLine);
+    ctx.ExitCode = kExitAlreadyRunning;
+    return false;
+  }
+
+  WriteDebugLog(ctx, "    <quib>");
+  host.DefineComponent(kPredefinedComponent);
+  SetPredefinedVariables(ctx);
+  StartPatch(ctx, host);
+  RemoveResumeEntries(ctx);
+  QueueCommandHeaders(ctx, host);
+  if (!ChooseRunLanguage(run)) return false;
+  InjectCommandLine(ctx);
+  return true;
+}
+
+}  // namespace qex

@@ -1,0 +1,102 @@
+#include "setup/run/run_end.h"
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/script/compile_constants.h"
+#include "setup/text/number_text.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+// The package's folder in the engine cache: the installed product's folder in cache mode 3,
+// otherwise the package code.
+std::string PackageFolderName(const RunContext& ctx) {
+  return ctx.Script.CacheMode == 3 ? ctx.InstalledProductFolder : ctx.Script.PackageCode;
+}
+
+bool ConstantIs(const RunContext& ctx, const char* constant, const char* value) {
+  return SameTextAscii(ExpandConstants(ctx.Script.CompileConstants, constant), value);
+}
+
+void KeepCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
+  if (ctx.ProductRemoved) return;
+  const std::string folder =
+      host.EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) + PackageFolderName(ctx) + "\\";
+  host.KeepInstallerCache(folder, folder + BaseName(msi_path) + ".dat", ctx.FeatureSave);
+}
+
+}  // namespace
+
+void FinishRun(RunContext& ctx, ScriptHost& host) {
+  // Releasing the single-instance lock removes its marker file.
+  ctx.SingleInstanceLock.reset();
+  host.CloseTextFile();
+  host.HideTrayIcon();
+  host.FreeDialogs();
+}
+
+bool IsSourceMediaGone(RunContext& ctx) {
+  platform::FileSystem& fs = *ctx.seams.file_system;
+  const std::string folder = GetVariable(ctx, "EXEDIR");
+  if (fs.DriveType(folder) == platform::kDriveFixed) return false;
+  const auto attributes = fs.Attributes(folder);
+  return !attributes || (*attributes & platform::kFileAttributeDirectory) == 0;
+}
+
+bool UseAllUsersCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
+  const std::string selections =
+      host.EngineCacheRoot(false) + PackageFolderName(ctx) + "\\" + BaseName(msi_path) + ".dat";
+  return !ctx.seams.file_system->Attributes(selections).has_value();
+}
+
+void RunCacheStep(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
+  if (ConstantIs(ctx, "#CACHESOURCES#", "FALSE") && ctx.Script.CacheMode == 2) {
+    host.EmptyCachedMedia(host.EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) +
+                          ctx.Script.PackageCode + "\\");
+  }
+  KeepCache(ctx, host, msi_path);
+}
+
+void EndAfterMediumGone(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
+  KeepCache(ctx, host, msi_path);
+  WriteDebugLog(ctx, "  </RunScript>");
+  WriteDebugLog(ctx, "  <Free>");
+  CompiledScript& script = ctx.Script;
+  script.StatementNames = {};
+  script.StatementIds = {};
+  script.ParameterLists.clear();
+  script.PlugInStatements = {};
+  WriteDebugLog(ctx, "  </Free>");
+  WriteDebugLog(ctx, "  <CachedSupportDir>");
+  host.DeleteSupportFolder();
+  WriteDebugLog(ctx, "  </CachedSupportDir>");
+  WriteDebugLog(ctx, "  <RemovableMediaPrematureEject>");
+  WriteDebugLog(ctx, "  </RemovableMediaPrematureEject>");
+  WriteDebugLog(ctx, "</Kestrova>");
+}
+
+std::string RuntimeErrorText(const RunContext& ctx, int statement_index,
+                             const std::string& message) {
+  const auto& sources = ctx.Script.SourceLines;
+  const std::string position =
+      statement_index >= 0 && static_cast<size_t>(statement_index) < sources.size()
+          ? sources[statement_index]
+          : std::string();
+  const size_t star = position.find('*');
+  const std::string file = position.substr(0, star);
+  const int64_t line =
+      star == std::string::npos ? 0 : StrToIntDef(std::string_view(position).substr(star + 1), 0);
+  return ctx.Messages.Text(Msg::kRuntimeErrorInSetupScript) + "\r\rSource File: " + file +
+         "\rLine Number: " + std::to_string(line + 1) + "\r\r" + message;
+}
+
+}  // namespace qex

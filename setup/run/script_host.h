@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include "setup/run/dialog_display_mode.h"
+#include "setup/run/prologue_host.h"
+
+namespace qex {
+
+// What the statement loop asks of the parts of the setup program around it: the dialog runtime,
+// the worker threads, the text-file statements and the engine cache. The program entry hands one
+// to RunScript; tests hand a scripted one.
+class ScriptHost : public PrologueHost {
+ public:
+  virtual ~ScriptHost() = default;
+
+  // Dialog runtime.
+  // Handles the window messages waiting, once.
+  virtual void ProcessMessages() = 0;
+  // A dialog is on screen.
+  virtual bool DialogShown() = 0;
+  // Shows the progress on the displayed dialog (maximum 100, minimum 0) and waits one step.
+  virtual void ShowProgress(const std::string& text, int position) = 0;
+  // Refreshes the displayed dialog's progress from a statement.
+  virtual void UpdateProgressDialog(const std::string& text, int position) = 0;
+  // Pauses the progress display (as an error with `as_error`) or resumes it.
+  virtual void SetProgressPause(bool pause, bool as_error) = 0;
+  // Shows the dialog of statement `statement_index` (0-based). Modal (also a wizard page): the
+  // dialog result, 6 next, 7 back, 2 cancel, 8 custom with `custom_result` naming the pressed
+  // control, or another code. Modeless: 0, with the dialog's window as DialogWindowHandle (6 in
+  // silent mode, where nothing is shown).
+  virtual int DisplayDialog(int statement_index, DialogDisplayMode mode,
+                            std::string& custom_result) = 0;
+  // Hides the dialog shown modelessly; DialogWindowHandle becomes 0.
+  virtual void HideDialog() = 0;
+  // Hides the tray icon when it is shown.
+  virtual void HideTrayIcon() = 0;
+  // Frees every loaded dialog and the service form.
+  virtual void FreeDialogs() = 0;
+
+  // Closes the file the text-file statements keep open, if any.
+  virtual void CloseTextFile() = 0;
+
+  // Runs the plug-in statement `statement_index` (0-based) through its library.
+  virtual void RunPlugInStatement(int statement_index) = 0;
+
+  // Engine cache and installed instance.
+  // The engine cache root for all users or the current user, with a trailing backslash.
+  virtual std::string EngineCacheRoot(bool all_users) = 0;
+  // The installed product's uninstall command line for the product title; empty on any error.
+  virtual std::string UninstallCommand(const std::string& title, bool all_users) = 0;
+  // Creates the folder with its missing parents and removes again what it created; true when
+  // it could be created.
+  virtual bool TryCacheFolder(const std::string& folder) = 0;
+  // Works out the installed-instance state again.
+  virtual void RunBootstrap() = 0;
+  // Loads the translation lists and the shared message texts of a language; returns the run
+  // language afterwards (empty when loading failed).
+  virtual std::string LoadLanguage(const std::string& language) = 0;
+  // Empties and removes the subfolders of a package's cache folder except "OFFLINE".
+  virtual void EmptyCachedMedia(const std::string& package_folder) = 0;
+  // Hides the cache folder, sets its compression and saves the feature selections into
+  // `selections_file` (in full, or as an update of an existing file).
+  virtual void KeepInstallerCache(const std::string& cache_folder,
+                                  const std::string& selections_file, bool full_save) = 0;
+  // Deletes the support folder with its contents.
+  virtual void DeleteSupportFolder() = 0;
+};
+
+}  // namespace qex

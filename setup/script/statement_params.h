@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "setup/context/run_context.h"
+#include "setup/text/hashed_string_list.h"
+
+namespace qex {
+
+// Raised by GetCommandHeader when a statement has no command header.
+inline constexpr char kNoCommandHeaders[] =
+    "Unable to obtain command headers. Please rebuild your project.";
+
+// Parameter `index` of the statement whose GUID line is `statement_id`: the line `index` places
+// after the first line equal to it (ignoring case) in the first list that holds it. Empty text
+// when no list holds it; an index past the end of that list raises EStringListError.
+std::string GetStatementParam(const std::vector<HashedStringList>& parameter_lists,
+                              std::string_view statement_id, long long index);
+
+// The command header of statement `statement_index` (0-based), from the pairs header, index of
+// the script's CommandHeaders. With NATIVE_ENGINE "TRUE" only the install statements served by the
+// native engine have one; the others get empty text. A statement without a header raises
+// Exception(kNoCommandHeaders), except while ctx.CommandHeaderScan is set.
+std::string GetCommandHeader(RunContext& ctx, int statement_index);
+
+}  // namespace qex

@@ -1,0 +1,86 @@
+#include "setup/script/stub_size.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/fake/fake_file_system.h"
+#include "setup/script/overlay_file.h"
+#include "setup/script/testing/pe_image.h"
+#include "setup/text/exceptions.h"
+
+namespace qex {
+namespace {
+
+TEST(GetStubSizeTest, LargestRawDataEndOverTheSections) {
+  EXPECT_EQ(GetStubSize(PeHeaders({{0x400, 0x1000}, {0x1400, 0x200}, {0x1600, 0}})), 0x1600u);
+  EXPECT_EQ(GetStubSize(PeHeaders({{0x2000, 0x800}, {0x400, 0x100}})), 0x2800u);
+  // PE32+ has a 240-byte optional header: the table follows SizeOfOptionalHeader.
+  EXPECT_EQ(GetStubSize(PeHeaders({{0x400, 0x600}}, 240)), 0xA00u);
+}
+
+TEST(GetStubSizeTest, NoPeImage) {
+  std::string bad_pointer = PeHeaders({{0x400, 0x200}});
+  Put32(bad_pointer, 0x3C, 0xFFFFFFF0);
+  std::string no_pe = PeHeaders({{0x400, 0x200}});
+  no_pe[0x81] = 'X';
+  std::string no_mz = PeHeaders({{0x400, 0x200}});
+  no_mz[0] = 'X';
+  std::string long_optional_header = PeHeaders({{0x400, 0x200}});
+  Put16(long_optional_header, 0x80 + 20, 0xFFFF);
+  const std::string full = PeHeaders({{0x400, 0x200}, {0x600, 0x200}});
+  const std::string cases[] = {
+      "",
+      "MZ",
+      bad_pointer,
+      no_pe,
+      no_mz,
+      PeHeaders({}),
+      full.substr(0, full.size() - 1),   // section table cut short
+      long_optional_header,              // table beyond the bytes
+      PeHeaders({{0xFFFFFF00, 0x200}}),  // end beyond 32 bits
+  };
+  for (const std::string& bytes : cases) {
+    EXPECT_EQ(GetStubSize(bytes), std::nullopt) << bytes.size();
+  }
+}
+
+TEST(CopyOverlayToFileTest, CopiesTheBytesAfterTheImage) {
+  platform::FakeFileSystem fs;
+  std::string image = PeHeaders({{0x200, 0x100}});
+  image.resize(0x300, 'i');
+  fs.files["setup.exe"] = image + "appended";
+  fs.files["qex.tmp"] = "older";
+  EXPECT_TRUE(CopyOverlayToFile(fs, "setup.exe", "qex.tmp", 0));
+  EXPECT_EQ(fs.files["qex.tmp"], "appended");
+  EXPECT_TRUE(CopyOverlayToFile(fs, "setup.exe", "part.tmp", 0x300 + 3));
+  EXPECT_EQ(fs.files["part.tmp"], "ended");
+
+  struct Case {
+    std::string file;
+    uint32_t image_size;
+  };
+  const Case nothing_appended[] = {
+      {image, 0},                   // the file is its image
+      {image.substr(0, 0x2FF), 0},  // shorter than its image
+      {image + "x", 0x302},         // shorter than the given size
+      {"no image at all", 0},
+  };
+  for (const Case& c : nothing_appended) {
+    fs.files["plain.exe"] = c.file;
+    EXPECT_FALSE(CopyOverlayToFile(fs, "plain.exe", "none.tmp", c.image_size)) << c.file.size();
+    EXPECT_FALSE(fs.files.contains("none.tmp"));
+  }
+}
+
+TEST(CopyOverlayToFileTest, UnreadableSourceOrUnwritableTargetRaises) {
+  platform::FakeFileSystem fs;
+  EXPECT_THROW(CopyOverlayToFile(fs, "missing.exe", "qex.tmp", 0), EInOutError);
+  fs.files["setup.exe"] = PeHeaders({{0x100, 0x10}}) + "script";
+  fs.failing_paths.insert("qex.tmp");
+  EXPECT_THROW(CopyOverlayToFile(fs, "setup.exe", "qex.tmp", 0x100), EInOutError);
+}
+
+}  // namespace
+}  // namespace qex

@@ -1,0 +1,263 @@
+#include "setup/startup/stub_main.h"
+
+#include <memory>
+#include <vector>
+
+#include "setup/context/compiled_script.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/run/engine_cache.h"
+#include "setup/run/process_exit.h"
+#include "setup/script/overlay_file.h"
+#include "setup/script/script_reader.h"
+#include "setup/script/statement_params.h"
+#include "setup/script/stub_size.h"
+#include "setup/startup/command_line.h"
+#include "setup/startup/temp_names.h"
+#include "setup/system/file_checks.h"
+#include "setup/system/file_utilities.h"
+#include "setup/system/module_paths.h"
+#include "setup/system/registry_data.h"
+#include "setup/text/exceptions.h"
+#include "setup/text/path_texts.h"
+#include "setup/translations/translation_file.h"
+#include "setup/variables/wizard_title.h"
+
+namespace qex {
+namespace {
+
+// A file of the temporary folder that lives for one step; removed however the step ends.
+class StepFile {
+ public:
+  StepFile(RunContext& ctx, std::string path) : ctx_(ctx), path_(std::move(path)) {}
+  StepFile(const StepFile&) = delete;
+  StepFile& operator=(const StepFile&) = delete;
+  ~StepFile() { ctx_.seams.file_system->RemoveFile(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  RunContext& ctx_;
+  std::string path_;
+};
+
+// Marks the program as a host application on Windows 7 and later, and keeps the compatibility
+// assistant away on Windows Vista. Failures change nothing and are ignored.
+void SetOperatingSystemValues(RunContext& ctx, const std::string& exe) {
+  platform::OsVersion version = ctx.seams.system_info->Version();
+  platform::Registry& registry = *ctx.seams.registry;
+  std::unique_ptr<platform::RegistryKey> key;
+  if (version.major > 6 || (version.major == 6 && version.minor >= 1)) {
+    if (registry.CreateKey(platform::RootKey::kClassesRoot, "Applications\\" + ExtractFileName(exe),
+                           platform::kKeyWrite, key) == platform::kErrorSuccess) {
+      key->SetValue("IsHostApp", platform::kRegSz, std::string(1, '\0'));
+    }
+  } else if (version.major == 6 && version.minor == 0) {
+    if (registry.CreateKey(platform::RootKey::kCurrentUser,
+                           "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\"
+                           "Compatibility Assistant\\Persisted",
+                           platform::kKeyWrite, key) == platform::kErrorSuccess) {
+      key->SetValue(exe, platform::kRegDword, DwordData(32));
+    }
+  }
+}
+
+// Loads the texts of the language file appended to the archive library, when it carries one.
+void LoadLanguageFile(RunContext& ctx) {
+  const std::string library = ctx.ExeFolder + "qex.lib";
+  if (!FileExistsAnsi(ctx, library)) return;
+  StepFile language(ctx, CreateUniqueFile(ctx, ctx.TempFolder, "lang", ".loc"));
+  if (CopyOverlayToFile(*ctx.seams.file_system, library, language.path(), 0)) {
+    LoadMessageTable(ctx, language.path());
+  }
+}
+
+std::vector<std::string> Arguments(RunContext& ctx) {
+  std::vector<std::string> arguments;
+  for (int i = 1;; ++i) {
+    std::string argument = ParamStrSafe(ctx, i);
+    if (argument.empty()) return arguments;
+    arguments.push_back(std::move(argument));
+  }
+}
+
+void ApplySwitches(RunContext& ctx, const CommandLineSwitches& switches) {
+  ctx.SilentMode = switches.Silent;
+  ctx.GroupPolicyPath = switches.GroupPolicyPath;
+  ctx.PackagePath = switches.PackagePath;
+  ctx.DebugLogName = switches.DebugLogName;
+  ctx.FolderOverride = switches.FolderOverride;
+  ctx.CommandLineProperties = switches.Properties;
+  SetDebugLogPath(ctx, switches.DebugLogName);
+}
+
+// Shows an error box of the start-up unless the run is silent, and sets the exit code.
+int32_t StartupError(RunContext& ctx, StartupUi& ui, const std::string& text, int32_t code) {
+  if (!ctx.SilentMode) ui.ShowError(text, GetWizardTitle(ctx), true);
+  ctx.ExitCode = code;
+  return code;
+}
+
+// The start-up goes on without the progress form's logo; why it is missing goes to the debug log.
+void LogLogoProblem(RunContext& ctx, const std::string& problem) {
+  if (!problem.empty()) WriteDebugLog(ctx, "    " + problem);
+}
+
+// The script appended to the program, copied into a file of its own; the lists filled from it.
+// Returns false when the program carries no script.
+bool ReadAppendedScript(RunContext& ctx, const std::string& exe) {
+  WriteDebugLog(ctx, "    <StubSize>");
+  std::optional<std::string> bytes = ctx.seams.file_system->ReadFile(exe);
+  if (!bytes) throw EInOutError("Unable to read " + exe);
+  std::optional<uint32_t> image_size = GetStubSize(*bytes);
+  if (!image_size || bytes->size() <= *image_size) return false;
+  WriteDebugLog(ctx, "    </StubSize>");
+  WriteDebugLog(ctx, "    <StubData>");
+  StepFile script(ctx, CreateUniqueFile(ctx, ctx.TempFolder, "qex", ".tmp"));
+  if (!ctx.seams.file_system->WriteFile(script.path(),
+                                        std::string_view(*bytes).substr(*image_size))) {
+    throw EInOutError("Unable to write " + script.path());
+  }
+  bytes.reset();
+  WriteDebugLog(ctx, "    </StubData>");
+  WriteDebugLog(ctx, "    <GlobalLists>");
+  LoadCompiledScript(ctx, script.path());
+  WriteDebugLog(ctx, "    </GlobalLists>");
+  return true;
+}
+
+void CopyPackageFile(RunContext& ctx, const std::string& extension) {
+  const std::string source = ctx.ExeFolder + ctx.BaseName + extension;
+  if (!FileExistsAnsi(ctx, source)) return;
+  const std::string target = ctx.SupportFolder + ctx.BaseName + extension;
+  if (ctx.seams.startup_system->CopyFileReplacing(source, target)) {
+    ctx.seams.file_system->SetAttributes(target, platform::kFileAttributeNormal);
+  } else {
+    WriteDebugLog(ctx, "Unable to copy " + source);
+  }
+}
+
+void PreloadDialogs(RunContext& ctx, StartupUi& ui, StubHost& host, bool forms) {
+  WriteDebugLog(ctx, "    <Dialogs>");
+  const CompiledScript& script = ctx.Script;
+  std::vector<int> dialogs;
+  for (int i = 0; i < script.StatementNames.Count(); ++i) {
+    if (script.StatementNames.Get(i) == "Display Dialog" && script.StatementFlags.Get(i) != "C") {
+      dialogs.push_back(i);
+    }
+  }
+  if (forms) ui.SetStartupProgress(static_cast<int>(dialogs.size()), 1);
+  host.InitDialogs(ctx.SupportFolder);
+  for (int i : dialogs) {
+    std::string name = GetStatementParam(script.ParameterLists, script.StatementIds.Get(i), 1);
+    host.LoadDialog(std::to_string(i), ResolveDialogPath(ctx, name));
+    if (forms) ui.StepStartupProgress();
+  }
+  WriteDebugLog(ctx, "    </Dialogs>");
+}
+
+// Steps 9 to 15: the script, the archive, the dialogs and the run. Returns an exit code when the
+// start-up ends early (no script, no archive, extraction failed).
+std::optional<int32_t> RunGuardedPhase(RunContext& ctx, StartupUi& ui, StubHost& host,
+                                       const std::string& exe, bool forms) {
+  if (!ReadAppendedScript(ctx, exe))
+    return StartupError(ctx, ui, kForInternalUseOnly, kExitNoScript);
+  WriteDebugLog(ctx, "    <ExtractArchive>");
+  if (!FileExistsAnsi(ctx, ctx.ResourceArchivePath)) {
+    return StartupError(ctx, ui, ctx.Messages.Text(Msg::kSetupResourceNotFound),
+                        kExitResourceMissing);
+  }
+  std::string error_text;
+  if (!host.ExtractArchive(ctx.ResourceArchivePath, ctx.SupportFolder, error_text)) {
+    WriteDebugLog(ctx, "    " + error_text);
+    return StartupError(ctx, ui, ctx.Messages.Text(Msg::kSetupResourceDecompressionFailure),
+                        kExitResourceDecompression);
+  }
+  WriteDebugLog(ctx, "    </ExtractArchive>");
+
+  if (forms) LogLogoProblem(ctx, ui.ReloadLogo(ctx.SupportFolder + "kestrova.png"));
+  WriteDebugLog(ctx, "    <ResourcePath>");
+  CopyPackageFile(ctx, ".msi");
+  CopyPackageFile(ctx, ".msp");
+  WriteDebugLog(ctx, "    </ResourcePath>");
+  ctx.SourceRoot = ctx.ExeFolder + "data\\";
+  ctx.SetupDataFolder = ctx.SourceRoot;
+
+  PreloadDialogs(ctx, ui, host, forms);
+
+  if (forms) ui.CloseStartupForms();
+  WriteDebugLog(ctx, "  </SetupSplash>");
+  WriteDebugLog(ctx, "  <RunScript>");
+  host.RunScript(ctx.SupportFolder + ctx.BaseName + ".msi");
+  WriteDebugLog(ctx, "  </RunScript>");
+  WriteDebugLog(ctx, "  <Free>");
+  ctx.Script = CompiledScript();
+  WriteDebugLog(ctx, "  </Free>");
+  return std::nullopt;
+}
+
+void RemoveSupportFolder(RunContext& ctx) {
+  WriteDebugLog(ctx, "  <CachedSupportDir>");
+  if (!ctx.SupportFolder.empty() && DirectoryExistsAnsi(ctx, ctx.SupportFolder)) {
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, ctx.SupportFolder, true);
+    if (!ctx.seams.file_system->RemoveFolder(ctx.SupportFolder)) {
+      WriteDebugLog(ctx, "Unable to remove " + ctx.SupportFolder);
+    }
+  }
+  WriteDebugLog(ctx, "  </CachedSupportDir>");
+  WriteDebugLog(ctx, "</Kestrova>");
+}
+
+}  // namespace
+
+std::string ResolveDialogPath(const RunContext& ctx, const std::string& name) {
+  return ctx.SupportFolder + name + ".wzd";
+}
+
+int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
+  ForceDirectoriesAnsi(ctx, GetApplicationDataRoot(ctx, false) + "Ostwick\\");
+  const std::string exe = ParamStrSafe(ctx, 0);
+  SetOperatingSystemValues(ctx, exe);
+
+  ctx.SupportFolder.clear();
+  ctx.ExeFolder = AddBackslash(ExtractFilePath(exe));
+  ctx.BaseName = ExtractFileNameNoExt(exe);
+  ctx.TempFolder = AddBackslash(ctx.seams.startup_system->TempPath());
+  ForceDirectoriesAnsi(ctx, ctx.TempFolder);
+
+  LoadLanguageFile(ctx);
+  ctx.ResourceArchivePath = ctx.ExeFolder + ctx.BaseName + ".res";
+  ctx.CommandLineText = CommandLineWithoutProgram(ctx.seams.processes->CommandLine());
+  CommandLineSwitches switches = ParseCommandLineSwitches(Arguments(ctx));
+  ApplySwitches(ctx, switches);
+
+  WriteDebugLog(ctx, "<Kestrova>");
+  WriteDebugLog(ctx, "    <SupportDir>");
+  try {
+    ctx.SupportFolder = CreateUniqueFolder(ctx, ctx.TempFolder, "qex");
+    WriteDebugLog(ctx, "    </SupportDir>");
+    WriteDebugLog(ctx, "  <SetupSplash>");
+
+    const bool forms = !ctx.SilentMode && !switches.Update;
+    if (forms) {
+      const std::string bitmap = ctx.ExeFolder + "setup.bmp";
+      LogLogoProblem(ctx, ui.ShowStartupForms(FileExistsAnsi(ctx, bitmap) ? bitmap : std::string(),
+                                              ctx.Messages.Text(Msg::kKestrovaWizard),
+                                              ctx.Messages.Text(Msg::kPreparingWizard),
+                                              ctx.SupportFolder + "kestrova.png"));
+    }
+    if (std::optional<int32_t> early = RunGuardedPhase(ctx, ui, host, exe, forms)) return *early;
+  } catch (const EProcessExit& exit) {
+    return exit.code;
+  } catch (const std::exception& error) {
+    WriteDebugLog(ctx, std::string("    ") + error.what());
+    ui.CloseStartupForms();
+    if (!ctx.SilentMode) {
+      ui.ShowError(ctx.Messages.Text(Msg::kRuntimeErrorInInstall) + error.what(),
+                   GetWizardTitle(ctx), false);
+    }
+    ctx.ExitCode = kExitRuntimeError;
+  }
+  RemoveSupportFolder(ctx);
+  return ctx.ExitCode.value_or(0);
+}
+
+}  // namespace qex

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "setup/script/statement_catalogue.h"
+
+namespace qex {
+
+// The message, tray and dialog statements: "Display Dialog" and "Hide Dialog" (the dialogs
+// themselves through the host); the others are not built yet.
+void AddDialogStatements(StatementCatalogue& catalogue);
+
+}  // namespace qex

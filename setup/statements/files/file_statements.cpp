@@ -1,0 +1,18 @@
+#include "setup/statements/files/file_statements.h"
+
+namespace qex {
+
+void AddFileStatements(StatementCatalogue& catalogue) {
+  constexpr StatementFamily kFamily = StatementFamily::kFiles;
+  catalogue.DeclarePending("Convert Path", kFamily, Check(ValidationRule::kChangesVariable));
+  catalogue.DeclarePending("Extract Path", kFamily, Check(ValidationRule::kChangesVariable));
+  catalogue.DeclarePending("Does File/Folder Exist", kFamily, ResultRequired(1));
+  catalogue.DeclarePending("Check Disk Space", kFamily, ResultRequired(1));
+  catalogue.DeclarePending("Get Folder Location", kFamily, ResultRequired(1));
+  catalogue.DeclarePending("Read from Text File", kFamily,
+                           Check(ValidationRule::kReadFromTextFile));
+  catalogue.DeclarePending("Write to Text File", kFamily);
+  catalogue.DeclarePending("Get INI File Settings", kFamily, ResultRequired(1));
+}
+
+}  // namespace qex

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "setup/script/statement_catalogue.h"
+
+namespace qex {
+
+// Scheduled task, Media Center and Games Explorer statements. None is built yet.
+void AddTaskStatements(StatementCatalogue& catalogue);
+
+}  // namespace qex

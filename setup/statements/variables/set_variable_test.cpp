@@ -1,0 +1,57 @@
+#include "setup/statements/variables/set_variable.h"
+
+#include <gtest/gtest.h>
+
+#include "setup/statements/testing/script_test_fixture.h"
+
+namespace qex {
+namespace {
+
+using SetVariableTest = ScriptTest;
+
+TEST_F(SetVariableTest, StoresTheExpandedValueUnderEitherNameForm) {
+  EXPECT_EQ(Trace({"Set Variable|A|1", "Set Variable|$B$|$A$2", "Set Variable|T|$B$$UNDEFINED$"}),
+            "12$UNDEFINED$");
+}
+
+TEST_F(SetVariableTest, PersistFlagAddsTheNameOnce) {
+  Trace({"Set Variable|$KEEP$$QUIB$QUIB$TRUE|1", "Set Variable|keep$QUIB$QUIB$TRUE|2",
+         "Set Variable|OTHER$QUIB$QUIB$true|3", "Set Variable|PLAIN|4"});
+  EXPECT_EQ(ctx.PersistedVariables, std::vector<std::string>{"KEEP"});
+  EXPECT_EQ(Var("KEEP"), "2");
+  EXPECT_EQ(Var("OTHER"), "3");
+}
+
+TEST_F(SetVariableTest, SpecialNamesReachTheEngine) {
+  Trace({"Set Variable|abort|TRUE"});
+  EXPECT_EQ(Var("Quib_IsCancelled"), "TRUE");
+
+  for (const auto& [value, seconds] :
+       std::vector<std::pair<std::string, int>>{{"30", 30}, {"soon", 10}}) {
+    Trace({"Set Variable|Quib_TIMEOUT|" + value});
+    EXPECT_EQ(ctx.DownloadReceiveTimeout, seconds) << value;
+  }
+
+  host.calls.clear();
+  Trace({"Set Variable|PROGRESSTEXT|Copying", "Set Variable|progress|40",
+         "Set Variable|PROGRESS|lots", "Set Variable|T|still running"});
+  EXPECT_EQ(Var("T"), "still running");
+  EXPECT_TRUE(host.Called("UpdateProgressDialog Copying 0"));
+  EXPECT_TRUE(host.Called("UpdateProgressDialog Copying 40"));
+  EXPECT_FALSE(ctx.WorkerActive);
+}
+
+TEST_F(SetVariableTest, ValueIsTranslatedInTheRunLanguage) {
+  // Statement 1's value translates through the line of its parameter 1.
+  ctx.Translations.Keys.Add("{00000000-0000-0000-0000-000000000002}");
+  ctx.Translations.Originals = {"Hello"};
+  ctx.Translations.Translated = {"Hallo $NAME$"};
+  EXPECT_EQ(Trace({"Set Variable|LANGUAGE|German", "Set Variable|T|Hello"}), "Hallo $NAME$");
+  EXPECT_TRUE(host.Called("LoadLanguage German"));
+  host.language_loads = false;
+  EXPECT_EQ(Trace({"Set Variable|LANGUAGE|German", "Set Variable|T|Hello"}), "Hello");
+  EXPECT_EQ(Var("LANGUAGE"), "");
+}
+
+}  // namespace
+}  // namespace qex

@@ -1,0 +1,20 @@
+#include "setup/system/delete_registry_key64.h"
+
+#include <memory>
+
+namespace qex {
+
+bool DeleteRegistryKey64(RunContext& ctx, platform::RootKey Root, const std::string& Path) {
+  const size_t separator = Path.rfind('\\');
+  if (separator == std::string::npos) return false;
+  std::unique_ptr<platform::RegistryKey> parent;
+  if (ctx.seams.registry->OpenKey(Root, Path.substr(0, separator),
+                                  platform::kKeyWrite | platform::kKeyWow64_64Key,
+                                  parent) != platform::kErrorSuccess) {
+    return false;
+  }
+  return parent->DeleteSubKey(Path.substr(separator + 1), platform::kKeyWow64_64Key) ==
+         platform::kErrorSuccess;
+}
+
+}  // namespace qex

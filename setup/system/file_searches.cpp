@@ -1,0 +1,101 @@
+#include "setup/system/file_searches.h"
+
+#include "setup/text/path_texts.h"
+
+namespace qex {
+namespace {
+
+bool IsFolder(uint32_t attributes) { return (attributes & platform::kFileAttributeDirectory) != 0; }
+
+// A folder to descend into: no link to elsewhere.
+bool IsPlainFolder(uint32_t attributes) {
+  return IsFolder(attributes) && (attributes & platform::kFileAttributeReparsePoint) == 0;
+}
+
+template <typename Text>
+bool IsDots(const Text& name) {
+  return name.size() <= 2 && !name.empty() && name.find_first_not_of('.') == Text::npos;
+}
+
+// The subfolders of a folder (given with its trailing "\") with their attributes.
+std::vector<platform::FoundEntry> Subfolders(RunContext& ctx, const std::string& base) {
+  std::vector<platform::FoundEntry> subfolders;
+  for (platform::FoundEntry& entry : ctx.seams.file_system->Find(base + "*.*")) {
+    if (IsFolder(entry.attributes) && !IsDots(entry.name)) subfolders.push_back(std::move(entry));
+  }
+  return subfolders;
+}
+
+void AppendOwnFiles(RunContext& ctx, const std::string& pattern, std::vector<std::string>& out) {
+  const std::string base = ExtractFilePath(pattern);
+  for (const platform::FoundEntry& entry : ctx.seams.file_system->Find(pattern)) {
+    if (!IsFolder(entry.attributes)) out.push_back(base + entry.name);
+  }
+}
+
+void WalkAnsi(RunContext& ctx, const std::string& pattern, bool recurse,
+              std::vector<std::string>& out) {
+  const std::string base = ExtractFilePath(pattern);
+  if (recurse) {
+    const std::string mask = ExtractFileName(pattern);
+    for (const platform::FoundEntry& sub : Subfolders(ctx, base)) {
+      if (IsPlainFolder(sub.attributes)) WalkAnsi(ctx, base + sub.name + "\\" + mask, true, out);
+    }
+  }
+  AppendOwnFiles(ctx, pattern, out);
+}
+
+void WalkWide(RunContext& ctx, const std::u16string& base, const std::u16string& mask, bool recurse,
+              std::vector<std::string>& out) {
+  platform::FileSystem& fs = *ctx.seams.file_system;
+  if (recurse) {
+    for (const platform::FoundEntryWide& entry : fs.FindWide(base + u"*.*")) {
+      if (IsPlainFolder(entry.attributes) && !IsDots(entry.name)) {
+        WalkWide(ctx, base + entry.name + u"\\", mask, true, out);
+      }
+    }
+  }
+  for (const platform::FoundEntryWide& entry : fs.FindWide(base + mask)) {
+    if (IsFolder(entry.attributes)) continue;
+    if (auto short_path = fs.ShortPathWide(base + entry.name)) out.push_back(*short_path);
+  }
+}
+
+void ListSubfoldersInto(RunContext& ctx, const std::string& folder, bool recurse,
+                        std::vector<std::string>& out) {
+  const std::string base = AddBackslash(folder);
+  for (const platform::FoundEntry& sub : Subfolders(ctx, base)) {
+    const std::string path = base + sub.name;
+    if (recurse && IsPlainFolder(sub.attributes)) ListSubfoldersInto(ctx, path, true, out);
+    out.push_back(path);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(RunContext& ctx, const std::string& pattern, bool recurse) {
+  std::vector<std::string> files;
+  WalkAnsi(ctx, pattern, recurse, files);
+  return files;
+}
+
+std::vector<std::string> ListSubfolders(RunContext& ctx, const std::string& folder, bool recurse) {
+  std::vector<std::string> subfolders;
+  ListSubfoldersInto(ctx, folder, recurse, subfolders);
+  return subfolders;
+}
+
+std::vector<std::string> FindFilesRecursive(RunContext& ctx, const std::string& pattern,
+                                            bool recurse) {
+  return ListFiles(ctx, pattern, recurse);
+}
+
+std::vector<std::string> FindFilesShortPaths(RunContext& ctx, const std::string& pattern,
+                                             bool recurse) {
+  std::vector<std::string> files;
+  WalkWide(ctx, ctx.seams.locale->AnsiToUtf16(ExtractFilePath(pattern)),
+           ctx.seams.locale->AnsiToUtf16(ExtractFileName(pattern)), recurse, files);
+  return files;
+}
+
+}  // namespace qex

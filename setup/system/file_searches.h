@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "setup/context/run_context.h"
+
+namespace qex {
+
+// Searches of the file system. A pattern is a folder, "\" and a mask with * and ?. With
+// `recurse` the results of the subfolders come before the folder's own; junctions and symbolic
+// links to folders are not followed. Missing folders give empty lists.
+
+// Full paths of the files (not folders) matching the pattern; subfolders are searched with the
+// same mask.
+std::vector<std::string> ListFiles(RunContext& ctx, const std::string& pattern, bool recurse);
+// Full paths (no trailing "\") of the subfolders; with `recurse` each subfolder's own subfolders
+// come before it.
+std::vector<std::string> ListSubfolders(RunContext& ctx, const std::string& folder, bool recurse);
+// The same search as ListFiles.
+std::vector<std::string> FindFilesRecursive(RunContext& ctx, const std::string& pattern,
+                                            bool recurse);
+// The same walk with the wide find functions, so that names outside the ANSI code page are
+// found; each file is given as its 8.3 short path.
+std::vector<std::string> FindFilesShortPaths(RunContext& ctx, const std::string& pattern,
+                                             bool recurse);
+
+}  // namespace qex

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "setup/context/run_context.h"
+
+namespace qex {
+
+// How long TerminateProcessRemote waits for the process to end.
+inline constexpr uint32_t kRemoteExitWaitMs = 3141;
+
+// Enables or disables a privilege of the process token. Windows 9x has none: always true.
+bool SetPrivilege(RunContext& ctx, const std::string& name, bool enable);
+// Ends another process by making it call ExitProcess(exit_code) (NT family only). True when the
+// process ended within kRemoteExitWaitMs. The caller enables SeDebugPrivilege first.
+bool TerminateProcessRemote(RunContext& ctx, uint32_t process_id, uint32_t exit_code);
+
+// Keys held down now.
+bool IsCtrlDown(RunContext& ctx);
+bool IsShiftDown(RunContext& ctx);
+bool IsAltDown(RunContext& ctx);
+bool IsCtrlAltShiftDown(RunContext& ctx);
+
+}  // namespace qex

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/registry.h"
+#include "setup/context/run_context.h"
+
+namespace qex {
+
+// Removal and enumeration in the registry view chosen by the registry view flag. Removals return
+// false with the failing call's Windows error in `error` (0 on success); nothing is raised.
+
+// Deletes the value from the key opened with KEY_WRITE.
+bool RegRemoveValue(RunContext& ctx, platform::RootKey root, const std::string& key,
+                    const std::string& name, uint32_t& error);
+// Deletes the key; a key that has subkeys stays (and gives false).
+bool RegRemoveKey(RunContext& ctx, platform::RootKey root, const std::string& key, uint32_t& error);
+
+// The names of the key's values or subkeys in enumeration order, joined by CR LF. Enumeration
+// stops at the first name that cannot be read (one of 1,024 characters or more ends it). True
+// when the key opened.
+bool RegGetValueNames(RunContext& ctx, platform::RootKey root, const std::string& key,
+                      std::string& text);
+bool RegGetKeyNames(RunContext& ctx, platform::RootKey root, const std::string& key,
+                    std::string& text);
+
+}  // namespace qex

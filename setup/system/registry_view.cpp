@@ -1,0 +1,23 @@
+#include "setup/system/registry_view.h"
+
+#include "platform/registry.h"
+
+namespace qex {
+
+bool IsWow64(RunContext& ctx) { return ctx.seams.registry->IsWow64(); }
+
+void UsePackageRegistryView(RunContext& ctx) {
+  if (!IsWow64(ctx)) {
+    ctx.RegistryViewFlag = 0;
+  } else if (ctx.PackagePlatform == "Win32") {
+    ctx.RegistryViewFlag = platform::kKeyWow64_32Key;
+  } else {
+    ctx.RegistryViewFlag = platform::kKeyWow64_64Key;
+  }
+}
+
+void UseDefaultRegistryView(RunContext& ctx) {
+  ctx.RegistryViewFlag = IsWow64(ctx) ? platform::kKeyWow64_32Key : 0;
+}
+
+}  // namespace qex

@@ -1,0 +1,47 @@
+#include "setup/system/wow64_redirection.h"
+
+namespace qex {
+namespace {
+
+bool SwitchApplies(RunContext& ctx) {
+  return ctx.seams.system_info->IsWow64() && ctx.PackagePlatform != "Win32" &&
+         ctx.seams.file_system->HasRedirectionSwitch();
+}
+
+// Drops a thread's state once it is back to the start, so that a later thread that gets the same
+// id starts afresh.
+void ForgetIfIdle(RunContext& ctx, std::map<std::thread::id, Wow64RedirectionState>::iterator it) {
+  if (it->second.SavedValue == 0 && !it->second.SwitchedOff) ctx.Wow64Redirection.erase(it);
+}
+
+}  // namespace
+
+void DisableWow64Redirection(RunContext& ctx, bool force) {
+  if (!SwitchApplies(ctx)) return;
+  std::lock_guard lock(ctx.Wow64Lock);
+  auto it = ctx.Wow64Redirection.try_emplace(std::this_thread::get_id()).first;
+  Wow64RedirectionState& state = it->second;
+  if (state.SavedValue == 0 && (!state.SwitchedOff || force)) {
+    if (auto previous = ctx.seams.file_system->DisableRedirection()) {
+      state.SavedValue = *previous;
+      if (!force) state.SwitchedOff = true;
+    }
+  }
+  ForgetIfIdle(ctx, it);
+}
+
+bool RevertWow64Redirection(RunContext& ctx, bool force) {
+  if (!SwitchApplies(ctx)) return false;
+  std::lock_guard lock(ctx.Wow64Lock);
+  auto it = ctx.Wow64Redirection.try_emplace(std::this_thread::get_id()).first;
+  Wow64RedirectionState& state = it->second;
+  bool reverted = false;
+  if (state.SwitchedOff || force) {
+    reverted = ctx.seams.file_system->RevertRedirection(state.SavedValue);
+    if (reverted && !force) state.SwitchedOff = false;
+  }
+  ForgetIfIdle(ctx, it);
+  return reverted;
+}
+
+}  // namespace qex

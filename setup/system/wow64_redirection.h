@@ -1,0 +1,17 @@
+#pragma once
+
+#include "setup/context/run_context.h"
+
+namespace qex {
+
+// WOW64 file-system redirection of the calling thread, switched off around work for a 64-bit
+// package on 64-bit Windows so that the work sees the native system folders. The switch changes
+// nothing for a "Win32" package, on 32-bit Windows or where the system lacks it.
+//
+// Without `force` the pair nests: only the first disable switches off and the matching revert
+// switches back. With `force` (worker threads) each call switches. Each thread has its own state.
+void DisableWow64Redirection(RunContext& ctx, bool force);
+// True when redirection was switched back.
+bool RevertWow64Redirection(RunContext& ctx, bool force);
+
+}  // namespace qex

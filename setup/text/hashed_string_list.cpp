@@ -1,0 +1,30 @@
+#include "setup/text/hashed_string_list.h"
+
+#include "setup/text/exceptions.h"
+#include "setup/text/text.h"
+
+namespace qex {
+
+HashedStringList::HashedStringList(std::vector<std::string> lines) {
+  lines_.reserve(lines.size());
+  for (std::string& line : lines) Add(std::move(line));
+}
+
+void HashedStringList::Add(std::string line) {
+  first_index_.try_emplace(AsciiLowerCase(line), Count());
+  lines_.push_back(std::move(line));
+}
+
+const std::string& HashedStringList::Get(long long index) const {
+  if (index < 0 || index >= Count()) {
+    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  }
+  return lines_[static_cast<size_t>(index)];
+}
+
+int HashedStringList::IndexOf(std::string_view text) const {
+  auto it = first_index_.find(AsciiLowerCase(text));
+  return it == first_index_.end() ? -1 : it->second;
+}
+
+}  // namespace qex

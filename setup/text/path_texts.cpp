@@ -1,0 +1,63 @@
+#include "setup/text/path_texts.h"
+
+#include <algorithm>
+
+namespace qex {
+namespace {
+
+// Position just after the folder part (its last "\" or the drive's ":").
+size_t NameStart(std::string_view path) {
+  size_t cut = path.find_last_of("\\:");
+  return cut == std::string_view::npos ? 0 : cut + 1;
+}
+
+// Position of the extension's "." in the name, or npos.
+size_t ExtensionDot(std::string_view path) {
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string_view::npos || dot < NameStart(path)) return std::string_view::npos;
+  return dot;
+}
+
+}  // namespace
+
+std::string AddBackslash(std::string_view path) {
+  std::string result(path);
+  if (!result.empty() && result.back() != '\\') result.push_back('\\');
+  return result;
+}
+
+std::string RemoveBackslash(std::string_view path) {
+  if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  return std::string(path);
+}
+
+std::string ExtractFilePath(std::string_view path) {
+  return std::string(path.substr(0, NameStart(path)));
+}
+
+std::string ExtractFileName(std::string_view path) {
+  return std::string(path.substr(NameStart(path)));
+}
+
+std::string ExtractFileNameNoExt(std::string_view path) {
+  size_t dot = ExtensionDot(path);
+  std::string_view stem = dot == std::string_view::npos ? path : path.substr(0, dot);
+  return ExtractFileName(stem);
+}
+
+std::string ExtensionWithoutDot(std::string_view path) {
+  size_t dot = ExtensionDot(path);
+  return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot + 1));
+}
+
+std::string RemoveQuotes(std::string_view path) {
+  std::string result(path);
+  std::erase(result, '"');
+  return result;
+}
+
+std::string DequoteFolder(std::string_view path) { return RemoveBackslash(RemoveQuotes(path)); }
+
+std::string Int64ToText(int64_t value) { return std::to_string(value); }
+
+}  // namespace qex

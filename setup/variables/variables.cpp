@@ -1,0 +1,144 @@
+#include "setup/variables/variables.h"
+
+#include <vector>
+
+#include "setup/text/comma_text.h"
+#include "setup/text/text.h"
+
+namespace qex {
+
+namespace {
+
+bool IsOwnReference(std::string_view name, std::string_view value) {
+  return value.size() == name.size() + 2 && value.front() == '$' && value.back() == '$' &&
+         SameTextAscii(value.substr(1, name.size()), name);
+}
+
+int IndexOfAsciiFold(const std::vector<std::string>& list, std::string_view item, size_t from) {
+  for (size_t i = from; i < list.size(); ++i) {
+    if (SameTextAscii(list[i], item)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// In silent mode a variable named on the command line keeps its value against every source but
+// the command-line injection. The list alternates name and value lines; a match on a value line
+// counts only when the name also appears on a later name line.
+bool GivenOnCommandLine(const RunContext& ctx, std::string_view name) {
+  const std::string upper = AsciiUpperCase(name);
+  const int index = IndexOfAsciiFold(ctx.CommandLineProperties, upper, 0);
+  if (index < 0) return false;
+  if (index % 2 == 0) return true;
+  for (size_t i = static_cast<size_t>(index) + 1; i < ctx.CommandLineProperties.size(); i += 2) {
+    if (SameTextAscii(ctx.CommandLineProperties[i], upper)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string GetVariable(RunContext& ctx, std::string_view name) {
+  return ctx.VariableStore.GetValue(name);
+}
+
+void SetVariable(RunContext& ctx, std::string_view name, std::string_view value,
+                 std::string_view source) {
+  if (name.empty()) return;
+  if (IsOwnReference(name, value)) value = {};
+  if (ctx.VariableStore.Exists(name)) {
+    UpdateVariable(ctx, name, value, source);
+  } else {
+    ctx.VariableStore.AddValue(name, value);
+  }
+}
+
+void UpdateVariable(RunContext& ctx, std::string_view name, std::string_view value,
+                    std::string_view source) {
+  if (ctx.SilentMode && GivenOnCommandLine(ctx, name) && source != kInjectOverrideCommandLine) {
+    return;
+  }
+  if (!ctx.VariableStore.Exists(name)) {
+    SetVariable(ctx, name, value, source);
+    return;
+  }
+  ctx.VariableStore.SetValue(name, IsOwnReference(name, value) ? std::string_view() : value);
+}
+
+bool VariableExists(RunContext& ctx, std::string_view name) {
+  return ctx.VariableStore.Exists(name);
+}
+
+std::string ExpandVariables(RunContext& ctx, std::string_view text) {
+  return ctx.VariableStore.Expand(text);
+}
+
+std::string ExpandVariablesQuoted(RunContext& ctx, std::string_view text) {
+  return ctx.VariableStore.ExpandQuoted(text);
+}
+
+std::string StripDollars(std::string_view text) {
+  if (text.size() < 2 || text.front() != '$' || text.back() != '$') return {};
+  std::string_view name = text.substr(1, text.size() - 2);
+  if (name.find('$') != std::string_view::npos) return {};
+  return std::string(name);
+}
+
+std::string VariableName(std::string_view name_or_reference) {
+  std::string name = StripDollars(name_or_reference);
+  return name.empty() ? std::string(name_or_reference) : name;
+}
+
+std::string GetExpandedVariable(RunContext& ctx, std::string_view name_or_reference) {
+  const std::string name = VariableName(name_or_reference);
+  return ctx.VariableStore.ExpandValueOf(name);
+}
+
+std::string GetExpandedVariableOrMarker(RunContext& ctx, std::string_view name_or_reference) {
+  const std::string name = VariableName(name_or_reference);
+  if (!ctx.VariableStore.Exists(name)) return kUndefinedMarker;
+  return ctx.VariableStore.ExpandValueOf(name);
+}
+
+bool TextToBool(std::string_view text) { return SameTextAscii(text, "TRUE") || text == "-1"; }
+
+std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
+
+void ClearVariables(RunContext& ctx) { ctx.VariableStore.Clear(); }
+
+std::string ExportVariables(RunContext& ctx) {
+  std::vector<std::string> list;
+  ctx.VariableStore.GetAll(list);
+  return ToCommaText(list);
+}
+
+void ImportVariables(RunContext& ctx, std::string_view text) {
+  ctx.VariableStore.Clear();
+  const std::vector<std::string> list = FromCommaText(text);
+  for (size_t i = 0; i + 1 < list.size(); i += 2) ctx.VariableStore.AddValue(list[i], list[i + 1]);
+}
+
+std::string ExpandNewlines(std::string_view text) {
+  return ReplaceAllAsciiFold(text, "$NEWLINE$", "\r\n");
+}
+
+std::string CollapseNewlines(std::string_view text) {
+  return ReplaceAllAsciiFold(text, "\r\n", "$NEWLINE$");
+}
+
+std::string CollapseDoubleBackslashes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    out.push_back(text[i]);
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') ++i;
+  }
+  if (text.starts_with("\\\\")) out.insert(out.begin(), '\\');
+  return out;
+}
+
+std::string ExpandPath(RunContext& ctx, std::string_view path) {
+  ctx.seams.file_system->SetFileApisToAnsi();
+  return CollapseDoubleBackslashes(ExpandVariables(ctx, path));
+}
+
+}  // namespace qex

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "setup/context/run_context.h"
+
+namespace qex {
+
+// Source tag that may overwrite, in silent mode, a variable given on the command line.
+inline constexpr char kInjectOverrideCommandLine[] = "Inject Override Command Line";
+// Result of GetExpandedVariableOrMarker for an undefined variable.
+inline constexpr char kUndefinedMarker[] = "$QUIBNX$";
+
+std::string GetVariable(RunContext& ctx, std::string_view name);
+// `source` names who makes the change; it only matters for the command-line rule.
+void SetVariable(RunContext& ctx, std::string_view name, std::string_view value,
+                 std::string_view source);
+void UpdateVariable(RunContext& ctx, std::string_view name, std::string_view value,
+                    std::string_view source);
+bool VariableExists(RunContext& ctx, std::string_view name);
+std::string ExpandVariables(RunContext& ctx, std::string_view text);
+std::string ExpandVariablesQuoted(RunContext& ctx, std::string_view text);
+// NAME for "$NAME$" (no other "$" inside); empty for any other text.
+std::string StripDollars(std::string_view text);
+// NAME for "$NAME$", otherwise the text as written.
+std::string VariableName(std::string_view name_or_reference);
+// NAME or "$NAME$": the value with its own references expanded; empty when undefined.
+std::string GetExpandedVariable(RunContext& ctx, std::string_view name_or_reference);
+std::string GetExpandedVariableOrMarker(RunContext& ctx, std::string_view name_or_reference);
+bool TextToBool(std::string_view text);
+std::string BoolToText(bool value);
+void ClearVariables(RunContext& ctx);
+// Every variable as comma text: name, value, name, value, ...
+std::string ExportVariables(RunContext& ctx);
+// Replaces every variable by the pairs of a comma text; an odd last line is dropped.
+void ImportVariables(RunContext& ctx, std::string_view text);
+std::string ExpandNewlines(std::string_view text);
+std::string CollapseNewlines(std::string_view text);
+// Every "\\" becomes "\" in one pass; a text that began with "\\" keeps its leading pair.
+std::string CollapseDoubleBackslashes(std::string_view text);
+// Variables expanded, then doubled backslashes collapsed (network paths keep their leading pair).
+std::string ExpandPath(RunContext& ctx, std::string_view path);
+
+}  // namespace qex

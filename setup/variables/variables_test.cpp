@@ -1,0 +1,222 @@
+#include "setup/variables/variables.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_platform.h"
+
+namespace qex {
+namespace {
+
+class VariablesTest : public ::testing::Test {
+ protected:
+  void Set(const std::string& name, const std::string& value) {
+    SetVariable(ctx, name, value, "Set Variable Action");
+  }
+
+  platform::FakePlatform fake;
+  RunContext ctx{fake.Seams()};
+};
+
+TEST_F(VariablesTest, UndefinedAndEmptyAreDifferent) {
+  EXPECT_FALSE(VariableExists(ctx, "X"));
+  EXPECT_EQ(GetVariable(ctx, "X"), "");
+  Set("x", "");
+  EXPECT_TRUE(VariableExists(ctx, "X"));
+  SetVariable(ctx, "", "ignored", "Initialization");
+  EXPECT_FALSE(VariableExists(ctx, ""));
+}
+
+TEST_F(VariablesTest, OwnReferenceStoresEmptyText) {
+  Set("NAME", "keep");
+  Set("NAME", "$name$");
+  EXPECT_TRUE(VariableExists(ctx, "NAME"));
+  EXPECT_EQ(GetVariable(ctx, "NAME"), "");
+  UpdateVariable(ctx, "NEW", "$NEW$", "Initialization");
+  EXPECT_TRUE(VariableExists(ctx, "NEW"));
+  EXPECT_EQ(GetVariable(ctx, "NEW"), "");
+}
+
+TEST_F(VariablesTest, Expansion) {
+  Set("A", "x");
+  Set("NESTED", "<$A$>");
+  Set("DEEP", "[$NESTED$]");
+  Set("HALF", "$A");  // its "$" joins the text after it
+  Set("AB", "joined");
+  Set("EMPTY", "");
+  struct Case {
+    const char* text;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"no references", "no references"},
+      {"$A$", "x"},
+      {"$a$", "x"},
+      {"$A$$B$", "x$B$"},
+      {"$C$A$", "$Cx"},
+      {"$DEEP$", "[<x>]"},
+      {"$HALF$B$", "joined"},
+      {"a$EMPTY$b", "ab"},
+      {"$", "$"},
+      {"$$", "$$"},
+      {"$A", "$A"},
+      {"cost: 5$ $A$", "cost: 5$ x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandVariables(ctx, c.text), c.expanded) << c.text;
+}
+
+TEST_F(VariablesTest, SelfReferenceStopsAtABoundedDepth) {
+  Set("USERNAME", "x$USERNAME$");
+  EXPECT_EQ(ExpandVariables(ctx, "$USERNAME$"), "x$USERNAME$");
+  EXPECT_EQ(GetExpandedVariable(ctx, "USERNAME"), "x$USERNAME$");
+  EXPECT_EQ(ExpandVariablesQuoted(ctx, "$USERNAME$"), "\"x$USERNAME$\"");
+
+  // Through other variables, doubling on every round.
+  Set("P", "$Q$$Q$");
+  Set("Q", "$P$$P$");
+  EXPECT_EQ(ExpandVariables(ctx, "$P$"), "$P$$P$$P$$P$");
+
+  // A long chain without a cycle stops at the depth limit.
+  for (size_t i = 0; i < 40; ++i) Set("L" + std::to_string(i), "$L" + std::to_string(i + 1) + "$");
+  const std::string deep = ExpandVariables(ctx, "$L0$");
+  EXPECT_EQ(deep, "$L" + std::to_string(TVariableManager::kMaxExpansionDepth) + "$");
+
+  // Doubling without a cycle stops after a bounded amount of work.
+  Set("D0", "ab");
+  for (int i = 1; i < 30; ++i) {
+    Set("D" + std::to_string(i),
+        "$D" + std::to_string(i - 1) + "$$D" + std::to_string(i - 1) + "$");
+  }
+  const std::string big = ExpandVariables(ctx, "$D29$");
+  EXPECT_LE(big.size(), TVariableManager::kMaxSubstitutions * 6);
+  EXPECT_NE(big.find("$D"), std::string::npos);
+}
+
+TEST_F(VariablesTest, QuotedExpansionKeepsEachValueOneOperand) {
+  Set("A", "x");
+  Set("Q", "say \"hi\"");
+  Set("R", "$A$ and $Q$");
+  struct Case {
+    const char* text;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"$A$ = \"x\"", "\"x\" = \"x\""},
+      {"$Q$", "\"say \"\"hi\"\"\""},
+      {"$R$", "\"x and say \"\"hi\"\"\""},
+      {"$MISSING$ = \"\"", "$MISSING$ = \"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandVariablesQuoted(ctx, c.text), c.expanded) << c.text;
+}
+
+TEST_F(VariablesTest, CommandLineRuleInSilentMode) {
+  struct Case {
+    bool silent;
+    std::vector<std::string> properties;
+    const char* source;
+    const char* result;
+  };
+  const Case cases[] = {
+      {true, {"X", "1"}, "Initialization", "1"},
+      {true, {"X", "1"}, "Inject Override Command Line", "2"},
+      {false, {"X", "1"}, "Initialization", "2"},
+      {false, {"X", "1"}, "Inject Override Command Line", "2"},
+      // Found first as a value, and later as a name: still given on the command line.
+      {true, {"Y", "X", "X", "1"}, "Initialization", "1"},
+      // Found only as a value: not given.
+      {true, {"Y", "X"}, "Initialization", "2"},
+  };
+  for (const Case& c : cases) {
+    platform::FakePlatform fake_platform;
+    RunContext run(fake_platform.Seams());
+    run.SilentMode = c.silent;
+    run.CommandLineProperties = c.properties;
+    SetVariable(run, "X", "1", kInjectOverrideCommandLine);
+    SetVariable(run, "x", "2", c.source);
+    EXPECT_EQ(GetVariable(run, "X"), c.result) << c.silent << " " << c.source;
+  }
+}
+
+TEST(VariableFunctionsTest, StripDollars) {
+  struct Case {
+    const char* text;
+    const char* name;
+  };
+  for (const Case& c : {Case{"$A$", "A"}, Case{"$A$B$", ""}, Case{"A", ""}, Case{"$", ""},
+                        Case{"$$", ""}, Case{"$A", ""}}) {
+    EXPECT_EQ(StripDollars(c.text), c.name) << c.text;
+  }
+}
+
+TEST(VariableFunctionsTest, TruthValues) {
+  struct Case {
+    const char* text;
+    bool value;
+  };
+  for (const Case& c :
+       {Case{"TRUE", true}, Case{"true", true}, Case{"TrUe", true}, Case{"-1", true},
+        Case{"1", false}, Case{"FALSE", false}, Case{"", false}, Case{" TRUE", false}}) {
+    EXPECT_EQ(TextToBool(c.text), c.value) << c.text;
+  }
+  EXPECT_EQ(BoolToText(true), "TRUE");
+  EXPECT_EQ(BoolToText(false), "FALSE");
+}
+
+TEST(VariableFunctionsTest, Newlines) {
+  EXPECT_EQ(ExpandNewlines("a$NEWLINE$b$newline$c"), "a\r\nb\r\nc");
+  EXPECT_EQ(CollapseNewlines("a\r\nb\nc\r"), "a$NEWLINE$b\nc\r");
+}
+
+TEST_F(VariablesTest, ExpandPathCollapsesBackslashPairs) {
+  Set("TARGETDIR", "C:\\Program Files\\");
+  Set("SHARE", "\\\\server\\share");
+  struct Case {
+    const char* path;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"$TARGETDIR$\\bin", "C:\\Program Files\\bin"},
+      {"$SHARE$\\dir", "\\\\server\\share\\dir"},
+      {"\\\\server\\\\share", "\\\\server\\share"},
+      {"a\\\\\\\\b", "a\\\\b"},
+      {"a\\\\\\b", "a\\\\b"},
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandPath(ctx, c.path), c.expanded) << c.path;
+  EXPECT_GT(fake.file_system.ansi_switches, 0);
+}
+
+TEST_F(VariablesTest, ExpandedVariableLookUps) {
+  Set("A", "x");
+  Set("B", "<$A$>");
+  EXPECT_EQ(GetExpandedVariable(ctx, "B"), "<x>");
+  EXPECT_EQ(GetExpandedVariable(ctx, "$B$"), "<x>");
+  EXPECT_EQ(GetExpandedVariable(ctx, "NONE"), "");
+  EXPECT_EQ(GetExpandedVariableOrMarker(ctx, "$NONE$"), "$QUIBNX$");
+  EXPECT_EQ(GetExpandedVariableOrMarker(ctx, "b"), "<x>");
+}
+
+TEST_F(VariablesTest, ExportAndImportAsCommaText) {
+  Set("PLAIN", "v");
+  Set("TEXT", "a, \"b\"\r\nc");
+  Set("EMPTY", "");
+  const std::string text = ExportVariables(ctx);
+
+  platform::FakePlatform other_platform;
+  RunContext other(other_platform.Seams());
+  SetVariable(other, "STALE", "x", "Initialization");
+  ImportVariables(other, text);
+  EXPECT_FALSE(VariableExists(other, "STALE"));
+  for (const char* name : {"PLAIN", "TEXT", "EMPTY"}) {
+    EXPECT_TRUE(VariableExists(other, name));
+    EXPECT_EQ(GetVariable(other, name), GetVariable(ctx, name)) << name;
+  }
+
+  ImportVariables(other, "A,1,B");
+  EXPECT_EQ(GetVariable(other, "A"), "1");
+  EXPECT_FALSE(VariableExists(other, "B"));
+  ImportVariables(other, "");
+  EXPECT_FALSE(VariableExists(other, "A"));
+}
+
+}  // namespace
+}  // namespace qex
