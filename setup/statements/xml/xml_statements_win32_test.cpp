@@ -8,6 +8,7 @@
 #include "platform/win32/win32_platform.h"
 #include "setup/run/executor.h"
 #include "setup/run/testing/fake_script_host.h"
+#include "setup/script/script_reader.h"
 #include "setup/statements/built_in_statements.h"
 #include "setup/variables/variables.h"
 #include "tools/packer/setup_source.h"
