@@ -62,6 +62,9 @@ class FileSystem {
   virtual std::optional<uint32_t> AttributesWide(const std::u16string& path) = 0;
   virtual bool SetAttributes(const std::string& path, uint32_t attributes) = 0;
   virtual bool RemoveFile(const std::string& path) = 0;
+  // Renames a file over another, replacing it: in one folder the target then holds either its
+  // old or all of its new bytes, never a part.
+  virtual bool MoveFileReplacing(const std::string& from, const std::string& to) = 0;
   // Removes an empty folder.
   virtual bool RemoveFolder(const std::string& path) = 0;
   // The 8.3 short form of an existing path (ANSI, or wide given as ANSI text); nullopt on failure.

@@ -30,6 +30,12 @@ class Locale {
   virtual std::u16string AnsiToUtf16(std::string_view text) = 0;
   // Text of the given code page as UTF-16.
   virtual std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) = 0;
+  // UTF-16 text in the given code page (0: the ANSI one); nullopt when a character has no form
+  // there (no best-fit stand-ins) or the system lacks the code page.
+  virtual std::optional<std::string> Utf16ToCodePage(std::u16string_view text,
+                                                     uint32_t code_page) = 0;
+  // UTF-16 text in the ANSI code page, characters without a form there as the default character.
+  virtual std::string Utf16ToAnsi(std::u16string_view text) = 0;
 };
 
 }  // namespace platform

@@ -141,6 +141,21 @@ bool FakeFileSystem::RemoveFile(const std::string& path) {
   return true;
 }
 
+bool FakeFileSystem::MoveFileReplacing(const std::string& from, const std::string& to) {
+  auto source = files.find(from);
+  if (source == files.end() || failing_paths.contains(from) || failing_paths.contains(to)) {
+    return false;
+  }
+  auto attributes = Attributes(to);
+  if (attributes && (*attributes & (kFileAttributeReadOnly | kFileAttributeDirectory)) != 0) {
+    return false;
+  }
+  files[to] = std::move(source->second);
+  files.erase(from);
+  file_attributes.erase(to);
+  return true;
+}
+
 bool FakeFileSystem::RemoveFolder(const std::string& path) {
   std::string folder = WithoutTrailingSeparators(path);
   auto attributes = Attributes(folder);

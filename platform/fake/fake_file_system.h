@@ -29,6 +29,7 @@ class FakeFileSystem : public FileSystem {
   std::optional<uint32_t> AttributesWide(const std::u16string& path) override;
   bool SetAttributes(const std::string& path, uint32_t attributes) override;
   bool RemoveFile(const std::string& path) override;
+  bool MoveFileReplacing(const std::string& from, const std::string& to) override;
   bool RemoveFolder(const std::string& path) override;
   std::optional<std::string> ShortPath(const std::string& path) override;
   std::optional<std::string> ShortPathWide(const std::u16string& path) override;

@@ -47,10 +47,40 @@ std::u16string FakeLocale::AnsiToUtf16(std::string_view text) {
 }
 
 std::u16string FakeLocale::CodePageToUtf16(std::string_view text, uint32_t code_page) {
+  if (missing_code_pages.contains(code_page)) return std::u16string();
   if (code_page == 0 || code_page == 1252) return AnsiToUtf16(text);
   std::u16string wide;
   for (char c : text) wide.push_back(static_cast<unsigned char>(c));
   return wide;
+}
+
+std::optional<std::string> FakeLocale::Utf16ToCodePage(std::u16string_view text,
+                                                       uint32_t code_page) {
+  if (missing_code_pages.contains(code_page)) return std::nullopt;
+  const bool windows_1252 = code_page == 0 || code_page == 1252;
+  std::string bytes;
+  for (char16_t unit : text) {
+    std::optional<char> byte;
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF) || (!windows_1252 && unit <= 0xFF)) {
+      byte = static_cast<char>(unit);
+    } else if (windows_1252) {
+      for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] == unit) byte = static_cast<char>(0x80 + i);
+      }
+    }
+    if (!byte) return std::nullopt;
+    bytes += *byte;
+  }
+  return bytes;
+}
+
+std::string FakeLocale::Utf16ToAnsi(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    const auto byte = Utf16ToCodePage(std::u16string_view(&unit, 1), 1252);
+    bytes += byte ? *byte : std::string("?");
+  }
+  return bytes;
 }
 
 }  // namespace platform

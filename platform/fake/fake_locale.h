@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "platform/locale.h"
 
@@ -17,6 +18,11 @@ class FakeLocale : public Locale {
   std::u16string AnsiToUtf16(std::string_view text) override;
   // Code pages 0 (the ANSI one) and 1252 as Windows-1252; every other one as Latin-1.
   std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) override;
+  // Code pages 0 and 1252 as Windows-1252, every other one as Latin-1; code pages listed in
+  // `missing_code_pages` fail.
+  std::optional<std::string> Utf16ToCodePage(std::u16string_view text, uint32_t code_page) override;
+  // Windows-1252, "?" for what it lacks.
+  std::string Utf16ToAnsi(std::u16string_view text) override;
 
   // The answers of LanguageIdText; nullopt makes the query fail.
   std::optional<std::string> user_language = "0409";
@@ -25,6 +31,7 @@ class FakeLocale : public Locale {
   std::optional<std::string> system_default_language = "0409";
   // Locales the system knows, with their English language names.
   std::map<uint32_t, std::string> english_language_names;
+  std::set<uint32_t> missing_code_pages;
 };
 
 }  // namespace platform

@@ -158,6 +158,11 @@ bool Win32FileSystem::RemoveFile(const std::string& path) {
   return ::DeleteFileA(path.c_str()) != 0;
 }
 
+bool Win32FileSystem::MoveFileReplacing(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool Win32FileSystem::RemoveFolder(const std::string& path) {
   return RemoveDirectoryA(path.c_str()) != 0;
 }

@@ -72,6 +72,19 @@ TEST(Win32FileSystemTest, WritesAndReadsBytesExactly) {
   DeleteFileA(path.c_str());
 }
 
+TEST(Win32FileSystemTest, MovesAFileOverAnother) {
+  Win32FileSystem fs;
+  const std::string from = TempPath("qex_fs_move_from.txt");
+  const std::string to = TempPath("qex_fs_move_to.txt");
+  ASSERT_TRUE(fs.WriteFile(from, "new"));
+  ASSERT_TRUE(fs.WriteFile(to, "old"));
+  EXPECT_TRUE(fs.MoveFileReplacing(from, to));
+  EXPECT_EQ(fs.ReadFile(to), "new");
+  EXPECT_EQ(fs.Attributes(from), std::nullopt);
+  EXPECT_FALSE(fs.MoveFileReplacing(from, to));
+  DeleteFileA(to.c_str());
+}
+
 TEST(Win32FileSystemTest, DeletesFilesAndTellsDriveKinds) {
   Win32FileSystem fs;
   const std::string path = TempPath("qex_fs_delete.txt");

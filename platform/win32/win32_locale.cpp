@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <climits>
+
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -70,6 +72,38 @@ std::u16string Win32Locale::AnsiToUtf16(std::string_view text) { return AsUtf16(
 
 std::u16string Win32Locale::CodePageToUtf16(std::string_view text, uint32_t code_page) {
   return AsUtf16(ToWide(text, code_page));
+}
+
+std::optional<std::string> Win32Locale::Utf16ToCodePage(std::u16string_view text,
+                                                        uint32_t code_page) {
+  if (text.empty()) return std::string();
+  if (text.size() > INT_MAX) return std::nullopt;
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int size = static_cast<int>(text.size());
+  BOOL defaulted = FALSE;
+  int length = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, nullptr,
+                                   &defaulted);
+  if (length > 0) {
+    if (defaulted) return std::nullopt;
+    std::string bytes(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide, size, bytes.data(), length, nullptr,
+                        nullptr);
+    return bytes;
+  }
+  if (GetLastError() != ERROR_INVALID_FLAGS && GetLastError() != ERROR_INVALID_PARAMETER) {
+    return std::nullopt;
+  }
+  // Code pages that take no flags (the ISO-2022 family, ...): the text must read back unchanged.
+  length = WideCharToMultiByte(code_page, 0, wide, size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::nullopt;
+  std::string bytes(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(code_page, 0, wide, size, bytes.data(), length, nullptr, nullptr);
+  if (AsUtf16(ToWide(bytes, code_page)) != text) return std::nullopt;
+  return bytes;
+}
+
+std::string Win32Locale::Utf16ToAnsi(std::u16string_view text) {
+  return ToAnsi(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@ class Win32Locale : public Locale {
   std::string LongTime(const LocalTime& time) override;
   std::u16string AnsiToUtf16(std::string_view text) override;
   std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) override;
+  std::optional<std::string> Utf16ToCodePage(std::u16string_view text, uint32_t code_page) override;
+  std::string Utf16ToAnsi(std::u16string_view text) override;
 };
 
 }  // namespace platform

@@ -25,5 +25,16 @@ TEST(Win32LocaleTest, LanguagesAndFormats) {
   EXPECT_EQ(locale.AnsiToUtf16(""), u"");
 }
 
+TEST(Win32LocaleTest, WritesCodePagesWithoutStandIns) {
+  Win32Locale locale;
+  EXPECT_EQ(locale.Utf16ToCodePage(u"a\u00E9\u20AC", 1252), "a\xE9\x80");
+  EXPECT_EQ(locale.Utf16ToCodePage(u"\u03A9", 1252), std::nullopt);
+  // No best fit: an A with a bar is no plain A.
+  EXPECT_EQ(locale.Utf16ToCodePage(u"\u0100", 1252), std::nullopt);
+  EXPECT_EQ(locale.Utf16ToCodePage(u"\u20AC", 28591), std::nullopt);
+  EXPECT_EQ(locale.Utf16ToCodePage(u"", 1252), "");
+  EXPECT_EQ(locale.Utf16ToAnsi(u"ab"), "ab");
+}
+
 }  // namespace
 }  // namespace platform

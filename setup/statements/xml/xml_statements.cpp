@@ -4,8 +4,8 @@ namespace qex {
 
 void AddXmlStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kXml;
-  catalogue.DeclarePending("Edit XML File", kFamily);
-  catalogue.DeclarePending("Get XML File Settings", kFamily, ResultRequired(1));
+  catalogue.Declare("Edit XML File", kFamily, EditXmlFile);
+  catalogue.Declare("Get XML File Settings", kFamily, GetXmlFileSettings, ResultRequired(1));
 }
 
 }  // namespace qex

@@ -1,0 +1,109 @@
+#include "setup/statements/xml/xml_file_access.h"
+
+#include "setup/system/file_checks.h"
+#include "setup/system/wow64_redirection.h"
+#include "setup/system/xml/xml_reader.h"
+
+namespace qex {
+
+std::optional<std::u16string> LocaleCodePages::ToUtf16(std::string_view bytes, uint32_t code_page) {
+  std::u16string wide = ctx_.seams.locale->CodePageToUtf16(bytes, code_page);
+  // The conversion gives nothing for bytes it cannot read.
+  if (wide.empty() && !bytes.empty()) return std::nullopt;
+  return wide;
+}
+
+std::optional<std::string> LocaleCodePages::FromUtf16(std::u16string_view text,
+                                                      uint32_t code_page) {
+  return ctx_.seams.locale->Utf16ToCodePage(text, code_page);
+}
+
+std::string AnsiToUtf8(RunContext& ctx, std::string_view ansi) {
+  // The system's conversion never gives a lone surrogate.
+  return Utf16ToUtf8(ctx.seams.locale->AnsiToUtf16(ansi)).value_or(std::string());
+}
+
+std::string Utf8ToAnsi(RunContext& ctx, std::string_view utf8) {
+  const auto wide = Utf8ToUtf16(utf8);
+  return wide ? ctx.seams.locale->Utf16ToAnsi(*wide) : std::string();
+}
+
+std::vector<std::string> ElementPathComponents(RunContext& ctx, std::string_view path) {
+  const std::string utf8 = AnsiToUtf8(ctx, path);
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= utf8.size()) {
+    size_t end = utf8.find('\\', start);
+    if (end == std::string::npos) end = utf8.size();
+    if (end > start) components.push_back(utf8.substr(start, end - start));
+    start = end + 1;
+  }
+  return components;
+}
+
+std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_view name) {
+  std::vector<XmlNode*> found;
+  for (const auto& child : element.children) {
+    if (child->IsElement() && child->name == name) found.push_back(child.get());
+  }
+  return found;
+}
+
+Wow64RedirectionOff::Wow64RedirectionOff(RunContext& ctx) : ctx_(ctx) {
+  DisableWow64Redirection(ctx_, false);
+}
+
+Wow64RedirectionOff::~Wow64RedirectionOff() { RevertWow64Redirection(ctx_, false); }
+
+XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_white_space) {
+  XmlFileLoad load;
+  load.exists = FileExistsAnsi(ctx, file);
+  if (!load.exists) return load;
+  const auto bytes = ctx.seams.file_system->ReadFile(file);
+  if (!bytes) {
+    load.error = "the file cannot be opened";
+    return load;
+  }
+  LocaleCodePages code_pages(ctx);
+  XmlReadResult read = ReadXmlDocument(*bytes, preserve_white_space, code_pages);
+  load.document = std::move(read.document);
+  load.error = std::move(read.error);
+  return load;
+}
+
+std::string BackupFileName(RunContext& ctx, const std::string& file) {
+  for (int number = 0;; ++number) {
+    std::string name = file + ".backup. " + std::to_string(number);
+    if (!ctx.seams.file_system->Attributes(name)) return name;
+  }
+}
+
+std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& document,
+                                       const std::string& file, XmlLayout layout,
+                                       bool preserve_white_space) {
+  LocaleCodePages code_pages(ctx);
+  auto bytes = WriteXmlDocument(document, layout, code_pages);
+  if (!bytes) return "the document cannot be written as XML in its encoding";
+  if (layout != XmlLayout::kNone && !preserve_white_space) {
+    XmlReadResult again = ReadXmlDocument(*bytes, false, code_pages);
+    if (!again.document) return "the document written does not read again: " + again.error;
+    bytes = WriteXmlDocument(*again.document, layout, code_pages);
+    if (!bytes) return "the document cannot be written as XML in its encoding";
+  }
+  platform::FileSystem& files = *ctx.seams.file_system;
+  std::string temporary;
+  for (int number = 0; temporary.empty() || files.Attributes(temporary); ++number) {
+    temporary = file + ".~" + std::to_string(number);
+  }
+  if (!files.WriteFile(temporary, *bytes)) {
+    files.RemoveFile(temporary);
+    return "the file cannot be written";
+  }
+  if (!files.MoveFileReplacing(temporary, file)) {
+    files.RemoveFile(temporary);
+    return "the file cannot be replaced";
+  }
+  return std::nullopt;
+}
+
+}  // namespace qex

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "setup/context/run_context.h"
+#include "setup/system/xml/xml_document.h"
+#include "setup/system/xml/xml_encoding.h"
+#include "setup/system/xml/xml_writer.h"
+
+namespace qex {
+
+// The platform's code-page conversions, for the XML reader and writer.
+class LocaleCodePages : public CodePageConverter {
+ public:
+  explicit LocaleCodePages(RunContext& ctx) : ctx_(ctx) {}
+  std::optional<std::u16string> ToUtf16(std::string_view bytes, uint32_t code_page) override;
+  std::optional<std::string> FromUtf16(std::u16string_view text, uint32_t code_page) override;
+
+ private:
+  RunContext& ctx_;
+};
+
+// Script texts are ANSI, the document model's are UTF-8.
+std::string AnsiToUtf8(RunContext& ctx, std::string_view ansi);
+std::string Utf8ToAnsi(RunContext& ctx, std::string_view utf8);
+
+// The components of an element path: split at "\", empty ones left out.
+std::vector<std::string> ElementPathComponents(RunContext& ctx, std::string_view path);
+
+// The element children of `element` named `name`, in document order.
+std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_view name);
+
+// WOW64 redirection switched off (without force) while the statement works.
+class Wow64RedirectionOff {
+ public:
+  explicit Wow64RedirectionOff(RunContext& ctx);
+  ~Wow64RedirectionOff();
+  Wow64RedirectionOff(const Wow64RedirectionOff&) = delete;
+  Wow64RedirectionOff& operator=(const Wow64RedirectionOff&) = delete;
+
+ private:
+  RunContext& ctx_;
+};
+
+// A document read from a file: nullopt in `document` with the reason in `error`, and whether the
+// file exists at all.
+struct XmlFileLoad {
+  bool exists = false;
+  std::optional<XmlDocument> document;
+  std::string error;
+};
+XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_white_space);
+
+// `<file>.backup. <n>` with the smallest n from 0 that no file has.
+std::string BackupFileName(RunContext& ctx, const std::string& file);
+
+// Writes the document to the file: first to a new file in the same folder, which is then renamed
+// over the old one, so that the file holds the old or the whole new document. With a layout and
+// without `preserve_white_space` the bytes are read again without white space and written anew.
+// The reason when it fails.
+std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& document,
+                                       const std::string& file, XmlLayout layout,
+                                       bool preserve_white_space);
+
+}  // namespace qex

@@ -1,0 +1,79 @@
+// A packed setup edits a prepared XML file and reads it back; the bytes written and the backup
+// are compared.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/setup_folder.h"
+
+namespace qex::e2e {
+namespace {
+
+constexpr char kSource[] = R"([product]
+code = {11111111-2222-3333-4444-555555555555}
+title = E2E Setup
+package code = {AAAAAAAA-2222-3333-4444-555555555555}
+version = 1.0
+language = English
+
+[statements]
+Edit XML File
+  |$EXEDIR$app.xml
+  |
+  |2
+  |configuration\appSettings\add
+  |
+  |"key,Mode","value,Quiet"
+  |0
+  |FALSE
+  |FALSE
+  |TRUE
+Get XML File Settings
+  |MODE
+  |$EXEDIR$app.xml
+  |configuration\appSettings\add
+  |value
+If
+  |MODE
+  |0
+  |Quiet
+  |
+Terminate with Exit Code
+  |42
+End
+Terminate with Exit Code
+  |7
+)";
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "(missing)";
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+void PutFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(XmlStatementsRunTest, SetupEditsAndReadsAnXmlFile) {
+  SetupFolder setup("e2e_xml");
+  setup.Pack(kSource);
+  setup.AddResource("good.res");
+  const std::string original =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<configuration>\r\n  <appSettings>\r\n"
+      "    <add key=\"Mode\" value=\"Loud\"/>\r\n  </appSettings>\r\n</configuration>\r\n";
+  PutFile(setup.path() + "app.xml", original);
+  EXPECT_EQ(setup.Run(), 42u);
+  EXPECT_EQ(FileBytes(setup.path() + "app.xml"),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<configuration>\r\n  <appSettings>\r\n"
+            "    <add key=\"Mode\" value=\"Quiet\"/>\r\n  </appSettings>\r\n</configuration>\r\n");
+  EXPECT_EQ(FileBytes(setup.path() + "app.xml.backup. 0"), original);
+}
+
+}  // namespace
+}  // namespace qex::e2e
