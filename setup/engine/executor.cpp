@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "platform/message_boxes.h"
+#include "setup/engine/cache_links.h"
 #include "setup/engine/debug_log.h"
-#include "setup/engine/module_paths.h"
 #include "setup/engine/number_text.h"
 #include "setup/engine/path_texts.h"
 #include "setup/engine/prologue.h"
@@ -35,7 +35,7 @@ class StatementLoop {
       RelocateCache();
       RefreshDateAndTime();
       RefreshLanguage();
-      RefreshCacheLinks();
+      cache_links_.Refresh(run_);
       Advance();
       if (run_.current >= run_.StatementCount()) break;
       if (run_.IsCommented(run_.current)) continue;
@@ -94,26 +94,6 @@ class StatementLoop {
     SetVariable(ctx_, "LANGUAGE", run_.language, kInitialization);
   }
 
-  void RefreshCacheLinks() {
-    const bool all_users = TextToBool(GetVariable(ctx_, "ALLUSERS"));
-    std::string link;
-    std::string cache;
-    if (ctx_.Script.CacheMode != 3) {
-      cache = run_.host.EngineCacheRoot(all_users) + ctx_.Script.PackageCode + "\\";
-      link = cache + ExtractFileName(ParamStrSafe(ctx_, 0));
-    } else {
-      // The command is quoted: the text between its first two quotes.
-      link = run_.host.UninstallCommand(GetVariable(ctx_, "TITLE"), all_users);
-      const size_t open = link.find('"');
-      if (open != std::string::npos) link.erase(open, 1);
-      const size_t close = link.find('"');
-      if (close != std::string::npos) link.erase(close);
-      cache = ExtractFilePath(link);
-    }
-    SetVariable(ctx_, "UNINSTALLLINK", link, kInitialization);
-    SetVariable(ctx_, "ENGINECACHE", cache, kInitialization);
-  }
-
   // Moves to the statement that runs next.
   void Advance() {
     if (run_.in_wizard_loop) {
@@ -160,7 +140,9 @@ class StatementLoop {
   // that name. A name without a statement does nothing.
   void Dispatch() {
     const std::string& name = run_.Name(run_.current);
-    if (ctx_.Script.PlugInStatements.IndexOf(name) >= 0) {
+    const bool plug_in = ctx_.Script.PlugInStatements.IndexOf(name) >= 0;
+    cache_links_.StatementRan(name, plug_in);
+    if (plug_in) {
       run_.host.RunPlugInStatement(run_.current);
     } else if (StatementHandler handler = statements_.Find(name)) {
       handler(run_);
@@ -171,6 +153,7 @@ class StatementLoop {
   RunContext& ctx_;
   const StatementTable& statements_;
   const StatementCallback& callback_;
+  CacheLinks cache_links_;
 };
 
 // A statement raised an exception: the message (a box unless silent, else the debug log), the
