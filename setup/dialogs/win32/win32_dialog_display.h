@@ -55,6 +55,7 @@ class Win32DialogDisplay : public DialogDisplay {
   platform::LazyLibrary shell_lightweight_{"shlwapi.dll"};
   platform::LazyLibrary themes_{"uxtheme.dll"};
   platform::LazyLibrary window_manager_{"dwmapi.dll"};
+  platform::LazyLibrary sound_{"winmm.dll"};
   bool quitting_ = false;
 };
 
