@@ -25,6 +25,8 @@ class FakeLocale : public Locale {
   std::optional<std::string> system_default_language = "0409";
   // Locales the system knows, with their English language names.
   std::map<uint32_t, std::string> english_language_names;
+  // Calls of ShortDate and LongTime.
+  int date_time_formats = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/message_boxes.h"
 #include "setup/engine/cache_links.h"
+#include "setup/engine/clock_texts.h"
 #include "setup/engine/debug_log.h"
 #include "setup/engine/number_text.h"
 #include "setup/engine/path_texts.h"
@@ -33,7 +34,7 @@ class StatementLoop {
       Pace();
       RefreshRunValues();
       RelocateCache();
-      RefreshDateAndTime();
+      clock_texts_.Refresh(ctx_);
       RefreshLanguage();
       cache_links_.Refresh(run_);
       Advance();
@@ -62,12 +63,6 @@ class StatementLoop {
     SetDebugLogPath(ctx_, GetVariable(ctx_, "LOGGED"));
     ctx_.SilentMode = TextToBool(GetVariable(ctx_, "SILENT"));
     RefreshWizardTitle(ctx_);
-  }
-
-  void RefreshDateAndTime() {
-    const platform::LocalTime now = ctx_.seams.clock->LocalNow();
-    SetVariable(ctx_, "DATE", ctx_.seams.locale->ShortDate(now), kInitialization);
-    SetVariable(ctx_, "TIME", ctx_.seams.locale->LongTime(now), kInitialization);
   }
 
   // A new OVERRIDECACHE is tried: when its folder can be made, the installed-instance state is
@@ -154,6 +149,7 @@ class StatementLoop {
   const StatementTable& statements_;
   const StatementCallback& callback_;
   CacheLinks cache_links_;
+  ClockTexts clock_texts_;
 };
 
 // A statement raised an exception: the message (a box unless silent, else the debug log), the
