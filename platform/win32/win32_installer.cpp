@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 namespace platform {
 
 int Win32Installer::QueryProductState(const std::string& product_code) {

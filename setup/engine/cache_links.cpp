@@ -13,9 +13,14 @@ constexpr char kInitialization[] = "Initialization";
 
 // Statements that change nothing but the run's variables and the statement that runs next.
 constexpr std::array<std::string_view, 15> kVariableAndFlowStatements = {
-    "Set Variable", "Evaluate Expression", "If",    "Else If",    "Else",
-    "End",          "While",               "Wend",  "Repeat",     "Until",
-    "Break",        "Continue",            "Label", "GoTo Label", "Comment",
+    "Set Variable", "Evaluate Expression",
+    "If",           "Else If",
+    "Else",         "End",
+    "While",        "Wend",
+    "Repeat",       "Until",
+    "Break",        "Continue",
+    "Label",        "GoTo Label",
+    "Comment",
 };
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/system_function.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/control_binding.h"
 #include "setup/dialogs/dialog_runtime.h"
-#include "platform/win32/system_function.h"
 #include "setup/dialogs/html_text.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/engine/debug_log.h"
