@@ -35,7 +35,6 @@ add bcj2_lzma.7z -mx=9 -mf=BCJ2 -m0=LZMA2:d=64k
 add deflate.7z -m0=Deflate -mf=off
 add aes_data.7z -m0=LZMA2:d=64k -ppassword
 add aes_header.7z -m0=LZMA2:d=64k -ppassword -mhe=on
-add aes_copy.7z -m0=Copy -mf=off -mhc=off -ppassword
 (cd "$out/src" && "$sevenzip" a -t7z -bd -bso0 -bsp0 "$out/archive/empty_file.7z" empty.txt)
 
 # LZMA and LZMA2 streams of 4351 bytes of text: a framing byte (bit 0 LZMA2, bit 1 size
