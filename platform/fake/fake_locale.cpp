@@ -25,12 +25,14 @@ std::optional<std::string> FakeLocale::EnglishLanguageName(uint32_t lcid) {
 }
 
 std::string FakeLocale::ShortDate(const LocalTime& time) {
+  ++date_time_formats;
   char text[40];
   std::snprintf(text, sizeof text, "%d/%d/%04d", time.month, time.day, time.year);
   return text;
 }
 
 std::string FakeLocale::LongTime(const LocalTime& time) {
+  ++date_time_formats;
   char text[40];
   std::snprintf(text, sizeof text, "%d:%02d:%02d", time.hour, time.minute, time.second);
   return text;

@@ -32,6 +32,8 @@ class FakeLocale : public Locale {
   // Locales the system knows, with their English language names.
   std::map<uint32_t, std::string> english_language_names;
   std::set<uint32_t> missing_code_pages;
+  // Calls of ShortDate and LongTime.
+  int date_time_formats = 0;
 };
 
 }  // namespace platform

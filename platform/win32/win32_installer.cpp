@@ -2,14 +2,11 @@
 
 #include <windows.h>
 
-#include "platform/win32/system_function.h"
-
 namespace platform {
 
 int Win32Installer::QueryProductState(const std::string& product_code) {
   using MsiQueryProductState = INT(WINAPI*)(LPCSTR);
-  LoadedLibrary msi("msi.dll");
-  auto query = msi.Get<MsiQueryProductState>("MsiQueryProductStateA");
+  auto query = msi_.Get<MsiQueryProductState>("MsiQueryProductStateA");
   if (query == nullptr) return kInstallStateUnknown;
   return query(product_code.c_str());
 }
@@ -17,8 +14,7 @@ int Win32Installer::QueryProductState(const std::string& product_code) {
 std::optional<std::string> Win32Installer::ProductInfo(const std::string& product_code,
                                                        const std::string& property) {
   using MsiGetProductInfo = UINT(WINAPI*)(LPCSTR, LPCSTR, LPSTR, LPDWORD);
-  LoadedLibrary msi("msi.dll");
-  auto get_info = msi.Get<MsiGetProductInfo>("MsiGetProductInfoA");
+  auto get_info = msi_.Get<MsiGetProductInfo>("MsiGetProductInfoA");
   if (get_info == nullptr) return std::nullopt;
   std::string value(MAX_PATH, '\0');
   DWORD size = static_cast<DWORD>(value.size());

@@ -25,8 +25,7 @@ std::u16string FromBuffer(const std::vector<wchar_t>& buffer) {
 }  // namespace
 
 std::optional<std::string> Win32ShellFolders::FolderPath(int csidl) {
-  LoadedLibrary shfolder("shfolder.dll");
-  auto get_folder_path = shfolder.Get<GetFolderPathA>("SHGetFolderPathA");
+  auto get_folder_path = shfolder_.Get<GetFolderPathA>("SHGetFolderPathA");
   if (get_folder_path == nullptr) return std::nullopt;
   char path[MAX_PATH + 1] = {};
   HRESULT result = get_folder_path(GetDesktopWindow(), csidl, nullptr, 0, path);
@@ -35,8 +34,7 @@ std::optional<std::string> Win32ShellFolders::FolderPath(int csidl) {
 }
 
 std::optional<std::u16string> Win32ShellFolders::FolderPathWide(int csidl) {
-  LoadedLibrary shfolder("shfolder.dll");
-  auto get_folder_path = shfolder.Get<GetFolderPathW>("SHGetFolderPathW");
+  auto get_folder_path = shfolder_.Get<GetFolderPathW>("SHGetFolderPathW");
   if (get_folder_path == nullptr) return std::nullopt;
   std::vector<wchar_t> path(kWideBufferChars);
   if (get_folder_path(GetDesktopWindow(), csidl, nullptr, 0, path.data()) != S_OK) {

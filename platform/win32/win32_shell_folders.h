@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/shell_folders.h"
+#include "platform/win32/lazy_library.h"
 
 namespace platform {
 
@@ -13,6 +14,10 @@ class Win32ShellFolders : public ShellFolders {
   std::optional<std::string> CurrentVersionFolder(const std::string& value_name,
                                                   uint32_t registry_view) override;
   std::string WindowsFolder() override;
+
+ private:
+  // Loaded on the first folder asked for and kept: the statement loop asks on every round.
+  LazyLibrary shfolder_{"shfolder.dll"};
 };
 
 }  // namespace platform

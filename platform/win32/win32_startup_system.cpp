@@ -43,15 +43,13 @@ bool Win32StartupSystem::CopyFileReplacing(const std::string& source, const std:
 
 bool Win32StartupSystem::HasAdminRights() {
   using IsUserAnAdmin = BOOL(WINAPI*)();
-  LoadedLibrary shell("shell32.dll");
-  auto is_admin = shell.Get<IsUserAnAdmin>("IsUserAnAdmin");
+  auto is_admin = SystemFunction<IsUserAnAdmin>("shell32.dll", "IsUserAnAdmin");
   return is_admin != nullptr && is_admin() != FALSE;
 }
 
 bool Win32StartupSystem::ThemesActive() {
   using IsThemeActive = BOOL(WINAPI*)();
-  LoadedLibrary themes("uxtheme.dll");
-  auto is_active = themes.Get<IsThemeActive>("IsThemeActive");
+  auto is_active = themes_.Get<IsThemeActive>("IsThemeActive");
   return is_active != nullptr && is_active() != FALSE;
 }
 

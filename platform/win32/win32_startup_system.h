@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/startup_system.h"
+#include "platform/win32/lazy_library.h"
 
 namespace platform {
 
@@ -13,6 +14,9 @@ class Win32StartupSystem : public StartupSystem {
   bool HasAdminRights() override;
   bool ThemesActive() override;
   std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
+
+ private:
+  LazyLibrary themes_{"uxtheme.dll"};
 };
 
 }  // namespace platform

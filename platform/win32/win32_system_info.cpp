@@ -59,8 +59,7 @@ std::optional<int> Win32SystemInfo::NativeProcessorArchitecture() {
 
 std::optional<bool> Win32SystemInfo::DwmCompositionEnabled() {
   using IsCompositionEnabled = HRESULT(WINAPI*)(BOOL*);
-  LoadedLibrary dwmapi("dwmapi.dll");
-  auto is_enabled = dwmapi.Get<IsCompositionEnabled>("DwmIsCompositionEnabled");
+  auto is_enabled = dwmapi_.Get<IsCompositionEnabled>("DwmIsCompositionEnabled");
   BOOL enabled = FALSE;
   if (is_enabled == nullptr || FAILED(is_enabled(&enabled))) return std::nullopt;
   return enabled != FALSE;

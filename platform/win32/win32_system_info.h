@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system_info.h"
+#include "platform/win32/lazy_library.h"
 
 namespace platform {
 
@@ -14,6 +15,9 @@ class Win32SystemInfo : public SystemInfo {
   std::optional<int> NativeProcessorArchitecture() override;
   std::optional<bool> DwmCompositionEnabled() override;
   std::optional<Guid> CreateGuid() override;
+
+ private:
+  LazyLibrary dwmapi_{"dwmapi.dll"};
 };
 
 }  // namespace platform

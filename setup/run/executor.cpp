@@ -4,8 +4,9 @@
 
 #include "platform/message_boxes.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/run/cache_links.h"
+#include "setup/run/clock_texts.h"
 #include "setup/run/prologue.h"
-#include "setup/system/module_paths.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
@@ -33,9 +34,9 @@ class StatementLoop {
       Pace();
       RefreshRunValues();
       RelocateCache();
-      RefreshDateAndTime();
+      clock_texts_.Refresh(ctx_);
       RefreshLanguage();
-      RefreshCacheLinks();
+      cache_links_.Refresh(run_);
       Advance();
       if (run_.current >= run_.StatementCount()) break;
       if (run_.IsCommented(run_.current)) continue;
@@ -64,12 +65,6 @@ class StatementLoop {
     RefreshWizardTitle(ctx_);
   }
 
-  void RefreshDateAndTime() {
-    const platform::LocalTime now = ctx_.seams.clock->LocalNow();
-    SetVariable(ctx_, "DATE", ctx_.seams.locale->ShortDate(now), kInitializationSource);
-    SetVariable(ctx_, "TIME", ctx_.seams.locale->LongTime(now), kInitializationSource);
-  }
-
   // A new OVERRIDECACHE is tried: when its folder can be made, the installed-instance state is
   // worked out again for it; otherwise it is cleared.
   void RelocateCache() {
@@ -92,26 +87,6 @@ class StatementLoop {
     run_.language = run_.host.LoadLanguage(language);
     run_.last_loaded_language = language;
     SetVariable(ctx_, "LANGUAGE", run_.language, kInitializationSource);
-  }
-
-  void RefreshCacheLinks() {
-    const bool all_users = TextToBool(GetVariable(ctx_, "ALLUSERS"));
-    std::string link;
-    std::string cache;
-    if (ctx_.Script.CacheMode != 3) {
-      cache = run_.host.EngineCacheRoot(all_users) + ctx_.Script.PackageCode + "\\";
-      link = cache + ExtractFileName(ParamStrSafe(ctx_, 0));
-    } else {
-      // The command is quoted: the text between its first two quotes.
-      link = run_.host.UninstallCommand(GetVariable(ctx_, "TITLE"), all_users);
-      const size_t open = link.find('"');
-      if (open != std::string::npos) link.erase(open, 1);
-      const size_t close = link.find('"');
-      if (close != std::string::npos) link.erase(close);
-      cache = ExtractFilePath(link);
-    }
-    SetVariable(ctx_, "UNINSTALLLINK", link, kInitializationSource);
-    SetVariable(ctx_, "ENGINECACHE", cache, kInitializationSource);
   }
 
   // Moves to the statement that runs next.
@@ -160,7 +135,9 @@ class StatementLoop {
   // that name. A name without a statement does nothing; one not in this build fails.
   void Dispatch() {
     const std::string& name = run_.Name(run_.current);
-    if (ctx_.Script.PlugInStatements.IndexOf(name) >= 0) {
+    const bool plug_in = ctx_.Script.PlugInStatements.IndexOf(name) >= 0;
+    cache_links_.StatementRan(name, plug_in);
+    if (plug_in) {
       if (!run_.host.RunPlugInStatement(run_.current)) run_.ended = true;
       return;
     }
@@ -181,6 +158,8 @@ class StatementLoop {
   RunContext& ctx_;
   const StatementCatalogue& statements_;
   const StatementCallback& callback_;
+  CacheLinks cache_links_;
+  ClockTexts clock_texts_;
 };
 
 // A statement raised an exception: the message (a box unless silent, else the debug log), the

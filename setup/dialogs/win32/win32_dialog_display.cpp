@@ -107,7 +107,10 @@ void Win32DialogDisplay::ShowInformation(platform::WindowHandle owner, const std
 }
 
 void Win32DialogDisplay::PlaySoundAsync(const std::string& file) {
-  PlaySoundA(file.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
+  using PlaySoundFunction = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
+  if (auto play = sound_.Get<PlaySoundFunction>("PlaySoundA")) {
+    play(file.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
+  }
 }
 
 bool Win32DialogDisplay::StartProgram(const std::string& path, const std::string& parameters) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/system_function.h"
+#include "platform/win32/lazy_library.h"
 #include "setup/dialogs/dialog_display.h"
 
 namespace qex {
@@ -36,8 +36,8 @@ class Win32DialogDisplay : public DialogDisplay {
 
   // The program was asked to quit: no dialog can answer any more.
   bool Quitting() const { return quitting_; }
-  // Rich edit controls are available (their library is loaded).
-  bool RichEditLoaded() const { return rich_edit_.Get<FARPROC>("CreateTextServices") != nullptr; }
+  // Loads the rich edit library when it is not yet; true when rich edit controls are available.
+  bool LoadRichEdit() { return rich_edit_.Get<FARPROC>("CreateTextServices") != nullptr; }
   // File-system folder completion for an edit, when the shell offers it.
   void EnableFolderAutoComplete(HWND edit);
   // Hides the caption text and icon of the window's themed frame, when the system can.
@@ -50,10 +50,12 @@ class Win32DialogDisplay : public DialogDisplay {
   // Hands one message to its window, through the dialog keyboard handling of its dialog.
   void Dispatch(MSG& message);
 
-  platform::LoadedLibrary rich_edit_{"riched20.dll"};
-  platform::LoadedLibrary shell_lightweight_{"shlwapi.dll"};
-  platform::LoadedLibrary themes_{"uxtheme.dll"};
-  platform::LoadedLibrary window_manager_{"dwmapi.dll"};
+  // Loaded when first needed: a silent run or one without such controls never loads them.
+  platform::LazyLibrary rich_edit_{"riched20.dll"};
+  platform::LazyLibrary shell_lightweight_{"shlwapi.dll"};
+  platform::LazyLibrary themes_{"uxtheme.dll"};
+  platform::LazyLibrary window_manager_{"dwmapi.dll"};
+  platform::LazyLibrary sound_{"winmm.dll"};
   bool quitting_ = false;
 };
 

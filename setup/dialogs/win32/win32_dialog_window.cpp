@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/system_function.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/control_binding.h"
@@ -28,7 +29,7 @@ constexpr char kAboutItem[] = "About Kestrova Wizard...";
 constexpr POINT kTabSheetOffset = {4, 24};
 
 // What kind of window shows a class; empty for components without one.
-std::string KindOf(const TDialogComponent& c, bool rich_edit) {
+std::string KindOf(const TDialogComponent& c) {
   struct Entry {
     const char* class_name;
     const char* kind;
@@ -49,10 +50,7 @@ std::string KindOf(const TDialogComponent& c, bool rich_edit) {
       {"TAnimate", "animate"},
   };
   for (const Entry& entry : kKinds) {
-    if (c.InheritsFrom(entry.class_name)) {
-      if (std::string_view(entry.kind) == "rich" && !rich_edit) return "memo";
-      return entry.kind;
-    }
+    if (c.InheritsFrom(entry.class_name)) return entry.kind;
   }
   return "";
 }
@@ -319,8 +317,11 @@ COLORREF Win32DialogWindow::BackgroundOf(const TDialogComponent& component) cons
 }
 
 void Win32DialogWindow::CreateControl(TDialogComponent& component) {
-  const std::string kind = KindOf(component, display_.RichEditLoaded());
+  std::string kind = KindOf(component);
   if (kind.empty()) return;
+  // The rich edit library is loaded by the first dialog that has one; a plain memo stands in
+  // where it is missing.
+  if (kind == "rich" && !display_.LoadRichEdit()) kind = "memo";
   auto control = std::make_unique<Control>();
   control->component = &component;
   control->kind = kind;

@@ -60,9 +60,11 @@ class FakeScriptHost : public ScriptHost {
     return true;
   }
   std::string EngineCacheRoot(bool all_users) override {
+    ++cache_link_queries;
     return all_users ? all_users_cache_root : user_cache_root;
   }
   std::string UninstallCommand(const std::string& title, bool all_users) override {
+    ++cache_link_queries;
     return uninstall_command;
   }
   bool TryCacheFolder(const std::string& folder) override {
@@ -132,6 +134,8 @@ class FakeScriptHost : public ScriptHost {
   std::string all_users_cache_root = "C:\\ProgramData\\Ostwick\\";
   std::string user_cache_root = "C:\\Users\\u\\AppData\\Local\\Ostwick\\";
   std::string uninstall_command;
+  // Calls of EngineCacheRoot and UninstallCommand.
+  int cache_link_queries = 0;
   bool cache_folder_ok = true;
   bool language_loads = true;
   bool change_logs = false;

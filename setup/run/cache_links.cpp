@@ -1,0 +1,62 @@
+#include "setup/run/cache_links.h"
+
+#include <array>
+
+#include "setup/system/module_paths.h"
+#include "setup/text/path_texts.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+
+// Statements that change nothing but the run's variables and the statement that runs next.
+constexpr std::array<std::string_view, 15> kVariableAndFlowStatements = {
+    "Set Variable", "Evaluate Expression",
+    "If",           "Else If",
+    "Else",         "End",
+    "While",        "Wend",
+    "Repeat",       "Until",
+    "Break",        "Continue",
+    "Label",        "GoTo Label",
+    "Comment",
+};
+
+}  // namespace
+
+void CacheLinks::Refresh(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const bool quoted_command = ctx.Script.CacheMode == 3;
+  Inputs inputs{TextToBool(GetVariable(ctx, "ALLUSERS")), GetVariable(ctx, "OVERRIDECACHE"),
+                quoted_command ? GetVariable(ctx, "TITLE") : std::string()};
+  if (inputs_ != inputs) {
+    if (!quoted_command) {
+      cache_ = run.host.EngineCacheRoot(inputs.all_users) + ctx.Script.PackageCode + "\\";
+      link_ = cache_ + ExtractFileName(ParamStrSafe(ctx, 0));
+    } else {
+      // The command is quoted: the text between its first two quotes.
+      link_ = run.host.UninstallCommand(inputs.title, inputs.all_users);
+      const size_t open = link_.find('"');
+      if (open != std::string::npos) link_.erase(open, 1);
+      const size_t close = link_.find('"');
+      if (close != std::string::npos) link_.erase(close);
+      cache_ = ExtractFilePath(link_);
+    }
+    inputs_ = std::move(inputs);
+  }
+  SetVariable(ctx, "UNINSTALLLINK", link_, kInitializationSource);
+  SetVariable(ctx, "ENGINECACHE", cache_, kInitializationSource);
+}
+
+void CacheLinks::StatementRan(std::string_view name, bool plug_in) {
+  if (plug_in) {
+    inputs_.reset();
+    return;
+  }
+  for (std::string_view statement : kVariableAndFlowStatements) {
+    if (name == statement) return;
+  }
+  inputs_.reset();
+}
+
+}  // namespace qex

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "setup/run/script_run.h"
+
+namespace qex {
+
+// The UNINSTALLLINK and ENGINECACHE values that the statement loop sets before every statement.
+// Working them out reads the registry, the shell folders and the file system, so they are kept
+// and worked out again only when what they depend on may have changed: ALLUSERS, OVERRIDECACHE
+// or (cache mode 3) TITLE, or a statement that can change more than the run's variables.
+class CacheLinks {
+ public:
+  // Sets both variables for the next statement.
+  void Refresh(ScriptRun& run);
+  // A statement ran: unless it only changes variables or moves the run (and is not a plug-in
+  // statement), the next refresh works the values out again.
+  void StatementRan(std::string_view name, bool plug_in);
+
+ private:
+  struct Inputs {
+    bool all_users = false;
+    std::string override_cache;
+    std::string title;
+    bool operator==(const Inputs&) const = default;
+  };
+
+  std::optional<Inputs> inputs_;
+  std::string link_;
+  std::string cache_;
+};
+
+}  // namespace qex
