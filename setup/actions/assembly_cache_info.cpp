@@ -18,20 +18,20 @@ TAssemblyCacheInfo::TAssemblyCacheInfo(RunContext& ctx) {
   if (!folder.empty()) cache_ = ctx.seams.assembly_cache->Load(folder + "Fusion.dll");
 }
 
-bool TAssemblyCacheInfo::InstallAssembly(const std::string& ManifestPath,
-                                         const std::string& Identifier, bool Force) {
+bool TAssemblyCacheInfo::InstallAssembly(const std::string& manifest_path,
+                                         const std::string& identifier, bool force) {
   if (!cache_) return false;
   const uint32_t flags =
-      Force ? platform::kAssemblyInstallFlagForceRefresh : platform::kAssemblyInstallFlagRefresh;
-  return cache_->InstallAssembly(ManifestPath, flags, Reference(Identifier)) >= 0;
+      force ? platform::kAssemblyInstallFlagForceRefresh : platform::kAssemblyInstallFlagRefresh;
+  return cache_->InstallAssembly(manifest_path, flags, Reference(identifier)) >= 0;
 }
 
-bool TAssemblyCacheInfo::UninstallAssembly(const std::string& AssemblyName,
-                                           const std::string& Identifier, bool WithoutReference) {
+bool TAssemblyCacheInfo::UninstallAssembly(const std::string& assembly_name,
+                                           const std::string& identifier, bool without_reference) {
   if (!cache_) return false;
-  if (WithoutReference) return cache_->UninstallAssembly(AssemblyName, nullptr) >= 0;
-  const platform::AssemblyInstallReference reference = Reference(Identifier);
-  return cache_->UninstallAssembly(AssemblyName, &reference) >= 0;
+  if (without_reference) return cache_->UninstallAssembly(assembly_name, nullptr) >= 0;
+  const platform::AssemblyInstallReference reference = Reference(identifier);
+  return cache_->UninstallAssembly(assembly_name, &reference) >= 0;
 }
 
 }  // namespace qex

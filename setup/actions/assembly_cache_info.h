@@ -16,11 +16,11 @@ class TAssemblyCacheInfo {
 
   // Installs the assembly of the manifest with an install reference of ours naming Identifier;
   // Force replaces a copy already in the cache. True for a success code.
-  bool InstallAssembly(const std::string& ManifestPath, const std::string& Identifier, bool Force);
+  bool InstallAssembly(const std::string& manifest_path, const std::string& identifier, bool force);
   // Removes the assembly (display name) held by our reference naming Identifier, or however it
   // was installed with WithoutReference. True for a success code.
-  bool UninstallAssembly(const std::string& AssemblyName, const std::string& Identifier,
-                         bool WithoutReference);
+  bool UninstallAssembly(const std::string& assembly_name, const std::string& identifier,
+                         bool without_reference);
 
  private:
   std::unique_ptr<platform::LoadedAssemblyCache> cache_;

@@ -17,37 +17,38 @@ std::string CacheKey(std::string_view file, std::string_view control) {
 
 }  // namespace
 
-void CaptionCache::RememberOriginalCaption(std::string_view DialogFileName,
-                                           std::string_view ControlName, std::string_view Caption) {
-  const std::string key = CacheKey(DialogFileName, ControlName);
+void CaptionCache::RememberOriginalCaption(std::string_view dialog_file_name,
+                                           std::string_view control_name,
+                                           std::string_view Caption) {
+  const std::string key = CacheKey(dialog_file_name, control_name);
   if (table_.ContainsKey(key)) return;
   std::string caption(Caption);
   if (!CurrentLanguage.empty()) {
-    std::string translated = GetTranslatedCaption(DialogFileName, ControlName);
+    std::string translated = GetTranslatedCaption(dialog_file_name, control_name);
     if (!translated.empty()) caption = std::move(translated);
   }
   table_.SetValue(key, caption);
 }
 
-std::string CaptionCache::GetOriginalCaption(std::string_view DialogFileName,
-                                             std::string_view ControlName) const {
+std::string CaptionCache::GetOriginalCaption(std::string_view dialog_file_name,
+                                             std::string_view control_name) const {
   std::string caption;
-  table_.TryGetValue(CacheKey(DialogFileName, ControlName), caption);
+  table_.TryGetValue(CacheKey(dialog_file_name, control_name), caption);
   return caption;
 }
 
-std::string CaptionCache::GetTranslatedCaption(std::string_view DialogFileName,
-                                               std::string_view ControlName) const {
+std::string CaptionCache::GetTranslatedCaption(std::string_view dialog_file_name,
+                                               std::string_view control_name) const {
   // The lists are walked together; lines missing from a shorter list end the walk.
   const size_t lines = std::min({Translations.DialogNames.size(), Translations.ControlNames.size(),
                                  Translations.Texts.size()});
   for (size_t i = 0; i < lines; ++i) {
-    if (SameTextAscii(Translations.DialogNames[i], DialogFileName) &&
-        SameTextAscii(Translations.ControlNames[i], ControlName)) {
+    if (SameTextAscii(Translations.DialogNames[i], dialog_file_name) &&
+        SameTextAscii(Translations.ControlNames[i], control_name)) {
       return Translations.Texts[i];
     }
   }
-  return GetOriginalCaption(DialogFileName, ControlName);
+  return GetOriginalCaption(dialog_file_name, control_name);
 }
 
 void CaptionCache::ClearCaptionCache() { table_.Clear(); }

@@ -32,14 +32,14 @@ class CaptionCache {
 
   // Keeps the caption (its translation when a language is active and has one) unless the
   // control already has an entry.
-  void RememberOriginalCaption(std::string_view DialogFileName, std::string_view ControlName,
-                               std::string_view Caption);
+  void RememberOriginalCaption(std::string_view dialog_file_name, std::string_view control_name,
+                               std::string_view caption);
   // The cached caption; empty when absent.
-  std::string GetOriginalCaption(std::string_view DialogFileName,
-                                 std::string_view ControlName) const;
+  std::string GetOriginalCaption(std::string_view dialog_file_name,
+                                 std::string_view control_name) const;
   // The language's text of the first matching line; else the cached caption.
-  std::string GetTranslatedCaption(std::string_view DialogFileName,
-                                   std::string_view ControlName) const;
+  std::string GetTranslatedCaption(std::string_view dialog_file_name,
+                                   std::string_view control_name) const;
   void ClearCaptionCache();
 
  private:

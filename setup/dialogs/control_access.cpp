@@ -80,11 +80,11 @@ bool IsWindows7OrLater(RunContext& ctx) {
   return version.major > 6 || (version.major == 6 && version.minor > 0);
 }
 
-bool IsGlassActive(RunContext& ctx, DialogDisplay& display, const TDialogComponent& Form,
-                   bool ForThemes) {
+bool IsGlassActive(RunContext& ctx, DialogDisplay& display, const TDialogComponent& form,
+                   bool for_themes) {
   if (IsPreVistaWindows(ctx)) return false;
-  if (!BooleanProperty(Form, "GlassFrame.Enabled")) return false;
-  if (ForThemes) return display.ThemesActive();
+  if (!BooleanProperty(form, "GlassFrame.Enabled")) return false;
+  if (for_themes) return display.ThemesActive();
   return ctx.seams.system_info->DwmCompositionEnabled().value_or(false);
 }
 

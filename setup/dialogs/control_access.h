@@ -34,7 +34,7 @@ bool IsWindowsXPOrLater(RunContext& ctx);
 bool IsWindows7OrLater(RunContext& ctx);
 // The form's glass frame is on: with `ForThemes` when visual styles are on, else when desktop
 // composition is on. Never before Windows Vista.
-bool IsGlassActive(RunContext& ctx, DialogDisplay& display, const TDialogComponent& Form,
-                   bool ForThemes);
+bool IsGlassActive(RunContext& ctx, DialogDisplay& display, const TDialogComponent& form,
+                   bool for_themes);
 
 }  // namespace qex

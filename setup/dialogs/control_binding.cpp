@@ -644,16 +644,16 @@ void DialogRuntime::UnprepareDialog(const std::string& Key) {
   ApplyDialogRules(ctx, form->Form());
 }
 
-void UpdateFeatureInfoLabels(TPoolTemplate& Form) {
-  DialogRuntime& runtime = Form.Runtime();
-  for (const auto& control : Form.Form().Components()) {
+void UpdateFeatureInfoLabels(TPoolTemplate& form) {
+  DialogRuntime& runtime = form.Runtime();
+  for (const auto& control : form.Form().Components()) {
     if (!control->InheritsFrom("TStaticText") && !control->InheritsFrom("TGlowLabel")) continue;
     const int tag = Tag(*control);
     if (tag < 2 || tag > 6) continue;
     std::string text;
     if (runtime.FeatureInfo) {
       try {
-        text = runtime.FeatureInfo(tag, Form.SelectedFeature);
+        text = runtime.FeatureInfo(tag, form.SelectedFeature);
         if (tag == 2) text = ExpandNewlines(text);
       } catch (const std::exception& error) {
         WriteDebugLog(runtime.ctx, std::string("Feature information: ") + error.what());
@@ -714,9 +714,9 @@ void TPoolTemplate::LoadBoundControls() {
   }
 }
 
-void TPoolTemplate::SetFolderEdits(const std::string& Folder) {
+void TPoolTemplate::SetFolderEdits(const std::string& folder) {
   const std::string text =
-      FolderEditText(runtime_.TargetDirChosen, runtime_.TargetSubFolder, Folder);
+      FolderEditText(runtime_.TargetDirChosen, runtime_.TargetSubFolder, folder);
   for (const auto& control : form_->Components()) {
     if (!control->InheritsFrom("TEdit") || Tag(*control) != 2) continue;
     SetProperty(*control, "Text", text);
@@ -726,8 +726,8 @@ void TPoolTemplate::SetFolderEdits(const std::string& Folder) {
   ApplyDialogRules(runtime_.ctx, *form_);
 }
 
-void TPoolTemplate::SetCustomFolder(const std::string& Folder, const std::string& ControlName) {
-  SetVariable(runtime_.ctx, AsciiUpperCase(ControlName), AddBackslash(Folder),
+void TPoolTemplate::SetCustomFolder(const std::string& folder, const std::string& control_name) {
+  SetVariable(runtime_.ctx, AsciiUpperCase(control_name), AddBackslash(folder),
               "SetCustomDirectoryEditText");
   UpdateFeatureInfoLabels(*this);
   LoadBoundControls();

@@ -17,7 +17,7 @@ SupportFileChoice MemoSupportFiles(int tag, bool rich, const std::string& langua
 
 // Tag 2-6 labels show the selected feature's description, size, space required, available and
 // remaining (through DialogRuntime::FeatureInfo; empty when that fails or is not set).
-void UpdateFeatureInfoLabels(TPoolTemplate& Form);
+void UpdateFeatureInfoLabels(TPoolTemplate& form);
 
 // Gives the focus to the form's direct children whose tab order follows the sender's.
 void FocusNextControl(TPoolTemplate& form, TDialogComponent& sender);

@@ -66,18 +66,18 @@ void ResolveRuleValue(const TDialogForm& form, std::string& value) {
   }
 }
 
-std::string GetComponentProperty(const TDialogForm& form, std::string_view ControlName,
-                                 std::string_view PropertyName) {
-  const TDialogComponent* component = FindPublished(form, ControlName, PropertyName);
-  return component ? component->PropertyText(PropertyName).value_or("") : "";
+std::string GetComponentProperty(const TDialogForm& form, std::string_view control_name,
+                                 std::string_view property_name) {
+  const TDialogComponent* component = FindPublished(form, control_name, property_name);
+  return component ? component->PropertyText(property_name).value_or("") : "";
 }
 
-void SetComponentProperty(TDialogForm& form, std::string_view ControlName,
-                          std::string_view PropertyName, std::string_view Value) {
-  TDialogComponent* component = FindPublished(form, ControlName, PropertyName);
+void SetComponentProperty(TDialogForm& form, std::string_view control_name,
+                          std::string_view property_name, std::string_view value) {
+  TDialogComponent* component = FindPublished(form, control_name, property_name);
   if (!component) return;
-  if (component->PropertyText(PropertyName) != Value) {
-    component->SetPropertyText(PropertyName, Value);
+  if (component->PropertyText(property_name) != value) {
+    component->SetPropertyText(property_name, value);
   }
 }
 

@@ -35,14 +35,14 @@ void ResolveRuleValue(const TDialogForm& form, std::string& value);
 
 // The text of a published top-level property of the owned component named ControlName (both
 // names in any case); empty when there is no such component or property.
-std::string GetComponentProperty(const TDialogForm& form, std::string_view ControlName,
-                                 std::string_view PropertyName);
+std::string GetComponentProperty(const TDialogForm& form, std::string_view control_name,
+                                 std::string_view property_name);
 
 // Sets that property from the text Value, only when its current text differs. Nothing happens
 // when there is no such component or property. Raises EPropertyError when the property does not
 // take the text.
-void SetComponentProperty(TDialogForm& form, std::string_view ControlName,
-                          std::string_view PropertyName, std::string_view Value);
+void SetComponentProperty(TDialogForm& form, std::string_view control_name,
+                          std::string_view property_name, std::string_view value);
 
 // Applies every rule of form.RulesText once, in order; a rule sees what earlier ones wrote.
 // A rule whose target does not take its value is written to the debug log and skipped; the

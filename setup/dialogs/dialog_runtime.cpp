@@ -51,9 +51,9 @@ DialogRuntime::DialogRuntime(RunContext& context, DialogDisplay& dialog_display)
 
 DialogRuntime::~DialogRuntime() = default;
 
-void DialogRuntime::InitDialogs(const std::string& SupportFolder) {
-  DialogFolder = SupportFolder;
-  MetaRefreshFolder = AddBackslash(SupportFolder);
+void DialogRuntime::InitDialogs(const std::string& support_folder) {
+  DialogFolder = support_folder;
+  MetaRefreshFolder = AddBackslash(support_folder);
   RecentreNextDialog = true;
   CurrentDialog = nullptr;
   CurrentDialogWindow = 0;
@@ -64,8 +64,8 @@ void DialogRuntime::InitDialogs(const std::string& SupportFolder) {
 }
 
 platform::WindowHandle DialogRuntime::LoadDialog(const std::string& Key,
-                                                 const std::string& DialogFile) {
-  CurrentFolderScope folder(display, ExtractFilePath(DialogFile));
+                                                 const std::string& dialog_file) {
+  CurrentFolderScope folder(display, ExtractFilePath(dialog_file));
   const std::string key = AsciiUpperCase(Key);
   auto entry = DialogList.begin();
   while (entry != DialogList.end() && entry->first != key) ++entry;
@@ -86,7 +86,7 @@ platform::WindowHandle DialogRuntime::LoadDialog(const std::string& Key,
     entry->second.reset();
     display.ProcessMessages();
   }
-  entry->second = std::make_unique<TPoolTemplate>(*this, DialogFile);
+  entry->second = std::make_unique<TPoolTemplate>(*this, dialog_file);
   return entry->second->Window().Handle();
 }
 
@@ -142,12 +142,12 @@ void DialogRuntime::ShowStep(TPoolTemplate& form) {
   BringUp(form);
 }
 
-int DialogRuntime::DisplayDialog(const std::string& Key, std::string& CustomResult, bool Modal) {
+int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_result, bool modal) {
   UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
   const std::string remembered = display.CurrentFolder();
   display.SetCurrentFolder(DialogFolder);
   DisplayedDialogKey = Key;
-  CustomResult.clear();
+  custom_result.clear();
   if (ctx.SilentMode) {
     // The support folder does not stay current: the run's end could not remove it.
     RestoreFolder(remembered);
@@ -161,7 +161,7 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& CustomResu
   form->Window().Recreate();
 
   int result = 0;
-  if (Modal) {
+  if (modal) {
     form->DialogResult = kDialogResultWaiting;
     ShowStep(*form);
     while (form->DialogResult == kDialogResultWaiting) {
@@ -174,7 +174,7 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& CustomResu
       display.HandleMessage();
     }
     result = form->DialogResult;
-    if (result == kDialogResultCustom) CustomResult = form->CustomResult;
+    if (result == kDialogResultCustom) custom_result = form->CustomResult;
     DisplayedDialogKey.clear();
   } else {
     result = static_cast<int>(form->Window().Handle());
@@ -233,12 +233,12 @@ void DialogRuntime::FreeDialogs() {
   Captions.ClearCaptionCache();
 }
 
-void DialogRuntime::RefreshControlCaption(TDialogComponent& Control,
-                                          const std::string& DialogFileName) {
-  if (!Control.HasProperty("Caption")) return;
+void DialogRuntime::RefreshControlCaption(TDialogComponent& control,
+                                          const std::string& dialog_file_name) {
+  if (!control.HasProperty("Caption")) return;
   const std::string caption =
-      ExpandVariables(ctx, Captions.GetOriginalCaption(DialogFileName, Control.Name()));
-  if (Control.PropertyText("Caption") != caption) Control.SetPropertyText("Caption", caption);
+      ExpandVariables(ctx, Captions.GetOriginalCaption(dialog_file_name, control.Name()));
+  if (control.PropertyText("Caption") != caption) control.SetPropertyText("Caption", caption);
 }
 
 }  // namespace qex

@@ -56,25 +56,25 @@ class DialogRuntime {
   // 5 available, 6 remaining) for a feature path; raises when it cannot be computed.
   std::function<std::string(int tag, const std::string& feature)> FeatureInfo;
 
-  void InitDialogs(const std::string& SupportFolder);
+  void InitDialogs(const std::string& support_folder);
   // Loads the dialog file under the key (replacing a dialog loaded there before); returns the
   // new form's window. Raises when the dialog file or its rules file cannot be read.
-  platform::WindowHandle LoadDialog(const std::string& Key, const std::string& DialogFile);
+  platform::WindowHandle LoadDialog(const std::string& key, const std::string& dialog_file);
   // Binds the dialog's controls to the script's variables before a display (control_binding).
-  void PrepareDialog(const std::string& Key);
-  void UnprepareDialog(const std::string& Key);
+  void PrepareDialog(const std::string& key);
+  void UnprepareDialog(const std::string& key);
   // Modal: the dialog result (CustomResult names the control of result 8); modeless: the
   // dialog's window. Silent: 6 at once.
-  int DisplayDialog(const std::string& Key, std::string& CustomResult, bool Modal);
-  void HideDialog(const std::string& Key);
+  int DisplayDialog(const std::string& key, std::string& custom_result, bool modal);
+  void HideDialog(const std::string& key);
   void FreeDialogs();
   const std::string& GetDisplayedDialogKey() const { return DisplayedDialogKey; }
   // The dialog loaded under the key (any case); nullptr when none.
-  TPoolTemplate* FindDialog(const std::string& Key);
+  TPoolTemplate* FindDialog(const std::string& key);
 
   // Sets a control's Caption from its cached first caption with the variables expanded, when it
   // has a Caption that differs.
-  void RefreshControlCaption(TDialogComponent& Control, const std::string& DialogFileName);
+  void RefreshControlCaption(TDialogComponent& control, const std::string& dialog_file_name);
 
  private:
   void ShowStep(TPoolTemplate& form);

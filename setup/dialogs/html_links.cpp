@@ -44,8 +44,8 @@ std::string ExtensionUpper(std::string_view path) {
 
 }  // namespace
 
-std::string FileUrlToPath(std::string_view Text) {
-  std::string path = DecodeEscapes(Text);
+std::string FileUrlToPath(std::string_view text) {
+  std::string path = DecodeEscapes(text);
   if (path.find('/') == std::string::npos) return path;
   if (AsciiLowerCase(path).find("file:///") != std::string::npos) {
     RemoveFirst(path, "file:///");

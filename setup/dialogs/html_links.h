@@ -10,7 +10,7 @@ namespace qex {
 // text's first character or lacks two characters after it, or that is not hexadecimal, ends the
 // decoding; decoded characters are not decoded again), then, when the text holds "/", the
 // "file:///" or else "file://" prefix removed (any case), "|" made ":" and "/" made "\".
-std::string FileUrlToPath(std::string_view Text);
+std::string FileUrlToPath(std::string_view text);
 
 // The file a meta refresh of a page in `folder` (which ends with "\") goes to: the folder plus
 // the decoded link. nullopt when the link leaves the folder (a drive, a leading "\" or a ".."

@@ -39,10 +39,10 @@ std::string HtmlTitle(std::string_view page) {
 
 }  // namespace
 
-TPoolTemplate::TPoolTemplate(DialogRuntime& runtime, const std::string& DialogFile)
+TPoolTemplate::TPoolTemplate(DialogRuntime& runtime, const std::string& dialog_file)
     : runtime_(runtime) {
-  form_ = LoadDialogDefinition(runtime_.ctx, DialogFile);
-  hint_ = ExtractFileName(DialogFile);
+  form_ = LoadDialogDefinition(runtime_.ctx, dialog_file);
+  hint_ = ExtractFileName(dialog_file);
   // FormCreate: the form is double-buffered exactly when desktop composition is on.
   SetBooleanProperty(form_->Form(), "DoubleBuffered",
                      runtime_.ctx.seams.system_info->DwmCompositionEnabled().value_or(false));

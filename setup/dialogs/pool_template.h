@@ -57,7 +57,7 @@ class TPoolTemplate {
  public:
   // Reads the dialog file and its rules file (relative references resolve in the dialog file's
   // folder) and creates the form's (hidden) window. Raises when either file cannot be read.
-  TPoolTemplate(DialogRuntime& runtime, const std::string& DialogFile);
+  TPoolTemplate(DialogRuntime& runtime, const std::string& dialog_file);
   TPoolTemplate(const TPoolTemplate&) = delete;
   TPoolTemplate& operator=(const TPoolTemplate&) = delete;
   ~TPoolTemplate();
@@ -127,9 +127,9 @@ class TPoolTemplate {
   // Tag-100 controls take their bound variables again.
   void LoadBoundControls();
   // A folder chosen by browsing or by a Tag-1 folder control goes to the folder edits.
-  void SetFolderEdits(const std::string& Folder);
+  void SetFolderEdits(const std::string& folder);
   // A folder chosen through a Tag-6 control goes to the variable named after it.
-  void SetCustomFolder(const std::string& Folder, const std::string& ControlName);
+  void SetCustomFolder(const std::string& folder, const std::string& control_name);
 
   // Runs a published handler by name for the sender; false when the form has none of that name.
   bool RunHandler(const std::string& handler, TDialogComponent& sender);

@@ -4,16 +4,16 @@
 
 namespace qex {
 
-bool DeleteRegistryKey64(RunContext& ctx, platform::RootKey Root, const std::string& Path) {
-  const size_t separator = Path.rfind('\\');
+bool DeleteRegistryKey64(RunContext& ctx, platform::RootKey root, const std::string& path) {
+  const size_t separator = path.rfind('\\');
   if (separator == std::string::npos) return false;
   std::unique_ptr<platform::RegistryKey> parent;
-  if (ctx.seams.registry->OpenKey(Root, Path.substr(0, separator),
+  if (ctx.seams.registry->OpenKey(root, path.substr(0, separator),
                                   platform::kKeyWrite | platform::kKeyWow64_64Key,
                                   parent) != platform::kErrorSuccess) {
     return false;
   }
-  return parent->DeleteSubKey(Path.substr(separator + 1), platform::kKeyWow64_64Key) ==
+  return parent->DeleteSubKey(path.substr(separator + 1), platform::kKeyWow64_64Key) ==
          platform::kErrorSuccess;
 }
 
