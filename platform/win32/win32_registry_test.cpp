@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win32/win32_test_support.h"
+#include "platform/win32/testing/win32_test_support.h"
 
 namespace platform {
 namespace {
