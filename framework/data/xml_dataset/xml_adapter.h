@@ -40,6 +40,10 @@ class IJkXMLMetadata {
   virtual void WriteMetadata(TVqVirtualDataset& data_set, DomNode* node) = 0;
 };
 
+// The target namespace that schemas for validation declare: the processor's one schema is
+// added to and removed from its cache under it.
+inline constexpr char kSchemaNamespace[] = "urn:ostrel:xml-dataset";
+
 // A small XML processor: loads a source document, a schema and a stylesheet, validates,
 // transforms into a memory stream and saves the result, recording each step in an optional
 // journal. Streams handed in stay the caller's: they are read or written, never kept.

@@ -11,9 +11,6 @@
 namespace framework::data {
 namespace {
 
-// The namespace under which the one schema is added to and removed from the cache; the
-// schemas used declare it as their target namespace.
-constexpr char kSchemaNamespace[] = "urn:ostrel:xml-dataset";
 constexpr char kLoadEnd[] = "KONIEC ŁADOWANIA";
 
 bool FileExists(const std::string& file_name) {
