@@ -171,6 +171,7 @@ class TJkXMLVirtualDataSetAdapter : public IJkVirtualDataSetAdapter,
   std::stringstream result_stream_;
   bool source_loaded_ = false;
   bool schema_loaded_ = false;
+  bool schema_in_cache_ = false;  // added under kSchemaNamespace and not removed since
   bool transform_loaded_ = false;
   bool transform_succeeded_ = false;
   std::string source_file_name_;

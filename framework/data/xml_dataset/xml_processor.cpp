@@ -82,12 +82,16 @@ void TJkXMLVirtualDataSetAdapter::ClearXML() {
 }
 
 void TJkXMLVirtualDataSetAdapter::ClearSchema() {
+  schema_loaded_ = false;
+  if (!schema_in_cache_) return;
   try {
     schema_cache_->Remove(kSchemaNamespace);
+    schema_in_cache_ = false;
   } catch (const std::exception& error) {
+    // The slot is empty all the same: validation needs a schema loaded again, whose load
+    // replaces the one left in the cache.
     Log("Removing the schema failed: " + std::string(error.what()));
   }
-  schema_loaded_ = false;
 }
 
 void TJkXMLVirtualDataSetAdapter::ClearTransform() {
@@ -172,6 +176,7 @@ bool TJkXMLVirtualDataSetAdapter::LoadSchemaFromFile(const std::string& file_nam
   } else {
     try {
       schema_cache_->Add(kSchemaNamespace, file_name);
+      schema_in_cache_ = true;
       loaded = true;
       WriteJournal("Schemat załadowany bez błędów");
     } catch (const std::exception& error) {

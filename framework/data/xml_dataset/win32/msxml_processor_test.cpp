@@ -97,6 +97,14 @@ TEST_F(MsxmlProcessorTest, ValidatesAgainstTheSchema) {
   EXPECT_TRUE(Journaled("Powód (Reason): " + broken.reason)) << Journal();
   EXPECT_FALSE(adapter->Validate());  // the failed load emptied the source slot
   EXPECT_TRUE(Journaled("Dokument XML nie został podany - brak obiektu do sprawdzenia"));
+
+  // Clearing empties the schema slot even where the cache cannot remove the schema (Wine's
+  // remove is not implemented): that failure is logged.
+  adapter->Clear();
+  EXPECT_TRUE(adapter->Validate());
+  for (const std::string& line : log) {
+    EXPECT_NE(line.find("IXMLDOMSchemaCollection::remove"), std::string::npos) << line;
+  }
 }
 
 TEST_F(MsxmlProcessorTest, TransformsIntoAFile) {
@@ -112,6 +120,7 @@ TEST_F(MsxmlProcessorTest, TransformsIntoAFile) {
   EXPECT_EQ(ReadFile(folder.File("lista.txt")), "2;Nowak|7;Kowalski|");
   EXPECT_TRUE(Journaled("Przekształcenie wykonało się bez błędów."));
   EXPECT_TRUE(Journaled("KONIEC PRZEKSZTAŁCANIA"));
+  EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST_F(MsxmlProcessorTest, SavingWithTransformationTransformsTheDataAndKeepsIt) {
