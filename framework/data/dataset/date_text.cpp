@@ -87,6 +87,11 @@ std::optional<double> ParseTime(const std::string& text, const FormatSettings& f
 
 }  // namespace
 
+double EncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
+  return static_cast<double>(DaysFromCivil(year, month, day) + kEpochOffset) +
+         (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
 std::string DateText(double days, const FormatSettings& format) {
   int year = 0, month = 0, day = 0;
   CivilFromDays(static_cast<int64_t>(std::floor(days)) - kEpochOffset, year, month, day);

@@ -8,6 +8,7 @@
 namespace framework::data {
 
 // Dates are days since 1899-12-30 with the time of day as the fraction.
+double EncodeDateTime(int year, int month, int day, int hour, int minute, int second);
 std::string DateText(double days, const FormatSettings& format);
 std::string TimeText(double days, const FormatSettings& format);
 // The date, followed by the time when the time of day is not midnight.

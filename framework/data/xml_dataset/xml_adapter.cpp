@@ -62,7 +62,14 @@ bool SameExistingFile(const std::string& first, const std::string& second) {
 }  // namespace
 
 TJkXMLVirtualDataSetAdapter::TJkXMLVirtualDataSetAdapter(DomFactory& factory, XmlAdapterHost host)
-    : host_(std::move(host)), data_document_(factory.CreateDocument()) {}
+    : host_(std::move(host)),
+      data_document_(factory.CreateDocument()),
+      source_document_(factory.CreateDocument()),
+      transform_document_(factory.CreateStylesheetDocument()),
+      schema_cache_(factory.CreateSchemaCache()),
+      journal_(host_.journal_encoding) {
+  Clear();
+}
 
 void TJkXMLVirtualDataSetAdapter::Log(const std::string& line) const {
   if (host_.debug_log) host_.debug_log(line);
@@ -265,13 +272,14 @@ void TJkXMLVirtualDataSetAdapter::SaveToFile(const std::string& file_name, bool 
         saved = SaveData(file_name, indent);
         break;
       case TJkSaveOption::jsoTransformResult:
+        saved = SaveTransformResultToFile(file_name);
+        break;
       case TJkSaveOption::jsoTransform:
-        throw EPendingError("saving a transformation result");
+        saved = Transform(nullptr) && SaveTransformResultToFile(file_name);
+        break;
       default:
         Log("Unknown save option " + std::to_string(static_cast<int>(save_option_)));
     }
-  } catch (const EPendingError&) {
-    throw;
   } catch (const std::exception& error) {
     Log("Saving " + file_name + " failed: " + error.what());
   }
@@ -287,7 +295,10 @@ void TJkXMLVirtualDataSetAdapter::SaveToFile(const std::string& file_name, bool 
 
 void TJkXMLVirtualDataSetAdapter::SaveToStream(std::ostream& stream) {
   if (save_option_ == TJkSaveOption::jsoTransformResult) {
-    throw EPendingError("saving a transformation result to a stream");
+    if (!SaveTransformResultToStream(stream)) {
+      throw EDomError("Błąd zapisu wyniku transformacji do strumienia");
+    }
+    return;
   }
   std::string bytes = data_document_->Save();
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -248,13 +248,6 @@ TEST_F(XmlAdapterSaveTest, SaveOptions) {
   adapter->SetSaveOption(static_cast<TJkSaveOption>(7));
   adapter->SaveToFile(folder.File("a.xml"), true, "", false);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "a.xml"));
-  for (TJkSaveOption option : {TJkSaveOption::jsoTransformResult, TJkSaveOption::jsoTransform}) {
-    adapter->SetSaveOption(option);
-    EXPECT_THROW(adapter->SaveToFile(folder.File("a.xml"), true, "", false), EPendingError);
-  }
-  adapter->SetSaveOption(TJkSaveOption::jsoTransformResult);
-  std::ostringstream stream;
-  EXPECT_THROW(adapter->SaveToStream(stream), EPendingError);
   adapter->SetSaveOption(TJkSaveOption::jsoTransform);
   EXPECT_EQ(Saved(), std::string(kAttributeDocument) + "\r\n");
 }

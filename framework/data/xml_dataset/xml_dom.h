@@ -51,6 +51,17 @@ struct DomParseError {
   std::string url;
   long line = 0;
   long line_position = 0;
+  std::string source_text;
+  long file_position = 0;
+};
+
+// Schemas for validation, each under its target namespace.
+class DomSchemaCache {
+ public:
+  virtual ~DomSchemaCache() = default;
+  // Reads the schema file; throws EDomError when it cannot be read or is no schema.
+  virtual void Add(std::string_view target_namespace, const std::string& file_name) = 0;
+  virtual void Remove(std::string_view target_namespace) = 0;
 };
 
 // The data document. Saved bytes are in the encoding its declaration names.
@@ -70,13 +81,24 @@ class DomDocument {
   // The document written by an XML writer with indentation in Windows-1250.
   virtual std::string SaveIndented() = 0;
   virtual void SetPreserveWhiteSpace(bool value) = 0;
+  virtual void SetValidateOnParse(bool value) = 0;
+  // Validates the document against the schemas (which it keeps as its own, with validation
+  // on parse on); error code 0 when it is valid.
+  virtual DomParseError ValidateAgainst(DomSchemaCache& schemas) = 0;
+  // Transforms `source` with this document as the XSLT stylesheet and returns the output
+  // bytes; throws EDomError when the transformation fails.
+  virtual std::string TransformToBytes(DomDocument& source) = 0;
 };
 
-// Makes empty data documents (DOM 6.0, XPath selection, synchronous loading).
+// Makes empty documents (DOM 6.0, XPath selection, synchronous loading) and schema caches.
 class DomFactory {
  public:
   virtual ~DomFactory() = default;
   virtual std::unique_ptr<DomDocument> CreateDocument() = 0;
+  // A document for stylesheets: free-threaded, as the transformation template requires, and
+  // resolving no external references.
+  virtual std::unique_ptr<DomDocument> CreateStylesheetDocument() = 0;
+  virtual std::unique_ptr<DomSchemaCache> CreateSchemaCache() = 0;
 };
 
 }  // namespace framework::data

@@ -38,12 +38,13 @@ inline void DefineCustomersAndInvoices(TVqVirtualDataset& master, TVqVirtualData
 class XmlDatasetFixture : public ::testing::Test {
  protected:
   XmlDatasetFixture() {
-    adapter = std::make_shared<TJkXMLVirtualDataSetAdapter>(
-        factory, XmlAdapterHost{[this](const std::string& text, const std::string& caption) {
-                                  messages.emplace_back(text, caption);
-                                },
-                                [this](const std::string& line) { log.push_back(line); }});
-    document = factory.last_document;
+    XmlAdapterHost host;
+    host.show_message = [this](const std::string& text, const std::string& caption) {
+      messages.emplace_back(text, caption);
+    };
+    host.debug_log = [this](const std::string& line) { log.push_back(line); };
+    adapter = std::make_shared<TJkXMLVirtualDataSetAdapter>(factory, std::move(host));
+    document = factory.documents.front();
     DefineCustomersAndInvoices(master, detail, adapter);
   }
 

@@ -359,8 +359,8 @@ bool FakeDomDocument::Load(const std::string& file_name) {
   std::ifstream in(Utf8Path(file_name), std::ios::binary);
   if (!in) {
     document_ = NewNode(Node::Type::kDocument, "#document");
-    parse_error_ = DomParseError{-2146697210, "The system cannot locate the object specified.",
-                                 file_name, 0, 0};
+    parse_error_ = DomParseError{
+        -2146697210, "The system cannot locate the object specified.", file_name, 0, 0, "", 0};
     return false;
   }
   return LoadBytes(std::string(std::istreambuf_iterator<char>(in), {}));
@@ -401,10 +401,42 @@ std::string FakeDomDocument::SaveIndented() {
   return out;
 }
 
+DomParseError FakeDomDocument::ValidateAgainst(DomSchemaCache& schemas) {
+  validated_with = &schemas;
+  validate_on_parse = true;
+  return validation_error.value_or(DomParseError());
+}
+
+std::string FakeDomDocument::TransformToBytes(DomDocument& source) {
+  if (fail_transforms) throw EDomError("Transformation failed");
+  return source.Save();
+}
+
+void FakeSchemaCache::Add(std::string_view target_namespace, const std::string& file_name) {
+  FakeDomDocument schema;
+  if (!schema.Load(file_name) || !schema.Root()->FirstChildElement("schema")) {
+    throw EDomError("Not a schema: " + file_name);
+  }
+  schemas[std::string(target_namespace)] = file_name;
+}
+
+void FakeSchemaCache::Remove(std::string_view target_namespace) {
+  auto found = schemas.find(target_namespace);
+  if (found != schemas.end()) schemas.erase(found);
+}
+
 std::unique_ptr<DomDocument> FakeDomFactory::CreateDocument() {
   auto document = std::make_unique<FakeDomDocument>();
-  last_document = document.get();
+  documents.push_back(document.get());
   return document;
+}
+
+std::unique_ptr<DomDocument> FakeDomFactory::CreateStylesheetDocument() { return CreateDocument(); }
+
+std::unique_ptr<DomSchemaCache> FakeDomFactory::CreateSchemaCache() {
+  auto cache = std::make_unique<FakeSchemaCache>();
+  last_schema_cache = cache.get();
+  return cache;
 }
 
 }  // namespace framework::data::testing

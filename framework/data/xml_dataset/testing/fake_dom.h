@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/data/xml_dataset/xml_dom.h"
 
@@ -24,8 +27,17 @@ class FakeDomDocument : public DomDocument {
   void SaveToFile(const std::string& file_name) override;
   std::string SaveIndented() override;
   void SetPreserveWhiteSpace(bool value) override { preserve_white_space_ = value; }
+  void SetValidateOnParse(bool value) override { validate_on_parse = value; }
+  // Answers `validation_error`, or no error.
+  DomParseError ValidateAgainst(DomSchemaCache& schemas) override;
+  // The source's saved text, or EDomError when `fail_transforms` is set.
+  std::string TransformToBytes(DomDocument& source) override;
 
   bool fail_saves = false;
+  bool fail_transforms = false;
+  bool validate_on_parse = false;
+  std::optional<DomParseError> validation_error;
+  DomSchemaCache* validated_with = nullptr;
 
  private:
   std::shared_ptr<Node> document_;
@@ -33,11 +45,22 @@ class FakeDomDocument : public DomDocument {
   bool preserve_white_space_ = false;
 };
 
+// Schemas by namespace; a file is a schema when it holds an element "schema".
+class FakeSchemaCache : public DomSchemaCache {
+ public:
+  void Add(std::string_view target_namespace, const std::string& file_name) override;
+  void Remove(std::string_view target_namespace) override;
+  std::map<std::string, std::string, std::less<>> schemas;
+};
+
 class FakeDomFactory : public DomFactory {
  public:
   std::unique_ptr<DomDocument> CreateDocument() override;
-  // The last document made, for tests that reach into it.
-  FakeDomDocument* last_document = nullptr;
+  std::unique_ptr<DomDocument> CreateStylesheetDocument() override;
+  std::unique_ptr<DomSchemaCache> CreateSchemaCache() override;
+  // Every document made, in order, for tests that reach into them.
+  std::vector<FakeDomDocument*> documents;
+  FakeSchemaCache* last_schema_cache = nullptr;
 };
 
 }  // namespace framework::data::testing

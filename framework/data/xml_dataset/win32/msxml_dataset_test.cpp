@@ -64,13 +64,13 @@ std::string WithLineFeeds(std::string text) {
 
 class MsxmlDatasetTest : public ::testing::Test {
  protected:
-  MsxmlDatasetTest()
-      : factory(CreateMsxmlDomFactory()),
-        adapter(std::make_shared<TJkXMLVirtualDataSetAdapter>(
-            *factory, XmlAdapterHost{[this](const std::string& text, const std::string&) {
-                                       messages.push_back(text);
-                                     },
-                                     [this](const std::string& line) { log.push_back(line); }})) {
+  MsxmlDatasetTest() : factory(CreateMsxmlDomFactory()) {
+    XmlAdapterHost host;
+    host.show_message = [this](const std::string& text, const std::string&) {
+      messages.push_back(text);
+    };
+    host.debug_log = [this](const std::string& line) { log.push_back(line); };
+    adapter = std::make_shared<TJkXMLVirtualDataSetAdapter>(*factory, std::move(host));
     testing::DefineCustomersAndInvoices(master, detail, adapter);
   }
   ~MsxmlDatasetTest() override {

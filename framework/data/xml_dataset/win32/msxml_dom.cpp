@@ -23,6 +23,12 @@ constexpr CLSID kSaxXmlReader60 = {
     0x88d96a0c, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
 constexpr CLSID kMxXmlWriter60 = {
     0x88d96a0f, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
+constexpr CLSID kFreeThreadedDomDocument60 = {
+    0x88d96a06, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
+constexpr CLSID kXmlSchemaCache60 = {
+    0x88d96a07, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
+constexpr CLSID kXslTemplate60 = {
+    0x88d96a08, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
 
 // Interfaces of MSXML whose identifiers the import libraries lack.
 constexpr IID kIXMLDOMDocument2 = {
@@ -37,17 +43,13 @@ constexpr IID kISAXErrorHandler = {
     0xa60511c4, 0xccf5, 0x479e, {0x98, 0xa3, 0xdc, 0x8d, 0xc5, 0x45, 0xb7, 0xd0}};
 constexpr IID kIMXWriter = {
     0x4d7ff4ba, 0x1565, 0x4ea8, {0x94, 0xe1, 0x6e, 0x72, 0x4a, 0x46, 0xf9, 0x8d}};
+constexpr IID kIXMLDOMSchemaCollection = {
+    0x373984c8, 0xb845, 0x449b, {0x91, 0xe7, 0x45, 0xac, 0x83, 0x03, 0x6a, 0xde}};
+constexpr IID kIXSLTemplate = {
+    0x2933bf93, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
 
 template <typename Interface>
 using Com = platform::ComPointer<Interface>;
-
-void Check(HRESULT result, const char* call) {
-  if (FAILED(result)) {
-    char code[16];
-    wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
-    throw EDomError(std::string(call) + " failed (" + code + ")");
-  }
-}
 
 std::string ToUtf8(const wchar_t* text, int length) {
   if (length <= 0) return std::string();
@@ -55,6 +57,31 @@ std::string ToUtf8(const wchar_t* text, int length) {
   std::string utf8(static_cast<size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
   return utf8;
+}
+
+// The description the failed COM call left for this thread, if any.
+std::string ErrorDescription() {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK || info == nullptr) return std::string();
+  BSTR description = nullptr;
+  std::string text;
+  if (SUCCEEDED(info->GetDescription(&description)) && description != nullptr) {
+    text = ToUtf8(description, static_cast<int>(SysStringLen(description)));
+    SysFreeString(description);
+  }
+  info->Release();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+void Check(HRESULT result, const char* call) {
+  if (FAILED(result)) {
+    char code[16];
+    wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
+    std::string description = ErrorDescription();
+    throw EDomError(std::string(call) + " failed (" + code + ")" +
+                    (description.empty() ? "" : ": " + description));
+  }
 }
 
 // An owned BSTR.
@@ -174,6 +201,24 @@ std::string NodeName(IXMLDOMNode* node) {
 
 class MsxmlDocument;
 
+DomParseError ParseErrorOf(IXMLDOMParseError* error) {
+  DomParseError result;
+  Bstr reason;
+  Bstr url;
+  Bstr source_text;
+  error->get_errorCode(&result.error_code);
+  error->get_reason(reason.put());
+  error->get_url(url.put());
+  error->get_srcText(source_text.put());
+  error->get_line(&result.line);
+  error->get_linepos(&result.line_position);
+  error->get_filepos(&result.file_position);
+  result.reason = reason.Utf8();
+  result.url = url.Utf8();
+  result.source_text = source_text.Utf8();
+  return result;
+}
+
 // A node handle. Nodes carry the path they were reached by (names and row numbers from the
 // document), which keys the document's index of element children: COM hands out a fresh
 // object for a node on every access, so the object is no key.
@@ -233,13 +278,18 @@ class MsxmlDocument : public DomDocument {
 
   bool LoadBytes(std::string_view bytes) override {
     Changed();
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    if (bytes.empty()) {
+      // Empties the document: a stream without bytes is refused as a load error instead.
+      Check(document_->loadXML(Bstr("").get(), &loaded), "IXMLDOMDocument::loadXML");
+      return false;
+    }
     Com<IStream> stream = NewMemoryStream();
     ULONG written = 0;
     Check(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written),
           "IStream::Write");
     LARGE_INTEGER start = {};
     Check(stream->Seek(start, STREAM_SEEK_SET, nullptr), "IStream::Seek");
-    VARIANT_BOOL loaded = VARIANT_FALSE;
     Check(document_->load(UnknownArgument(stream.get()), &loaded), "IXMLDOMDocument::load");
     return loaded == VARIANT_TRUE;
   }
@@ -247,17 +297,7 @@ class MsxmlDocument : public DomDocument {
   DomParseError ParseError() const override {
     Com<IXMLDOMParseError> error;
     Check(document_->get_parseError(error.put()), "IXMLDOMDocument::get_parseError");
-    DomParseError result;
-    Bstr reason;
-    Bstr url;
-    error->get_errorCode(&result.error_code);
-    error->get_reason(reason.put());
-    error->get_url(url.put());
-    error->get_line(&result.line);
-    error->get_linepos(&result.line_position);
-    result.reason = reason.Utf8();
-    result.url = url.Utf8();
-    return result;
+    return ParseErrorOf(error.get());
   }
 
   void InsertProcessingInstructionFirst(std::string_view target, std::string_view data) override {
@@ -319,6 +359,14 @@ class MsxmlDocument : public DomDocument {
           "IXMLDOMDocument::put_preserveWhiteSpace");
   }
 
+  void SetValidateOnParse(bool value) override {
+    Check(document_->put_validateOnParse(value ? VARIANT_TRUE : VARIANT_FALSE),
+          "IXMLDOMDocument::put_validateOnParse");
+  }
+
+  DomParseError ValidateAgainst(DomSchemaCache& schemas) override;
+  std::string TransformToBytes(DomDocument& source) override;
+
   IXMLDOMDocument2* get() const { return document_.get(); }
 
   // The element children of the node reached by `path`, indexed once until the next change.
@@ -348,6 +396,61 @@ class MsxmlDocument : public DomDocument {
   Com<IXMLDOMDocument2> document_;
   std::map<std::string, std::vector<Com<IXMLDOMNode>>> elements_;
 };
+
+// A schema cache 6.0.
+class MsxmlSchemaCache : public DomSchemaCache {
+ public:
+  explicit MsxmlSchemaCache(Com<IXMLDOMSchemaCollection> cache) : cache_(std::move(cache)) {}
+
+  void Add(std::string_view target_namespace, const std::string& file_name) override {
+    Var location(file_name);
+    Check(cache_->add(Bstr(target_namespace).get(), location.get()),
+          "IXMLDOMSchemaCollection::add");
+  }
+
+  void Remove(std::string_view target_namespace) override {
+    Check(cache_->remove(Bstr(target_namespace).get()), "IXMLDOMSchemaCollection::remove");
+  }
+
+  IXMLDOMSchemaCollection* get() const { return cache_.get(); }
+
+ private:
+  Com<IXMLDOMSchemaCollection> cache_;
+};
+
+DomParseError MsxmlDocument::ValidateAgainst(DomSchemaCache& schemas) {
+  VARIANT cache;
+  VariantInit(&cache);
+  V_VT(&cache) = VT_DISPATCH;
+  V_DISPATCH(&cache) = static_cast<MsxmlSchemaCache&>(schemas).get();
+  Check(document_->putref_schemas(cache), "IXMLDOMDocument2::putref_schemas");
+  SetValidateOnParse(true);
+  Com<IXMLDOMParseError> error;
+  Check(document_->validate(error.put()), "IXMLDOMDocument2::validate");
+  return error ? ParseErrorOf(error.get()) : DomParseError();
+}
+
+// An XSL template takes this document as its stylesheet; its processor writes the
+// transformed source into a memory stream.
+std::string MsxmlDocument::TransformToBytes(DomDocument& source) {
+  Com<IXSLTemplate> xsl_template;
+  Check(CoCreateInstance(kXslTemplate60, nullptr, CLSCTX_INPROC_SERVER, kIXSLTemplate,
+                         reinterpret_cast<void**>(xsl_template.put())),
+        "CoCreateInstance(XSLTemplate60)");
+  Check(xsl_template->putref_stylesheet(
+            Query<IXMLDOMNode>(document_.get(), IID_IXMLDOMNode, "IXMLDOMNode").get()),
+        "IXSLTemplate::putref_stylesheet");
+  Com<IXSLProcessor> processor;
+  Check(xsl_template->createProcessor(processor.put()), "IXSLTemplate::createProcessor");
+  Check(processor->put_input(UnknownArgument(static_cast<MsxmlDocument&>(source).get())),
+        "IXSLProcessor::put_input");
+  Com<IStream> stream = NewMemoryStream();
+  Check(processor->put_output(UnknownArgument(stream.get())), "IXSLProcessor::put_output");
+  VARIANT_BOOL done = VARIANT_FALSE;
+  Check(processor->transform(&done), "IXSLProcessor::transform");
+  if (done != VARIANT_TRUE) throw EDomError("Błąd w trakcie transformacji dokumentu.");
+  return StreamBytes(stream.get());
+}
 
 DomNodeKind MsxmlNode::Kind() const {
   DOMNodeType type = NODE_INVALID;
@@ -485,10 +588,32 @@ class MsxmlDomFactory : public DomFactory {
   }
 
   std::unique_ptr<DomDocument> CreateDocument() override {
+    return std::make_unique<MsxmlDocument>(NewDocument(kDomDocument60, "DOMDocument60"));
+  }
+
+  std::unique_ptr<DomDocument> CreateStylesheetDocument() override {
+    Com<IXMLDOMDocument2> document =
+        NewDocument(kFreeThreadedDomDocument60, "FreeThreadedDOMDocument60");
+    Check(document->put_resolveExternals(VARIANT_FALSE), "IXMLDOMDocument::put_resolveExternals");
+    return std::make_unique<MsxmlDocument>(std::move(document));
+  }
+
+  std::unique_ptr<DomSchemaCache> CreateSchemaCache() override {
+    Com<IXMLDOMSchemaCollection> cache;
+    Check(CoCreateInstance(kXmlSchemaCache60, nullptr, CLSCTX_INPROC_SERVER,
+                           kIXMLDOMSchemaCollection, reinterpret_cast<void**>(cache.put())),
+          "CoCreateInstance(XMLSchemaCache60)");
+    return std::make_unique<MsxmlSchemaCache>(std::move(cache));
+  }
+
+ private:
+  // A document of the class, prepared: XPath selection, scripts and document() allowed in
+  // stylesheets, synchronous loading.
+  static Com<IXMLDOMDocument2> NewDocument(const CLSID& class_id, const char* name) {
     Com<IXMLDOMDocument2> document;
-    Check(CoCreateInstance(kDomDocument60, nullptr, CLSCTX_INPROC_SERVER, kIXMLDOMDocument2,
+    Check(CoCreateInstance(class_id, nullptr, CLSCTX_INPROC_SERVER, kIXMLDOMDocument2,
                            reinterpret_cast<void**>(document.put())),
-          "CoCreateInstance(DOMDocument60)");
+          (std::string("CoCreateInstance(") + name + ")").c_str());
     Var xpath("XPath");
     Var on;
     V_VT(on.put()) = VT_BOOL;
@@ -497,10 +622,9 @@ class MsxmlDomFactory : public DomFactory {
     SetProperty(document.get(), "AllowXsltScript", on);
     SetProperty(document.get(), "AllowDocumentFunction", on);
     Check(document->put_async(VARIANT_FALSE), "IXMLDOMDocument::put_async");
-    return std::make_unique<MsxmlDocument>(std::move(document));
+    return document;
   }
 
- private:
   static void SetProperty(IXMLDOMDocument2* document, const char* name, Var& value) {
     Check(document->setProperty(Bstr(name).get(), value.get()),
           (std::string("IXMLDOMDocument2::setProperty ") + name).c_str());
@@ -512,6 +636,10 @@ class MsxmlDomFactory : public DomFactory {
 }  // namespace
 
 std::unique_ptr<DomFactory> CreateMsxmlDomFactory() { return std::make_unique<MsxmlDomFactory>(); }
+
+XmlJournal::Encoder AnsiJournalEncoding() {
+  return [](std::string_view utf8) { return platform::ToAnsi(platform::ToWide(utf8, CP_UTF8)); };
+}
 
 std::vector<std::string> FindInstalledMSXMLVersions() {
   wchar_t folder[200];

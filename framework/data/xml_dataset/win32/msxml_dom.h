@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/data/xml_dataset/xml_dom.h"
+#include "framework/data/xml_dataset/xml_journal.h"
 
 namespace framework::data {
 
@@ -12,6 +13,9 @@ namespace framework::data {
 // creating thread for its lifetime: documents must be released before it and used on that
 // thread.
 std::unique_ptr<DomFactory> CreateMsxmlDomFactory();
+
+// Writes journal lines in the system's ANSI code page.
+XmlJournal::Encoder AnsiJournalEncoding();
 
 // The MSXML libraries in the system folder (read with a buffer of 200 characters), without
 // "msxml4.dll".

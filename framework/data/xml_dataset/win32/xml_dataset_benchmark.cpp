@@ -51,11 +51,12 @@ int Run() {
   start = std::chrono::steady_clock::now();
   int64_t checksum = 0;
   {
-    auto adapter = std::make_shared<TJkXMLVirtualDataSetAdapter>(
-        *factory,
-        XmlAdapterHost{
-            [](const std::string& text, const std::string&) { std::printf("%s\n", text.c_str()); },
-            [](const std::string& line) { std::printf("%s\n", line.c_str()); }});
+    XmlAdapterHost host;
+    host.show_message = [](const std::string& text, const std::string&) {
+      std::printf("%s\n", text.c_str());
+    };
+    host.debug_log = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    auto adapter = std::make_shared<TJkXMLVirtualDataSetAdapter>(*factory, std::move(host));
     TVqVirtualDataset data_set;
     data_set.SetRootElementName("KLIENCI");
     data_set.SetElementName("KLIENT");
