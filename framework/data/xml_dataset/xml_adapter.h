@@ -159,6 +159,8 @@ class TJkXMLVirtualDataSetAdapter : public IJkVirtualDataSetAdapter,
   void EndBlock(const std::string& end_line);
   void WriteTime();
   void WriteParseErrorBlock(const DomParseError& error);
+  // Loads a stream into the slot's own document and journals the outcome; false when it failed.
+  bool LoadSlotFromStream(DocumentSlot& slot, std::istream& stream, const std::string& loaded_text);
   void ClearXML();
   void ClearSchema();
   void ClearTransform();

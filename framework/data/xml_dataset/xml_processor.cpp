@@ -129,23 +129,27 @@ bool TJkXMLVirtualDataSetAdapter::LoadXMLFromFile(const std::string& file_name) 
   return loaded;
 }
 
-bool TJkXMLVirtualDataSetAdapter::LoadXMLFromStream(std::istream& stream) {
-  BeginBlock("OPERACJA ŁADOWANIA DOKUMENTU XML ZE STRUMIENIA");
-  bool loaded = false;
+bool TJkXMLVirtualDataSetAdapter::LoadSlotFromStream(DocumentSlot& slot, std::istream& stream,
+                                                     const std::string& loaded_text) {
   try {
-    DomDocument& document = source_document_.Own();
-    loaded = document.LoadBytes(ReadAll(stream));
-    if (loaded) {
-      WriteJournal("Dokument został poprawnie załadowany");
-    } else {
-      last_parse_error_ = document.ParseError();
-      WriteJournal("Wystąpił błąd w czasie analizy dokumentu");
-      WriteParseErrorBlock(*last_parse_error_);
+    DomDocument& document = slot.Own();
+    if (document.LoadBytes(ReadAll(stream))) {
+      WriteJournal(loaded_text);
+      return true;
     }
+    last_parse_error_ = document.ParseError();
+    WriteJournal("Wystąpił błąd w czasie analizy dokumentu");
+    WriteParseErrorBlock(*last_parse_error_);
   } catch (const std::exception& error) {
-    loaded = false;
     WriteJournal("Ładowanie zakończone błędem: " + std::string(error.what()));
   }
+  return false;
+}
+
+bool TJkXMLVirtualDataSetAdapter::LoadXMLFromStream(std::istream& stream) {
+  BeginBlock("OPERACJA ŁADOWANIA DOKUMENTU XML ZE STRUMIENIA");
+  const bool loaded =
+      LoadSlotFromStream(source_document_, stream, "Dokument został poprawnie załadowany");
   EndBlock(kLoadEnd);
   source_loaded_ = loaded;
   if (!loaded) ClearXML();
@@ -214,21 +218,8 @@ bool TJkXMLVirtualDataSetAdapter::LoadTransformFromFile(const std::string& file_
 
 bool TJkXMLVirtualDataSetAdapter::LoadTransformFromStream(std::istream& stream) {
   BeginBlock("OPERACJA ŁADOWANIA DOKUMENTU XSL ZE STRUMIENIA");
-  bool loaded = false;
-  try {
-    DomDocument& document = transform_document_.Own();
-    loaded = document.LoadBytes(ReadAll(stream));
-    if (loaded) {
-      WriteJournal("Transformata została poprawnie załadowana");
-    } else {
-      last_parse_error_ = document.ParseError();
-      WriteJournal("Wystąpił błąd w czasie analizy dokumentu");
-      WriteParseErrorBlock(*last_parse_error_);
-    }
-  } catch (const std::exception& error) {
-    loaded = false;
-    WriteJournal("Ładowanie zakończone błędem: " + std::string(error.what()));
-  }
+  const bool loaded =
+      LoadSlotFromStream(transform_document_, stream, "Transformata została poprawnie załadowana");
   EndBlock(kLoadEnd);
   transform_loaded_ = loaded;
   if (!loaded) ClearTransform();
