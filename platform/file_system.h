@@ -90,6 +90,10 @@ class FileSystem {
   // The kind of drive that holds `path` (one of the kDrive values); the drive is taken from the
   // path's start ("C:\", "\\\\server\\share\\").
   virtual int DriveType(const std::string& path) = 0;
+  // Creates an empty file with a unique name <prefix><hex digits>.tmp in `folder` and gives its
+  // full path; nullopt when none can be created.
+  virtual std::optional<std::string> CreateTempFile(const std::string& folder,
+                                                    const std::string& prefix) = 0;
 };
 
 }  // namespace platform

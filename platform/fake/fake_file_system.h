@@ -46,6 +46,10 @@ class FakeFileSystem : public FileSystem {
   // Whether redirection is off for the calling thread.
   bool RedirectionOff();
   int DriveType(const std::string& path) override;
+  // <folder>\<prefix><n in hex>.tmp with n counting from 1, the first name not taken; the folder
+  // must exist.
+  std::optional<std::string> CreateTempFile(const std::string& folder,
+                                            const std::string& prefix) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;

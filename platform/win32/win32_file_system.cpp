@@ -255,4 +255,11 @@ int Win32FileSystem::DriveType(const std::string& path) {
   return static_cast<int>(GetDriveTypeA(root.c_str()));
 }
 
+std::optional<std::string> Win32FileSystem::CreateTempFile(const std::string& folder,
+                                                           const std::string& prefix) {
+  char path[MAX_PATH + 1] = {};
+  if (GetTempFileNameA(folder.c_str(), prefix.c_str(), 0, path) == 0) return std::nullopt;
+  return std::string(path);
+}
+
 }  // namespace platform

@@ -31,6 +31,8 @@ class Win32FileSystem : public FileSystem {
   std::optional<uintptr_t> DisableRedirection() override;
   bool RevertRedirection(uintptr_t previous) override;
   int DriveType(const std::string& path) override;
+  std::optional<std::string> CreateTempFile(const std::string& folder,
+                                            const std::string& prefix) override;
 };
 
 }  // namespace platform

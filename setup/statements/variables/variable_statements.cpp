@@ -1,5 +1,6 @@
 #include "setup/statements/variables/variable_statements.h"
 
+#include "setup/statements/variables/environment_statements.h"
 #include "setup/statements/variables/mathematics.h"
 #include "setup/statements/variables/set_variable.h"
 #include "setup/statements/variables/text_statements.h"
@@ -20,8 +21,8 @@ void AddVariableStatements(StatementCatalogue& catalogue) {
                     Check(ValidationRule::kChangesVariable));
   catalogue.Declare("Convert Case", kFamily, StatementConvertCase,
                     Check(ValidationRule::kChangesVariable));
-  catalogue.DeclarePending("Get Temporary File", kFamily, ResultRequired(1));
-  catalogue.DeclarePending("Get Environment", kFamily, ResultRequired(2));
+  catalogue.Declare("Get Temporary File", kFamily, StatementGetTemporaryFile, ResultRequired(1));
+  catalogue.Declare("Get Environment", kFamily, StatementGetEnvironment, ResultRequired(2));
 }
 
 }  // namespace qex
