@@ -1,0 +1,12 @@
+#pragma once
+
+#include "setup/run/script_run.h"
+
+namespace qex {
+
+// "Extract Path": a variable's path replaced by one of its parts.
+void StatementExtractPath(ScriptRun& run);
+// "Does File/Folder Exist": "TRUE" or "FALSE" for a file or a folder.
+void StatementDoesFileFolderExist(ScriptRun& run);
+
+}  // namespace qex

@@ -1,0 +1,66 @@
+#include "setup/statements/files/path_statements.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "setup/statements/testing/script_test_fixture.h"
+
+namespace qex {
+namespace {
+
+using PathStatementsTest = ScriptTest;
+
+TEST_F(PathStatementsTest, ExtractPathTable) {
+  struct Case {
+    std::string path, part, expected;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\a\\b\\setup.tar.gz", "0", "setup.tar.gz"},
+      {"C:\\a\\b\\setup.tar.gz", "1", "setup.tar"},
+      {"C:\\a\\b\\setup.tar.gz", "2", "gz"},
+      {"C:\\a\\b\\setup.tar.gz", "3", "C:\\a\\b\\"},
+      {"C:\\a\\b\\setup.tar.gz", "4", "C:\\a\\"},
+      {"C:\\a\\b\\setup.tar.gz", "5", "C:\\"},
+      {"C:\\a\\\\b\\\\f.txt", "3", "C:\\a\\b\\"},
+      {"\\\\server\\share\\dir\\f.txt", "5", "\\\\server\\share\\"},
+      {"\\\\server\\share\\dir\\f.txt", "6", "\\server\\share\\dir\\f.txt"},
+      {"\\\\server\\share\\dir\\f.txt", "7", "\\\\server\\share\\dir\\f.txt"},
+      {"f.txt", "3", ""},
+      {"f.txt", "5", ""},
+      {"$DIR$\\f.txt", "3", "C:\\media\\"},
+  };
+  for (const Case& c : cases) {
+    Load({"Set Variable|DIR|$EXEDIR$", "Extract Path|P|" + c.part});
+    ctx.CommandLineProperties = {"P", c.path};
+    Run();
+    EXPECT_EQ(Var("P"), c.expected) << c.path << " part " << c.part;
+  }
+}
+
+TEST_F(PathStatementsTest, ExtractPathPartThatIsNoNumberFailsTheStatement) {
+  EXPECT_EQ(Trace({"Set Variable|T|C:\\a\\b.txt", "Extract Path|T|last", "Set Variable|T|on"}),
+            "C:\\a\\b.txt");
+  EXPECT_EQ(ctx.ExitCode, 11);
+}
+
+TEST_F(PathStatementsTest, DoesFileFolderExistTable) {
+  fake.file_system.folders.insert("C:\\media\\sub");
+  fake.file_system.files["C:\\media\\sub\\f.txt"] = "x";
+  struct Case {
+    std::string path, file, expected;
+  };
+  const std::vector<Case> cases = {
+      {"$EXEDIR$sub\\f.txt", "TRUE", "TRUE"},      {"C:\\media\\\\sub\\\\f.txt", "TRUE", "TRUE"},
+      {"C:\\media\\sub", "TRUE", "FALSE"},         {"C:\\media\\sub", "FALSE", "TRUE"},
+      {"C:\\media\\sub\\f.txt", "FALSE", "FALSE"}, {"C:\\media\\missing.txt", "TRUE", "FALSE"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Trace({"Does File/Folder Exist|T|" + c.path + "|" + c.file}), c.expected)
+        << c.path << " " << c.file;
+  }
+}
+
+}  // namespace
+}  // namespace qex
