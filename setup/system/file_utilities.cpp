@@ -75,6 +75,21 @@ std::u16string GetLongPathWide(RunContext& ctx, const std::u16string& path, bool
   return found.empty() ? std::u16string() : found.front().name;
 }
 
+std::string GetShortPath(RunContext& ctx, const std::string& path) {
+  return ctx.seams.file_system->ShortPath(path).value_or("");
+}
+
+std::string GetLongPath(RunContext& ctx, const std::string& path) {
+  const std::string bare = DequoteFolder(path);
+  const std::string folder = ExtractFilePath(bare);
+  if (folder == bare) return bare;
+  const std::string long_folder = GetLongPath(ctx, folder);
+  for (const platform::FoundEntry& entry : ctx.seams.file_system->Find(bare)) {
+    if (entry.name != "." && entry.name != "..") return AddBackslash(long_folder) + entry.name;
+  }
+  return path;
+}
+
 std::u16string AnsiToWideCP(RunContext& ctx, std::string_view text, uint32_t code_page) {
   return ctx.seams.locale->CodePageToUtf16(text, code_page);
 }

@@ -27,6 +27,12 @@ void SetNtfsCompression(RunContext& ctx, const std::string& path, bool on);
 // The long form of a wide path; empty when it cannot be given. With `check` the path is searched
 // and the name found is returned (empty when nothing is found).
 std::u16string GetLongPathWide(RunContext& ctx, const std::u16string& path, bool check);
+// The system's short (8.3) form of an existing path; empty when it cannot be had.
+std::string GetShortPath(RunContext& ctx, const std::string& path);
+// The long form of a path, quotes and one trailing "\" removed, rebuilt from the drive down with
+// the names the folders hold. A component that cannot be found ends the rebuilding: that level
+// gives the path it received unchanged.
+std::string GetLongPath(RunContext& ctx, const std::string& path);
 // Text of the given code page as UTF-16.
 std::u16string AnsiToWideCP(RunContext& ctx, std::string_view text, uint32_t code_page);
 

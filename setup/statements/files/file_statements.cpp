@@ -6,7 +6,8 @@ namespace qex {
 
 void AddFileStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kFiles;
-  catalogue.DeclarePending("Convert Path", kFamily, Check(ValidationRule::kChangesVariable));
+  catalogue.Declare("Convert Path", kFamily, StatementConvertPath,
+                    Check(ValidationRule::kChangesVariable));
   catalogue.Declare("Extract Path", kFamily, StatementExtractPath,
                     Check(ValidationRule::kChangesVariable));
   catalogue.Declare("Does File/Folder Exist", kFamily, StatementDoesFileFolderExist,

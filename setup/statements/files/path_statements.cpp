@@ -4,6 +4,7 @@
 #include <string>
 
 #include "setup/system/file_checks.h"
+#include "setup/system/file_utilities.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
@@ -53,6 +54,19 @@ std::string PathPart(const std::string& path, int32_t part) {
 }
 
 }  // namespace
+
+void StatementConvertPath(ScriptRun& run) {
+  constexpr char kSource[] = "Convert Path Action";
+  RunContext& ctx = run.ctx;
+  const std::string name = run.Param(1);
+  const std::string path = ExpandPath(ctx, GetVariable(ctx, name));
+  const bool short_form = TextToBool(run.Param(2));
+  DisableWow64Redirection(ctx, false);
+  const std::string converted = short_form ? GetShortPath(ctx, path) : GetLongPath(ctx, path);
+  RevertWow64Redirection(ctx, false);
+  DefineVariable(ctx, name, kSource);
+  UpdateVariable(ctx, name, converted, kSource);
+}
 
 void StatementExtractPath(ScriptRun& run) {
   constexpr char kSource[] = "Extract Path Action";

@@ -4,6 +4,8 @@
 
 namespace qex {
 
+// "Convert Path": a variable's path in its short or its long form.
+void StatementConvertPath(ScriptRun& run);
 // "Extract Path": a variable's path replaced by one of its parts.
 void StatementExtractPath(ScriptRun& run);
 // "Does File/Folder Exist": "TRUE" or "FALSE" for a file or a folder.

@@ -12,6 +12,32 @@ namespace {
 
 using PathStatementsTest = ScriptTest;
 
+TEST_F(PathStatementsTest, ConvertPathTable) {
+  fake.file_system.folders.insert("C:\\media\\Long Folder");
+  fake.file_system.files["C:\\media\\Long Folder\\Read Me.txt"] = "x";
+  fake.file_system.short_paths["C:\\media\\Long Folder\\Read Me.txt"] =
+      "C:\\media\\LONGFO~1\\README~1.TXT";
+  struct Case {
+    std::string path, short_form, expected;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\media\\Long Folder\\Read Me.txt", "TRUE", "C:\\media\\LONGFO~1\\README~1.TXT"},
+      {"C:\\media\\\\Long Folder\\\\Read Me.txt", "TRUE", "C:\\media\\LONGFO~1\\README~1.TXT"},
+      {"C:\\media\\missing.txt", "TRUE", ""},
+      {"C:\\media\\Long Folder\\Read Me.txt", "FALSE", "C:\\media\\Long Folder\\Read Me.txt"},
+      // Quotes and a trailing backslash go; a missing last component keeps the path as given.
+      {"\"C:\\media\\Long Folder\\\"", "FALSE", "C:\\media\\Long Folder"},
+      {"C:\\media\\Long Folder\\gone.txt", "FALSE", "C:\\media\\Long Folder\\gone.txt"},
+      {"C:", "FALSE", "C:"},
+  };
+  for (const Case& c : cases) {
+    Load({"Convert Path|P|" + c.short_form});
+    ctx.CommandLineProperties = {"P", c.path};
+    Run();
+    EXPECT_EQ(Var("P"), c.expected) << c.path << " " << c.short_form;
+  }
+}
+
 TEST_F(PathStatementsTest, ExtractPathTable) {
   struct Case {
     std::string path, part, expected;
