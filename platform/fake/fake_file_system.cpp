@@ -202,6 +202,12 @@ std::optional<uint64_t> FakeFileSystem::FreeBytesForCaller(const std::string& dr
   return it->second;
 }
 
+std::optional<uint64_t> FakeFileSystem::TotalBytes(const std::string& drive) {
+  auto it = total_bytes.find(drive);
+  if (it == total_bytes.end()) return std::nullopt;
+  return it->second;
+}
+
 bool FakeFileSystem::DeleteOnRestart(const std::string& path) {
   if (failing_paths.contains(path)) return false;
   deletes_on_restart.push_back(path);

@@ -16,6 +16,8 @@ bool ForceDirectoriesAnsi(RunContext& ctx, const std::string& path);
 bool WideFileExists(RunContext& ctx, const std::u16string& path);
 // Bytes free for the calling user on the drive of the path; 0 when the query fails.
 uint64_t GetDriveFreeSpace(RunContext& ctx, const std::string& path);
+// Total size in bytes of the drive of the path; 0 when the query fails.
+uint64_t GetDriveTotalSpace(RunContext& ctx, const std::string& path);
 // Deletes every file of the folder (read-only ones too); with `recurse` also empties and removes
 // every subfolder. A subfolder that is a junction or symbolic link is removed as a link: what it
 // points to stays. The folder itself stays; failures are skipped.

@@ -12,7 +12,7 @@ void AddFileStatements(StatementCatalogue& catalogue) {
                     Check(ValidationRule::kChangesVariable));
   catalogue.Declare("Does File/Folder Exist", kFamily, StatementDoesFileFolderExist,
                     ResultRequired(1));
-  catalogue.DeclarePending("Check Disk Space", kFamily, ResultRequired(1));
+  catalogue.Declare("Check Disk Space", kFamily, StatementCheckDiskSpace, ResultRequired(1));
   catalogue.DeclarePending("Get Folder Location", kFamily, ResultRequired(1));
   catalogue.DeclarePending("Read from Text File", kFamily,
                            Check(ValidationRule::kReadFromTextFile));

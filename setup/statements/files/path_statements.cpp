@@ -9,19 +9,11 @@
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
+#include "setup/text/text.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
 namespace {
-
-// "C:" of a drive path, "\\server\share" of a network path, empty otherwise.
-std::string DrivePart(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
-  if (path.rfind("\\\\", 0) != 0) return "";
-  const size_t server_end = path.find('\\', 2);
-  if (server_end == std::string::npos) return path;
-  return path.substr(0, path.find('\\', server_end + 1));
-}
 
 std::string ReplaceDoubleBackslashes(const std::string& path) {
   std::string out;
@@ -45,7 +37,7 @@ std::string PathPart(const std::string& path, int32_t part) {
     case 4:
       return AddBackslash(ExtractFilePath(RemoveBackslash(ExtractFilePath(path))));
     case 5:
-      return AddBackslash(DrivePart(path));
+      return AddBackslash(ExtractFileDrive(path));
     case 6:
       return ReplaceDoubleBackslashes(path);
     default:
@@ -91,6 +83,17 @@ void StatementDoesFileFolderExist(ScriptRun& run) {
   const std::string name = run.Param(1);
   DefineVariable(ctx, name, kSource);
   UpdateVariable(ctx, name, BoolToText(exists), kSource);
+}
+
+void StatementCheckDiskSpace(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const std::string folder = ExpandPath(ctx, run.Param(2));
+  const bool free = TextToBool(run.Param(3));
+  DisableWow64Redirection(ctx, false);
+  const uint64_t bytes = free ? GetDriveFreeSpace(ctx, folder) : GetDriveTotalSpace(ctx, folder);
+  RevertWow64Redirection(ctx, false);
+  SetVariable(ctx, AsciiUpperCase(VariableName(run.Param(1))),
+              Int64ToText(static_cast<int64_t>(bytes)), "Check Disk Space Action");
 }
 
 }  // namespace qex

@@ -88,5 +88,23 @@ TEST_F(PathStatementsTest, DoesFileFolderExistTable) {
   }
 }
 
+TEST_F(PathStatementsTest, CheckDiskSpaceTable) {
+  fake.file_system.free_bytes["D:"] = 5000000000;
+  fake.file_system.total_bytes["D:"] = 9000000000;
+  struct Case {
+    std::string folder, free, expected;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\\\data", "TRUE", "5000000000"},
+      {"D:\\", "FALSE", "9000000000"},
+      {"E:\\", "TRUE", "0"},
+      {"E:\\", "FALSE", "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Trace({"Check Disk Space|$T$|" + c.folder + "|" + c.free}), c.expected)
+        << c.folder << " " << c.free;
+  }
+}
+
 }  // namespace
 }  // namespace qex
