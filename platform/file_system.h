@@ -74,6 +74,8 @@ class FileSystem {
   virtual std::optional<std::u16string> LongPathWide(const std::u16string& path) = 0;
   // Bytes free for the calling user on a drive ("C:"); nullopt when the query fails.
   virtual std::optional<uint64_t> FreeBytesForCaller(const std::string& drive) = 0;
+  // Total size in bytes of a drive ("C:"); nullopt when the query fails.
+  virtual std::optional<uint64_t> TotalBytes(const std::string& drive) = 0;
   // Records that the file is to be deleted when Windows restarts (NT family).
   virtual bool DeleteOnRestart(const std::string& path) = 0;
   // Writes one value of an INI file.
@@ -90,6 +92,10 @@ class FileSystem {
   // The kind of drive that holds `path` (one of the kDrive values); the drive is taken from the
   // path's start ("C:\", "\\\\server\\share\\").
   virtual int DriveType(const std::string& path) = 0;
+  // Creates an empty file with a unique name <prefix><hex digits>.tmp in `folder` and gives its
+  // full path; nullopt when none can be created.
+  virtual std::optional<std::string> CreateTempFile(const std::string& folder,
+                                                    const std::string& prefix) = 0;
 };
 
 }  // namespace platform

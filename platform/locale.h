@@ -36,6 +36,8 @@ class Locale {
                                                      uint32_t code_page) = 0;
   // UTF-16 text in the ANSI code page, characters without a form there as the default character.
   virtual std::string Utf16ToAnsi(std::u16string_view text) = 0;
+  // ANSI text in upper or lower case by the user's locale.
+  virtual std::string ChangeCase(std::string_view text, bool upper) = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +43,12 @@ class SystemInfo {
   virtual std::optional<bool> DwmCompositionEnabled() = 0;
   // A new GUID; nullopt when none can be made.
   virtual std::optional<Guid> CreateGuid() = 0;
+  // `text` with the process's %NAME% environment references replaced (an undefined one stays as
+  // written); nullopt when the expansion fails or exceeds `max_bytes`.
+  virtual std::optional<std::string> ExpandEnvironmentText(std::string_view text,
+                                                           size_t max_bytes) = 0;
+  // The process's environment block: its "NAME=VALUE" entries in block order.
+  virtual std::vector<std::string> EnvironmentBlock() = 0;
 };
 
 }  // namespace platform

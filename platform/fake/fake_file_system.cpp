@@ -1,5 +1,6 @@
 #include "platform/fake/fake_file_system.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace platform {
@@ -201,6 +202,12 @@ std::optional<uint64_t> FakeFileSystem::FreeBytesForCaller(const std::string& dr
   return it->second;
 }
 
+std::optional<uint64_t> FakeFileSystem::TotalBytes(const std::string& drive) {
+  auto it = total_bytes.find(drive);
+  if (it == total_bytes.end()) return std::nullopt;
+  return it->second;
+}
+
 bool FakeFileSystem::DeleteOnRestart(const std::string& path) {
   if (failing_paths.contains(path)) return false;
   deletes_on_restart.push_back(path);
@@ -246,6 +253,21 @@ int FakeFileSystem::DriveType(const std::string& path) {
       (path[0] >= 'a' && path[0] <= 'z') ? static_cast<char>(path[0] - 32) : path[0];
   auto it = drive_types.find(letter);
   return it == drive_types.end() ? kDriveFixed : it->second;
+}
+
+std::optional<std::string> FakeFileSystem::CreateTempFile(const std::string& folder,
+                                                          const std::string& prefix) {
+  const std::string base = WithoutTrailingSeparators(folder);
+  if (!folders.contains(base) || failing_paths.contains(base)) return std::nullopt;
+  for (unsigned n = 1; n <= 0xFFFF; ++n) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%X", n);
+    const std::string path = base + "\\" + prefix + digits + ".tmp";
+    if (files.contains(path)) continue;
+    files[path] = "";
+    return path;
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

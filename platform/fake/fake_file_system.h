@@ -35,6 +35,7 @@ class FakeFileSystem : public FileSystem {
   std::optional<std::string> ShortPathWide(const std::u16string& path) override;
   std::optional<std::u16string> LongPathWide(const std::u16string& path) override;
   std::optional<uint64_t> FreeBytesForCaller(const std::string& drive) override;
+  std::optional<uint64_t> TotalBytes(const std::string& drive) override;
   bool DeleteOnRestart(const std::string& path) override;
   bool WriteIniValue(const std::string& file, const std::string& section, const std::string& name,
                      const std::string& value) override;
@@ -46,6 +47,10 @@ class FakeFileSystem : public FileSystem {
   // Whether redirection is off for the calling thread.
   bool RedirectionOff();
   int DriveType(const std::string& path) override;
+  // <folder>\<prefix><n in hex>.tmp with n counting from 1, the first name not taken; the folder
+  // must exist.
+  std::optional<std::string> CreateTempFile(const std::string& folder,
+                                            const std::string& prefix) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -61,6 +66,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::u16string, std::u16string> long_paths;
   bool long_path_function = true;
   std::map<std::string, uint64_t> free_bytes;
+  std::map<std::string, uint64_t> total_bytes;
   std::vector<std::string> deletes_on_restart;
   // "file|section|name" -> value.
   std::map<std::string, std::string> ini_values;

@@ -85,4 +85,19 @@ std::string FakeLocale::Utf16ToAnsi(std::u16string_view text) {
   return bytes;
 }
 
+std::string FakeLocale::ChangeCase(std::string_view text, bool upper) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Lower-case letters lie 32 above their capitals: a-z, and à-þ but for ÷.
+    const bool lower =
+        (byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte != 0xF7 && byte != 0xFF);
+    const bool capital =
+        (byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7);
+    if (upper && lower) c = static_cast<char>(byte - 32);
+    if (!upper && capital) c = static_cast<char>(byte + 32);
+  }
+  return out;
+}
+
 }  // namespace platform

@@ -23,6 +23,8 @@ class FakeLocale : public Locale {
   std::optional<std::string> Utf16ToCodePage(std::u16string_view text, uint32_t code_page) override;
   // Windows-1252, "?" for what it lacks.
   std::string Utf16ToAnsi(std::u16string_view text) override;
+  // The letters of Windows-1252.
+  std::string ChangeCase(std::string_view text, bool upper) override;
 
   // The answers of LanguageIdText; nullopt makes the query fail.
   std::optional<std::string> user_language = "0409";

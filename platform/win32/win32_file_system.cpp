@@ -203,6 +203,16 @@ std::optional<uint64_t> Win32FileSystem::FreeBytesForCaller(const std::string& d
   return free_to_caller.QuadPart;
 }
 
+std::optional<uint64_t> Win32FileSystem::TotalBytes(const std::string& drive) {
+  std::string root = drive;
+  if (!root.empty() && root.back() != '\\') root.push_back('\\');
+  ULARGE_INTEGER total;
+  if (!GetDiskFreeSpaceExA(root.empty() ? nullptr : root.c_str(), nullptr, &total, nullptr)) {
+    return std::nullopt;
+  }
+  return total.QuadPart;
+}
+
 bool Win32FileSystem::DeleteOnRestart(const std::string& path) {
   return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
@@ -253,6 +263,13 @@ int Win32FileSystem::DriveType(const std::string& path) {
     return kDriveNoRootDir;
   }
   return static_cast<int>(GetDriveTypeA(root.c_str()));
+}
+
+std::optional<std::string> Win32FileSystem::CreateTempFile(const std::string& folder,
+                                                           const std::string& prefix) {
+  char path[MAX_PATH + 1] = {};
+  if (GetTempFileNameA(folder.c_str(), prefix.c_str(), 0, path) == 0) return std::nullopt;
+  return std::string(path);
 }
 
 }  // namespace platform

@@ -23,6 +23,7 @@ class Win32FileSystem : public FileSystem {
   std::optional<std::string> ShortPathWide(const std::u16string& path) override;
   std::optional<std::u16string> LongPathWide(const std::u16string& path) override;
   std::optional<uint64_t> FreeBytesForCaller(const std::string& drive) override;
+  std::optional<uint64_t> TotalBytes(const std::string& drive) override;
   bool DeleteOnRestart(const std::string& path) override;
   bool WriteIniValue(const std::string& file, const std::string& section, const std::string& name,
                      const std::string& value) override;
@@ -31,6 +32,8 @@ class Win32FileSystem : public FileSystem {
   std::optional<uintptr_t> DisableRedirection() override;
   bool RevertRedirection(uintptr_t previous) override;
   int DriveType(const std::string& path) override;
+  std::optional<std::string> CreateTempFile(const std::string& folder,
+                                            const std::string& prefix) override;
 };
 
 }  // namespace platform

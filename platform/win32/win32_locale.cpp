@@ -106,4 +106,16 @@ std::string Win32Locale::Utf16ToAnsi(std::u16string_view text) {
   return ToAnsi(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
 }
 
+std::string Win32Locale::ChangeCase(std::string_view text, bool upper) {
+  std::string out(text);
+  if (out.empty()) return out;
+  const auto length = static_cast<DWORD>(out.size());
+  if (upper) {
+    CharUpperBuffA(out.data(), length);
+  } else {
+    CharLowerBuffA(out.data(), length);
+  }
+  return out;
+}
+
 }  // namespace platform

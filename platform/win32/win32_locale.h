@@ -14,6 +14,7 @@ class Win32Locale : public Locale {
   std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) override;
   std::optional<std::string> Utf16ToCodePage(std::u16string_view text, uint32_t code_page) override;
   std::string Utf16ToAnsi(std::u16string_view text) override;
+  std::string ChangeCase(std::string_view text, bool upper) override;
 };
 
 }  // namespace platform

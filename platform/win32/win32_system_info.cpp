@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/win32/system_function.h"
 
@@ -71,6 +72,27 @@ std::optional<Guid> Win32SystemInfo::CreateGuid() {
   Guid result{guid.Data1, guid.Data2, guid.Data3, {}};
   std::memcpy(result.data4, guid.Data4, sizeof result.data4);
   return result;
+}
+
+std::optional<std::string> Win32SystemInfo::ExpandEnvironmentText(std::string_view text,
+                                                                  size_t max_bytes) {
+  const std::string source(text);
+  std::vector<char> buffer(max_bytes);
+  const DWORD length =
+      ExpandEnvironmentStringsA(source.c_str(), buffer.data(), static_cast<DWORD>(max_bytes));
+  if (length == 0 || length > max_bytes) return std::nullopt;
+  return std::string(buffer.data());
+}
+
+std::vector<std::string> Win32SystemInfo::EnvironmentBlock() {
+  std::vector<std::string> block;
+  LPCH strings = GetEnvironmentStringsA();
+  if (strings == nullptr) return block;
+  for (const char* entry = strings; *entry != '\0'; entry += std::strlen(entry) + 1) {
+    block.emplace_back(entry);
+  }
+  FreeEnvironmentStringsA(strings);
+  return block;
 }
 
 }  // namespace platform

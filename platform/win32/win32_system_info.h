@@ -15,6 +15,9 @@ class Win32SystemInfo : public SystemInfo {
   std::optional<int> NativeProcessorArchitecture() override;
   std::optional<bool> DwmCompositionEnabled() override;
   std::optional<Guid> CreateGuid() override;
+  std::optional<std::string> ExpandEnvironmentText(std::string_view text,
+                                                   size_t max_bytes) override;
+  std::vector<std::string> EnvironmentBlock() override;
 
  private:
   LazyLibrary dwmapi_{"dwmapi.dll"};

@@ -126,6 +126,10 @@ struct RunContext {
   std::vector<std::string> PersistedVariables;
   // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
   int32_t DownloadReceiveTimeout = 10;
+  // The pseudo-random generator of "Mathematics": x = multiplier * state + increment.
+  int32_t RandomMultiplier = 0;
+  int32_t RandomIncrement = 0;
+  int32_t RandomState = 0;
   // Upper-cased names of the script's labels, filled by CompileScript.
   HashedStringList ScriptLabels;
   // The window of the dialog shown; 0 for none.

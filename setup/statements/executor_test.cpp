@@ -284,8 +284,8 @@ TEST_F(RefreshTest, MessagesArePumpedWhenTimeHasPassed) {
 
 TEST_F(RefreshTest, ShownDialogGetsProgressChanges) {
   host.dialog_shown = true;
-  EXPECT_EQ(Trace({"Set Variable|PROGRESS|x", "Set Variable|PROGRESSTEXT|Copying",
-                   "Set Variable|PROGRESS|50", "Set Variable|T|done"}),
+  EXPECT_EQ(Trace({"Set Variable|PROGRESSTEXT|Copying", "Set Variable|PROGRESS|50",
+                   "Set Variable|T|done"}),
             "done");
   std::vector<std::string> shown;
   for (const std::string& call : host.calls) {

@@ -5,18 +5,6 @@
 namespace qex {
 namespace {
 
-// The drive part of a path: "C:" or a share "\\server\share"; empty for a relative path.
-std::string DrivePart(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
-  if (path.starts_with("\\\\")) {
-    size_t server_end = path.find('\\', 2);
-    if (server_end == std::string::npos) return path;
-    size_t share_end = path.find('\\', server_end + 1);
-    return path.substr(0, share_end);
-  }
-  return std::string();
-}
-
 bool IsDots(const std::string& name) { return name == "." || name == ".."; }
 
 }  // namespace
@@ -33,7 +21,11 @@ bool WideFileExists(RunContext& ctx, const std::u16string& path) {
 }
 
 uint64_t GetDriveFreeSpace(RunContext& ctx, const std::string& path) {
-  return ctx.seams.file_system->FreeBytesForCaller(DrivePart(path)).value_or(0);
+  return ctx.seams.file_system->FreeBytesForCaller(ExtractFileDrive(path)).value_or(0);
+}
+
+uint64_t GetDriveTotalSpace(RunContext& ctx, const std::string& path) {
+  return ctx.seams.file_system->TotalBytes(ExtractFileDrive(path)).value_or(0);
 }
 
 void DeleteFolderContents(RunContext& ctx, const std::string& folder, bool recurse) {
@@ -73,6 +65,21 @@ std::u16string GetLongPathWide(RunContext& ctx, const std::u16string& path, bool
   if (!check) return *long_path;
   auto found = fs.FindWide(*long_path);
   return found.empty() ? std::u16string() : found.front().name;
+}
+
+std::string GetShortPath(RunContext& ctx, const std::string& path) {
+  return ctx.seams.file_system->ShortPath(path).value_or("");
+}
+
+std::string GetLongPath(RunContext& ctx, const std::string& path) {
+  const std::string bare = DequoteFolder(path);
+  const std::string folder = ExtractFilePath(bare);
+  if (folder == bare) return bare;
+  const std::string long_folder = GetLongPath(ctx, folder);
+  for (const platform::FoundEntry& entry : ctx.seams.file_system->Find(bare)) {
+    if (!IsDots(entry.name)) return AddBackslash(long_folder) + entry.name;
+  }
+  return path;
 }
 
 std::u16string AnsiToWideCP(RunContext& ctx, std::string_view text, uint32_t code_page) {

@@ -31,6 +31,16 @@ std::string RemoveBackslash(std::string_view path) {
   return std::string(path);
 }
 
+std::string ExtractFileDrive(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') return std::string(path.substr(0, 2));
+  if (path.starts_with("\\\\")) {
+    const size_t server_end = path.find('\\', 2);
+    if (server_end == std::string_view::npos) return std::string(path);
+    return std::string(path.substr(0, path.find('\\', server_end + 1)));
+  }
+  return std::string();
+}
+
 std::string ExtractFilePath(std::string_view path) {
   return std::string(path.substr(0, NameStart(path)));
 }

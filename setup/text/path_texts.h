@@ -14,6 +14,8 @@ std::string AddBackslash(std::string_view path);
 std::string RemoveBackslash(std::string_view path);
 // The folder part including its trailing "\" (or the drive's ":"); empty for a bare name.
 std::string ExtractFilePath(std::string_view path);
+// The drive part of a path: "C:" or a share "\\server\share"; empty for a relative path.
+std::string ExtractFileDrive(std::string_view path);
 // The name after the folder part.
 std::string ExtractFileName(std::string_view path);
 // The file name without folder and without its trailing extension.

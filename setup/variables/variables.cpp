@@ -99,6 +99,10 @@ std::string GetExpandedVariableOrMarker(RunContext& ctx, std::string_view name_o
   return ctx.VariableStore.ExpandValueOf(name);
 }
 
+void DefineVariable(RunContext& ctx, std::string_view name, std::string_view source) {
+  if (!VariableExists(ctx, name)) SetVariable(ctx, AsciiUpperCase(name), "", source);
+}
+
 bool TextToBool(std::string_view text) { return SameTextAscii(text, "TRUE") || text == "-1"; }
 
 std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }

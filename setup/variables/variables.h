@@ -23,6 +23,9 @@ void SetVariable(RunContext& ctx, std::string_view name, std::string_view value,
 void UpdateVariable(RunContext& ctx, std::string_view name, std::string_view value,
                     std::string_view source);
 bool VariableExists(RunContext& ctx, std::string_view name);
+// A result variable not defined yet is created empty under its upper-cased name, so that a later
+// write under any spelling lands on it.
+void DefineVariable(RunContext& ctx, std::string_view name, std::string_view source);
 std::string ExpandVariables(RunContext& ctx, std::string_view text);
 std::string ExpandVariablesQuoted(RunContext& ctx, std::string_view text);
 // NAME for "$NAME$" (no other "$" inside); empty for any other text.

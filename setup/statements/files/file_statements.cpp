@@ -1,13 +1,18 @@
 #include "setup/statements/files/file_statements.h"
 
+#include "setup/statements/files/path_statements.h"
+
 namespace qex {
 
 void AddFileStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kFiles;
-  catalogue.DeclarePending("Convert Path", kFamily, Check(ValidationRule::kChangesVariable));
-  catalogue.DeclarePending("Extract Path", kFamily, Check(ValidationRule::kChangesVariable));
-  catalogue.DeclarePending("Does File/Folder Exist", kFamily, ResultRequired(1));
-  catalogue.DeclarePending("Check Disk Space", kFamily, ResultRequired(1));
+  catalogue.Declare("Convert Path", kFamily, StatementConvertPath,
+                    Check(ValidationRule::kChangesVariable));
+  catalogue.Declare("Extract Path", kFamily, StatementExtractPath,
+                    Check(ValidationRule::kChangesVariable));
+  catalogue.Declare("Does File/Folder Exist", kFamily, StatementDoesFileFolderExist,
+                    ResultRequired(1));
+  catalogue.Declare("Check Disk Space", kFamily, StatementCheckDiskSpace, ResultRequired(1));
   catalogue.DeclarePending("Get Folder Location", kFamily, ResultRequired(1));
   catalogue.DeclarePending("Read from Text File", kFamily,
                            Check(ValidationRule::kReadFromTextFile));

@@ -1,8 +1,14 @@
 #include "setup/statements/variables/set_variable.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "setup/debug_log/debug_log.h"
 #include "setup/run/script_run.h"
+#include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
 #include "setup/text/text.h"
 #include "setup/translations/localize_param.h"
@@ -12,6 +18,8 @@ namespace qex {
 namespace {
 
 constexpr char kSource[] = "Set Variable Action";
+constexpr const char* kNativeLogSuffixes[] = {".native.elements.log", ".native.data.log",
+                                              ".native.weight.log", ".native.bitness.log"};
 
 void Persist(RunContext& ctx, const std::string& name) {
   auto& list = ctx.PersistedVariables;
@@ -30,12 +38,42 @@ void ApplySpecialName(ScriptRun& run, const std::string& name, const std::string
   } else if (SameTextAscii(name, "Quib_TIMEOUT")) {
     ctx.DownloadReceiveTimeout = StrToIntDef(value, 10);
   } else if (SameTextAscii(name, "PROGRESS") || SameTextAscii(name, "PROGRESSTEXT")) {
-    // A position that is no number shows as 0 rather than failing the statement.
-    const int32_t position = StrToIntDef(GetVariable(ctx, "PROGRESS"), 0);
+    // A position that is no number fails the statement; the variable keeps the text.
+    const std::string position_text = GetVariable(ctx, "PROGRESS");
+    const std::optional<int32_t> parsed = TryStrToInt(position_text);
+    if (!parsed) throw EConvertError("'" + position_text + "' is not a valid integer value");
+    const int32_t position = *parsed;
     ctx.WorkerActive = true;
     run.host.UpdateProgressDialog(GetVariable(ctx, "PROGRESSTEXT"), position);
     ctx.WorkerActive = false;
   }
+}
+
+// The native change logs live in four files at a base path. A base is usable when all four
+// exist, or none does and all four can be created empty; otherwise the variable is stored empty.
+// Entries that the native engine keeps pending are appended when the base changes; this build has
+// no native engine, so there are none to write.
+std::string CheckNativeLogBase(RunContext& ctx, const std::string& value) {
+  if (value.empty() || SameTextAscii(value, "FALSE")) return value;
+  if (GetVariable(ctx, "NATIVE_LOGGING") == value) return value;
+  platform::FileSystem& files = *ctx.seams.file_system;
+  size_t existing = 0;
+  for (const char* suffix : kNativeLogSuffixes) {
+    if (files.Attributes(value + suffix)) ++existing;
+  }
+  if (existing == std::size(kNativeLogSuffixes)) return value;
+  if (existing == 0) {
+    std::vector<std::string> created;
+    for (const char* suffix : kNativeLogSuffixes) {
+      if (!files.WriteFile(value + suffix, "")) break;
+      created.push_back(value + suffix);
+    }
+    if (created.size() == std::size(kNativeLogSuffixes)) return value;
+    // A partial set would make the base unusable for later runs.
+    for (const std::string& path : created) files.RemoveFile(path);
+  }
+  WriteDebugLog(ctx, "Set Variable: the native change logs at " + value + " cannot be used");
+  return "";
 }
 
 }  // namespace
@@ -50,7 +88,8 @@ void StatementSetVariable(ScriptRun& run) {
   std::string value = run.Param(2);
   if (!run.language.empty()) value = LocalizeParam(ctx, value, run.StatementId(), 1);
   value = ExpandVariables(ctx, value);
-  if (!VariableExists(ctx, name)) SetVariable(ctx, AsciiUpperCase(name), "", kSource);
+  DefineVariable(ctx, name, kSource);
+  if (SameTextAscii(name, "NATIVE_LOGGING")) value = CheckNativeLogBase(ctx, value);
   UpdateVariable(ctx, name, value, kSource);
   if (persist) Persist(ctx, name);
   ApplySpecialName(run, name, value);

@@ -34,11 +34,53 @@ TEST_F(SetVariableTest, SpecialNamesReachTheEngine) {
 
   host.calls.clear();
   Trace({"Set Variable|PROGRESSTEXT|Copying", "Set Variable|progress|40",
-         "Set Variable|PROGRESS|lots", "Set Variable|T|still running"});
+         "Set Variable|T|still running"});
   EXPECT_EQ(Var("T"), "still running");
   EXPECT_TRUE(host.Called("UpdateProgressDialog Copying 0"));
   EXPECT_TRUE(host.Called("UpdateProgressDialog Copying 40"));
   EXPECT_FALSE(ctx.WorkerActive);
+}
+
+TEST_F(SetVariableTest, ProgressThatIsNoNumberFailsTheStatement) {
+  Trace({"Set Variable|PROGRESS|lots", "Set Variable|T|went on"});
+  EXPECT_EQ(Var("PROGRESS"), "lots");
+  EXPECT_EQ(Var("T"), "");
+  EXPECT_EQ(ctx.ExitCode, 11);
+  EXPECT_FALSE(ctx.WorkerActive);
+  EXPECT_FALSE(host.Called("UpdateProgressDialog  0"));
+}
+
+TEST_F(SetVariableTest, NativeLoggingTakesOnlyAUsableSetOfChangeLogs) {
+  const std::vector<std::string> suffixes = {".native.elements.log", ".native.data.log",
+                                             ".native.weight.log", ".native.bitness.log"};
+  struct Case {
+    std::string label;
+    int existing;         // change-log files there before, from the first
+    bool creation_fails;  // the last file cannot be created
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"all four exist", 4, false, true},
+      {"none exists: created", 0, false, true},
+      {"some exist", 2, false, false},
+      {"creation fails", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    const std::string base = "C:\\logs\\" + std::to_string(&c - cases.data()) + "\\app";
+    fake.file_system.folders.insert(base.substr(0, base.rfind('\\')));
+    for (int i = 0; i < c.existing; ++i) fake.file_system.files[base + suffixes[i]] = "x";
+    if (c.creation_fails) fake.file_system.failing_paths.insert(base + suffixes.back());
+    Trace({"Set Variable|NATIVE_LOGGING|" + base});
+    EXPECT_EQ(Var("NATIVE_LOGGING"), c.kept ? base : "") << c.label;
+    int present = 0;
+    for (const std::string& suffix : suffixes)
+      present += fake.file_system.files.count(base + suffix);
+    EXPECT_EQ(present, c.kept ? 4 : c.existing) << c.label;
+  }
+  for (const std::string value : {"FALSE", "false", ""}) {
+    Trace({"Set Variable|NATIVE_LOGGING|" + value});
+    EXPECT_EQ(Var("NATIVE_LOGGING"), value);
+  }
 }
 
 TEST_F(SetVariableTest, ValueIsTranslatedInTheRunLanguage) {

@@ -1,6 +1,9 @@
 #include "setup/statements/variables/variable_statements.h"
 
+#include "setup/statements/variables/environment_statements.h"
+#include "setup/statements/variables/mathematics.h"
 #include "setup/statements/variables/set_variable.h"
+#include "setup/statements/variables/text_statements.h"
 
 namespace qex {
 
@@ -8,13 +11,18 @@ void AddVariableStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kVariables;
   catalogue.Declare("Set Variable", kFamily, StatementSetVariable,
                     Check(ValidationRule::kSetVariable));
-  catalogue.DeclarePending("Localization Variable", kFamily, ResultRequired(1));
-  catalogue.DeclarePending("Mathematics", kFamily, Check(ValidationRule::kMathematics));
-  catalogue.DeclarePending("Parse String", kFamily, Check(ValidationRule::kParseString));
-  catalogue.DeclarePending("Replace String", kFamily, Check(ValidationRule::kChangesVariable));
-  catalogue.DeclarePending("Convert Case", kFamily, Check(ValidationRule::kChangesVariable));
-  catalogue.DeclarePending("Get Temporary File", kFamily, ResultRequired(1));
-  catalogue.DeclarePending("Get Environment", kFamily, ResultRequired(2));
+  catalogue.Declare("Localization Variable", kFamily, StatementLocalizationVariable,
+                    ResultRequired(1));
+  catalogue.Declare("Mathematics", kFamily, StatementMathematics,
+                    Check(ValidationRule::kMathematics));
+  catalogue.Declare("Parse String", kFamily, StatementParseString,
+                    Check(ValidationRule::kParseString));
+  catalogue.Declare("Replace String", kFamily, StatementReplaceString,
+                    Check(ValidationRule::kChangesVariable));
+  catalogue.Declare("Convert Case", kFamily, StatementConvertCase,
+                    Check(ValidationRule::kChangesVariable));
+  catalogue.Declare("Get Temporary File", kFamily, StatementGetTemporaryFile, ResultRequired(1));
+  catalogue.Declare("Get Environment", kFamily, StatementGetEnvironment, ResultRequired(2));
 }
 
 }  // namespace qex
