@@ -37,7 +37,9 @@ TEST_F(ClockTextsTest, TextsFollowTheClockAndAreFormattedWhenTheyChange) {
     SCOPED_TRACE(step);
     EXPECT_EQ(Var("DATE"), s.date);
     EXPECT_EQ(Var("TIME"), s.time);
-    if (step > 0) EXPECT_EQ(fake.locale.date_time_formats, s.formats);
+    if (step > 0) {
+      EXPECT_EQ(fake.locale.date_time_formats, s.formats);
+    }
     fake.locale.date_time_formats = 0;
     if (++step < std::size(steps)) fake.clock.now = steps[step].now;
     return true;

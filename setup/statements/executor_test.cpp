@@ -294,6 +294,17 @@ TEST_F(RefreshTest, ShownDialogGetsProgressChanges) {
   EXPECT_EQ(shown, (std::vector<std::string>{"ShowProgress Copying 0", "ShowProgress Copying 50"}));
 }
 
+// A PROGRESS that is no number (here from the command line, which no statement checks) shows
+// as 0 instead of ending the run.
+TEST_F(RefreshTest, ProgressThatIsNoNumberShowsAsZero) {
+  host.dialog_shown = true;
+  Load({"Set Variable|T|done"});
+  ctx.CommandLineProperties = {"T", "", "PROGRESS", "x", "PROGRESSTEXT", "Copying"};
+  EXPECT_EQ(Run(), RunEnd::kFinished);
+  EXPECT_EQ(Var("T"), "done");
+  EXPECT_TRUE(host.Called("ShowProgress Copying 0"));
+}
+
 TEST_F(RefreshTest, NewOverrideCacheIsTriedOnce) {
   EXPECT_EQ(Trace({"Set Variable|OVERRIDECACHE|D:\\cache", "Set Variable|T|$OVERRIDECACHE$",
                    "Set Variable|T|$T$"}),
