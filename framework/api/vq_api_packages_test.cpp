@@ -11,6 +11,12 @@
 namespace framework {
 namespace {
 
+// An enumeration event that collects the packages' file names into a vector of strings.
+void VQ_STDCALL CollectFileName(void* self, GUID, BSTR file_name, VqBool, VqBool, VqBool, uint32_t,
+                                uint32_t, uint32_t, uint32_t, int32_t) {
+  static_cast<std::vector<std::string>*>(self)->push_back(Bstr::BstrToUtf8(file_name));
+}
+
 using testing::ApiTest;
 using testing::CreateWidget;
 using testing::kOtherIID;
@@ -75,12 +81,7 @@ TEST_F(VqApiPackagesTest, RegisterAllFillsTheCatalogue) {
   ASSERT_NE(api().FindPackageEntry(vq_windows), nullptr);
 
   std::vector<std::string> packages;
-  api().EnumPackages(TVqEnumPackagesEvent{
-      [](void* self, GUID, BSTR file_name, VqBool, VqBool, VqBool, uint32_t, uint32_t, uint32_t,
-         uint32_t, int32_t) {
-        static_cast<std::vector<std::string>*>(self)->push_back(Bstr::BstrToUtf8(file_name));
-      },
-      &packages});
+  api().EnumPackages(TVqEnumPackagesEvent{&CollectFileName, &packages});
   ASSERT_EQ(packages.size(), 73u);
   EXPECT_EQ(packages.front(), "VqApiMonitor.zpk");
   EXPECT_EQ(packages.back(), "VqPelto.zpk");
