@@ -41,6 +41,8 @@ class ProductScriptHost : public ScriptHost {
     return sequence_.DisplayDialog(statement_index, mode, custom_result);
   }
   void HideDialog() override { sequence_.HideDialog(); }
+  // Parts not built yet answer with nothing; the README's list of what the program does not do
+  // yet names each of these entries.
   void HideTrayIcon() override {}
   void FreeDialogs() override { dialogs_.FreeDialogs(); }
   void CloseTextFile() override {}
