@@ -51,15 +51,26 @@ std::optional<char32_t> NextUtf16(std::u16string_view text, size_t& i) {
   return 0x10000 + ((unit - 0xD800) << 10) + (text[i++] - 0xDC00);
 }
 
+// Converts `text` sequence by sequence: a malformed one gives U+FFFD, or nullopt when strict.
+template <class Out, class In>
+std::optional<Out> Convert(In text, std::optional<char32_t> (*next)(In, size_t&),
+                           void (*append)(Out&, char32_t), bool strict) {
+  Out result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const std::optional<char32_t> code = next(text, i);
+    if (!code && strict) return std::nullopt;
+    append(result, code.value_or(kReplacementCharacter));
+  }
+  return result;
+}
+
+void AppendCodePoint(std::u32string& text, char32_t code) { text.push_back(code); }
+
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    result.push_back(NextUtf8(text, i).value_or(kReplacementCharacter));
-  }
-  return result;
+  return *Convert<std::u32string, std::string_view>(text, NextUtf8, AppendCodePoint, false);
 }
 
 void AppendUtf8(std::string& text, char32_t code) {
@@ -91,43 +102,19 @@ void AppendUtf16(std::u16string& text, char32_t code) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    AppendUtf16(result, NextUtf8(text, i).value_or(kReplacementCharacter));
-  }
-  return result;
+  return *Convert<std::u16string, std::string_view>(text, NextUtf8, AppendUtf16, false);
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    AppendUtf8(result, NextUtf16(text, i).value_or(kReplacementCharacter));
-  }
-  return result;
+  return *Convert<std::string, std::u16string_view>(text, NextUtf16, AppendUtf8, false);
 }
 
 std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view text) {
-  std::u16string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const std::optional<char32_t> code = NextUtf8(text, i);
-    if (!code) return std::nullopt;
-    AppendUtf16(result, *code);
-  }
-  return result;
+  return Convert<std::u16string, std::string_view>(text, NextUtf8, AppendUtf16, true);
 }
 
 std::optional<std::string> Utf16ToUtf8Strict(std::u16string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const std::optional<char32_t> code = NextUtf16(text, i);
-    if (!code) return std::nullopt;
-    AppendUtf8(result, *code);
-  }
-  return result;
+  return Convert<std::string, std::u16string_view>(text, NextUtf16, AppendUtf8, true);
 }
 
 }  // namespace unicode

@@ -32,7 +32,9 @@ TEST(Utf8Test, Utf8ToUtf16LenientAndStrict) {
     EXPECT_EQ(Utf8ToUtf16(test.utf8), test.utf16);
     const std::optional<std::u16string> strict = Utf8ToUtf16Strict(test.utf8);
     EXPECT_EQ(strict.has_value(), test.well_formed);
-    if (strict) EXPECT_EQ(*strict, test.utf16);
+    if (strict) {
+      EXPECT_EQ(*strict, test.utf16);
+    }
   }
   EXPECT_EQ(Utf8ToUtf16(""), u"");
 }
