@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,15 @@ inline constexpr int kDriveRemote = 4;
 inline constexpr int kDriveCdRom = 5;
 inline constexpr int kDriveRamDisk = 6;
 
-// Files and folders as the setup engine sees them. Paths are ANSI byte strings.
+// A lock that marks a running setup; released when destroyed, and by the system when the
+// process ends in any way.
+class InstanceLock {
+ public:
+  virtual ~InstanceLock() = default;
+};
+
+// Files and folders as the setup engine sees them. Paths are ANSI byte strings; the `Wide` forms
+// take UTF-16, which the console program uses for its UTF-8 paths.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -96,6 +105,19 @@ class FileSystem {
   // full path; nullopt when none can be created.
   virtual std::optional<std::string> CreateTempFile(const std::string& folder,
                                                     const std::string& prefix) = 0;
+
+  // The temporary folder as the system gives it (GetTempPath).
+  virtual std::string TempPath() = 0;
+  // Creates one folder whose parent exists. False when it already exists or cannot be made, so
+  // that two processes never both succeed for one name.
+  virtual bool CreateNewFolder(const std::string& path) = 0;
+  // Creates an empty file. False when it already exists or cannot be made.
+  virtual bool CreateNewFile(const std::string& path) = 0;
+  // Copies a file, replacing the target. False on failure.
+  virtual bool CopyFileReplacing(const std::string& source, const std::string& target) = 0;
+  // Takes the lock file `path` for this process alone; the file goes away with the lock. Null
+  // while another running process holds it; a file a crashed process left behind does not block.
+  virtual std::unique_ptr<InstanceLock> LockInstance(const std::string& path) = 0;
 };
 
 }  // namespace platform

@@ -2,41 +2,17 @@
 
 #include <cstdio>
 
-#include "framework/api/utf8.h"
+#include "unicode/utf8.h"
 
 namespace framework {
 
 OleString Utf8ToOle(std::string_view text) {
-  OleString result;
-  result.reserve(text.size());
-  for (char32_t code : DecodeUtf8(text)) {
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      result.push_back(static_cast<OLECHAR>(0xD800 + (code >> 10)));
-      result.push_back(static_cast<OLECHAR>(0xDC00 + (code & 0x3FF)));
-    } else {
-      result.push_back(static_cast<OLECHAR>(code));
-    }
-  }
-  return result;
+  const std::u16string wide = unicode::Utf8ToUtf16(text);
+  return OleString(wide.begin(), wide.end());
 }
 
 std::string OleToUtf8(OleStringView text) {
-  std::string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t code = static_cast<uint16_t>(text[i]);
-    const bool high = code >= 0xD800 && code <= 0xDBFF;
-    if (high && i + 1 < text.size() && static_cast<uint16_t>(text[i + 1]) >= 0xDC00 &&
-        static_cast<uint16_t>(text[i + 1]) <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<uint16_t>(text[i + 1]) - 0xDC00);
-      ++i;
-    } else if (code >= 0xD800 && code <= 0xDFFF) {
-      code = 0xFFFD;
-    }
-    AppendUtf8(result, code);
-  }
-  return result;
+  return unicode::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
 }
 
 Bstr::Bstr(std::string_view utf8) : text_(AllocBstr(utf8)) {}

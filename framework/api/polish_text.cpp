@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/api/utf8.h"
+#include "unicode/utf8.h"
 
 namespace framework {
 namespace {
@@ -52,14 +52,14 @@ int Sign(T a, T b) {
 std::string PolishUpperCase(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (char32_t c : DecodeUtf8(text)) AppendUtf8(result, UpperCase(c));
+  for (char32_t c : unicode::DecodeUtf8(text)) unicode::AppendUtf8(result, UpperCase(c));
   return result;
 }
 
 int PolishCompare(std::string_view a, std::string_view b) {
   if (a == b) return 0;
-  const std::u32string left = DecodeUtf8(a);
-  const std::u32string right = DecodeUtf8(b);
+  const std::u32string left = unicode::DecodeUtf8(a);
+  const std::u32string right = unicode::DecodeUtf8(b);
   const size_t common = std::min(left.size(), right.size());
   for (size_t i = 0; i < common; ++i) {
     const int order = Sign(PrimaryWeight(UpperCase(left[i])), PrimaryWeight(UpperCase(right[i])));

@@ -43,7 +43,7 @@ TVqAPI::TVqAPI(const VqApiSettings& settings)
   Registry = SortedTreeClient(tree.As<IVqSortedTree>(IID_IVqSortedTree));
   IsDevHost = settings.IsDevHost;
   ShowWarnings = settings.ShowWarnings;
-  LogLines = std::make_unique<std::vector<std::string>>();
+  LogLines = MakeVqObject<TVqStringList>();
   RegisterFactory(&CreateSortedTree, INT_VQ_SORTEDTREE, 0, 0);
   RegisterFactory(&CreateSmallSortedTree, INT_VQ_SORTEDTREE_SMALL, 0, 0);
   RegisterFactory(&CreateSortedTreeOfInterfaces, INT_VQ_SORTEDTREE_INTERFACES, 0, 0);
@@ -62,27 +62,8 @@ TVqAPI::~TVqAPI() {
   }
   Registry.Clear();
   Registry.Reset();
-  LogLines.reset();
+  LogLines.Reset();
   for (auto& list : CategoryLists) list.clear();
-}
-
-HRESULT TVqAPI::QueryInterface(const IID& iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (framework::SameGUID(iid, IID_IVqAPI) || framework::SameGUID(iid, NoGUID)) {
-    *object = static_cast<IVqAPI*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG TVqAPI::AddRef() { return ++ref_count_; }
-
-ULONG TVqAPI::Release() {
-  const ULONG count = --ref_count_;
-  if (count == 0) delete this;
-  return count;
 }
 
 VqBool TVqAPI::SameGUID(GUID a, GUID b) { return framework::SameGUID(a, b) ? 1 : 0; }
@@ -397,15 +378,17 @@ HRESULT TVqAPI::EnumInterfaces(TVqEnumInterfacesEvent event) {
   });
 }
 
-HRESULT TVqAPI::GetLog(IUnknown** lines) {
-  if (lines != nullptr) *lines = nullptr;
-  return SafeCall([] { throw VqPendingError::For("GetLog"); });
+HRESULT TVqAPI::GetLog(IVqStringList** lines) {
+  if (lines == nullptr) return E_POINTER;
+  *lines = LogLines.get();
+  if (*lines != nullptr) (*lines)->AddRef();
+  return S_OK;
 }
 
 void TVqAPI::Log(BSTR text, VqBool verbose) { AddLogLine(Bstr::BstrToUtf8(text), verbose != 0); }
 
 void TVqAPI::AddLogLine(const std::string& text, bool verbose) {
-  if (LogLines == nullptr || (verbose && !VerboseLog)) return;
+  if (!LogLines || (verbose && !VerboseLog)) return;
   std::string line = FirstChars(text, kLogLineChars) + " ";
   if (clock_ != nullptr) {
     const platform::LocalTime now = clock_->LocalNow();
@@ -414,12 +397,12 @@ void TVqAPI::AddLogLine(const std::string& text, bool verbose) {
                   now.day, now.hour, now.minute, now.second);
     line += stamp;
   }
-  LogLines->insert(LogLines->begin(), std::move(line));
-  if (LogLines->size() > kLogLines) LogLines->resize(kLogLines);
+  LogLines->Insert(0, std::move(line));
+  LogLines->Truncate(kLogLines);
 }
 
 std::vector<std::string> TVqAPI::LogLinesCopy() const {
-  return LogLines != nullptr ? *LogLines : std::vector<std::string>{};
+  return LogLines ? LogLines->Lines() : std::vector<std::string>{};
 }
 
 ScopedVqAPI::ScopedVqAPI(const VqApiSettings& settings)

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "framework/api/com_support.h"
+#include "framework/api/counted_object.h"
 #include "framework/api/package_table.h"
 #include "framework/api/sorted_tree_client.h"
+#include "framework/api/string_list.h"
 #include "framework/api/vq_api_intf.h"
 
 namespace platform {
@@ -50,16 +52,12 @@ struct VqApiSettings {
   platform::Ui* ui = nullptr;
 };
 
-class TVqAPI : public IVqAPI, private PackageListener {
+class TVqAPI : public VqCountedObject<IVqAPI, IID_IVqAPI>, private PackageListener {
  public:
   explicit TVqAPI(const VqApiSettings& settings);
   TVqAPI(const TVqAPI&) = delete;
   TVqAPI& operator=(const TVqAPI&) = delete;
   virtual ~TVqAPI();
-
-  HRESULT VQ_STDCALL QueryInterface(const IID& iid, void** object) override;
-  ULONG VQ_STDCALL AddRef() override;
-  ULONG VQ_STDCALL Release() override;
 
   uint16_t VQ_STDCALL GetVersion() override { return 2; }
   VqBool VQ_STDCALL GetAutoLoadPackages() override { return AutoLoadPackages ? 1 : 0; }
@@ -87,10 +85,10 @@ class TVqAPI : public IVqAPI, private PackageListener {
   void VQ_STDCALL GetCreatingIID(GUID* iid) override;
   HRESULT VQ_STDCALL EnumPackages(TVqEnumPackagesEvent event) override;
   HRESULT VQ_STDCALL EnumInterfaces(TVqEnumInterfacesEvent event) override;
-  HRESULT VQ_STDCALL GetLog(IUnknown** lines) override;
+  HRESULT VQ_STDCALL GetLog(IVqStringList** lines) override;
   void VQ_STDCALL Log(BSTR text, VqBool verbose) override;
   void VQ_STDCALL SetVerboseLog(VqBool value) override { VerboseLog = value != 0; }
-  void VQ_STDCALL FreeLog() override { LogLines.reset(); }
+  void VQ_STDCALL FreeLog() override { LogLines.Reset(); }
 
   // The record of a registered IID, or null.
   rInterface* FindRecord(const GUID& iid);
@@ -109,7 +107,6 @@ class TVqAPI : public IVqAPI, private PackageListener {
   // Drops the factories of a package whose library is gone.
   void PackageUnloaded(const GUID& package_id) override;
 
-  ULONG ref_count_ = 0;
   platform::MessageBoxes* message_boxes_;
   platform::Clock* clock_;
 
@@ -124,7 +121,7 @@ class TVqAPI : public IVqAPI, private PackageListener {
   PackageTable Packages;
   SortedTreeClient Registry;
   std::array<std::vector<GUID>, 6> CategoryLists;
-  std::unique_ptr<std::vector<std::string>> LogLines;
+  ComPtr<TVqStringList> LogLines;
   bool VerboseLog = false;
 };
 

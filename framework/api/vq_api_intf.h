@@ -3,6 +3,7 @@
 // The API object's interface, reached by the program and its module libraries through the
 // global VqAPI. Operations that can fail return an HRESULT (CheckResult raises it again).
 
+#include "framework/api/string_list_intf.h"
 #include "framework/api/vq_guids.h"
 
 namespace framework {
@@ -53,8 +54,9 @@ struct IVqAPI : IUnknown {
   virtual void VQ_STDCALL GetCreatingIID(GUID* iid) = 0;
   virtual HRESULT VQ_STDCALL EnumPackages(TVqEnumPackagesEvent event) = 0;
   virtual HRESULT VQ_STDCALL EnumInterfaces(TVqEnumInterfacesEvent event) = 0;
-  // The log's lines, newest first, as an interface of their own.
-  virtual HRESULT VQ_STDCALL GetLog(IUnknown** lines) = 0;
+  // The log's own list, newest line first, with a reference for the caller; null after FreeLog.
+  // The list goes on filling while the caller holds it.
+  virtual HRESULT VQ_STDCALL GetLog(IVqStringList** lines) = 0;
   virtual void VQ_STDCALL Log(BSTR text, VqBool verbose) = 0;
   virtual void VQ_STDCALL SetVerboseLog(VqBool value) = 0;
   virtual void VQ_STDCALL FreeLog() = 0;

@@ -237,7 +237,7 @@ TEST_F(VqApiTest, EnumeratesInterfacesInRegistryOrder) {
   EXPECT_EQ(api().EnumInterfaces(TVqEnumInterfacesEvent{nullptr, nullptr}), S_OK);
 }
 
-TEST_F(VqApiTest, BasicsAndOperationsNotBuiltYet) {
+TEST_F(VqApiTest, Basics) {
   EXPECT_EQ(api().GetVersion(), 2);
   EXPECT_EQ(api().GetAutoLoadPackages(), 0);
   EXPECT_EQ(api().SameGUID(kWidgetIID, kWidgetIID), 1);
@@ -247,9 +247,61 @@ TEST_F(VqApiTest, BasicsAndOperationsNotBuiltYet) {
   // Without a module loader no library loads.
   EXPECT_EQ(api().LoadPackage(kPackageID, file.get(), &loaded), S_OK);
   EXPECT_TRUE(SameGUID(loaded, NoGUID));
-  ComPtr<IUnknown> lines;
-  EXPECT_EQ(api().GetLog(lines.Put()), kVqPendingError);
-  EXPECT_EQ(Bstr::Attach(VqTakeErrorText()).ToUtf8(), "GetLog: not available yet");
+}
+
+std::vector<std::string> ReadList(IVqStringList& list) {
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < list.GetCount(); ++i) {
+    Bstr line;
+    CheckResult(list.GetString(i, line.Put()));
+    lines.push_back(line.ToUtf8());
+  }
+  return lines;
+}
+
+TEST_F(VqApiTest, GetLogHandsOutTheLogListItself) {
+  const Bstr first("pierwsza"), second("druga: zażółć");
+  api().Log(first.get(), 0);
+  ComPtr<IVqStringList> lines;
+  ASSERT_EQ(api().GetLog(lines.Put()), S_OK);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(ReadList(*lines), (std::vector<std::string>{std::string("pierwsza") + kStamp}));
+  // The same list, filled on: a later line shows through the reference already handed out.
+  api().Log(second.get(), 0);
+  EXPECT_EQ(ReadList(*lines), api().LogLinesCopy());
+  EXPECT_EQ(ReadList(*lines)[0], std::string("druga: zażółć") + kStamp);
+  ComPtr<IVqStringList> again;
+  ASSERT_EQ(api().GetLog(again.Put()), S_OK);
+  EXPECT_EQ(again.get(), lines.get());
+  EXPECT_TRUE(lines.As<IVqStringList>(IID_IVqStringList));
+  EXPECT_FALSE(lines.As<IVqSortedTree>(IID_IVqSortedTree));
+
+  // An index outside the list is an error with the list's text, and no text is handed out.
+  for (int32_t index : {-1, 2}) {
+    BSTR text = SysAllocStringLen(nullptr, 0);
+    Bstr guard = Bstr::Attach(text);
+    EXPECT_EQ(lines->GetString(index, guard.Put()), E_FAIL);
+    EXPECT_EQ(guard.get(), nullptr);
+    EXPECT_EQ(Bstr::Attach(VqTakeErrorText()).ToUtf8(),
+              "List index out of bounds (" + std::to_string(index) + ")");
+  }
+  EXPECT_EQ(api().GetLog(nullptr), E_POINTER);
+}
+
+TEST_F(VqApiTest, AListHeldPastFreeLogAndTheApiObjectStaysReadable) {
+  const Bstr text("wpis");
+  api().Log(text.get(), 0);
+  ComPtr<IVqStringList> lines;
+  CheckResult(api().GetLog(lines.Put()));
+  api().FreeLog();
+  ComPtr<IVqStringList> none;
+  ASSERT_EQ(api().GetLog(none.Put()), S_OK);
+  EXPECT_FALSE(none);
+  // The caller's reference keeps the list: nothing freed twice, nothing written into it.
+  api().Log(text.get(), 0);
+  EXPECT_EQ(ReadList(*lines), (std::vector<std::string>{std::string("wpis") + kStamp}));
+  scope_.reset();
+  EXPECT_EQ(lines->GetCount(), 1);
 }
 
 TEST_F(VqApiTest, FactoryObjectsLockTheirPackage) {

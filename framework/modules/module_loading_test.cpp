@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/api/com_support.h"
 #include "framework/api/log_format.h"
@@ -105,6 +106,26 @@ TEST_F(ModuleLoadingTest, ExplicitLoadsOfLibrariesWithoutGuid) {
   CheckResult(api().UnloadPackage(loaded, &unloaded));
   EXPECT_EQ(unloaded, 1);
   EXPECT_EQ(LogCount("Library unloaded."), 1);
+}
+
+TEST_F(ModuleLoadingTest, ALibraryReadsTheProgramsLogThroughTheApiObject) {
+  const Bstr marker("Zażółć gęślą jaźń");
+  api().Log(marker.get(), 0);
+  const std::vector<std::string> before = api().LogLinesCopy();
+  ASSERT_TRUE(before[0].starts_with("Zażółć gęślą jaźń "));
+  GUID loaded = NoGUID;
+  CheckResult(api().LoadPackage(NoGUID, Bstr("VqLogReader.zpk").get(), &loaded));
+  EXPECT_FALSE(SameGUID(loaded, NoGUID));
+  // Newest first: the load's own line, then the line the library wrote while it initialized.
+  const std::vector<std::string> after = api().LogLinesCopy();
+  ASSERT_EQ(after.size(), before.size() + 2);
+  EXPECT_TRUE(after[0].starts_with(PadLeft("Load library succesfull.", 30) + " "));
+  EXPECT_TRUE(after[1].starts_with("VqLogReader: " + std::to_string(before.size()) +
+                                   " lines, newest: " + before[0] + " "))
+      << after[1];
+  VqBool unloaded = 0;
+  CheckResult(api().UnloadPackage(loaded, &unloaded));
+  EXPECT_EQ(unloaded, 1);
 }
 
 }  // namespace

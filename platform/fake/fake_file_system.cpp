@@ -45,6 +45,20 @@ std::u16string Widen(const std::string& text) {
   return wide;
 }
 
+class FakeInstanceLock : public InstanceLock {
+ public:
+  FakeInstanceLock(FakeFileSystem& files, std::string path)
+      : files_(files), path_(std::move(path)) {}
+  ~FakeInstanceLock() override {
+    files_.held_locks.erase(path_);
+    files_.files.erase(path_);
+  }
+
+ private:
+  FakeFileSystem& files_;
+  std::string path_;
+};
+
 }  // namespace
 
 std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path) {
@@ -268,6 +282,31 @@ std::optional<std::string> FakeFileSystem::CreateTempFile(const std::string& fol
     return path;
   }
   return std::nullopt;
+}
+
+bool FakeFileSystem::CreateNewFolder(const std::string& path) {
+  std::string folder = WithoutTrailingSeparators(path);
+  if (failing_paths.contains(folder) || Attributes(folder)) return false;
+  folders.insert(folder);
+  return true;
+}
+
+bool FakeFileSystem::CreateNewFile(const std::string& path) {
+  if (failing_paths.contains(path) || Attributes(path)) return false;
+  files[path] = "";
+  return true;
+}
+
+bool FakeFileSystem::CopyFileReplacing(const std::string& source, const std::string& target) {
+  auto bytes = ReadFile(source);
+  return bytes && WriteFile(target, *bytes);
+}
+
+std::unique_ptr<InstanceLock> FakeFileSystem::LockInstance(const std::string& path) {
+  if (held_locks.contains(path) || failing_paths.contains(path)) return nullptr;
+  held_locks.insert(path);
+  files[path] = "";
+  return std::make_unique<FakeInstanceLock>(*this, path);
 }
 
 }  // namespace platform

@@ -51,6 +51,13 @@ class FakeFileSystem : public FileSystem {
   // must exist.
   std::optional<std::string> CreateTempFile(const std::string& folder,
                                             const std::string& prefix) override;
+  std::string TempPath() override { return temp_path; }
+  bool CreateNewFolder(const std::string& path) override;
+  bool CreateNewFile(const std::string& path) override;
+  bool CopyFileReplacing(const std::string& source, const std::string& target) override;
+  // Instance locks are shared by every run that uses the same object, as by the processes of
+  // one machine.
+  std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -76,6 +83,9 @@ class FakeFileSystem : public FileSystem {
 
   // Kind of each drive by its first letter (upper case); any other drive is fixed.
   std::map<char, int> drive_types;
+  std::string temp_path = "C:\\TEMP\\";
+  // Lock files held now.
+  std::set<std::string> held_locks;
 
  private:
   std::mutex redirection_lock_;

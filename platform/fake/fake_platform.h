@@ -40,7 +40,7 @@ class FakePlatform {
   FakeUi ui;
   FakeTaskbar taskbar;
   FakeInstaller installer;
-  FakeStartupSystem startup_system{file_system};
+  FakeStartupSystem startup_system;
   FakeArchiveLibrary archive_library;
   FakeMessageBoxes message_boxes;
   FakeModuleLoader module_loader;

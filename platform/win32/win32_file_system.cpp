@@ -50,6 +50,16 @@ RedirectionRevert RedirectionRevertFunction() {
   return SystemFunction<RedirectionRevert>("kernel32.dll", "Wow64RevertWow64FsRedirection");
 }
 
+// Held open without sharing and deleted on close: the system closes it when the process ends,
+// however it ends, so no stale file can block a later run.
+class Win32InstanceLock : public InstanceLock {
+ public:
+  explicit Win32InstanceLock(Handle file) : file_(std::move(file)) {}
+
+ private:
+  Handle file_;
+};
+
 }  // namespace
 
 std::optional<std::string> Win32FileSystem::ReadFile(const std::string& path) {
@@ -270,6 +280,34 @@ std::optional<std::string> Win32FileSystem::CreateTempFile(const std::string& fo
   char path[MAX_PATH + 1] = {};
   if (GetTempFileNameA(folder.c_str(), prefix.c_str(), 0, path) == 0) return std::nullopt;
   return std::string(path);
+}
+
+std::string Win32FileSystem::TempPath() {
+  char path[MAX_PATH] = {};
+  DWORD length = GetTempPathA(MAX_PATH, path);
+  if (length == 0 || length >= MAX_PATH) return std::string();
+  return std::string(path, length);
+}
+
+bool Win32FileSystem::CreateNewFolder(const std::string& path) {
+  return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+}
+
+bool Win32FileSystem::CreateNewFile(const std::string& path) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.valid();
+}
+
+bool Win32FileSystem::CopyFileReplacing(const std::string& source, const std::string& target) {
+  return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
+}
+
+std::unique_ptr<InstanceLock> Win32FileSystem::LockInstance(const std::string& path) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (!file.valid()) return nullptr;
+  return std::make_unique<Win32InstanceLock>(std::move(file));
 }
 
 }  // namespace platform

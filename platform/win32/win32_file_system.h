@@ -34,6 +34,11 @@ class Win32FileSystem : public FileSystem {
   int DriveType(const std::string& path) override;
   std::optional<std::string> CreateTempFile(const std::string& folder,
                                             const std::string& prefix) override;
+  std::string TempPath() override;
+  bool CreateNewFolder(const std::string& path) override;
+  bool CreateNewFile(const std::string& path) override;
+  bool CopyFileReplacing(const std::string& source, const std::string& target) override;
+  std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
 };
 
 }  // namespace platform

@@ -245,5 +245,38 @@ TEST(Win32FileSystemTest, RedirectionSwitchesPerThread) {
   EXPECT_EQ(PeMachine(kernel32), 0x14Cu);
 }
 
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST(Win32FileSystemTest, NewFoldersAndFilesAreCreatedOnce) {
+  TempFolder temp("startup_new");
+  Win32FileSystem system;
+  EXPECT_TRUE(system.CreateNewFolder(temp.path() + "qex1"));
+  EXPECT_FALSE(system.CreateNewFolder(temp.path() + "qex1"));
+  EXPECT_TRUE(system.CreateNewFile(temp.path() + "lang1.loc"));
+  EXPECT_FALSE(system.CreateNewFile(temp.path() + "lang1.loc"));
+  EXPECT_FALSE(system.CreateNewFolder(temp.path() + "missing\\qex1"));
+  ASSERT_TRUE(WriteTestFile(temp.path() + "a.msi", "package"));
+  EXPECT_TRUE(system.CopyFileReplacing(temp.path() + "a.msi", temp.path() + "qex1\\a.msi"));
+  EXPECT_FALSE(system.CopyFileReplacing(temp.path() + "none.msi", temp.path() + "qex1\\none.msi"));
+  std::string temp_path = system.TempPath();
+  ASSERT_FALSE(temp_path.empty());
+  EXPECT_EQ(temp_path.back(), '\\');
+}
+
+TEST(Win32FileSystemTest, InstanceLockHoldsUntilReleasedAndIgnoresAStaleFile) {
+  TempFolder temp("startup_lock");
+  Win32FileSystem system;
+  std::string marker = temp.path() + "{PACKAGE}.qex";
+  ASSERT_TRUE(WriteTestFile(marker, ""));  // left by a run that crashed
+  auto first = system.LockInstance(marker);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(system.LockInstance(marker), nullptr);
+  first.reset();
+  EXPECT_FALSE(Exists(marker));
+  EXPECT_NE(system.LockInstance(marker), nullptr);
+}
+
 }  // namespace
 }  // namespace platform

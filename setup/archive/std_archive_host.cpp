@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "setup/archive/byte_stream.h"
+#include "unicode/utf8.h"
 
 namespace qex::archive {
 
@@ -83,7 +84,7 @@ class StdTarget : public ExtractTarget {
  private:
   fs::path Full(const EntryPath& path) const {
     fs::path full = root_;
-    for (const std::u16string& component : path) full /= Utf16ToUtf8(component);
+    for (const std::u16string& component : path) full /= unicode::Utf16ToUtf8(component);
     return full;
   }
 
@@ -106,55 +107,10 @@ std::unique_ptr<ExtractTarget> StdArchiveHost::OpenTarget(const std::string& fol
   return std::make_unique<StdTarget>(fs::path(folder));
 }
 
-std::string StdArchiveHost::ToAnsi(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string StdArchiveHost::ToAnsi(std::u16string_view text) { return unicode::Utf16ToUtf8(text); }
 
-std::u16string StdArchiveHost::FromAnsi(std::string_view text) { return Utf8ToUtf16(text); }
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<uint8_t>(text[i]);
-    const int extra = byte < 0x80 ? 0 : byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
-    uint32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
-    ++i;
-    for (int k = 0; k < extra && i < text.size(); ++k, ++i) {
-      c = (c << 6) | (static_cast<uint8_t>(text[i]) & 0x3F);
-    }
-    if (c >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-  }
-  return out;
+std::u16string StdArchiveHost::FromAnsi(std::string_view text) {
+  return unicode::Utf8ToUtf16(text);
 }
 
 }  // namespace qex::archive

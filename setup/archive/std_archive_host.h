@@ -14,7 +14,4 @@ class StdArchiveHost : public ArchiveHost {
   std::u16string FromAnsi(std::string_view text) override;
 };
 
-std::string Utf16ToUtf8(std::u16string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
-
 }  // namespace qex::archive

@@ -7,6 +7,7 @@
 
 #include "setup/text/number_text.h"
 #include "setup/text/text.h"
+#include "unicode/utf8.h"
 
 namespace qex {
 
@@ -70,42 +71,6 @@ std::string HexBytes(std::string_view bytes) {
   return out;
 }
 
-// Malformed sequences give "?" for their first byte.
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80    ? 0
-                      : lead >= 0xF8 ? -1
-                      : lead >= 0xF0 ? 3
-                      : lead >= 0xE0 ? 2
-                      : lead >= 0xC0 ? 1
-                                     : -1;
-    uint32_t code = extra <= 0 ? lead : lead & (0x3F >> extra);
-    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (!ok || code > 0x10FFFF) {
-      out.push_back(u'?');
-      ++i;
-      continue;
-    }
-    i += static_cast<size_t>(extra) + 1;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(code));
-    }
-  }
-  return out;
-}
-
 std::string Narrow(std::u16string_view units) {
   std::string out;
   for (char16_t unit : units) out.push_back(unit < 256 ? static_cast<char>(unit) : '?');
@@ -128,7 +93,7 @@ constexpr PropertyType kUntypedNil{K::kComponent, "TComponent"};
 
 std::string NarrowText(const FormValue& value) {
   if (value.type == TValueType::vaWString) return Narrow(value.wide);
-  if (value.type == TValueType::vaUTF8String) return Narrow(Utf8ToUtf16(value.text));
+  if (value.type == TValueType::vaUTF8String) return Narrow(unicode::Utf8ToUtf16(value.text));
   return value.text;
 }
 

@@ -35,7 +35,7 @@ std::string PatchFile(RunContext& ctx) { return ctx.SupportFolder + ctx.BaseName
 bool TakeSingleInstanceLock(RunContext& ctx) {
   if (!ConstantIsTrue(ctx, "#SINGLEINSTANCE#")) return true;
   const std::string marker = ctx.TempFolder + ctx.Script.PackageCode + ".qex";
-  ctx.SingleInstanceLock = ctx.seams.startup_system->LockInstance(marker);
+  ctx.SingleInstanceLock = ctx.seams.file_system->LockInstance(marker);
   return ctx.SingleInstanceLock != nullptr;
 }
 

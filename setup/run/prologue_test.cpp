@@ -120,7 +120,7 @@ TEST_F(PrologueTest, SecondInstanceEndsWithACodeAndALogLine) {
   ctx.Script.CompileConstants = {"SINGLEINSTANCE", "True"};
   ASSERT_TRUE(RunIt());
   const std::string marker = std::string("C:\\TEMP\\") + kPackageCode + ".qex";
-  EXPECT_TRUE(fake.startup_system.held_locks.contains(marker));
+  EXPECT_TRUE(fake.file_system.held_locks.contains(marker));
 
   RunContext second(fake.Seams());
   second.Script = ctx.Script;

@@ -128,7 +128,7 @@ void CopyPackageFile(RunContext& ctx, const std::string& extension) {
   const std::string source = ctx.ExeFolder + ctx.BaseName + extension;
   if (!FileExistsAnsi(ctx, source)) return;
   const std::string target = ctx.SupportFolder + ctx.BaseName + extension;
-  if (ctx.seams.startup_system->CopyFileReplacing(source, target)) {
+  if (ctx.seams.file_system->CopyFileReplacing(source, target)) {
     ctx.seams.file_system->SetAttributes(target, platform::kFileAttributeNormal);
   } else {
     WriteDebugLog(ctx, "Unable to copy " + source);
@@ -220,7 +220,7 @@ int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
   ctx.SupportFolder.clear();
   ctx.ExeFolder = AddBackslash(ExtractFilePath(exe));
   ctx.BaseName = ExtractFileNameNoExt(exe);
-  ctx.TempFolder = AddBackslash(ctx.seams.startup_system->TempPath());
+  ctx.TempFolder = AddBackslash(ctx.seams.file_system->TempPath());
   ForceDirectoriesAnsi(ctx, ctx.TempFolder);
 
   LoadLanguageFile(ctx);

@@ -27,7 +27,7 @@ std::string FirstCreated(RunContext& ctx, const std::string& base, const std::st
 std::string CreateUniqueFolder(RunContext& ctx, const std::string& folder,
                                const std::string& prefix) {
   std::string path = FirstCreated(ctx, folder + prefix, "", [&ctx](const std::string& p) {
-    return ctx.seams.startup_system->CreateNewFolder(p);
+    return ctx.seams.file_system->CreateNewFolder(p);
   });
   return path + "\\";
 }
@@ -35,7 +35,7 @@ std::string CreateUniqueFolder(RunContext& ctx, const std::string& folder,
 std::string CreateUniqueFile(RunContext& ctx, const std::string& folder, const std::string& stem,
                              const std::string& extension) {
   return FirstCreated(ctx, folder + stem, extension, [&ctx](const std::string& p) {
-    return ctx.seams.startup_system->CreateNewFile(p);
+    return ctx.seams.file_system->CreateNewFile(p);
   });
 }
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/win32_startup_system.h"
+#include "platform/win32/win32_file_system.h"
 #include "setup/dialogs/win32/window_finder.h"
 #include "tests/e2e/setup_folder.h"
 
@@ -178,7 +178,7 @@ TEST(SetupRunTest, SecondInstanceEndsWithACodeAndALogLine) {
   SetupFolder setup("e2e_single");
   setup.Pack(std::string(kSource) + "\n[constants]\nSINGLEINSTANCE = TRUE\n");
   setup.AddResource("good.res");
-  platform::Win32StartupSystem system;
+  platform::Win32FileSystem system;
   auto running = system.LockInstance(setup.temp() + "{AAAAAAAA-2222-3333-4444-555555555555}.qex");
   ASSERT_NE(running, nullptr);
   EXPECT_EQ(setup.Run(), 1618u);

@@ -3,6 +3,7 @@
 #include "setup/system/file_checks.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/system/xml/xml_reader.h"
+#include "unicode/utf8.h"
 
 namespace qex {
 
@@ -20,11 +21,11 @@ std::optional<std::string> LocaleCodePages::FromUtf16(std::u16string_view text,
 
 std::string AnsiToUtf8(RunContext& ctx, std::string_view ansi) {
   // The system's conversion never gives a lone surrogate.
-  return Utf16ToUtf8(ctx.seams.locale->AnsiToUtf16(ansi)).value_or(std::string());
+  return unicode::Utf16ToUtf8Strict(ctx.seams.locale->AnsiToUtf16(ansi)).value_or(std::string());
 }
 
 std::string Utf8ToAnsi(RunContext& ctx, std::string_view utf8) {
-  const auto wide = Utf8ToUtf16(utf8);
+  const auto wide = unicode::Utf8ToUtf16Strict(utf8);
   return wide ? ctx.seams.locale->Utf16ToAnsi(*wide) : std::string();
 }
 

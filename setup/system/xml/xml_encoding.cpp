@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "unicode/utf8.h"
+
 namespace qex {
 namespace {
 
@@ -62,94 +64,11 @@ std::optional<XmlEncoding> EncodingForName(std::string_view name) {
   return std::nullopt;
 }
 
-void AppendUtf8(uint32_t code_point, std::string& out) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
-
-std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = 0;
-    uint32_t code_point = 0;
-    uint32_t minimum = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code_point = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code_point = lead & 0x1F;
-      minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code_point = lead & 0x0F;
-      minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code_point = lead & 0x07;
-      minimum = 0x10000;
-    } else {
-      return std::nullopt;
-    }
-    if (text.size() - i < static_cast<size_t>(length)) return std::nullopt;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      code_point = (code_point << 6) | (next & 0x3F);
-    }
-    if (code_point < minimum || code_point > 0x10FFFF ||
-        (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    if (code_point >= 0x10000) {
-      code_point -= 0x10000;
-      out += static_cast<char16_t>(0xD800 | (code_point >> 10));
-      out += static_cast<char16_t>(0xDC00 | (code_point & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(code_point);
-    }
-    i += length;
-  }
-  return out;
-}
-
-std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t unit = text[i];
-    if (unit >= 0xDC00 && unit <= 0xDFFF) return std::nullopt;
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
-        return std::nullopt;
-      }
-      unit = 0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    AppendUtf8(unit, out);
-  }
-  return out;
-}
-
 std::optional<std::string> DecodeText(std::string_view bytes, const XmlEncoding& encoding,
                                       CodePageConverter& converter) {
   switch (encoding.kind) {
     case XmlEncoding::Kind::kUtf8:
-      if (!Utf8ToUtf16(bytes)) return std::nullopt;
+      if (!unicode::Utf8ToUtf16Strict(bytes)) return std::nullopt;
       return std::string(bytes);
     case XmlEncoding::Kind::kUtf16Le:
     case XmlEncoding::Kind::kUtf16Be: {
@@ -162,13 +81,13 @@ std::optional<std::string> DecodeText(std::string_view bytes, const XmlEncoding&
         wide[i] = little ? static_cast<char16_t>(first | (second << 8))
                          : static_cast<char16_t>((first << 8) | second);
       }
-      return Utf16ToUtf8(wide);
+      return unicode::Utf16ToUtf8Strict(wide);
     }
     case XmlEncoding::Kind::kCodePage: {
       if (bytes.empty()) return std::string();
       const auto wide = converter.ToUtf16(bytes, encoding.code_page);
       if (!wide || wide->empty()) return std::nullopt;
-      return Utf16ToUtf8(*wide);
+      return unicode::Utf16ToUtf8Strict(*wide);
     }
   }
   return std::nullopt;
@@ -177,10 +96,10 @@ std::optional<std::string> DecodeText(std::string_view bytes, const XmlEncoding&
 std::optional<std::string> EncodeText(std::string_view utf8, const XmlEncoding& encoding,
                                       CodePageConverter& converter) {
   if (encoding.kind == XmlEncoding::Kind::kUtf8) {
-    if (!Utf8ToUtf16(utf8)) return std::nullopt;
+    if (!unicode::Utf8ToUtf16Strict(utf8)) return std::nullopt;
     return std::string(utf8);
   }
-  const auto wide = Utf8ToUtf16(utf8);
+  const auto wide = unicode::Utf8ToUtf16Strict(utf8);
   if (!wide) return std::nullopt;
   if (encoding.kind == XmlEncoding::Kind::kCodePage) {
     if (wide->empty()) return std::string();

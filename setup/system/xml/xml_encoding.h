@@ -24,12 +24,6 @@ class CodePageConverter {
 // UTF-16 is little-endian with a byte-order mark.
 std::optional<XmlEncoding> EncodingForName(std::string_view name);
 
-// Strict conversions: nullopt for malformed UTF-8 or an unpaired surrogate.
-std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
-std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(uint32_t code_point, std::string& out);
-
 // Text in the encoding (without its byte-order mark) as UTF-8, and back. nullopt when the bytes
 // or the text do not fit the encoding.
 std::optional<std::string> DecodeText(std::string_view bytes, const XmlEncoding& encoding,

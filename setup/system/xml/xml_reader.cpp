@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "unicode/utf8.h"
+
 namespace qex {
 namespace {
 
@@ -43,7 +45,7 @@ std::string NormalizedLineEnds(std::string_view text) {
 
 // Refuses characters XML does not allow (valid UTF-8 is given).
 void CheckCharacters(std::string_view text) {
-  const auto wide = Utf8ToUtf16(text);
+  const auto wide = unicode::Utf8ToUtf16Strict(text);
   for (char16_t unit : *wide) {
     if (unit >= 0xD800 && unit <= 0xDFFF) continue;
     if (!IsXmlChar(unit)) Fail("character not allowed in XML: " + std::to_string(unit));
@@ -196,7 +198,7 @@ class Parser {
           !IsXmlChar(code_point)) {
         Fail("bad character reference");
       }
-      AppendUtf8(code_point, out);
+      unicode::AppendUtf8(out, code_point);
     } else {
       Fail("undefined entity \"" + std::string(name) + "\"");
     }

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "unicode/utf8.h"
+
 namespace qex {
 namespace {
 
@@ -44,7 +46,7 @@ class Writer {
         if (Encodable(character)) {
           out_ += character;
         } else {
-          const auto wide = Utf8ToUtf16(character);
+          const auto wide = unicode::Utf8ToUtf16Strict(character);
           uint32_t code_point = wide && !wide->empty() ? (*wide)[0] : 0xFFFD;
           if (wide && wide->size() == 2) {
             code_point = 0x10000 + ((code_point - 0xD800) << 10) + ((*wide)[1] - 0xDC00);
