@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,15 @@ inline constexpr int kDriveFixed = 3;
 inline constexpr int kDriveRemote = 4;
 inline constexpr int kDriveCdRom = 5;
 inline constexpr int kDriveRamDisk = 6;
+
+// A file opened for reading only; closed when destroyed.
+class ReadOnlyFile {
+ public:
+  virtual ~ReadOnlyFile() = default;
+  // Up to `size` bytes from the current position on: empty at the end of the file, nullopt when
+  // reading fails.
+  virtual std::optional<std::string> Read(size_t size) = 0;
+};
 
 // Files and folders as the setup engine sees them. Paths are ANSI byte strings.
 class FileSystem {
@@ -96,6 +106,15 @@ class FileSystem {
   // full path; nullopt when none can be created.
   virtual std::optional<std::string> CreateTempFile(const std::string& folder,
                                                     const std::string& prefix) = 0;
+  // Opens an existing file for reading only; others may read and write it meanwhile. nullptr
+  // when it cannot be opened.
+  virtual std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) = 0;
+  // A value of an INI file as the system's profile functions read it: `default_value` (less
+  // trailing blanks) when the file, the section or the key is missing, and at most
+  // `buffer_size` - 1 bytes.
+  virtual std::string ReadIniValue(const std::string& file, const std::string& section,
+                                   const std::string& key, const std::string& default_value,
+                                   size_t buffer_size) = 0;
 };
 
 }  // namespace platform

@@ -34,6 +34,10 @@ class Win32FileSystem : public FileSystem {
   int DriveType(const std::string& path) override;
   std::optional<std::string> CreateTempFile(const std::string& folder,
                                             const std::string& prefix) override;
+  std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) override;
+  std::string ReadIniValue(const std::string& file, const std::string& section,
+                           const std::string& key, const std::string& default_value,
+                           size_t buffer_size) override;
 };
 
 }  // namespace platform

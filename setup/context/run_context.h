@@ -15,6 +15,7 @@
 #include "setup/context/message_table.h"
 #include "setup/context/parameter_translations.h"
 #include "setup/context/prologue_state.h"
+#include "setup/context/text_file_reader.h"
 #include "setup/context/variable_manager.h"
 
 namespace qex {
@@ -138,6 +139,9 @@ struct RunContext {
   std::mutex Wow64Lock;
   std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
   TaskbarMemory Taskbar;
+  // The text file "Read from Text File" reads line by line; none while no file is open.
+  // FinishRun drops it.
+  std::unique_ptr<TextFileReader> OpenReadFile;
 };
 
 }  // namespace qex
