@@ -44,6 +44,15 @@ class InstanceLock {
   virtual ~InstanceLock() = default;
 };
 
+// A file opened for reading only; closed when destroyed.
+class ReadOnlyFile {
+ public:
+  virtual ~ReadOnlyFile() = default;
+  // Up to `size` bytes from the current position on: empty at the end of the file, nullopt when
+  // reading fails.
+  virtual std::optional<std::string> Read(size_t size) = 0;
+};
+
 // Files and folders as the setup engine sees them. Paths are ANSI byte strings; the `Wide` forms
 // take UTF-16, which the console program uses for its UTF-8 paths.
 class FileSystem {
@@ -118,6 +127,15 @@ class FileSystem {
   // Takes the lock file `path` for this process alone; the file goes away with the lock. Null
   // while another running process holds it; a file a crashed process left behind does not block.
   virtual std::unique_ptr<InstanceLock> LockInstance(const std::string& path) = 0;
+  // Opens an existing file for reading only; others may read and write it meanwhile. nullptr
+  // when it cannot be opened.
+  virtual std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) = 0;
+  // A value of an INI file as the system's profile functions read it: `default_value` (less
+  // trailing blanks) when the file, the section or the key is missing, and at most
+  // `buffer_size` - 1 bytes.
+  virtual std::string ReadIniValue(const std::string& file, const std::string& section,
+                                   const std::string& key, const std::string& default_value,
+                                   size_t buffer_size) = 0;
 };
 
 }  // namespace platform

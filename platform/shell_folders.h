@@ -27,6 +27,8 @@ class ShellFolders {
                                                           uint32_t registry_view) = 0;
   // The Windows folder, without trailing backslash.
   virtual std::string WindowsFolder() = 0;
+  // The system folder (System32), without trailing backslash; empty when it cannot be given.
+  virtual std::string SystemFolder() = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/fake/fake_file_system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -59,10 +60,86 @@ class FakeInstanceLock : public InstanceLock {
   std::string path_;
 };
 
+class FakeReadOnlyFile : public ReadOnlyFile {
+ public:
+  FakeReadOnlyFile(FakeFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+    ++fs_.open_read_files;
+  }
+  FakeReadOnlyFile(const FakeReadOnlyFile&) = delete;
+  FakeReadOnlyFile& operator=(const FakeReadOnlyFile&) = delete;
+  ~FakeReadOnlyFile() override { --fs_.open_read_files; }
+
+  std::optional<std::string> Read(size_t size) override {
+    auto it = fs_.files.find(path_);
+    if (it == fs_.files.end() || fs_.failing_paths.contains(path_)) return std::nullopt;
+    const std::string& bytes = it->second;
+    const size_t start = std::min(position_, bytes.size());
+    std::string chunk = bytes.substr(start, size);
+    position_ = start + chunk.size();
+    return chunk;
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string path_;
+  size_t position_ = 0;
+};
+
+// White space as the profile functions trim it (the end-of-file mark included).
+bool IsProfileSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0x1A;
+}
+
+std::string_view TrimProfileSpace(std::string_view text) {
+  while (!text.empty() && IsProfileSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsProfileSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool SameAsciiText(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// The value of `key` in the first section named `section`; nullopt when there is none.
+std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+  bool in_section = false;
+  bool section_seen = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = TrimProfileSpace(text.substr(start, end - start));
+    start = end + 1;
+    if (line.starts_with('[')) {
+      const size_t close = line.rfind(']');
+      if (close == std::string_view::npos) continue;
+      if (section_seen) return std::nullopt;
+      in_section = SameAsciiText(line.substr(1, close - 1), section);
+      section_seen = in_section;
+      continue;
+    }
+    // A line without "=" is a key without value: it gives the default.
+    const size_t equals = line.find('=');
+    if (!in_section || !SameAsciiText(TrimProfileSpace(line.substr(0, equals)), key)) continue;
+    if (equals == std::string_view::npos) return std::nullopt;
+    std::string_view value = TrimProfileSpace(line.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path) {
-  if (failing_paths.contains(path)) return std::nullopt;
+  if (failing_paths.contains(path) || unreadable_paths.contains(path)) return std::nullopt;
   auto it = files.find(path);
   if (it == files.end()) return std::nullopt;
   return it->second;
@@ -307,6 +384,30 @@ std::unique_ptr<InstanceLock> FakeFileSystem::LockInstance(const std::string& pa
   held_locks.insert(path);
   files[path] = "";
   return std::make_unique<FakeInstanceLock>(*this, path);
+std::unique_ptr<ReadOnlyFile> FakeFileSystem::OpenForReading(const std::string& path) {
+  if (failing_paths.contains(path) || unreadable_paths.contains(path) || !files.contains(path)) {
+    return nullptr;
+  }
+  return std::make_unique<FakeReadOnlyFile>(*this, path);
+}
+
+std::string FakeFileSystem::ReadIniValue(const std::string& file, const std::string& section,
+                                         const std::string& key, const std::string& default_value,
+                                         size_t buffer_size) {
+  if (buffer_size == 0) return std::string();
+  const std::string path =
+      file.find_first_of("\\/") == std::string::npos ? windows_folder + "\\" + file : file;
+  std::optional<std::string> value;
+  auto it = files.find(path);
+  if (it != files.end() && !failing_paths.contains(path)) {
+    value = FindIniValue(it->second, TrimProfileSpace(section), TrimProfileSpace(key));
+  }
+  if (!value) {
+    value = default_value;
+    while (!value->empty() && value->back() == ' ') value->pop_back();
+  }
+  if (value->size() > buffer_size - 1) value->resize(buffer_size - 1);
+  return *value;
 }
 
 }  // namespace platform

@@ -58,12 +58,25 @@ class FakeFileSystem : public FileSystem {
   // Instance locks are shared by every run that uses the same object, as by the processes of
   // one machine.
   std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
+  // Reads the file's bytes as they are at each read; a file removed meanwhile fails to read.
+  std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) override;
+  // Reads the INI text held in `files` (not `ini_values`) by the rules of the system's profile
+  // functions: lines end at CR LF, LF or CR; sections and keys match without regard to ASCII
+  // case, the first section of a name and its first key win (a key without "=" has no value);
+  // blanks around lines, keys and values and around the names asked for are trimmed (not inside
+  // a section's brackets), and a value in matching single or double quotes loses them; a file
+  // name without a folder lies in `windows_folder`.
+  std::string ReadIniValue(const std::string& file, const std::string& section,
+                           const std::string& key, const std::string& default_value,
+                           size_t buffer_size) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
   // Attributes of a file other than the default "archive", or of a folder besides its folder bit.
   std::map<std::string, uint32_t> file_attributes;
   std::set<std::string> failing_paths;
+  // Files that exist but cannot be opened for reading.
+  std::set<std::string> unreadable_paths;
   int ansi_switches = 0;
   // Short forms by path; a path without one is its own short form. Wide paths are looked up by
   // their own text first, then by their Latin-1 bytes.
@@ -79,6 +92,9 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> ini_values;
   std::map<std::string, bool> compressed;
   bool redirection_switch = true;
+  // Files opened by OpenForReading and not closed yet.
+  int open_read_files = 0;
+  std::string windows_folder = "C:\\WINDOWS";
   int redirection_disables = 0;
 
   // Kind of each drive by its first letter (upper case); any other drive is fixed.

@@ -25,6 +25,7 @@ class FakeShellFolders : public ShellFolders {
     return Find(current_version_folders, std::pair(value_name, registry_view));
   }
   std::string WindowsFolder() override { return windows_folder; }
+  std::string SystemFolder() override { return system_folder; }
 
   std::map<int, std::string> folders;
   std::map<int, std::u16string> wide_folders;
@@ -33,6 +34,7 @@ class FakeShellFolders : public ShellFolders {
   // Values by name and registry view.
   std::map<std::pair<std::string, uint32_t>, std::string> current_version_folders;
   std::string windows_folder = "C:\\WINDOWS";
+  std::string system_folder = "C:\\WINDOWS\\system32";
 
  private:
   template <typename Map, typename Key>

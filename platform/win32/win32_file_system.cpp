@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32/growing_buffer.h"
 #include "platform/win32/handle.h"
@@ -37,6 +38,24 @@ class FindHandle {
 
  private:
   HANDLE h_;
+};
+
+class Win32ReadOnlyFile : public ReadOnlyFile {
+ public:
+  explicit Win32ReadOnlyFile(Handle file) : file_(std::move(file)) {}
+
+  std::optional<std::string> Read(size_t size) override {
+    std::string bytes(std::min<size_t>(size, 1u << 30), '\0');
+    DWORD done = 0;
+    if (!::ReadFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
+      return std::nullopt;
+    }
+    bytes.resize(done);
+    return bytes;
+  }
+
+ private:
+  Handle file_;
 };
 
 using RedirectionDisable = BOOL(WINAPI*)(PVOID*);
@@ -308,6 +327,23 @@ std::unique_ptr<InstanceLock> Win32FileSystem::LockInstance(const std::string& p
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   if (!file.valid()) return nullptr;
   return std::make_unique<Win32InstanceLock>(std::move(file));
+std::unique_ptr<ReadOnlyFile> Win32FileSystem::OpenForReading(const std::string& path) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return nullptr;
+  return std::make_unique<Win32ReadOnlyFile>(std::move(file));
+}
+
+std::string Win32FileSystem::ReadIniValue(const std::string& file, const std::string& section,
+                                          const std::string& key, const std::string& default_value,
+                                          size_t buffer_size) {
+  if (buffer_size == 0) return std::string();
+  std::string buffer(buffer_size, '\0');
+  const DWORD length =
+      GetPrivateProfileStringA(section.c_str(), key.c_str(), default_value.c_str(), buffer.data(),
+                               static_cast<DWORD>(buffer_size), file.c_str());
+  buffer.resize(std::min<size_t>(length, buffer_size - 1));
+  return buffer;
 }
 
 }  // namespace platform

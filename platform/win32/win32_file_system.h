@@ -39,6 +39,10 @@ class Win32FileSystem : public FileSystem {
   bool CreateNewFile(const std::string& path) override;
   bool CopyFileReplacing(const std::string& source, const std::string& target) override;
   std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
+  std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) override;
+  std::string ReadIniValue(const std::string& file, const std::string& section,
+                           const std::string& key, const std::string& default_value,
+                           size_t buffer_size) override;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "platform/win32/handle.h"
@@ -209,6 +210,85 @@ TEST(Win32FileSystemTest, IniValues) {
   const std::string ini = temp.path() + "wininit.ini";
   ASSERT_TRUE(fs.WriteIniValue(ini, "Rename", "NUL", "C:\\PROGRA~1\\a.dll"));
   EXPECT_EQ(fs.ReadFile(ini).value_or(""), "[Rename]\r\nNUL=C:\\PROGRA~1\\a.dll\r\n");
+}
+
+TEST(Win32FileSystemTest, ReadsIniValuesAsTheProfileFunctionsDo) {
+  Win32FileSystem fs;
+  TempFolder temp("qex_fs_ini_read");
+  const std::string ini = temp.path() + "setup.ini";
+  ASSERT_TRUE(WriteTestFile(ini,
+                            "[Main]\r\n"
+                            "  Name = Demo Setup  \r\n"
+                            "Quoted=\"  padded  \"\n"
+                            "Single='x'\r\n"
+                            "Mismatch=\"abc'\r\n"
+                            "Empty=\r\n"
+                            "Dup=first\r\n"
+                            "Dup=second\r\n"
+                            "[Other]\r\n"
+                            "Name=other\r\n"));
+  struct Case {
+    std::string section, key, default_value;
+    size_t buffer;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Main", "Name", "", 100, "Demo Setup"},
+      {"MAIN", "name", "", 100, "Demo Setup"},
+      {" Main ", " Name ", "", 100, "Demo Setup"},
+      {"Other", "Name", "", 100, "other"},
+      {"Main", "Quoted", "", 100, "  padded  "},
+      {"Main", "Single", "", 100, "x"},
+      {"Main", "Mismatch", "", 100, "\"abc'"},
+      {"Main", "Empty", "fallback", 100, ""},
+      {"Main", "Dup", "", 100, "first"},
+      {"Main", "Missing", "fallback  ", 100, "fallback"},
+      {"None", "Name", "", 100, ""},
+      {"Main", "Name", "", 5, "Demo"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs.ReadIniValue(ini, c.section, c.key, c.default_value, c.buffer), c.expected)
+        << "[" << c.section << "] " << c.key << " " << c.buffer;
+  }
+  EXPECT_EQ(fs.ReadIniValue(temp.path() + "missing.ini", "Main", "Name", "d", 100), "d");
+}
+
+TEST(Win32FileSystemTest, ReadsAnOpenFileInPiecesWhileOthersWriteIt) {
+  Win32FileSystem fs;
+  TempFolder temp("qex_fs_open_read");
+  const std::string file = temp.path() + "lines.txt";
+  ASSERT_TRUE(WriteTestFile(file, "abcdef"));
+  std::unique_ptr<ReadOnlyFile> open = fs.OpenForReading(file);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->Read(4), "abcd");
+  EXPECT_TRUE(fs.AppendFile(file, "gh"));
+  EXPECT_EQ(fs.ReadFile(file), "abcdefgh");
+  EXPECT_EQ(open->Read(100), "efgh");
+  EXPECT_EQ(open->Read(100), "");
+  EXPECT_EQ(fs.OpenForReading(temp.path() + "missing.txt"), nullptr);
+  EXPECT_EQ(fs.OpenForReading(temp.path()), nullptr);
+}
+
+TEST(Win32FileSystemTest, TemporaryFilesAndDriveSizes) {
+  Win32FileSystem fs;
+  TempFolder temp("qex_fs_temp_file");
+  const auto first = fs.CreateTempFile(temp.path(), "qex");
+  const auto second = fs.CreateTempFile(temp.path(), "qex");
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(second.has_value());
+  EXPECT_NE(*first, *second);
+  for (const std::string& path : {*first, *second}) {
+    EXPECT_TRUE(path.starts_with(temp.path() + "qex")) << path;
+    EXPECT_TRUE(path.ends_with(".tmp")) << path;
+    EXPECT_EQ(fs.ReadFile(path), "") << path;
+  }
+  EXPECT_EQ(fs.CreateTempFile(temp.path() + "missing\\", "qex"), std::nullopt);
+
+  const std::string drive = temp.path().substr(0, 2);
+  const uint64_t total = fs.TotalBytes(drive).value_or(0);
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(fs.FreeBytesForCaller(drive).value_or(0), total);
+  EXPECT_EQ(fs.TotalBytes(temp.path() + "missing"), std::nullopt);
 }
 
 // Redirection is a property of each thread: one thread switched off sees the native system

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_locale.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace platform {
 namespace {
@@ -34,6 +35,17 @@ TEST(Win32LocaleTest, WritesCodePagesWithoutStandIns) {
   EXPECT_EQ(locale.Utf16ToCodePage(u"\u20AC", 28591), std::nullopt);
   EXPECT_EQ(locale.Utf16ToCodePage(u"", 1252), "");
   EXPECT_EQ(locale.Utf16ToAnsi(u"ab"), "ab");
+}
+
+TEST(Win32LocaleTest, ChangesCaseByTheAnsiCodePage) {
+  Win32Locale locale;
+  EXPECT_EQ(locale.ChangeCase("Setup 1.0 \\ Ab", true), "SETUP 1.0 \\ AB");
+  EXPECT_EQ(locale.ChangeCase("Setup 1.0 \\ Ab", false), "setup 1.0 \\ ab");
+  EXPECT_EQ(locale.ChangeCase("", true), "");
+  if (GetACP() == 1252) {
+    EXPECT_EQ(locale.ChangeCase("\xE4\xF6\xDF", true), "\xC4\xD6\xDF");
+    EXPECT_EQ(locale.ChangeCase("\xC4\xD6", false), "\xE4\xF6");
+  }
 }
 
 }  // namespace

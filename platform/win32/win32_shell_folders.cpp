@@ -88,4 +88,10 @@ std::string Win32ShellFolders::WindowsFolder() {
   return length > 0 && length <= MAX_PATH ? std::string(folder, length) : std::string();
 }
 
+std::string Win32ShellFolders::SystemFolder() {
+  char folder[MAX_PATH + 1] = {};
+  UINT length = GetSystemDirectoryA(folder, sizeof folder);
+  return length > 0 && length <= MAX_PATH ? std::string(folder, length) : std::string();
+}
+
 }  // namespace platform

@@ -14,6 +14,9 @@ TEST(Win32ShellFoldersTest, RealFolders) {
   char windows[MAX_PATH];
   UINT length = GetWindowsDirectoryA(windows, MAX_PATH);
   EXPECT_EQ(shell.WindowsFolder(), std::string(windows, length));
+  char system[MAX_PATH];
+  length = GetSystemDirectoryA(system, MAX_PATH);
+  EXPECT_EQ(shell.SystemFolder(), std::string(system, length));
 
   for (int csidl : {CSIDL_APPDATA, CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES}) {
     auto path = shell.FolderPath(csidl);

@@ -38,5 +38,20 @@ TEST(Win32SystemInfoTest, GuidsAreNew) {
   EXPECT_EQ(first->data3 >> 12, 4);  // random GUIDs are version 4
 }
 
+TEST(Win32SystemInfoTest, ExpandsEnvironmentReferences) {
+  Win32SystemInfo info;
+  ASSERT_TRUE(SetEnvironmentVariableA("QEX_TEST_VALUE", "abc"));
+  EXPECT_EQ(info.ExpandEnvironmentText("x %QEX_TEST_VALUE% %QEX_TEST_UNDEFINED%", 100),
+            "x abc %QEX_TEST_UNDEFINED%");
+  EXPECT_EQ(info.ExpandEnvironmentText("", 100), "");
+  // The expansion and its terminating zero must fit.
+  EXPECT_EQ(info.ExpandEnvironmentText("%QEX_TEST_VALUE%", 4), "abc");
+  EXPECT_EQ(info.ExpandEnvironmentText("%QEX_TEST_VALUE%x", 4), std::nullopt);
+  bool found = false;
+  for (const std::string& entry : info.EnvironmentBlock()) found |= entry == "QEX_TEST_VALUE=abc";
+  EXPECT_TRUE(found);
+  SetEnvironmentVariableA("QEX_TEST_VALUE", nullptr);
+}
+
 }  // namespace
 }  // namespace platform

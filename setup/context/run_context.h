@@ -15,6 +15,7 @@
 #include "setup/context/message_table.h"
 #include "setup/context/parameter_translations.h"
 #include "setup/context/prologue_state.h"
+#include "setup/context/text_file_reader.h"
 #include "setup/context/variable_manager.h"
 
 namespace qex {
@@ -159,6 +160,11 @@ struct RunContext {
   std::array<std::string, 4> DotNetFrameworkDirs;
   // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
   int32_t DownloadReceiveTimeout = 10;
+
+  // --- Text-file statements. Main thread. ---
+  // The text file "Read from Text File" reads line by line; none while no file is open.
+  // FinishRun drops it.
+  std::unique_ptr<TextFileReader> OpenReadFile;
 };
 
 }  // namespace qex

@@ -45,7 +45,6 @@ class ProductScriptHost : public ScriptHost {
   // yet names each of these entries.
   void HideTrayIcon() override {}
   void FreeDialogs() override { dialogs_.FreeDialogs(); }
-  void CloseTextFile() override {}
   bool RunPlugInStatement(int statement_index) override;
   std::string EngineCacheRoot(bool all_users) override;
   std::string UninstallCommand(const std::string& title, bool all_users) override;

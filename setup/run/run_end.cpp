@@ -39,7 +39,7 @@ void KeepCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
 void FinishRun(RunContext& ctx, ScriptHost& host) {
   // Releasing the single-instance lock removes its marker file.
   ctx.SingleInstanceLock.reset();
-  host.CloseTextFile();
+  ctx.OpenReadFile.reset();
   host.HideTrayIcon();
   host.FreeDialogs();
 }

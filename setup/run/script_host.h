@@ -8,7 +8,7 @@
 namespace qex {
 
 // What the statement loop asks of the parts of the setup program around it: the dialog runtime,
-// the worker threads, the text-file statements and the engine cache. The program entry hands one
+// the worker threads and the engine cache. The program entry hands one
 // to RunScript; tests hand a scripted one.
 class ScriptHost : public PrologueHost {
  public:
@@ -37,9 +37,6 @@ class ScriptHost : public PrologueHost {
   virtual void HideTrayIcon() = 0;
   // Frees every loaded dialog and the service form.
   virtual void FreeDialogs() = 0;
-
-  // Closes the file the text-file statements keep open, if any.
-  virtual void CloseTextFile() = 0;
 
   // Runs the plug-in statement `statement_index` (0-based) through its library. False when the
   // run must end.

@@ -225,7 +225,7 @@ TEST_F(ExecutorTest, DispatchServesPlugInsFirstThenExactNames) {
   Run();
   EXPECT_EQ(host.calls, (std::vector<std::string>{"RunPlugInStatement 0", "RunPlugInStatement 1",
                                                   "RunPlugInStatement 2", "RunPlugInStatement 4",
-                                                  "CloseTextFile", "HideTrayIcon", "FreeDialogs"}));
+                                                  "HideTrayIcon", "FreeDialogs"}));
   host.calls.clear();
   Load({"display dialog|x", "Display Dialog|y|||||", "Frobnicate|z"});
   Run();
@@ -310,7 +310,7 @@ TEST_F(RefreshTest, NewOverrideCacheIsTriedOnce) {
                    "Set Variable|T|$T$"}),
             "D:\\cache\\");
   EXPECT_EQ(host.calls, (std::vector<std::string>{"TryCacheFolder D:\\cache", "RunBootstrap",
-                                                  "CloseTextFile", "HideTrayIcon", "FreeDialogs"}));
+                                                  "HideTrayIcon", "FreeDialogs"}));
   host.cache_folder_ok = false;
   EXPECT_EQ(Trace({"Set Variable|OVERRIDECACHE|Q:\\", "Set Variable|T|[$OVERRIDECACHE$]"}), "[]");
 }

@@ -20,7 +20,7 @@ TEST_F(RunEndTest, NormalEndWritesTheExitTagsAndCleansUp) {
   LogTo(kLog);
   EXPECT_EQ(Run(), RunEnd::kFinished);
   EXPECT_EQ(LogLines(kLog), kLoopTags);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"CloseTextFile", "HideTrayIcon", "FreeDialogs"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"HideTrayIcon", "FreeDialogs"}));
   EXPECT_FALSE(ctx.ExitCode.has_value());
 }
 
@@ -44,8 +44,8 @@ TEST_F(RunEndTest, FailedStatementShowsWhereAndExitsWithEleven) {
   EXPECT_EQ(box.caption, "Demo - Kestrova Wizard");
   EXPECT_EQ(box.style, platform::kMessageBoxIconError);
   EXPECT_EQ(box.owner, 0u);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"SetProgressPause pause error", "CloseTextFile",
-                                                  "HideTrayIcon", "FreeDialogs"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"SetProgressPause pause error", "HideTrayIcon",
+                                                  "FreeDialogs"}));
   EXPECT_EQ(ctx.ExitCode, 11);
   const std::vector<std::string> up_to_the_loop(kLoopTags.begin(), kLoopTags.begin() + 7);
   EXPECT_EQ(LogLines(kLog), up_to_the_loop);

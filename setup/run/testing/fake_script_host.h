@@ -53,7 +53,6 @@ class FakeScriptHost : public ScriptHost {
   }
   void HideTrayIcon() override { calls.push_back("HideTrayIcon"); }
   void FreeDialogs() override { calls.push_back("FreeDialogs"); }
-  void CloseTextFile() override { calls.push_back("CloseTextFile"); }
   bool RunPlugInStatement(int statement_index) override {
     calls.push_back("RunPlugInStatement " + std::to_string(statement_index));
     if (plug_in) plug_in(statement_index);

@@ -4,7 +4,7 @@
 
 namespace qex {
 
-// The file, path, INI and text-file statements. None is built yet.
+// The file, path, INI and text-file statements.
 void AddFileStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

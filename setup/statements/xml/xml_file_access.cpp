@@ -1,7 +1,7 @@
 #include "setup/statements/xml/xml_file_access.h"
 
 #include "setup/system/file_checks.h"
-#include "setup/system/wow64_redirection.h"
+#include "setup/system/file_replacement.h"
 #include "setup/system/xml/xml_reader.h"
 #include "unicode/utf8.h"
 
@@ -50,12 +50,6 @@ std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_vie
   return found;
 }
 
-Wow64RedirectionOff::Wow64RedirectionOff(RunContext& ctx) : ctx_(ctx) {
-  DisableWow64Redirection(ctx_, false);
-}
-
-Wow64RedirectionOff::~Wow64RedirectionOff() { RevertWow64Redirection(ctx_, false); }
-
 XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_white_space) {
   XmlFileLoad load;
   load.exists = FileExistsAnsi(ctx, file);
@@ -91,20 +85,7 @@ std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& docum
     bytes = WriteXmlDocument(*again.document, layout, code_pages);
     if (!bytes) return "the document cannot be written as XML in its encoding";
   }
-  platform::FileSystem& files = *ctx.seams.file_system;
-  std::string temporary;
-  for (int number = 0; temporary.empty() || files.Attributes(temporary); ++number) {
-    temporary = file + ".~" + std::to_string(number);
-  }
-  if (!files.WriteFile(temporary, *bytes)) {
-    files.RemoveFile(temporary);
-    return "the file cannot be written";
-  }
-  if (!files.MoveFileReplacing(temporary, file)) {
-    files.RemoveFile(temporary);
-    return "the file cannot be replaced";
-  }
-  return std::nullopt;
+  return ReplaceFileContents(ctx, file, *bytes);
 }
 
 }  // namespace qex

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/file_system.h"
+
+namespace qex {
+
+// A text file read line by line, with the path it was opened by. Lines end at CR LF, LF or CR;
+// a last line without an end counts. A read that fails ends the file.
+class TextFileReader {
+ public:
+  TextFileReader(std::string path, std::unique_ptr<platform::ReadOnlyFile> file)
+      : path_(std::move(path)), file_(std::move(file)) {}
+
+  const std::string& path() const { return path_; }
+  // No byte is left to read.
+  bool AtEnd();
+  // A read of the file failed (the reader is then at its end).
+  bool failed() const { return failed_; }
+  // The next line without its end; empty text at the end.
+  std::string ReadLine();
+
+ private:
+  // Reads more bytes when the buffer is used up; false when none are left.
+  bool Fill();
+
+  std::string path_;
+  std::unique_ptr<platform::ReadOnlyFile> file_;
+  std::string buffer_;
+  size_t position_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace qex

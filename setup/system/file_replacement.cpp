@@ -1,0 +1,23 @@
+#include "setup/system/file_replacement.h"
+
+namespace qex {
+
+std::optional<std::string> ReplaceFileContents(RunContext& ctx, const std::string& file,
+                                               std::string_view bytes) {
+  platform::FileSystem& files = *ctx.seams.file_system;
+  std::string temporary;
+  for (int number = 0; temporary.empty() || files.Attributes(temporary); ++number) {
+    temporary = file + ".~" + std::to_string(number);
+  }
+  if (!files.WriteFile(temporary, bytes)) {
+    files.RemoveFile(temporary);
+    return "the file cannot be written";
+  }
+  if (!files.MoveFileReplacing(temporary, file)) {
+    files.RemoveFile(temporary);
+    return "the file cannot be replaced";
+  }
+  return std::nullopt;
+}
+
+}  // namespace qex
