@@ -14,4 +14,18 @@ void DisableWow64Redirection(RunContext& ctx, bool force);
 // True when redirection was switched back.
 bool RevertWow64Redirection(RunContext& ctx, bool force);
 
+// WOW64 redirection switched off (without force) while a statement works on the main thread.
+class Wow64RedirectionOff {
+ public:
+  explicit Wow64RedirectionOff(RunContext& ctx) : ctx_(ctx) {
+    DisableWow64Redirection(ctx_, false);
+  }
+  ~Wow64RedirectionOff() { RevertWow64Redirection(ctx_, false); }
+  Wow64RedirectionOff(const Wow64RedirectionOff&) = delete;
+  Wow64RedirectionOff& operator=(const Wow64RedirectionOff&) = delete;
+
+ private:
+  RunContext& ctx_;
+};
+
 }  // namespace qex

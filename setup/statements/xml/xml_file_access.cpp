@@ -49,12 +49,6 @@ std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_vie
   return found;
 }
 
-Wow64RedirectionOff::Wow64RedirectionOff(RunContext& ctx) : ctx_(ctx) {
-  DisableWow64Redirection(ctx_, false);
-}
-
-Wow64RedirectionOff::~Wow64RedirectionOff() { RevertWow64Redirection(ctx_, false); }
-
 XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_white_space) {
   XmlFileLoad load;
   load.exists = FileExistsAnsi(ctx, file);

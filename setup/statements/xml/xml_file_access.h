@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/context/run_context.h"
+#include "setup/system/wow64_redirection.h"
 #include "setup/system/xml/xml_document.h"
 #include "setup/system/xml/xml_encoding.h"
 #include "setup/system/xml/xml_writer.h"
@@ -32,18 +33,6 @@ std::vector<std::string> ElementPathComponents(RunContext& ctx, std::string_view
 
 // The element children of `element` named `name`, in document order.
 std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_view name);
-
-// WOW64 redirection switched off (without force) while the statement works.
-class Wow64RedirectionOff {
- public:
-  explicit Wow64RedirectionOff(RunContext& ctx);
-  ~Wow64RedirectionOff();
-  Wow64RedirectionOff(const Wow64RedirectionOff&) = delete;
-  Wow64RedirectionOff& operator=(const Wow64RedirectionOff&) = delete;
-
- private:
-  RunContext& ctx_;
-};
 
 // A document read from a file: nullopt in `document` with the reason in `error`, and whether the
 // file exists at all.
