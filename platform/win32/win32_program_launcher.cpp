@@ -1,7 +1,8 @@
 #include "platform/win32/win32_program_launcher.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// The shell's declarations need the types of windows.h first.
+#include <shellapi.h>
 
 #include <string_view>
 #include <vector>
