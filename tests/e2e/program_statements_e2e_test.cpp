@@ -60,6 +60,7 @@ std::string FileText(const std::string& path) {
 
 std::string Result(const SetupFolder& setup, const std::string& name) {
   const std::string text = FileText(setup.path() + "results.xml");
+  if (text.find("<" + name + "/>") != std::string::npos) return "";
   std::smatch match;
   if (!std::regex_search(text, match, std::regex("<" + name + ">([^<]*)</" + name + ">"))) {
     return "(missing)";
@@ -238,7 +239,9 @@ TEST_F(ProgramStatementsRunTest, FindsFilesAndDeletesATreeButNotAGuardedFolder) 
   EXPECT_TRUE(platform::IsFolder(tree));
   EXPECT_FALSE(platform::IsFolder(tree + "sub"));
   EXPECT_EQ(GetFileAttributesA((tree + "a.txt").c_str()), INVALID_FILE_ATTRIBUTES);
-  if (junction) EXPECT_FALSE(platform::IsFolder(tree + "link"));
+  if (junction) {
+    EXPECT_FALSE(platform::IsFolder(tree + "link"));
+  }
   EXPECT_EQ(FileText(outside + "keep.txt"), "kept");
   EXPECT_TRUE(platform::IsFolder("C:\\windows\\system32"));
   EXPECT_TRUE(LogMentions(setup, "Delete Files Recursive refused C:\\windows\\*.*"));
