@@ -10,6 +10,7 @@
 #include "platform/module_loader.h"
 #include "platform/plugin_libraries.h"
 #include "platform/processes.h"
+#include "platform/program_launcher.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 #include "platform/shell_folders.h"
@@ -44,6 +45,7 @@ struct Platform {
   MessageBoxes* message_boxes = nullptr;
   ModuleLoader* module_loader = nullptr;
   PluginLibraries* plugin_libraries = nullptr;
+  ProgramLauncher* program_launcher = nullptr;
 };
 
 }  // namespace platform

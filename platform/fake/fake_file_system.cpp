@@ -214,7 +214,10 @@ std::optional<uint32_t> FakeFileSystem::AttributesWide(const std::u16string& pat
 }
 
 bool FakeFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
-  if (failing_paths.contains(path) || !Attributes(path)) return false;
+  const std::optional<uint32_t> current = Attributes(path);
+  if (failing_paths.contains(path) || !current) return false;
+  // As on Windows, a link stays a link whatever attributes are set.
+  attributes = (attributes & ~kFileAttributeReparsePoint) | (*current & kFileAttributeReparsePoint);
   if (files.contains(path)) {
     file_attributes[path] = attributes;
   } else {

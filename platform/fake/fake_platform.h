@@ -10,6 +10,7 @@
 #include "platform/fake/fake_module_loader.h"
 #include "platform/fake/fake_plugin_libraries.h"
 #include "platform/fake/fake_processes.h"
+#include "platform/fake/fake_program_launcher.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_shell_folders.h"
@@ -45,6 +46,7 @@ class FakePlatform {
   FakeMessageBoxes message_boxes;
   FakeModuleLoader module_loader;
   FakePluginLibraries plugin_libraries;
+  FakeProgramLauncher program_launcher;
 
   Platform Seams() {
     return Platform{
@@ -67,6 +69,7 @@ class FakePlatform {
         .message_boxes = &message_boxes,
         .module_loader = &module_loader,
         .plugin_libraries = &plugin_libraries,
+        .program_launcher = &program_launcher,
     };
   }
 };

@@ -11,6 +11,7 @@
 #include "platform/win32/win32_module_loader.h"
 #include "platform/win32/win32_plugin_libraries.h"
 #include "platform/win32/win32_processes.h"
+#include "platform/win32/win32_program_launcher.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
@@ -45,6 +46,7 @@ class Win32Platform {
   Win32MessageBoxes message_boxes;
   Win32ModuleLoader module_loader;
   Win32PluginLibraries plugin_libraries;
+  Win32ProgramLauncher program_launcher;
 
   Platform Seams() {
     return Platform{
@@ -67,6 +69,7 @@ class Win32Platform {
         .message_boxes = &message_boxes,
         .module_loader = &module_loader,
         .plugin_libraries = &plugin_libraries,
+        .program_launcher = &program_launcher,
     };
   }
 };

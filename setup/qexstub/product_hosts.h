@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/actions/workers/program_worker_runner.h"
 #include "setup/actions/workers/worker_runtime.h"
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
@@ -29,7 +30,8 @@ class ProductScriptHost : public ScriptHost {
         dialogs_(dialogs),
         statements_(statements),
         sequence_(dialogs),
-        workers_(ctx) {}
+        workers_(ctx),
+        programs_(ctx, workers_) {}
 
   void ProcessMessages() override { ui_.ProcessMessages(); }
   bool DialogShown() override { return sequence_.DialogShown(); }
@@ -54,6 +56,7 @@ class ProductScriptHost : public ScriptHost {
   void EmptyCachedMedia(const std::string&) override {}
   void KeepInstallerCache(const std::string&, const std::string&, bool) override {}
   void DeleteSupportFolder() override;
+  ProgramWorkers& Programs() override { return programs_; }
 
   int CompileScript(std::string& message) override;
   void ClearComponents() override {}
@@ -74,6 +77,7 @@ class ProductScriptHost : public ScriptHost {
   const StatementCatalogue& statements_;
   DialogSequence sequence_;
   WorkerRuntime workers_;
+  ProgramWorkerRunner programs_;
 };
 
 // The start-up's calls into the archive library, the dialog runtime and the executor.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "setup/run/dialog_display_mode.h"
+#include "setup/run/program_workers.h"
 #include "setup/run/prologue_host.h"
 
 namespace qex {
@@ -63,6 +64,9 @@ class ScriptHost : public PrologueHost {
                                   const std::string& selections_file, bool full_save) = 0;
   // Deletes the support folder with its contents.
   virtual void DeleteSupportFolder() = 0;
+
+  // The workers of the program and archive statements.
+  virtual ProgramWorkers& Programs() = 0;
 };
 
 }  // namespace qex

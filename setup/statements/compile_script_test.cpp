@@ -105,8 +105,8 @@ TEST_F(CompileScriptTest, ResultsAndMessages) {
       {{"Parse String|a|b||P", "Convert Case|P"}, -1, ok},
       {{"Set Variable|"}, 0, required},
       {{"Set Variable|$QUIB$QUIB$TRUE"}, 0, required},
-      {{"Run Program|a|b|c|RP", "MessageBox|a|b|c|d|MB", "Apply Patch|AP", "Run Program As|||||||",
-        "Convert Case|RP", "Convert Case|MB", "Convert Case|AP"},
+      {{"Run Program|a|b|c|d|RP", "MessageBox|a|b|c|d|MB", "Apply Patch|AP",
+        "Run Program As|||||||", "Convert Case|RP", "Convert Case|MB", "Convert Case|AP"},
        -1,
        ok},
       // Variables that must be known when the statement is checked.

@@ -6,9 +6,9 @@ namespace {
 
 bool IsBlank(char c) { return c >= 1 && c <= ' '; }
 
-bool NeedsQuotes(std::string_view item) {
+bool NeedsQuotes(std::string_view item, char delimiter) {
   for (char c : item) {
-    if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == '"') return true;
+    if (static_cast<unsigned char>(c) <= ' ' || c == delimiter || c == '"') return true;
   }
   return false;
 }
@@ -46,11 +46,15 @@ std::string ExtractQuoted(std::string_view text, size_t& pos) {
 }  // namespace
 
 std::string ToCommaText(const std::vector<std::string>& items) {
+  return ToDelimitedText(items, ',');
+}
+
+std::string ToDelimitedText(const std::vector<std::string>& items, char delimiter) {
   if (items.size() == 1 && items[0].empty()) return "\"\"";
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    out += NeedsQuotes(items[i]) ? Quoted(items[i]) : items[i];
+    if (i > 0) out.push_back(delimiter);
+    out += NeedsQuotes(items[i], delimiter) ? Quoted(items[i]) : items[i];
   }
   return out;
 }

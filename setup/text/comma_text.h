@@ -12,6 +12,9 @@ namespace qex {
 // is written as "".
 std::string ToCommaText(const std::vector<std::string>& items);
 
+// The same with another delimiter, which then takes the comma's place in the quoting rule.
+std::string ToDelimitedText(const std::vector<std::string>& items, char delimiter);
+
 // Reading: blanks around items are skipped and split unquoted items; empty items between commas
 // are kept, and a comma at the very end adds one more empty item.
 std::vector<std::string> FromCommaText(std::string_view text);

@@ -27,7 +27,11 @@ class FileSearch {
       if (IsDots(entry.name) || (entry.attributes & platform::kFileAttributeDirectory) == 0) {
         continue;
       }
-      if (recurse && !Search(folder + entry.name + "\\" + mask, true, include_folders, found)) {
+      // A junction or symbolic link is listed as a folder but never entered: what it points to
+      // lies elsewhere, and a deletion of the listing must not reach it.
+      const bool link = (entry.attributes & platform::kFileAttributeReparsePoint) != 0;
+      if (recurse && !link &&
+          !Search(folder + entry.name + "\\" + mask, true, include_folders, found)) {
         return false;
       }
       if (Stopped()) return false;

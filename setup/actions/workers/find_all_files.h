@@ -6,19 +6,14 @@
 #include "platform/file_system.h"
 #include "setup/actions/workers/worker_runtime.h"
 #include "setup/context/run_context.h"
+#include "setup/run/program_workers.h"
 
 namespace qex {
 
-// What a file search is given: a folder and a file mask in one path ("C:\data\*.txt").
-struct FindAllFilesParams {
-  std::string Pattern;
-  bool Recurse = false;
-  bool IncludeFolders = false;
-};
-
 // The files of the pattern's folder that match its mask, after those of its subfolders when
 // `Recurse` (deepest first); with `IncludeFolders` each subfolder's path follows its contents,
-// whatever the mask. A folder that cannot be read adds nothing.
+// whatever the mask. A folder that cannot be read adds nothing; junctions and symbolic links to
+// folders are listed as folders but not searched.
 std::vector<std::string> ListFilesAndFolders(platform::FileSystem& file_system,
                                              const FindAllFilesParams& params);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/fake/fake_platform.h"
 #include "setup/variables/predefined_variables.h"
 #include "setup/variables/variables.h"
@@ -63,6 +65,16 @@ TEST_F(FindAllFilesTest, CancelRequestKeepsWhatWasFoundSoFar) {
   EXPECT_EQ(FindAllFiles(fake.file_system, control, params, heartbeat),
             std::vector<std::string>{"C:\\d\\sub\\deep\\d.txt"});
   EXPECT_EQ(heartbeat, 2);
+}
+
+TEST_F(FindAllFilesTest, JunctionsAreListedButNotEntered) {
+  fake.file_system.folders.insert("C:\\d\\link");
+  fake.file_system.file_attributes["C:\\d\\link"] = platform::kFileAttributeReparsePoint;
+  fake.file_system.files["C:\\d\\link\\elsewhere.txt"] = "x";
+  const std::vector<std::string> found =
+      ListFilesAndFolders(fake.file_system, {"C:\\d\\*.txt", true, true});
+  EXPECT_NE(std::find(found.begin(), found.end(), "C:\\d\\link"), found.end());
+  EXPECT_EQ(std::find(found.begin(), found.end(), "C:\\d\\link\\elsewhere.txt"), found.end());
 }
 
 }  // namespace

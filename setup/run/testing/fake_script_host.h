@@ -9,6 +9,7 @@
 
 #include "platform/window_handle.h"
 #include "setup/run/script_host.h"
+#include "setup/run/testing/fake_program_workers.h"
 
 namespace qex {
 
@@ -84,6 +85,7 @@ class FakeScriptHost : public ScriptHost {
                     (full_save ? " full" : " update"));
   }
   void DeleteSupportFolder() override { calls.push_back("DeleteSupportFolder"); }
+  ProgramWorkers& Programs() override { return programs; }
 
   int CompileScript(std::string& message) override {
     message = compile_message;
@@ -119,6 +121,7 @@ class FakeScriptHost : public ScriptHost {
   }
 
   std::vector<std::string> calls;
+  FakeProgramWorkers programs;
   // The calls of the prologue and the bootstrap (components, selections, pins, queue).
   std::vector<std::string> prologue_calls;
   int pumps = 0;

@@ -1,15 +1,18 @@
 #include "setup/statements/programs/program_statements.h"
 
+#include "setup/statements/programs/program_handlers.h"
+
 namespace qex {
 
 void AddProgramStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kPrograms;
-  catalogue.DeclarePending("Run Program", kFamily, ResultOptional(4));
-  catalogue.DeclarePending("Run Program As", kFamily, ResultOptional(8));
-  catalogue.DeclarePending("Run Light Mode Setup", kFamily, ResultOptional(2));
-  catalogue.DeclarePending("Extract 7Zip Archive", kFamily, ResultOptional(3));
-  catalogue.DeclarePending("Find All Files", kFamily, ResultRequired(4));
-  catalogue.DeclarePending("Delete Files Recursive", kFamily);
+  catalogue.Declare("Run Program", kFamily, StatementRunProgram, ResultOptional(5));
+  catalogue.Declare("Run Program As", kFamily, StatementRunProgramAs, ResultOptional(8));
+  catalogue.Declare("Run Light Mode Setup", kFamily, StatementRunLightModeSetup, ResultOptional(2));
+  catalogue.Declare("Extract 7Zip Archive", kFamily, StatementExtract7ZipArchive,
+                    ResultOptional(3));
+  catalogue.Declare("Find All Files", kFamily, StatementFindAllFiles, ResultRequired(4));
+  catalogue.Declare("Delete Files Recursive", kFamily, StatementDeleteFilesRecursive);
 }
 
 }  // namespace qex

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "setup/context/run_context.h"
+#include "setup/run/script_run.h"
+
+namespace qex {
+
+// The handlers of the program and archive statements.
+void StatementRunProgram(ScriptRun& run);
+void StatementRunProgramAs(ScriptRun& run);
+void StatementRunLightModeSetup(ScriptRun& run);
+void StatementExtract7ZipArchive(ScriptRun& run);
+void StatementFindAllFiles(ScriptRun& run);
+void StatementDeleteFilesRecursive(ScriptRun& run);
+
+// Writes a statement's result variable `name` (nothing when empty): created empty under the
+// upper-cased name when it does not exist, then updated, both with the source tag.
+void WriteResultVariable(RunContext& ctx, std::string_view name, std::string_view value,
+                         std::string_view source);
+
+// The process's current folder changed for a launch (a folder that cannot be entered is left
+// as it is) and put back afterwards.
+class CurrentFolderScope {
+ public:
+  CurrentFolderScope(RunContext& ctx, const std::string& folder);
+  ~CurrentFolderScope();
+  CurrentFolderScope(const CurrentFolderScope&) = delete;
+  CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+
+ private:
+  RunContext& ctx_;
+  std::string previous_;
+};
+
+}  // namespace qex
