@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "setup/context/compiled_script.h"
 #include "setup/context/message_table.h"
+#include "setup/context/native_engine_state.h"
 #include "setup/context/parameter_translations.h"
 #include "setup/context/prologue_state.h"
 #include "setup/context/variable_manager.h"
@@ -138,6 +139,8 @@ struct RunContext {
   std::mutex Wow64Lock;
   std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
   TaskbarMemory Taskbar;
+  // The native install engine's queue, results and change-log entries of the run.
+  NativeEngineState Native;
 };
 
 }  // namespace qex
