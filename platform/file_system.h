@@ -96,6 +96,9 @@ class FileSystem {
   virtual std::optional<uint64_t> TotalBytes(const std::string& drive) = 0;
   // Records that the file is to be deleted when Windows restarts (NT family).
   virtual bool DeleteOnRestart(const std::string& path) = 0;
+  // Records that the file is to be moved over `to` (replacing it) when Windows restarts (NT
+  // family).
+  virtual bool MoveOnRestart(const std::string& from, const std::string& to) = 0;
   // Writes one value of an INI file.
   virtual bool WriteIniValue(const std::string& file, const std::string& section,
                              const std::string& name, const std::string& value) = 0;

@@ -228,7 +228,8 @@ bool FakeFileSystem::SetAttributes(const std::string& path, uint32_t attributes)
 
 bool FakeFileSystem::RemoveFile(const std::string& path) {
   auto attributes = Attributes(path);
-  if (!attributes || !files.contains(path) || (*attributes & kFileAttributeReadOnly) != 0) {
+  if (!attributes || !files.contains(path) || (*attributes & kFileAttributeReadOnly) != 0 ||
+      locked_paths.contains(path)) {
     return false;
   }
   files.erase(path);
@@ -245,9 +246,12 @@ bool FakeFileSystem::MoveFileReplacing(const std::string& from, const std::strin
   if (attributes && (*attributes & (kFileAttributeReadOnly | kFileAttributeDirectory)) != 0) {
     return false;
   }
+  // A file in use is not replaced.
+  if (locked_paths.contains(to)) return false;
   files[to] = std::move(source->second);
   files.erase(from);
   file_attributes.erase(to);
+  if (locked_paths.erase(from)) locked_paths.insert(to);
   return true;
 }
 
@@ -305,6 +309,12 @@ std::optional<uint64_t> FakeFileSystem::TotalBytes(const std::string& drive) {
 bool FakeFileSystem::DeleteOnRestart(const std::string& path) {
   if (failing_paths.contains(path)) return false;
   deletes_on_restart.push_back(path);
+  return true;
+}
+
+bool FakeFileSystem::MoveOnRestart(const std::string& from, const std::string& to) {
+  if (failing_paths.contains(from)) return false;
+  moves_on_restart.emplace_back(from, to);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -37,6 +38,7 @@ class FakeFileSystem : public FileSystem {
   std::optional<uint64_t> FreeBytesForCaller(const std::string& drive) override;
   std::optional<uint64_t> TotalBytes(const std::string& drive) override;
   bool DeleteOnRestart(const std::string& path) override;
+  bool MoveOnRestart(const std::string& from, const std::string& to) override;
   bool WriteIniValue(const std::string& file, const std::string& section, const std::string& name,
                      const std::string& value) override;
   bool SetCompression(const std::string& path, bool on) override;
@@ -77,6 +79,8 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> failing_paths;
   // Files that exist but cannot be opened for reading.
   std::set<std::string> unreadable_paths;
+  // Files in use: they are not deleted, but they can be renamed (the use follows the name).
+  std::set<std::string> locked_paths;
   int ansi_switches = 0;
   // Short forms by path; a path without one is its own short form. Wide paths are looked up by
   // their own text first, then by their Latin-1 bytes.
@@ -88,6 +92,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, uint64_t> free_bytes;
   std::map<std::string, uint64_t> total_bytes;
   std::vector<std::string> deletes_on_restart;
+  // Moves recorded for the restart: source and target.
+  std::vector<std::pair<std::string, std::string>> moves_on_restart;
   // "file|section|name" -> value.
   std::map<std::string, std::string> ini_values;
   std::map<std::string, bool> compressed;

@@ -26,8 +26,15 @@ class FakeMessageBoxes : public MessageBoxes {
     return Show(owner, text, caption, style);
   }
 
+  int ShowChoice(uintptr_t owner, const std::string& text, const std::string& caption,
+                 uint32_t icon) override {
+    shown.push_back(Box{owner, text, caption, icon});
+    return choice_answer;
+  }
+
   std::vector<Box> shown;
   int answer = 1;
+  int choice_answer = kChoiceCancel;
 };
 
 }  // namespace platform

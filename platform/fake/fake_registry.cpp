@@ -1,6 +1,7 @@
 #include "platform/fake/fake_registry.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace platform {
@@ -250,6 +251,25 @@ std::optional<RegistryValue> FakeRegistry::Get(RootKey root, const std::string& 
 
 bool FakeRegistry::HasKey(RootKey root, const std::string& path) const {
   return Find(root, SplitPath(path)) != nullptr;
+}
+
+std::vector<std::string> FakeRegistry::Dump() const {
+  std::vector<std::string> lines;
+  std::function<void(const Node&, const std::string&)> walk = [&](const Node& node,
+                                                                  const std::string& path) {
+    lines.push_back(path);
+    std::vector<std::string> values;
+    for (const auto& [name, value] : node.values) {
+      values.push_back(path + "|" + name + "|" + std::to_string(value.type) + "|" + value.data);
+    }
+    std::sort(values.begin(), values.end());
+    lines.insert(lines.end(), values.begin(), values.end());
+    for (const auto& [upper, child] : node.children) walk(*child, path + "\\" + child->name);
+  };
+  for (size_t root = 0; root < roots_.size(); ++root) {
+    if (roots_[root]) walk(*roots_[root], std::to_string(root));
+  }
+  return lines;
 }
 
 }  // namespace platform

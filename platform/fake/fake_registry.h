@@ -46,6 +46,9 @@ class FakeRegistry : public Registry {
   std::optional<RegistryValue> Get(RootKey root, const std::string& path,
                                    const std::string& name) const;
   bool HasKey(RootKey root, const std::string& path) const;
+  // Every key and value as text lines ("<root>\<path>" for a key, then "<key>|<name>|<type>|
+  // <bytes>" for each value), in a fixed order, so that tests compare whole registries.
+  std::vector<std::string> Dump() const;
 
   // Keys below HKEY_LOCAL_MACHINE that both views share.
   std::vector<std::string> shared_keys{"SOFTWARE\\Clients"};

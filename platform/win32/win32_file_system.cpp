@@ -246,6 +246,11 @@ bool Win32FileSystem::DeleteOnRestart(const std::string& path) {
   return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
 
+bool Win32FileSystem::MoveOnRestart(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
 bool Win32FileSystem::WriteIniValue(const std::string& file, const std::string& section,
                                     const std::string& name, const std::string& value) {
   return WritePrivateProfileStringA(section.c_str(), name.c_str(), value.c_str(), file.c_str()) !=

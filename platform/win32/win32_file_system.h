@@ -25,6 +25,7 @@ class Win32FileSystem : public FileSystem {
   std::optional<uint64_t> FreeBytesForCaller(const std::string& drive) override;
   std::optional<uint64_t> TotalBytes(const std::string& drive) override;
   bool DeleteOnRestart(const std::string& path) override;
+  bool MoveOnRestart(const std::string& from, const std::string& to) override;
   bool WriteIniValue(const std::string& file, const std::string& section, const std::string& name,
                      const std::string& value) override;
   bool SetCompression(const std::string& path, bool on) override;

@@ -204,6 +204,18 @@ TEST(Win32FileSystemTest, DeleteOnRestartIsRecordedForTheSessionManager) {
   RemovePendingFileRenameOperation(AsUtf16ForTest(file));
 }
 
+TEST(Win32FileSystemTest, MoveOnRestartIsRecordedForTheSessionManager) {
+  Win32FileSystem fs;
+  TempFolder temp("qex_fs_move_restart");
+  const std::string file = temp.path() + "new.dll";
+  ASSERT_TRUE(WriteTestFile(file));
+  ASSERT_TRUE(fs.MoveOnRestart(file, temp.path() + "locked.dll"));
+  const std::u16string pending = PendingFileRenameOperations();
+  EXPECT_NE(pending.find(AsUtf16ForTest(file)), std::u16string::npos);
+  EXPECT_NE(pending.find(AsUtf16ForTest(temp.path() + "locked.dll")), std::u16string::npos);
+  RemovePendingFileRenameOperation(AsUtf16ForTest(file));
+}
+
 TEST(Win32FileSystemTest, IniValues) {
   Win32FileSystem fs;
   TempFolder temp("qex_fs_ini");

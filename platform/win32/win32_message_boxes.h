@@ -10,6 +10,9 @@ class Win32MessageBoxes : public MessageBoxes {
            uint32_t style) override;
   int ShowUtf8(uintptr_t owner, const std::string& text, const std::string& caption,
                uint32_t style) override;
+  // A dialog of our own, built in memory: Windows' message box has no "to all" buttons.
+  int ShowChoice(uintptr_t owner, const std::string& text, const std::string& caption,
+                 uint32_t icon) override;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "setup/context/compiled_script.h"
 #include "setup/context/message_table.h"
+#include "setup/context/native_engine_state.h"
 #include "setup/context/parameter_translations.h"
 #include "setup/context/prologue_state.h"
 #include "setup/context/text_file_reader.h"
@@ -165,6 +166,10 @@ struct RunContext {
   // The text file "Read from Text File" reads line by line; none while no file is open.
   // FinishRun drops it.
   std::unique_ptr<TextFileReader> OpenReadFile;
+
+  // --- Native install engine. Its worker while it runs, the main thread between workers. ---
+  // The native install engine's queue, results and change-log entries of the run.
+  NativeEngineState Native;
 };
 
 }  // namespace qex

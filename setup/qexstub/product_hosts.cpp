@@ -4,6 +4,7 @@
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/actions/workers/script_thread.h"
 #include "setup/dialogs/progress_display.h"
+#include "setup/native/native_log_files.h"
 #include "setup/run/bootstrap.h"
 #include "setup/run/engine_cache.h"
 #include "setup/run/executor.h"
@@ -42,6 +43,10 @@ std::string ProductScriptHost::EngineCacheRoot(bool all_users) {
 std::string ProductScriptHost::UninstallCommand(const std::string& title, bool all_users) {
   return ReadUninstallCommand(
       ctx_, all_users ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser, title);
+}
+
+bool ProductScriptHost::NativeChangeLogsExist(const std::string& package_folder) {
+  return NativeLogsExist(ctx_, AddBackslash(package_folder) + ctx_.Script.ProductCode, false);
 }
 
 bool ProductScriptHost::TryCacheFolder(const std::string& folder) {

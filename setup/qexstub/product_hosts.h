@@ -9,6 +9,10 @@
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_sequence.h"
+#include "setup/native/native_actions.h"
+#include "setup/native/native_inverses.h"
+#include "setup/native/native_prompts.h"
+#include "setup/native/native_spooler.h"
 #include "setup/run/script_host.h"
 #include "setup/script/statement_catalogue.h"
 #include "setup/startup/startup_ui.h"
@@ -18,8 +22,8 @@
 namespace qex {
 
 // The statement loop's calls into the parts of the setup program around it. The component
-// lists and feature selections, the pin list, the native engine and the installer's property
-// queue are not part of this program yet: the component and selection calls hold nothing.
+// lists and feature selections, the pin list and the installer's property queue are not part of
+// this program yet: the component and selection calls hold nothing.
 class ProductScriptHost : public ScriptHost {
  public:
   // `statements` is the catalogue the script is validated against.
@@ -31,7 +35,11 @@ class ProductScriptHost : public ScriptHost {
         statements_(statements),
         sequence_(dialogs),
         workers_(ctx),
-        programs_(ctx, workers_) {}
+        programs_(ctx, workers_),
+        native_prompts_(ctx),
+        native_(ctx, workers_, native_table_, native_prompts_) {
+    AddEngineInverses(native_table_);
+  }
 
   void ProcessMessages() override { ui_.ProcessMessages(); }
   bool DialogShown() override { return sequence_.DialogShown(); }
@@ -65,7 +73,7 @@ class ProductScriptHost : public ScriptHost {
   void SumInstalledSize() override {}
   void ClearInstalledSize() override {}
   void LoadPinList(const std::string&) override {}
-  bool NativeChangeLogsExist(const std::string&) override { return false; }
+  bool NativeChangeLogsExist(const std::string& package_folder) override;
   void QueueInstallerProperty(const std::string&, const std::string&) override {}
   std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
                                     int selected) override;
@@ -78,6 +86,10 @@ class ProductScriptHost : public ScriptHost {
   DialogSequence sequence_;
   WorkerRuntime workers_;
   ProgramWorkerRunner programs_;
+  // The native install engine; it rolls back what this run changed when a cancel stops the run.
+  NativeActionTable native_table_;
+  ChoiceBoxNativePrompts native_prompts_;
+  NativeEngine native_;
 };
 
 // The start-up's calls into the archive library, the dialog runtime and the executor.

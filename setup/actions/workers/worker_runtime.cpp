@@ -26,6 +26,28 @@ bool WorkerControl::WriteToRun(const std::function<void(RunContext&)>& write) {
   return true;
 }
 
+bool WorkerControl::Synchronize(const std::function<void()>& call) {
+  if (ctx_.SilentMode) {
+    {
+      std::lock_guard lock(ticket_->guard);
+      if (ticket_->revoked) return false;
+    }
+    call();
+    return true;
+  }
+  std::unique_lock lock(ticket_->guard);
+  if (ticket_->revoked) return false;
+  ticket_->main_call = call;
+  ticket_->main_call_done = false;
+  ticket_->main_call_error = nullptr;
+  ctx_.seams.ui->WakeMainThread();
+  ticket_->main_call_finished.wait(lock,
+                                   [this] { return ticket_->main_call_done || ticket_->revoked; });
+  if (!ticket_->main_call_done) return false;
+  if (ticket_->main_call_error) std::rethrow_exception(ticket_->main_call_error);
+  return true;
+}
+
 std::optional<int32_t> LaunchExitCode(const WorkerOutcome& outcome) {
   if (outcome.cancel_requested) return kCancelledLaunchExitCode;
   if (const auto* code = std::any_cast<int32_t>(&outcome.result)) return *code;
@@ -105,6 +127,7 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
   if (running_) throw Exception("A worker is already running");
   const WorkerClass& worker_class = ClassOf(job.kind);
   const bool launch = IsProgramLaunch(job.kind);
+  const bool job_handles_cancel = job.handle_cancel;
   const std::string cancel_source =
       job.cancel_source.empty() ? std::string(worker_class.cancel_source) : job.cancel_source;
   platform::Ui& ui = *ctx_.seams.ui;
@@ -144,7 +167,10 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
     }
   }
   ui.StopTimer(worker_class.timer_id);
-  if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled")) && !cancel_source.empty()) {
+  // The worker is done: the cancel's handling may start another one (the native rollback).
+  running_ = false;
+  if (job_handles_cancel && TextToBool(GetVariable(ctx_, "Quib_IsCancelled")) &&
+      !cancel_source.empty()) {
     wait.outcome.cancel = HandleCancel(cancel_source);
   }
   return std::move(wait.outcome);
@@ -157,7 +183,30 @@ void WorkerRuntime::WaitStep(Wait& wait) {
     ctx_.seams.ui->HandleOneMessage();
   }
   if (wait.done) return;
+  MakeMainCall(wait);
   TakeHandOver(wait);
+}
+
+void WorkerRuntime::MakeMainCall(Wait& wait) {
+  std::function<void()> call;
+  {
+    std::lock_guard lock(wait.ticket->guard);
+    if (!wait.ticket->main_call) return;
+    call = std::move(wait.ticket->main_call);
+    wait.ticket->main_call = nullptr;
+  }
+  std::exception_ptr error;
+  try {
+    call();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  {
+    std::lock_guard lock(wait.ticket->guard);
+    wait.ticket->main_call_done = true;
+    wait.ticket->main_call_error = error;
+  }
+  wait.ticket->main_call_finished.notify_all();
 }
 
 bool WorkerRuntime::TakeHandOver(Wait& wait) {
@@ -198,6 +247,7 @@ void WorkerRuntime::Abandon(Wait& wait) {
     wait.ticket->revoked = true;
     wait.ticket->terminated = true;
   }
+  wait.ticket->main_call_finished.notify_all();
   // The thread runs out on its own; its handle is closed when it ends.
   if (wait.thread.joinable()) wait.thread.detach();
   wait.outcome.end = WorkerEnd::kAbandoned;

@@ -2,7 +2,9 @@
 
 #include <any>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +32,12 @@ struct WorkerTicket {
   bool failed = false;
   std::any result;
   std::string error;
+  // A call the thread asks the main thread to make (Synchronize), under the guard; the thread
+  // waits on `main_call_finished` until it is done or the token is revoked.
+  std::function<void()> main_call;
+  bool main_call_done = false;
+  std::exception_ptr main_call_error;
+  std::condition_variable main_call_finished;
 };
 
 // What a worker's body sees of the run.
@@ -45,6 +53,11 @@ class WorkerControl {
   void ReportProgress(std::string_view text, int64_t position, int64_t max, int64_t min);
   // Runs `write` on the run's state under the token; false (and nothing run) once revoked.
   bool WriteToRun(const std::function<void(RunContext&)>& write);
+  // Runs `call` on the main thread while this thread waits (the main thread makes it between two
+  // messages of its wait); what it throws is thrown here. In a silent run the main thread waits
+  // for this thread without handling messages, so the call runs here at once. False (and nothing
+  // run) once the run gave up on this worker.
+  bool Synchronize(const std::function<void()>& call);
 
  private:
   RunContext& ctx_;
@@ -97,6 +110,9 @@ struct WorkerJob {
   std::function<std::any(WorkerControl&)> body;
   bool redirection_off = false;
   std::string cancel_source;
+  // The runtime handles a cancel itself (message box, ABORTONERROR or ABORTEDONERROR); a starter
+  // that handles it on its own clears this.
+  bool handle_cancel = true;
 };
 
 // The start-and-wait protocol of every worker, on the main thread: starts the worker, waits in
@@ -123,6 +139,8 @@ class WorkerRuntime {
   void Abandon(Wait& wait);
   // Takes the thread's hand-over when it is there; true when the worker is done.
   bool TakeHandOver(Wait& wait);
+  // Makes the call the worker waits for, when there is one.
+  void MakeMainCall(Wait& wait);
   CancelEnd HandleCancel(const std::string& cancel_source);
 
   RunContext& ctx_;

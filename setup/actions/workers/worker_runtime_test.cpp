@@ -332,3 +332,36 @@ TEST(ProgressDelegateTest, MarkersChooseWhatAReportChanges) {
 
 }  // namespace
 }  // namespace qex
+
+namespace qex {
+namespace {
+
+TEST_F(WorkerRuntimeTest, SynchronizedCallRunsOnTheMainThreadWhileTheWorkerWaits) {
+  const std::thread::id main_thread = std::this_thread::get_id();
+  std::thread::id call_thread;
+  WorkerOutcome outcome =
+      runtime.Run(Job(WorkerKind::kNativeThread, [&](WorkerControl& control) -> std::any {
+        const bool made = control.Synchronize([&] { call_thread = std::this_thread::get_id(); });
+        // What the call raises is raised on the worker.
+        control.Synchronize([] { throw Exception("no answer"); });
+        return made;
+      }));
+  EXPECT_EQ(call_thread, main_thread);
+  EXPECT_EQ(outcome.end, WorkerEnd::kFailed);
+  EXPECT_EQ(outcome.error, "no answer");
+}
+
+TEST_F(WorkerRuntimeTest, SynchronizedCallOfASilentRunRunsOnTheWorker) {
+  ctx.SilentMode = true;
+  const std::thread::id main_thread = std::this_thread::get_id();
+  std::thread::id call_thread;
+  WorkerOutcome outcome =
+      runtime.Run(Job(WorkerKind::kNativeThread, [&](WorkerControl& control) -> std::any {
+        return control.Synchronize([&] { call_thread = std::this_thread::get_id(); });
+      }));
+  EXPECT_TRUE(std::any_cast<bool>(outcome.result));
+  EXPECT_NE(call_thread, main_thread);
+}
+
+}  // namespace
+}  // namespace qex

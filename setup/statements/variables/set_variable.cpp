@@ -1,12 +1,11 @@
 #include "setup/statements/variables/set_variable.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/native/native_log_files.h"
 #include "setup/run/script_run.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
@@ -18,8 +17,6 @@ namespace qex {
 namespace {
 
 constexpr char kSource[] = "Set Variable Action";
-constexpr const char* kNativeLogSuffixes[] = {".native.elements.log", ".native.data.log",
-                                              ".native.weight.log", ".native.bitness.log"};
 
 void Persist(RunContext& ctx, const std::string& name) {
   auto& list = ctx.PersistedVariables;
@@ -51,27 +48,12 @@ void ApplySpecialName(ScriptRun& run, const std::string& name, const std::string
 
 // The native change logs live in four files at a base path. A base is usable when all four
 // exist, or none does and all four can be created empty; otherwise the variable is stored empty.
-// Entries that the native engine keeps pending are appended when the base changes; this build has
-// no native engine, so there are none to write.
+// The native engine writes each change-log entry to the files as it records it, so no entries
+// wait in memory to be appended when the base changes.
 std::string CheckNativeLogBase(RunContext& ctx, const std::string& value) {
   if (value.empty() || SameTextAscii(value, "FALSE")) return value;
   if (GetVariable(ctx, "NATIVE_LOGGING") == value) return value;
-  platform::FileSystem& files = *ctx.seams.file_system;
-  size_t existing = 0;
-  for (const char* suffix : kNativeLogSuffixes) {
-    if (files.Attributes(value + suffix)) ++existing;
-  }
-  if (existing == std::size(kNativeLogSuffixes)) return value;
-  if (existing == 0) {
-    std::vector<std::string> created;
-    for (const char* suffix : kNativeLogSuffixes) {
-      if (!files.WriteFile(value + suffix, "")) break;
-      created.push_back(value + suffix);
-    }
-    if (created.size() == std::size(kNativeLogSuffixes)) return value;
-    // A partial set would make the base unusable for later runs.
-    for (const std::string& path : created) files.RemoveFile(path);
-  }
+  if (NativeLogsExist(ctx, value, true)) return value;
   WriteDebugLog(ctx, "Set Variable: the native change logs at " + value + " cannot be used");
   return "";
 }

@@ -1,0 +1,147 @@
+#include "setup/native/native_spooler.h"
+
+#include <any>
+#include <array>
+#include <string_view>
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/native/native_settings.h"
+#include "setup/native/native_thread.h"
+#include "setup/system/taskbar_state.h"
+#include "setup/text/exceptions.h"
+#include "setup/variables/variables.h"
+#include "setup/variables/wizard_title.h"
+
+namespace qex {
+namespace {
+
+struct SpoolWeight {
+  std::string_view action;
+  int64_t weight;
+};
+
+constexpr std::array<SpoolWeight, 9> kSpoolWeights = {{
+    {"Write Registry", 512},
+    {"Control Service", 2097152},
+    {"Create Shortcut", 10240},
+    {"Create File Type", 5120},
+    {"Create Folder", 1024},
+    {"Delete Files", 102400},
+    {"Set Environment", 1024},
+    {"Edit INI File", 10240},
+    {"Create ODBC DSN", 5120},
+}};
+
+constexpr char kSpoolerSource[] = "Native Spooler";
+constexpr char kCancelSource[] = "Cancel at Native Engine Time";
+
+bool IsReplay(const std::string& action) {
+  return action == "DELAYEDINSTALL" || action == "UNINSTALL" || action == "ROLLBACK";
+}
+
+}  // namespace
+
+int64_t NativeSpoolWeight(const std::string& action) {
+  for (const SpoolWeight& entry : kSpoolWeights) {
+    if (entry.action == action) return entry.weight;
+  }
+  return 0;
+}
+
+NativeEngine::NativeEngine(RunContext& ctx, WorkerRuntime& workers, const NativeActionTable& table,
+                           NativePrompts& prompts)
+    : ctx_(ctx), workers_(workers), table_(table), prompts_(prompts) {
+  workers_.RollbackNative = [this] { RollbackNative(); };
+}
+
+std::string NativeEngine::Describe(const std::string& action, int statement_number) {
+  if (IsReplay(action)) return "";
+  const auto found = table_.actions.find(action);
+  if (found == table_.actions.end() || !found->second.describe) {
+    throw Exception(action + " is not available in this build");
+  }
+  return found->second.describe(ctx_, statement_number);
+}
+
+bool NativeEngine::NativeSpooler(const std::string& action, int statement_number, bool spool) {
+  if (action == "PIN" || action == "UNPIN") {
+    throw Exception("Pinning shortcuts to the taskbar is not available in this build");
+  }
+  NativeEngineState& state = ctx_.Native;
+  state.ErrorText.clear();
+  if (spool) {
+    const std::string description = Describe(action, statement_number);
+    const auto found = table_.actions.find(action);
+    const int64_t weight = found->second.spool_weight
+                               ? found->second.spool_weight(ctx_, description)
+                               : NativeSpoolWeight(action);
+    state.Queue.insert(state.Queue.end(), {action, std::to_string(statement_number), description,
+                                           ctx_.PackagePlatform});
+    state.SpooledWeight += weight;
+    return true;
+  }
+
+  // A rollback after a cancel must not be cancelled at once itself.
+  const bool was_cancelled =
+      action == "ROLLBACK" && TextToBool(GetVariable(ctx_, "Quib_IsCancelled"));
+  if (was_cancelled) UpdateVariable(ctx_, "Quib_IsCancelled", "FALSE", kSpoolerSource);
+
+  state.Done = false;
+  WorkerJob job;
+  job.kind = WorkerKind::kNativeThread;
+  job.handle_cancel = false;
+  const std::string description = Describe(action, statement_number);
+  job.body = [this, action, description, statement_number](WorkerControl& control) -> std::any {
+    TNativeThread thread(ctx_, control, prompts_, table_);
+    thread.Mode = action;
+    thread.StatementNumber = statement_number;
+    thread.Description = description;
+    return thread.Execute();
+  };
+  const WorkerOutcome outcome = workers_.Run(std::move(job));
+  if (outcome.end == WorkerEnd::kFinished) {
+    const auto& end = std::any_cast<const NativeRunEnd&>(outcome.result);
+    if (end.Result) state.Result = *end.Result;
+    state.ErrorText = end.ErrorText;
+  } else if (outcome.end == WorkerEnd::kFailed) {
+    WriteDebugLog(ctx_, "Native engine: " + outcome.error);
+    state.Result = -1;
+    state.ErrorText = ctx_.Messages.Text(Msg::kGeneralSetupFailure);
+  }
+  state.Done = true;
+  // Replayed once: a later "Apply Changes" does not perform these actions again.
+  if (action == "DELAYEDINSTALL") {
+    state.Queue.clear();
+    state.SpooledWeight = 0;
+  }
+
+  bool result = true;
+  if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))) {
+    if (!TextToBool(GetVariable(ctx_, "ABORTEDONERROR")) && action != "ROLLBACK" &&
+        !ctx_.SilentMode) {
+      SetProgressPause(ctx_, true, true, false);
+      ctx_.seams.message_boxes->Show(ctx_.DialogWindowHandle,
+                                     ctx_.Messages.Text(Msg::kSetupCancelled), GetWizardTitle(ctx_),
+                                     platform::kMessageBoxIconError);
+      SetProgressPause(ctx_, false, false, false);
+    }
+    if (TextToBool(GetVariable(ctx_, "ABORTONERROR"))) {
+      result = false;
+    } else {
+      SetVariable(ctx_, "ABORTEDONERROR", "TRUE", kCancelSource);
+    }
+  }
+  if (was_cancelled) UpdateVariable(ctx_, "Quib_IsCancelled", "TRUE", kSpoolerSource);
+  return result;
+}
+
+void NativeEngine::RollbackNative() {
+  if (!IsNativeEngine(ctx_) || !IsNativeRollback(ctx_)) return;
+  if (ctx_.Native.RunEntries.empty()) {
+    WriteDebugLog(ctx_, "Native engine: nothing of this run to roll back");
+    return;
+  }
+  NativeSpooler("ROLLBACK", 0, false);
+}
+
+}  // namespace qex

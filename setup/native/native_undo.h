@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "setup/native/native_thread.h"
+
+namespace qex {
+
+// How a step with the engine's retry pattern ended.
+enum class StepEnd { kDone, kSkipped, kStop };
+
+// Runs `step` until it works, or until the error processor says to skip it or to stop the run.
+// `step` gives false with the error's text when it failed.
+StepEnd RetryStep(TNativeThread& thread, const std::function<bool(std::string& error)>& step);
+
+// Undoes recorded changes from the last to the first, each with its weight of progress (the
+// progress runs down during a rollback). Uninstall replays the change logs at the log base and
+// stops at a cancel; a rollback undoes only the changes this run recorded, runs to its end, and
+// takes the entries it undid out of the logs. Result 1 when every entry was processed, 0 when
+// the replay stopped or the logs are damaged (with the error text then).
+NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall);
+
+// The data items of an entry: its comma text, an only item read again as comma text as long as
+// that changes it.
+NativeUndoData SplitNativeLogData(const std::string& data);
+
+}  // namespace qex
