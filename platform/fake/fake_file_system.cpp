@@ -397,6 +397,8 @@ std::unique_ptr<InstanceLock> FakeFileSystem::LockInstance(const std::string& pa
   held_locks.insert(path);
   files[path] = "";
   return std::make_unique<FakeInstanceLock>(*this, path);
+}
+
 std::unique_ptr<ReadOnlyFile> FakeFileSystem::OpenForReading(const std::string& path) {
   if (failing_paths.contains(path) || unreadable_paths.contains(path) || !files.contains(path)) {
     return nullptr;

@@ -332,6 +332,8 @@ std::unique_ptr<InstanceLock> Win32FileSystem::LockInstance(const std::string& p
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   if (!file.valid()) return nullptr;
   return std::make_unique<Win32InstanceLock>(std::move(file));
+}
+
 std::unique_ptr<ReadOnlyFile> Win32FileSystem::OpenForReading(const std::string& path) {
   Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
