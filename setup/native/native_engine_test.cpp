@@ -13,6 +13,7 @@
 #include "setup/native/testing/fake_native_prompts.h"
 #include "setup/native/testing/native_test_actions.h"
 #include "setup/text/comma_text.h"
+#include "setup/text/exceptions.h"
 #include "setup/variables/predefined_variables.h"
 #include "setup/variables/variables.h"
 
@@ -417,6 +418,45 @@ TEST_F(NativeEngineTest, OverwriteRule) {
     EXPECT_EQ(machine.file_system.files.at("C:\\App\\keep.txt"),
               c.replaced ? "ours" : "the user's");
     EXPECT_EQ(GetVariable(run.ctx, "NATIVE_OVERWRITE"), c.policy_after);
+  }
+}
+
+}  // namespace
+}  // namespace qex
+
+namespace qex {
+namespace {
+
+TEST_F(NativeEngineTest, RollbackOnlyUnderTheNativeEngineWithRollbackOn) {
+  struct Case {
+    const char* engine;
+    const char* rollback;
+    bool rolled_back;
+  };
+  for (const Case& c : {Case{"TRUE", "TRUE", true}, Case{"true", "anything", true},
+                        Case{"FALSE", "TRUE", false}, Case{"TRUE", "false", false}}) {
+    SCOPED_TRACE(std::string(c.engine) + " " + c.rollback);
+    Machine fresh;
+    const MachineState before = Snapshot(fresh.fake);
+    SetupRun run(fresh.fake, fresh.actions);
+    ASSERT_TRUE(run.engine.NativeSpooler("Create Folder", 1, false));
+    SetVariable(run.ctx, "NATIVE_ENGINE", c.engine, "Test");
+    SetVariable(run.ctx, "NATIVE_ROLLBACK", c.rollback, "Test");
+    run.engine.RollbackNative();
+    EXPECT_EQ(Snapshot(fresh.fake) == before, c.rolled_back);
+  }
+}
+
+TEST_F(NativeEngineTest, PinListsAreNotAvailableYet) {
+  SetupRun run(fake, actions);
+  for (const char* action : {"PIN", "UNPIN"}) {
+    try {
+      run.engine.NativeSpooler(action, 0, false);
+      ADD_FAILURE() << action;
+    } catch (const Exception& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Pinning shortcuts to the taskbar is not available in this build");
+    }
   }
 }
 

@@ -363,5 +363,28 @@ TEST_F(WorkerRuntimeTest, SynchronizedCallOfASilentRunRunsOnTheWorker) {
   EXPECT_NE(call_thread, main_thread);
 }
 
+TEST_F(WorkerRuntimeTest, CancelThatStopsTheRunCanStartTheRollbackWorker) {
+  ctx.SilentMode = true;
+  SetVariable(ctx, "ABORTONERROR", "TRUE", "Test");
+  bool rolled_back = false;
+  runtime.RollbackNative = [&] {
+    WorkerJob rollback = Job(WorkerKind::kNativeThread, [&](WorkerControl&) -> std::any {
+      rolled_back = true;
+      return 1;
+    });
+    rollback.handle_cancel = false;
+    runtime.Run(std::move(rollback));
+  };
+  WorkerOutcome outcome =
+      runtime.Run(Job(WorkerKind::kScriptThread, [](WorkerControl& control) -> std::any {
+        control.WriteToRun(
+            [](RunContext& run) { UpdateVariable(run, "Quib_IsCancelled", "TRUE", "Test"); });
+        return 0;
+      }));
+  EXPECT_EQ(outcome.cancel, CancelEnd::kStopRun);
+  EXPECT_TRUE(rolled_back);
+  EXPECT_FALSE(ctx.WorkerActive);
+}
+
 }  // namespace
 }  // namespace qex
