@@ -27,6 +27,9 @@ class ShellFolders {
                                                           uint32_t registry_view) = 0;
   // The Windows folder, without trailing backslash.
   virtual std::string WindowsFolder() = 0;
+  // The folder of a CSIDL through the shell's item list (SHGetSpecialFolderLocation, the desktop
+  // window as owner); nullopt when the shell fails.
+  virtual std::optional<std::string> SpecialFolderLocationPath(int csidl) = 0;
 };
 
 }  // namespace platform

@@ -25,6 +25,9 @@ class FakeShellFolders : public ShellFolders {
     return Find(current_version_folders, std::pair(value_name, registry_view));
   }
   std::string WindowsFolder() override { return windows_folder; }
+  std::optional<std::string> SpecialFolderLocationPath(int csidl) override {
+    return Find(folders, csidl);
+  }
 
   std::map<int, std::string> folders;
   std::map<int, std::u16string> wide_folders;

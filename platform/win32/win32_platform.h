@@ -4,6 +4,7 @@
 #include "platform/win32/win32_archive_library.h"
 #include "platform/win32/win32_assembly_cache.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_com_servers.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_locale.h"
@@ -16,10 +17,10 @@
 #include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
+#include "platform/win32/win32_system_restore.h"
 #include "platform/win32/win32_taskbar.h"
 #include "platform/win32/win32_ui.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
-#include "platform/win32/win32_windows_version.h"
 
 namespace platform {
 
@@ -30,7 +31,6 @@ class Win32Platform {
   Win32Locale locale;
   Win32Clock clock;
   Win32VirtualMachineProbe virtual_machine_probe;
-  Win32WindowsVersion windows_version;
   Win32Registry registry;
   Win32AssemblyCache assembly_cache;
   Win32ShellFolders shell_folders;
@@ -45,6 +45,8 @@ class Win32Platform {
   Win32MessageBoxes message_boxes;
   Win32ModuleLoader module_loader;
   Win32PluginLibraries plugin_libraries;
+  Win32SystemRestore system_restore;
+  Win32ComServers com_servers;
 
   Platform Seams() {
     return Platform{
@@ -52,7 +54,6 @@ class Win32Platform {
         .locale = &locale,
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
-        .windows_version = &windows_version,
         .registry = &registry,
         .assembly_cache = &assembly_cache,
         .shell_folders = &shell_folders,
@@ -67,6 +68,8 @@ class Win32Platform {
         .message_boxes = &message_boxes,
         .module_loader = &module_loader,
         .plugin_libraries = &plugin_libraries,
+        .system_restore = &system_restore,
+        .com_servers = &com_servers,
     };
   }
 };

@@ -14,6 +14,7 @@ class Win32ShellFolders : public ShellFolders {
   std::optional<std::string> CurrentVersionFolder(const std::string& value_name,
                                                   uint32_t registry_view) override;
   std::string WindowsFolder() override;
+  std::optional<std::string> SpecialFolderLocationPath(int csidl) override;
 
  private:
   // Loaded on the first folder asked for and kept: the statement loop asks on every round.

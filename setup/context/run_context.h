@@ -138,6 +138,11 @@ struct RunContext {
   std::mutex Wow64Lock;
   std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
   TaskbarMemory Taskbar;
+  // Restore points (main thread): the outcome of the last restore point call (see
+  // setup/system/restore_points.h), and the point type the next "System Restore" begins with
+  // when its type number is none of the known ones.
+  int64_t LastRestoreStatus = 0;
+  uint32_t RestorePointType = 0;
 };
 
 }  // namespace qex

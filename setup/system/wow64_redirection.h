@@ -14,4 +14,19 @@ void DisableWow64Redirection(RunContext& ctx, bool force);
 // True when redirection was switched back.
 bool RevertWow64Redirection(RunContext& ctx, bool force);
 
+// Redirection off (nesting, without force) for the object's lifetime, also when the work in
+// between throws.
+class Wow64RedirectionOffScope {
+ public:
+  explicit Wow64RedirectionOffScope(RunContext& ctx) : ctx_(ctx) {
+    DisableWow64Redirection(ctx_, false);
+  }
+  Wow64RedirectionOffScope(const Wow64RedirectionOffScope&) = delete;
+  Wow64RedirectionOffScope& operator=(const Wow64RedirectionOffScope&) = delete;
+  ~Wow64RedirectionOffScope() { RevertWow64Redirection(ctx_, false); }
+
+ private:
+  RunContext& ctx_;
+};
+
 }  // namespace qex
