@@ -3,6 +3,7 @@
 #include "platform/archive_library.h"
 #include "platform/assembly_cache.h"
 #include "platform/clock.h"
+#include "platform/com_servers.h"
 #include "platform/file_system.h"
 #include "platform/installer.h"
 #include "platform/locale.h"
@@ -16,10 +17,10 @@
 #include "platform/shell_folders.h"
 #include "platform/startup_system.h"
 #include "platform/system_info.h"
+#include "platform/system_restore.h"
 #include "platform/taskbar.h"
 #include "platform/ui.h"
 #include "platform/virtual_machine_probe.h"
-#include "platform/windows_version.h"
 
 namespace platform {
 
@@ -30,7 +31,6 @@ struct Platform {
   Locale* locale = nullptr;
   Clock* clock = nullptr;
   VirtualMachineProbe* virtual_machine_probe = nullptr;
-  WindowsVersion* windows_version = nullptr;
   Registry* registry = nullptr;
   AssemblyCache* assembly_cache = nullptr;
   ShellFolders* shell_folders = nullptr;
@@ -46,6 +46,8 @@ struct Platform {
   ModuleLoader* module_loader = nullptr;
   PluginLibraries* plugin_libraries = nullptr;
   ProgramLauncher* program_launcher = nullptr;
+  SystemRestore* system_restore = nullptr;
+  ComServers* com_servers = nullptr;
 };
 
 }  // namespace platform

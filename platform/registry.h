@@ -85,8 +85,6 @@ class Registry {
                              std::unique_ptr<RegistryKey>& key) = 0;
   // Deletes a key that has no subkeys, in the view given by `view` (0 or a view bit).
   virtual uint32_t DeleteKey(RootKey root, const std::string& path, uint32_t view) = 0;
-  // True when the process is a 32-bit process on 64-bit Windows; false when that cannot be told.
-  virtual bool IsWow64() = 0;
 };
 
 }  // namespace platform

@@ -29,6 +29,9 @@ class ShellFolders {
   virtual std::string WindowsFolder() = 0;
   // The system folder (System32), without trailing backslash; empty when it cannot be given.
   virtual std::string SystemFolder() = 0;
+  // The folder of a CSIDL through the shell's item list (SHGetSpecialFolderLocation, the desktop
+  // window as owner); nullopt when the shell fails.
+  virtual std::optional<std::string> SpecialFolderLocationPath(int csidl) = 0;
 };
 
 }  // namespace platform

@@ -4,10 +4,18 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/window_handle.h"
 
 namespace platform {
+
+// A top-level window of any program: its class name and title.
+struct TopLevelWindow {
+  WindowHandle handle = 0;
+  std::string class_name;
+  std::string title;
+};
 
 // What the engine asks of the user and the input devices.
 class Ui {
@@ -38,6 +46,10 @@ class Ui {
   // Starting a running timer keeps its period.
   virtual void StartTimer(int id, uint32_t interval_ms, std::function<void()> tick) = 0;
   virtual void StopTimer(int id) = 0;
+  // The children of the desktop window in z-order.
+  virtual std::vector<TopLevelWindow> TopLevelWindows() = 0;
+  // Posts WM_CANCELMODE and then WM_CLOSE to a window; does not wait.
+  virtual void PostCloseRequest(WindowHandle window) = 0;
 };
 
 }  // namespace platform

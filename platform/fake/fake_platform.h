@@ -3,6 +3,7 @@
 #include "platform/fake/fake_archive_library.h"
 #include "platform/fake/fake_assembly_cache.h"
 #include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_com_servers.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_installer.h"
 #include "platform/fake/fake_locale.h"
@@ -16,10 +17,10 @@
 #include "platform/fake/fake_shell_folders.h"
 #include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
+#include "platform/fake/fake_system_restore.h"
 #include "platform/fake/fake_taskbar.h"
 #include "platform/fake/fake_ui.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
-#include "platform/fake/fake_windows_version.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -31,7 +32,6 @@ class FakePlatform {
   FakeLocale locale;
   FakeClock clock;
   FakeVirtualMachineProbe virtual_machine_probe;
-  FakeWindowsVersion windows_version;
   FakeRegistry registry;
   FakeAssemblyCache assembly_cache;
   FakeShellFolders shell_folders;
@@ -47,6 +47,14 @@ class FakePlatform {
   FakeModuleLoader module_loader;
   FakePluginLibraries plugin_libraries;
   FakeProgramLauncher program_launcher;
+  FakeSystemRestore system_restore;
+  FakeComServers com_servers;
+
+  // A 32-bit process on 64-bit Windows: the system says so and the registry has two views.
+  void SetWow64(bool wow64) {
+    system_info.wow64 = wow64;
+    registry.SetWow64Views(wow64);
+  }
 
   Platform Seams() {
     return Platform{
@@ -54,7 +62,6 @@ class FakePlatform {
         .locale = &locale,
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
-        .windows_version = &windows_version,
         .registry = &registry,
         .assembly_cache = &assembly_cache,
         .shell_folders = &shell_folders,
@@ -70,6 +77,8 @@ class FakePlatform {
         .module_loader = &module_loader,
         .plugin_libraries = &plugin_libraries,
         .program_launcher = &program_launcher,
+        .system_restore = &system_restore,
+        .com_servers = &com_servers,
     };
   }
 };

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/processes.h"
 
@@ -29,6 +30,22 @@ class FakeProcesses : public Processes {
     running.erase(process_id);
     return true;
   }
+  std::vector<ProcessEntry> RunningProcesses() override {
+    std::vector<ProcessEntry> list;
+    for (uint32_t id : running) {
+      list.push_back({.id = id, .exe_name = exe_names[id], .critical = critical.contains(id)});
+    }
+    return list;
+  }
+  uint32_t CurrentProcessId() override { return own_id; }
+  bool StartDetached(const std::string& command_line) override {
+    started.push_back(command_line);
+    return start_succeeds;
+  }
+  bool RequestReboot() override {
+    ++reboot_requests;
+    return true;
+  }
 
   std::map<ModuleHandle, std::string> module_paths;
   std::map<ModuleHandle, std::u16string> wide_module_paths;
@@ -40,6 +57,13 @@ class FakeProcesses : public Processes {
   std::set<uint32_t> stuck;
   std::map<uint32_t, uint32_t> exit_codes;
   uint32_t last_wait_ms = 0;
+  // Executable names of the processes in `running` (listed in identifier order).
+  std::map<uint32_t, std::string> exe_names;
+  std::set<uint32_t> critical;
+  uint32_t own_id = 1000;
+  std::vector<std::string> started;
+  bool start_succeeds = true;
+  int reboot_requests = 0;
 };
 
 }  // namespace platform

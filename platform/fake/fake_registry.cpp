@@ -147,7 +147,7 @@ FakeRegistry::FakeRegistry() {
 
 FakeRegistry::~FakeRegistry() = default;
 
-void FakeRegistry::SetWow64(bool wow64) {
+void FakeRegistry::SetWow64Views(bool wow64) {
   wow64_ = wow64;
   if (wow64_) Make(RootKey::kLocalMachine, {"SOFTWARE", "WOW6432Node"});
 }

@@ -19,7 +19,7 @@ enum class RegistryOperation { kOpen, kCreate, kQuery, kSet, kDeleteValue, kEnum
 // A registry held in memory, seen by a 32-bit process. Names compare with ASCII case folding;
 // subkeys enumerate in sorted order, values in the order they were created.
 //
-// After SetWow64(true) the process runs on 64-bit Windows: HKEY_LOCAL_MACHINE\SOFTWARE has two
+// After SetWow64Views(true) the process runs on 64-bit Windows: HKEY_LOCAL_MACHINE\SOFTWARE has two
 // views as Windows keeps them. The 64-bit view (KEY_WOW64_64KEY) sees the keys as stored; the
 // 32-bit view (KEY_WOW64_32KEY, or neither bit) sees SOFTWARE\WOW6432Node in place of SOFTWARE,
 // except for the shared keys, which both views see. The other roots have one view.
@@ -33,9 +33,7 @@ class FakeRegistry : public Registry {
   uint32_t CreateKey(RootKey root, const std::string& path, uint32_t access,
                      std::unique_ptr<RegistryKey>& key) override;
   uint32_t DeleteKey(RootKey root, const std::string& path, uint32_t view) override;
-  bool IsWow64() override { return wow64_; }
-
-  void SetWow64(bool wow64);
+  void SetWow64Views(bool wow64);
 
   // Stored content by its real path (WOW6432Node spelled out), past the views.
   void Put(RootKey root, const std::string& path, const std::string& name, uint32_t type,

@@ -26,6 +26,9 @@ class FakeShellFolders : public ShellFolders {
   }
   std::string WindowsFolder() override { return windows_folder; }
   std::string SystemFolder() override { return system_folder; }
+  std::optional<std::string> SpecialFolderLocationPath(int csidl) override {
+    return Find(folders, csidl);
+  }
 
   std::map<int, std::string> folders;
   std::map<int, std::u16string> wide_folders;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -26,6 +26,8 @@ class FakeUi : public Ui {
     browse_owner = owner;
     return picked_folder;
   }
+  std::vector<TopLevelWindow> TopLevelWindows() override { return windows; }
+  void PostCloseRequest(WindowHandle window) override { close_requests.push_back(window); }
   bool IsKeyDown(int virtual_key) override { return keys_down.contains(virtual_key); }
   bool LockWindowUpdate(WindowHandle window) override {
     locked_windows.push_back(window);
@@ -128,6 +130,9 @@ class FakeUi : public Ui {
   std::map<int, Timer> timers;
   // Every start of a timer that was not running.
   std::vector<int> timer_starts;
+  // Top-level windows in z-order, and the windows asked to close.
+  std::vector<TopLevelWindow> windows;
+  std::vector<WindowHandle> close_requests;
 
  private:
   std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include "platform/win32/win32_archive_library.h"
 #include "platform/win32/win32_assembly_cache.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_com_servers.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_locale.h"
@@ -17,10 +18,10 @@
 #include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
+#include "platform/win32/win32_system_restore.h"
 #include "platform/win32/win32_taskbar.h"
 #include "platform/win32/win32_ui.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
-#include "platform/win32/win32_windows_version.h"
 
 namespace platform {
 
@@ -31,7 +32,6 @@ class Win32Platform {
   Win32Locale locale;
   Win32Clock clock;
   Win32VirtualMachineProbe virtual_machine_probe;
-  Win32WindowsVersion windows_version;
   Win32Registry registry;
   Win32AssemblyCache assembly_cache;
   Win32ShellFolders shell_folders;
@@ -47,6 +47,8 @@ class Win32Platform {
   Win32ModuleLoader module_loader;
   Win32PluginLibraries plugin_libraries;
   Win32ProgramLauncher program_launcher;
+  Win32SystemRestore system_restore;
+  Win32ComServers com_servers;
 
   Platform Seams() {
     return Platform{
@@ -54,7 +56,6 @@ class Win32Platform {
         .locale = &locale,
         .clock = &clock,
         .virtual_machine_probe = &virtual_machine_probe,
-        .windows_version = &windows_version,
         .registry = &registry,
         .assembly_cache = &assembly_cache,
         .shell_folders = &shell_folders,
@@ -70,6 +71,8 @@ class Win32Platform {
         .module_loader = &module_loader,
         .plugin_libraries = &plugin_libraries,
         .program_launcher = &program_launcher,
+        .system_restore = &system_restore,
+        .com_servers = &com_servers,
     };
   }
 };

@@ -1,6 +1,8 @@
 #include "platform/win32/win32_processes.h"
 
 #include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
 
 #include "platform/win32/growing_buffer.h"
 #include "platform/win32/handle.h"
@@ -11,6 +13,15 @@ namespace platform {
 namespace {
 
 HMODULE AsModule(ModuleHandle module) { return static_cast<HMODULE>(const_cast<void*>(module)); }
+
+bool IsCritical(DWORD process_id) {
+  using IsProcessCritical = BOOL(WINAPI*)(HANDLE, PBOOL);
+  auto is_critical = SystemFunction<IsProcessCritical>("kernel32.dll", "IsProcessCritical");
+  if (is_critical == nullptr) return false;
+  Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
+  BOOL critical = FALSE;
+  return process.valid() && is_critical(process.get(), &critical) && critical;
+}
 
 }  // namespace
 
@@ -70,5 +81,42 @@ bool Win32Processes::ExitProcessRemote(uint32_t process_id, uint32_t exit_code, 
   if (!thread.valid()) return false;
   return WaitForSingleObject(target.get(), wait_ms) == WAIT_OBJECT_0;
 }
+
+std::vector<ProcessEntry> Win32Processes::RunningProcesses() {
+  std::vector<ProcessEntry> list;
+  Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot.valid()) return list;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
+    // The name may come with a folder on older systems.
+    std::string name = entry.szExeFile;
+    const size_t slash = name.find_last_of("\\/:");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    list.push_back({.id = entry.th32ProcessID,
+                    .exe_name = std::move(name),
+                    .critical = IsCritical(entry.th32ProcessID)});
+  }
+  return list;
+}
+
+uint32_t Win32Processes::CurrentProcessId() { return GetCurrentProcessId(); }
+
+bool Win32Processes::StartDetached(const std::string& command_line) {
+  std::string command = command_line;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &started)) {
+    return false;
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
+}
+
+bool Win32Processes::RequestReboot() { return ExitWindowsEx(EWX_REBOOT, 0) != FALSE; }
 
 }  // namespace platform

@@ -53,3 +53,50 @@ TEST(Win32ProcessesTest, EndsAnotherProcessThroughARemoteExitCall) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+std::string OwnExeName(Win32Processes& processes) {
+  const std::string path = processes.ModuleFileName(nullptr);
+  return path.substr(path.find_last_of('\\') + 1);
+}
+
+TEST(Win32ProcessesTest, SnapshotListsTheProgramItself) {
+  Win32Processes processes;
+  const std::string own_name = OwnExeName(processes);
+  bool found = false;
+  for (const ProcessEntry& process : processes.RunningProcesses()) {
+    if (process.id == processes.CurrentProcessId()) {
+      found = true;
+      EXPECT_TRUE(_stricmp(process.exe_name.c_str(), own_name.c_str()) == 0) << process.exe_name;
+      EXPECT_FALSE(process.critical);
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(Win32ProcessesTest, StartsADetachedProgramAndFindsIt) {
+  Win32Processes processes;
+  const std::string own_path = processes.ModuleFileName(nullptr);
+  EXPECT_FALSE(processes.StartDetached("\"C:\\no such folder\\nothing.exe\" /regserver"));
+  ASSERT_TRUE(processes.StartDetached("\"" + own_path +
+                                      "\" --gtest_also_run_disabled_tests "
+                                      "--gtest_filter=Win32ProcessesTest.DISABLED_WaitToBeEnded"));
+  uint32_t child = 0;
+  for (int attempt = 0; attempt < 50 && child == 0; ++attempt) {
+    for (const ProcessEntry& process : processes.RunningProcesses()) {
+      if (process.id != processes.CurrentProcessId() &&
+          _stricmp(process.exe_name.c_str(), OwnExeName(processes).c_str()) == 0) {
+        child = process.id;
+      }
+    }
+    if (child == 0) Sleep(100);
+  }
+  ASSERT_NE(child, 0u);
+  Sleep(500);
+  EXPECT_TRUE(processes.ExitProcessRemote(child, 0, 10000));
+}
+
+}  // namespace
+}  // namespace platform

@@ -116,12 +116,4 @@ uint32_t Win32Registry::DeleteKey(RootKey root, const std::string& path, uint32_
   return DeleteKeyIn(RootHandle(root), path, view);
 }
 
-bool Win32Registry::IsWow64() {
-  using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
-  auto is_wow64_process = reinterpret_cast<IsWow64ProcessFunction>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
-  BOOL wow64 = FALSE;
-  return is_wow64_process != nullptr && is_wow64_process(GetCurrentProcess(), &wow64) && wow64;
-}
-
 }  // namespace platform

@@ -14,7 +14,6 @@ class Win32Registry : public Registry {
   uint32_t CreateKey(RootKey root, const std::string& path, uint32_t access,
                      std::unique_ptr<RegistryKey>& key) override;
   uint32_t DeleteKey(RootKey root, const std::string& path, uint32_t view) override;
-  bool IsWow64() override;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/win32/testing/win32_test_support.h"
+#include "platform/win32/win32_system_info.h"
 
 namespace platform {
 namespace {
@@ -100,7 +101,7 @@ TEST(Win32RegistryTest, NamesTooLongForTheEnumerationBuffer) {
 class Win32RegistryViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (sizeof(void*) == 4 && !registry.IsWow64()) {
+    if (sizeof(void*) == 4 && !system_info.IsWow64()) {
       GTEST_SKIP() << "32-bit Windows has one registry view";
     }
     for (uint32_t view : {kKeyWow64_64Key, kKeyWow64_32Key}) {
@@ -124,10 +125,11 @@ class Win32RegistryViewTest : public ::testing::Test {
   }
 
   Win32Registry registry;
+  Win32SystemInfo system_info;
 };
 
 TEST_F(Win32RegistryViewTest, IsWow64ForA32BitProcessOn64BitWindows) {
-  EXPECT_EQ(registry.IsWow64(), sizeof(void*) == 4 && SixtyFourBitWindows());
+  EXPECT_EQ(system_info.IsWow64(), sizeof(void*) == 4 && SixtyFourBitWindows());
 }
 
 TEST_F(Win32RegistryViewTest, AValueOfOneViewIsNotSeenInTheOther) {

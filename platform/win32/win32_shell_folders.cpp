@@ -94,4 +94,16 @@ std::string Win32ShellFolders::SystemFolder() {
   return length > 0 && length <= MAX_PATH ? std::string(folder, length) : std::string();
 }
 
+std::optional<std::string> Win32ShellFolders::SpecialFolderLocationPath(int csidl) {
+  PIDLIST_ABSOLUTE list = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, &list)) || list == nullptr) {
+    return std::nullopt;
+  }
+  char path[MAX_PATH + 1] = {};
+  const BOOL found = SHGetPathFromIDListA(list, path);
+  CoTaskMemFree(list);
+  if (!found) return std::nullopt;
+  return std::string(path);
+}
+
 }  // namespace platform

@@ -15,6 +15,7 @@ class Win32ShellFolders : public ShellFolders {
                                                   uint32_t registry_view) override;
   std::string WindowsFolder() override;
   std::string SystemFolder() override;
+  std::optional<std::string> SpecialFolderLocationPath(int csidl) override;
 
  private:
   // Loaded on the first folder asked for and kept: the statement loop asks on every round.

@@ -18,9 +18,28 @@ class Win32SystemInfo : public SystemInfo {
   std::optional<std::string> ExpandEnvironmentText(std::string_view text,
                                                    size_t max_bytes) override;
   std::vector<std::string> EnvironmentBlock() override;
+  bool IsWindowsNT() override;
+  std::string ComputerName() override;
+  std::string TokenAccountPart(bool user_part) override;
+  std::string UserName() override;
+  std::optional<bool> TokenElevated() override;
+  bool TokenHasBuiltinGroup(uint32_t rid) override;
+  std::string SystemFolder() override;
+  std::optional<uint32_t> FirstTranslation(const std::string& file) override;
+  std::string LanguageName(uint32_t language_id) override;
+  std::optional<FileVersionWords> FileVersion(const std::string& file) override;
+  int DisplayBitsPerPixel() override;
+  MemoryStatus Memory() override;
+  int SystemMetric(int index) override;
 
  private:
+  // The version resource of `file` from version.dll; empty when it has none.
+  std::string VersionResource(const std::string& file);
+  // VerQueryValueA on a resource read by VersionResource; nullptr when the block is missing.
+  const void* QueryVersionValue(const std::string& resource, const char* block, UINT& length);
+
   LazyLibrary dwmapi_{"dwmapi.dll"};
+  LazyLibrary version_{"version.dll"};
 };
 
 }  // namespace platform

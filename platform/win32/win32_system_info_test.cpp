@@ -55,3 +55,46 @@ TEST(Win32SystemInfoTest, ExpandsEnvironmentReferences) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Win32SystemInfoTest, MachineAndAccount) {
+  Win32SystemInfo info;
+  EXPECT_TRUE(info.IsWindowsNT());
+  EXPECT_FALSE(info.ComputerName().empty());
+  EXPECT_LE(info.ComputerName().size(), 15u);
+  EXPECT_FALSE(info.TokenAccountPart(true).empty());
+  EXPECT_FALSE(info.UserName().empty());
+  EXPECT_FALSE(info.SystemFolder().empty());
+  EXPECT_GT(info.Memory().total_physical, 0u);
+  EXPECT_GE(info.Memory().total_physical, info.Memory().available_physical);
+  EXPECT_GT(info.SystemMetric(SM_CXSCREEN), 0);
+  EXPECT_GT(info.DisplayBitsPerPixel(), 0);
+  // The users group holds every interactive account; a made-up relative id matches no group.
+  EXPECT_FALSE(info.TokenHasBuiltinGroup(599));
+}
+
+TEST(Win32SystemInfoTest, VersionResources) {
+  Win32SystemInfo info;
+  const std::string kernel = info.SystemFolder() + "\\kernel32.dll";
+  auto version = info.FileVersion(kernel);
+  ASSERT_TRUE(version.has_value());
+  EXPECT_GE(version->most_significant >> 16, 5u);
+  auto translation = info.FirstTranslation(kernel);
+  ASSERT_TRUE(translation.has_value());
+  EXPECT_FALSE(info.LanguageName(*translation & 0xFFFF).empty());
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string plain = std::string(temp) + "qex_no_version.txt";
+  HANDLE file = CreateFileA(plain.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_FALSE(info.FileVersion(plain).has_value());
+  EXPECT_FALSE(info.FirstTranslation(plain).has_value());
+  EXPECT_FALSE(info.FileVersion("C:\\no such folder\\x.dll").has_value());
+  DeleteFileA(plain.c_str());
+}
+
+}  // namespace
+}  // namespace platform

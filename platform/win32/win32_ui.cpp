@@ -184,4 +184,23 @@ LRESULT CALLBACK Win32Ui::ServiceWindowProc(HWND window, UINT message, WPARAM wp
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
+std::vector<TopLevelWindow> Win32Ui::TopLevelWindows() {
+  std::vector<TopLevelWindow> windows;
+  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr;
+       window = GetWindow(window, GW_HWNDNEXT)) {
+    char class_name[256] = {};
+    char title[256] = {};
+    GetClassNameA(window, class_name, sizeof class_name);
+    GetWindowTextA(window, title, sizeof title);
+    windows.push_back({reinterpret_cast<WindowHandle>(window), class_name, title});
+  }
+  return windows;
+}
+
+void Win32Ui::PostCloseRequest(WindowHandle window) {
+  HWND handle = reinterpret_cast<HWND>(window);
+  PostMessageA(handle, WM_CANCELMODE, 0, 0);
+  PostMessageA(handle, WM_CLOSE, 0, 0);
+}
+
 }  // namespace platform

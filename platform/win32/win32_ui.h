@@ -26,6 +26,8 @@ class Win32Ui : public Ui {
   void WakeMainThread() override;
   void StartTimer(int id, uint32_t interval_ms, std::function<void()> tick) override;
   void StopTimer(int id) override;
+  std::vector<TopLevelWindow> TopLevelWindows() override;
+  void PostCloseRequest(WindowHandle window) override;
 
  private:
   static LRESULT CALLBACK ServiceWindowProc(HWND window, UINT message, WPARAM wparam,

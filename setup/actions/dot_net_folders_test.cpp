@@ -73,7 +73,7 @@ TEST(DotNetFoldersTest, FoundFoldersAreKept) {
 
 TEST(DotNetFoldersTest, RootInTheFlagsViewPoliciesInTheProcessView) {
   platform::FakePlatform fake;
-  fake.registry.SetWow64(true);
+  fake.SetWow64(true);
   // The 64-bit framework's root; its policy keys only in the 32-bit view.
   fake.registry.PutString(RootKey::kLocalMachine, kFramework, "InstallRoot", "C:\\Fw64\\");
   Install(fake.registry, "SOFTWARE\\WOW6432Node\\Microsoft\\.NETFramework", {"v4.0"});

@@ -13,7 +13,7 @@ constexpr char kLog[] = "C:\\logs\\setup.log";
 class InstallerLogHeaderTest : public ::testing::Test {
  protected:
   InstallerLogHeaderTest() {
-    fake.windows_version.windows_nt = false;  // ANSI lines: the text reads as written
+    fake.system_info.windows_nt = false;  // ANSI lines: the text reads as written
     SetDebugLogPath(ctx, kLog);
     ctx.ProductTitle = "Acme Ledger";
     run.VariablesText = "TITLE,\"Acme Ledger\",SA_PASSWORD,secret";
@@ -85,7 +85,7 @@ TEST_F(InstallerLogHeaderTest, StartsTheLogOrAppendsToIt) {
 }
 
 TEST_F(InstallerLogHeaderTest, WideLinesOnTheNtFamily) {
-  fake.windows_version.windows_nt = true;
+  fake.system_info.windows_nt = true;
   WriteInstallerRunHeader(ctx, run);
   EXPECT_EQ(LogFile().substr(0, 8), std::string("=\0=\0=\0 \0", 8));
 }

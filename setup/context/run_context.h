@@ -170,6 +170,13 @@ struct RunContext {
   // --- Native install engine. Its worker while it runs, the main thread between workers. ---
   // The native install engine's queue, results and change-log entries of the run.
   NativeEngineState Native;
+
+  // --- System restore. Main thread. ---
+  // The outcome of the last restore point call (see
+  // setup/system/restore_points.h), and the point type the next "System Restore" begins with
+  // when its type number is none of the known ones.
+  int64_t LastRestoreStatus = 0;
+  uint32_t RestorePointType = 0;
 };
 
 }  // namespace qex

@@ -55,13 +55,13 @@ void SetDebugLogPath(RunContext& ctx, std::string path) {
 void WriteDebugLog(RunContext& ctx, std::string_view line) {
   std::lock_guard<std::mutex> guard(ctx.DebugLogLock);
   if (ctx.DebugLogPath.empty()) return;
-  AppendToLog(ctx, LineBytes(ctx, ctx.seams.windows_version->IsWindowsNT(), line));
+  AppendToLog(ctx, LineBytes(ctx, ctx.seams.system_info->IsWindowsNT(), line));
 }
 
 void WriteDebugLogBlock(RunContext& ctx, const std::vector<std::string>& lines) {
   std::lock_guard<std::mutex> guard(ctx.DebugLogLock);
   if (ctx.DebugLogPath.empty()) return;
-  const bool windows_nt = ctx.seams.windows_version->IsWindowsNT();
+  const bool windows_nt = ctx.seams.system_info->IsWindowsNT();
   std::string bytes;
   for (const std::string& line : lines) bytes += LineBytes(ctx, windows_nt, line);
   AppendToLog(ctx, bytes);

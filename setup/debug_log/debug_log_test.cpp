@@ -45,7 +45,7 @@ TEST_F(DebugLogTest, LineBytesOnEachWindowsFamily) {
   };
   for (const Case& c : cases) {
     platform::FakePlatform fresh;
-    fresh.windows_version.windows_nt = c.windows_nt;
+    fresh.system_info.windows_nt = c.windows_nt;
     RunContext run(fresh.Seams());
     SetDebugLogPath(run, kLog);
     WriteDebugLog(run, c.line);
@@ -54,7 +54,7 @@ TEST_F(DebugLogTest, LineBytesOnEachWindowsFamily) {
 }
 
 TEST_F(DebugLogTest, FirstWriteOfARunStartsTheFileAndItsFolder) {
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   LogFile() = "the previous run's log\r\n";
   WriteDebugLog(ctx, "<Kestrova>");
   WriteDebugLog(ctx, "    <SupportDir>");
@@ -68,7 +68,7 @@ TEST_F(DebugLogTest, FirstWriteOfARunStartsTheFileAndItsFolder) {
 }
 
 TEST_F(DebugLogTest, FailedFirstWriteIsRetriedWithoutAppendingToTheOldLog) {
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   LogFile() = "old\r\n";
   fake.file_system.failing_paths.insert(kLog);
   WriteDebugLog(ctx, "lost");
@@ -78,7 +78,7 @@ TEST_F(DebugLogTest, FailedFirstWriteIsRetriedWithoutAppendingToTheOldLog) {
 }
 
 TEST_F(DebugLogTest, MissingFileIsCreatedAgain) {
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   WriteDebugLog(ctx, "one");
   fake.file_system.files.erase(kLog);
   WriteDebugLog(ctx, "two");
@@ -91,7 +91,7 @@ TEST_F(DebugLogTest, MissingFileIsCreatedAgain) {
 }
 
 TEST_F(DebugLogTest, ThreadsWriteWholeLines) {
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   constexpr int kThreads = 4;
   constexpr int kLines = 300;
   std::vector<std::thread> threads;

@@ -62,7 +62,7 @@ std::string CreateMoveFile(RunContext& ctx) {
 
 bool MoveFileOnRestart(RunContext& ctx, const std::string& source, const std::string& target) {
   platform::FileSystem& files = *ctx.seams.file_system;
-  if (ctx.seams.windows_version->IsWindowsNT()) {
+  if (ctx.seams.system_info->IsWindowsNT()) {
     return target.empty() ? files.DeleteOnRestart(source) : files.MoveOnRestart(source, target);
   }
   const std::optional<std::string> short_source = files.ShortPath(source);

@@ -62,7 +62,7 @@ TEST_F(LockedFilesTest, MovesAtRestartOnNtAndThroughWininitOn9x) {
       (std::vector<std::pair<std::string, std::string>>{{"C:\\App\\new.dll", "C:\\App\\a.dll"}}));
   EXPECT_EQ(fake.file_system.deletes_on_restart, std::vector<std::string>{"C:\\App\\old.dll"});
 
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   fake.file_system.files["C:\\Program Files\\new.dll"] = "x";
   fake.file_system.short_paths["C:\\Program Files\\new.dll"] = "C:\\PROGRA~1\\new.dll";
   ASSERT_TRUE(MoveFileOnRestart(ctx, "C:\\Program Files\\new.dll", "C:\\App\\a.dll"));

@@ -156,7 +156,7 @@ TEST_F(BootstrapTest, ApplicationDataFallbacks) {
   EXPECT_EQ(GetEngineCacheRoot(ctx, false), "C:\\Users\\ann\\AppData\\Roaming\\");
   fake.shell_folders.folders.erase(0x1A);
   EXPECT_EQ(GetEngineCacheRoot(ctx, false), "C:\\Users\\ann\\Application Data\\");
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   fake.shell_folders.current_version_folders[{"CommonFilesDir", 0x200}] = "C:\\Common";
   fake.shell_folders.current_version_folders[{"CommonFilesDir", 0}] = "C:\\Common";
   EXPECT_EQ(GetEngineCacheRoot(ctx, true), "C:\\Common\\");

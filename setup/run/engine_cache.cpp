@@ -39,7 +39,7 @@ std::string ShellFolder(RunContext& ctx, int csidl) {
 }  // namespace
 
 std::string GetApplicationDataRoot(RunContext& ctx, bool all_users) {
-  if (!ctx.seams.windows_version->IsWindowsNT()) {
+  if (!ctx.seams.system_info->IsWindowsNT()) {
     return GetSpecialFolderPath(ctx, kCsidlProgramFilesCommon);
   }
   std::string folder = ShellFolder(ctx, all_users ? kCsidlCommonAppData : kCsidlLocalAppData);
@@ -84,11 +84,11 @@ std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root,
 }
 
 bool DefaultAllUsers(RunContext& ctx) {
-  return ctx.seams.windows_version->IsWindowsNT() && ctx.seams.startup_system->HasAdminRights();
+  return ctx.seams.system_info->IsWindowsNT() && ctx.seams.startup_system->HasAdminRights();
 }
 
 std::string DefaultTargetRoot(RunContext& ctx) {
-  if (!ctx.seams.windows_version->IsWindowsNT() || ctx.seams.startup_system->HasAdminRights()) {
+  if (!ctx.seams.system_info->IsWindowsNT() || ctx.seams.startup_system->HasAdminRights()) {
     return GetSpecialFolderPath(ctx, kCsidlProgramFiles);
   }
   std::string documents = RemoveBackslash(ShellFolder(ctx, kCsidlPersonal));

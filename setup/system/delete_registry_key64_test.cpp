@@ -12,7 +12,7 @@ using platform::RootKey;
 class DeleteRegistryKey64Test : public ::testing::Test {
  protected:
   DeleteRegistryKey64Test() {
-    fake.registry.SetWow64(true);
+    fake.SetWow64(true);
     fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Vendor\\App", "", "64");
     fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\WOW6432Node\\Vendor\\App", "", "32");
   }

@@ -47,7 +47,7 @@ void DeleteFolderContents(RunContext& ctx, const std::string& folder, bool recur
 
 bool ScheduleDeleteOnReboot(RunContext& ctx, const std::string& file) {
   platform::FileSystem& fs = *ctx.seams.file_system;
-  if (ctx.seams.windows_version->IsWindowsNT()) return fs.DeleteOnRestart(file);
+  if (ctx.seams.system_info->IsWindowsNT()) return fs.DeleteOnRestart(file);
   auto short_path = fs.ShortPath(file);
   if (!short_path) return false;
   return fs.WriteIniValue(AddBackslash(ctx.seams.shell_folders->WindowsFolder()) + "wininit.ini",

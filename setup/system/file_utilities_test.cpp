@@ -66,7 +66,7 @@ TEST_F(FileUtilitiesTest, ScheduleDeleteOnReboot) {
   EXPECT_TRUE(fs.ini_values.empty());
 
   // Windows 9x lists the short path in wininit.ini.
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   fs.short_paths["C:\\Program Files\\locked.dll"] = "C:\\PROGRA~1\\locked.dll";
   EXPECT_TRUE(ScheduleDeleteOnReboot(ctx, "C:\\Program Files\\locked.dll"));
   EXPECT_EQ(fs.ini_values["C:\\WINDOWS\\wininit.ini|Rename|NUL"], "C:\\PROGRA~1\\locked.dll");

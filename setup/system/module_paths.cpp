@@ -43,7 +43,7 @@ uint32_t GetModuleFileNameSafe(RunContext& ctx, platform::ModuleHandle module, s
                                uint32_t size) {
   platform::Processes& processes = *ctx.seams.processes;
   buffer = processes.ModuleFileName(module);
-  if (ctx.seams.windows_version->IsWindowsNT() && buffer.find('?') != std::string::npos) {
+  if (ctx.seams.system_info->IsWindowsNT() && buffer.find('?') != std::string::npos) {
     if (auto short_path =
             ctx.seams.file_system->ShortPathWide(processes.ModuleFileNameWide(module))) {
       buffer = *short_path;
@@ -58,8 +58,7 @@ uint32_t GetModuleFileNameSafe(RunContext& ctx, platform::ModuleHandle module, s
 
 std::string ParamStrSafe(RunContext& ctx, int index) {
   if (index == 0) {
-    if (!ctx.seams.windows_version->IsWindowsNT())
-      return ctx.seams.processes->ModuleFileName(nullptr);
+    if (!ctx.seams.system_info->IsWindowsNT()) return ctx.seams.processes->ModuleFileName(nullptr);
     std::string path;
     GetModuleFileNameSafe(ctx, nullptr, path, kParamStrBuffer);
     return path;

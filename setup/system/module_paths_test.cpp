@@ -29,7 +29,7 @@ TEST_F(ModulePathsTest, ModuleFileNameWithShortFormAndCut) {
   // The wide path is the given module's, not the program's.
   EXPECT_EQ(GetModuleFileNameSafe(ctx, dll, buffer, 260), 18u);
   EXPECT_EQ(buffer, "C:\\ZOFIA~1\\lib.dll");
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   GetModuleFileNameSafe(ctx, dll, buffer, 260);
   EXPECT_EQ(buffer, "C:\\Zo?ia\\lib.dll");
 }
@@ -48,7 +48,7 @@ TEST_F(ModulePathsTest, CommandLineArguments) {
   const Case cases[] = {
       {1, "/s"}, {2, "/l=C:\\my logs\\a.log"}, {3, "prefix xpost"}, {4, ""}, {5, ""}, {-1, ""}};
   for (const Case& c : cases) EXPECT_EQ(ParamStrSafe(ctx, c.index), c.argument) << c.index;
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   EXPECT_EQ(ParamStrSafe(ctx, 0), "C:\\Zo?ia\\setup.exe");
   EXPECT_EQ(ParamStrSafe(ctx, 1), "/s");
 }

@@ -10,12 +10,12 @@ constexpr int kVkMenu = 18;
 }  // namespace
 
 bool SetPrivilege(RunContext& ctx, const std::string& name, bool enable) {
-  if (!ctx.seams.windows_version->IsWindowsNT()) return true;
+  if (!ctx.seams.system_info->IsWindowsNT()) return true;
   return ctx.seams.processes->SetPrivilege(name, enable);
 }
 
 bool TerminateProcessRemote(RunContext& ctx, uint32_t process_id, uint32_t exit_code) {
-  if (!ctx.seams.windows_version->IsWindowsNT()) return false;
+  if (!ctx.seams.system_info->IsWindowsNT()) return false;
   return ctx.seams.processes->ExitProcessRemote(process_id, exit_code, kRemoteExitWaitMs);
 }
 

@@ -18,7 +18,7 @@ TEST_F(ProcessControlTest, Privileges) {
   EXPECT_TRUE(fake.processes.privileges["SeDebugPrivilege"]);
   fake.processes.privilege_adjustments = false;
   EXPECT_FALSE(SetPrivilege(ctx, "SeDebugPrivilege", false));
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   EXPECT_TRUE(SetPrivilege(ctx, "SeShutdownPrivilege", true));
   EXPECT_FALSE(fake.processes.privileges.contains("SeShutdownPrivilege"));
 }
@@ -31,7 +31,7 @@ TEST_F(ProcessControlTest, TerminateReportsWhetherTheProcessEnded) {
   EXPECT_EQ(fake.processes.last_wait_ms, kRemoteExitWaitMs);
   EXPECT_FALSE(TerminateProcessRemote(ctx, 200, 0));
   EXPECT_FALSE(TerminateProcessRemote(ctx, 300, 0));
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   fake.processes.running = {400};
   EXPECT_FALSE(TerminateProcessRemote(ctx, 400, 0));
   EXPECT_TRUE(fake.processes.running.contains(400));

@@ -41,7 +41,7 @@ TEST_F(RegistryKeysTest, RemovesValuesAndKeysWithoutSubkeys) {
 }
 
 TEST_F(RegistryKeysTest, RemovesInTheViewOfTheFlag) {
-  fake.registry.SetWow64(true);
+  fake.SetWow64(true);
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\App", "v", "64");
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\WOW6432Node\\App", "v", "32");
   ctx.RegistryViewFlag = platform::kKeyWow64_64Key;

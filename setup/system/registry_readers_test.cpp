@@ -109,7 +109,7 @@ TEST_F(RegistryReadersTest, Tests) {
 }
 
 TEST_F(RegistryReadersTest, ReadsInTheViewOfTheFlag) {
-  fake.registry.SetWow64(true);
+  fake.SetWow64(true);
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Vendor", "Bits", "64");
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\WOW6432Node\\Vendor", "Bits", "32");
   const struct {

@@ -4,7 +4,7 @@
 
 namespace qex {
 
-bool IsWow64(RunContext& ctx) { return ctx.seams.registry->IsWow64(); }
+bool IsWow64(RunContext& ctx) { return ctx.seams.system_info->IsWow64(); }
 
 void UsePackageRegistryView(RunContext& ctx) {
   if (!IsWow64(ctx)) {

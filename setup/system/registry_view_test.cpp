@@ -26,7 +26,7 @@ TEST(RegistryViewTest, PackageAndDefaultViews) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.package_platform) + (c.wow64 ? " on 64-bit" : " on 32-bit"));
     platform::FakePlatform fake;
-    fake.registry.SetWow64(c.wow64);
+    fake.SetWow64(c.wow64);
     RunContext ctx(fake.Seams());
     ctx.PackagePlatform = c.package_platform;
     EXPECT_EQ(IsWow64(ctx), c.wow64);
@@ -39,7 +39,7 @@ TEST(RegistryViewTest, PackageAndDefaultViews) {
 
 TEST(RegistryViewTest, ScopeRestoresTheDefaultAlsoWhenTheWorkFails) {
   platform::FakePlatform fake;
-  fake.registry.SetWow64(true);
+  fake.SetWow64(true);
   RunContext ctx(fake.Seams());
   ctx.PackagePlatform = "x64";
   UseDefaultRegistryView(ctx);

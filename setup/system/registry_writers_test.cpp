@@ -49,7 +49,7 @@ TEST_F(RegistryWritersTest, StoredTypesAndBytes) {
 }
 
 TEST_F(RegistryWritersTest, LandsInTheViewOfTheFlag) {
-  fake.registry.SetWow64(true);
+  fake.SetWow64(true);
   const struct {
     uint32_t flag;
     const char* key;

@@ -49,7 +49,7 @@ bool GetShellFolderPath(RunContext& ctx, int csidl, std::string& path) {
 bool PathFromIDListSafe(RunContext& ctx, platform::ItemIdList list, std::string& buffer) {
   platform::ShellFolders& shell = *ctx.seams.shell_folders;
   auto ansi = shell.PathFromIdList(list);
-  if (!ctx.seams.windows_version->IsWindowsNT()) {
+  if (!ctx.seams.system_info->IsWindowsNT()) {
     buffer = ansi.value_or(std::string());
     return ansi.has_value();
   }

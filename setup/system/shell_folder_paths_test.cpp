@@ -55,7 +55,7 @@ TEST_F(ShellFolderPathsTest, ItemListsFallBackToTheWidePathOnTheNtFamilyOnly) {
   std::string buffer;
   EXPECT_TRUE(PathFromIDListSafe(ctx, list, buffer));
   EXPECT_EQ(buffer, "C:\\D\\ZOFIA~1");
-  fake.windows_version.windows_nt = false;
+  fake.system_info.windows_nt = false;
   EXPECT_TRUE(PathFromIDListSafe(ctx, list, buffer));
   EXPECT_EQ(buffer, "C:\\D\\Zo?ia");
   EXPECT_FALSE(PathFromIDListSafe(ctx, nullptr, buffer));

@@ -8,7 +8,7 @@ constexpr int kVerNtWorkstation = 1;
 }  // namespace
 
 bool IsCompositionEnabled(RunContext& ctx) {
-  if (!ctx.seams.windows_version->IsWindowsNT() || ctx.seams.system_info->Version().major < 6) {
+  if (!ctx.seams.system_info->IsWindowsNT() || ctx.seams.system_info->Version().major < 6) {
     return false;
   }
   return ctx.seams.system_info->DwmCompositionEnabled().value_or(false);

@@ -7,7 +7,7 @@ namespace {
 bool TaskbarReady(RunContext& ctx) {
   platform::OsVersion version = ctx.seams.system_info->Version();
   bool windows7 = version.major > 6 || (version.major == 6 && version.minor >= 1);
-  return ctx.seams.windows_version->IsWindowsNT() && windows7 && ctx.seams.taskbar->Ready();
+  return ctx.seams.system_info->IsWindowsNT() && windows7 && ctx.seams.taskbar->Ready();
 }
 
 platform::TaskbarProgress ProgressStateOf(const std::string& mode) {

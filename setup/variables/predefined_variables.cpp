@@ -39,7 +39,7 @@ void GetRegisteredOwner(RunContext& ctx, std::string& owner, std::string& organi
   owner.clear();
   organization.clear();
   uint32_t access = platform::kKeyRead;
-  if (ctx.seams.registry->IsWow64()) access |= platform::kKeyWow64_64Key;
+  if (ctx.seams.system_info->IsWow64()) access |= platform::kKeyWow64_64Key;
   std::unique_ptr<platform::RegistryKey> key;
   if (ctx.seams.registry->OpenKey(platform::RootKey::kLocalMachine,
                                   "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", access,

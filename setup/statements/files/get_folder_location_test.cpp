@@ -114,7 +114,7 @@ TEST_F(GetFolderLocationTest, ApplicationShortcutsFolder) {
 }
 
 TEST_F(GetFolderLocationTest, ReadsInThePackageViewAndSwitchesBack) {
-  fake.registry.SetWow64(true);
+  fake.SetWow64(true);
   fake.system_info.wow64 = true;
   fake.registry.PutString(RootKey::kLocalMachine,
                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup", "BootDir", "C:\\");

@@ -104,7 +104,7 @@ TEST_F(RegistryStatementsTest, RootThatIsNoNumberRaisesAndStoresNothing) {
 }
 
 TEST_F(RegistryStatementsTest, ReadsInThePackageViewAndRestoresTheDefault) {
-  fake.registry.SetWow64(true);
+  fake.SetWow64(true);
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Vendor", "Bits", "64");
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\WOW6432Node\\Vendor", "Bits", "32");
   UseDefaultRegistryView(ctx);

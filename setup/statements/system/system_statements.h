@@ -4,7 +4,7 @@
 
 namespace qex {
 
-// Process, service, reboot, library and system query statements. None is built yet.
+// Process, service, reboot, library and system query statements.
 void AddSystemStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

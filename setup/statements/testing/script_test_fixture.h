@@ -76,7 +76,7 @@ class ScriptTest : public ::testing::Test {
 
   // Debug-log lines (ANSI, as on Windows 9x) of a run with LOGGED set.
   void LogTo(const std::string& path) {
-    fake.windows_version.windows_nt = false;
+    fake.system_info.windows_nt = false;
     SetDebugLogPath(ctx, path);
     ctx.DebugLogName = path;
   }

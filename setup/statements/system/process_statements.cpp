@@ -1,0 +1,93 @@
+#include <string>
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/statements/system/system_statement_handlers.h"
+#include "setup/system/process_control.h"
+#include "setup/system/running_processes.h"
+#include "setup/system/system_queries.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr int kCloseAttempts = 10;
+
+// The first process of the name that the setup may end: never itself, never one the system
+// cannot lose. 0 when there is none.
+uint32_t EndableProcessId(RunContext& ctx, const std::string& exe_name) {
+  const uint32_t own_id = ctx.seams.processes->CurrentProcessId();
+  for (const platform::ProcessEntry& process : ctx.seams.processes->RunningProcesses()) {
+    if (!SameTextAscii(process.exe_name, exe_name)) continue;
+    if (process.id == own_id || process.critical) {
+      WriteDebugLog(ctx, "Terminate Process leaves " + process.exe_name + " (" +
+                             std::to_string(process.id) + ") running");
+      continue;
+    }
+    return process.id;
+  }
+  return 0;
+}
+
+bool TerminateByName(RunContext& ctx, const std::string& exe_name) {
+  if (!IsProcessRunning(ctx, exe_name)) return true;
+  const uint32_t process_id = EndableProcessId(ctx, exe_name);
+  if (process_id == 0) return false;
+  SetPrivilege(ctx, "SeDebugPrivilege", true);
+  if (!TerminateProcessRemote(ctx, process_id, 0)) return false;
+  return !IsProcessRunning(ctx, exe_name);
+}
+
+std::string ServiceStateName(int state) {
+  switch (state) {
+    case 1:
+      return "STOPPED";
+    case 2:
+      return "STARTING";
+    case 3:
+      return "STOPPING";
+    case 4:
+      return "RUNNING";
+    case 5:
+      return "CONTINUE_PENDING";
+    case 6:
+      return "PAUSE_PENDING";
+    case 7:
+      return "PAUSED";
+    default:
+      return "NOTINSTALLED";
+  }
+}
+
+}  // namespace
+
+void StatementCheckProcess(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const bool running = IsProcessRunning(ctx, ExpandVariables(ctx, run.Param(1)));
+  WriteStatementResult(ctx, run.Param(2), BoolToText(running), "Check Process Action");
+}
+
+void StatementTerminateProcess(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const bool ended = TerminateByName(ctx, ExpandVariables(ctx, run.Param(1)));
+  const std::string result = run.Param(2);
+  if (!result.empty()) {
+    WriteStatementResult(ctx, result, BoolToText(ended), "Terminate Process Action");
+  }
+}
+
+void StatementTerminateProgram(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const std::string title_part = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
+  const std::string class_part = ExpandPath(ctx, ExpandVariables(ctx, run.Param(2)));
+  for (int i = 0; i < kCloseAttempts; ++i) CloseMatchingWindow(ctx, class_part, title_part, true);
+}
+
+void StatementCheckService(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const int state =
+      GetServiceState(ctx, ExpandVariables(ctx, run.Param(2)), ExpandVariables(ctx, run.Param(1)));
+  WriteStatementResult(ctx, run.Param(3), ServiceStateName(state), "Check Service Action");
+}
+
+}  // namespace qex

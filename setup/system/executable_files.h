@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "setup/context/run_context.h"
+
+namespace qex {
+
+// A Windows executable (program or library) built for another machine than i386: true when the
+// PE header's machine field is not 0x014C. Any file that is no readable executable gives false.
+bool Is64BitExecutable(RunContext& ctx, const std::string& file);
+// The header bytes of an executable as Is64BitExecutable reads them.
+bool Is64BitExecutableImage(std::string_view bytes);
+
+// False when the file-name part of `name` holds one of \ / : * ? " < > |.
+bool IsLegalFileName(std::string_view name);
+
+}  // namespace qex
