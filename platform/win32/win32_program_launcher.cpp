@@ -11,6 +11,7 @@
 #include "platform/win32/handle.h"
 #include "platform/win32/system_function.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_processes.h"
 
 namespace platform {
 namespace {
@@ -113,26 +114,6 @@ bool GetProcessIntegrityLevel(DWORD process_id, DWORD& level) {
   return IntegrityLevel(process.get(), level);
 }
 
-bool EnableDebugPrivilege() {
-  HANDLE token_handle = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY,
-                        &token_handle)) {
-    return false;
-  }
-  Handle token(token_handle);
-  TOKEN_PRIVILEGES privileges{};
-  privileges.PrivilegeCount = 1;
-  if (!LookupPrivilegeValueA(nullptr, "SeDebugPrivilege", &privileges.Privileges[0].Luid)) {
-    return false;
-  }
-  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  if (!AdjustTokenPrivileges(token.get(), FALSE, &privileges, sizeof privileges, nullptr,
-                             nullptr)) {
-    return false;
-  }
-  return GetLastError() == ERROR_SUCCESS;
-}
-
 // Removes the administrative privileges from the token, stopping at the first failure. A
 // privilege the system does not know counts as removed.
 bool RemoveTokenPrivileges(HANDLE token) {
@@ -168,7 +149,7 @@ bool ElevatedBesideShell(DWORD& shell_process_id) {
       shell_level != kMediumIntegrity) {
     return false;
   }
-  return EnableDebugPrivilege();
+  return Win32Processes().SetPrivilege("SeDebugPrivilege", true);
 }
 
 STARTUPINFOW ShownStartupInfo(int show_code) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/win32/testing/win32_test_support.h"
+#include "tests/launch_target/launch_report.h"
 
 namespace platform {
 namespace {
@@ -22,22 +23,12 @@ std::string TargetPath() {
   return folder.substr(0, folder.find_last_of('\\') + 1) + "launch_target.exe";
 }
 
-// The report the test program wrote, by name; empty when there is none (yet).
-std::map<std::string, std::string> Report(const std::string& path) {
-  std::map<std::string, std::string> report;
-  std::ifstream file(path);
-  std::string line;
-  while (std::getline(file, line)) {
-    const size_t equals = line.find('=');
-    if (equals != std::string::npos) report[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return report;
-}
+using launch_target::ReadLaunchReport;
 
 // Waits up to 20 s for a report of a program the test did not wait for.
 std::map<std::string, std::string> AwaitReport(const std::string& path) {
   for (int i = 0; i < 200; ++i) {
-    std::map<std::string, std::string> report = Report(path);
+    std::map<std::string, std::string> report = ReadLaunchReport(path);
     if (!report.empty()) return report;
     Sleep(100);
   }
@@ -63,7 +54,7 @@ TEST_F(Win32ProgramLauncherTest, ShellLaunchWaitsAndGivesTheExitCode) {
     EXPECT_EQ(launcher.ShellExecuteWait(target, "42 0 \"" + report + "\"", folder.path(), c.show,
                                         true, {}),
               42);
-    const auto seen = Report(report);
+    const auto seen = ReadLaunchReport(report);
     EXPECT_EQ(seen.at("show"), c.show_command);
     EXPECT_EQ(seen.at("folder") + "\\", folder.path());
   }
@@ -106,7 +97,7 @@ TEST_F(Win32ProgramLauncherTest, ProcessLaunchPassesShowCodeAndEnvironment) {
     EXPECT_EQ(launcher.RunAsUser("", "", "", "\"" + target + "\" 7 0 \"" + report + "\"",
                                  c.environment_block, true, c.show_code, {}),
               7);
-    const auto seen = Report(report);
+    const auto seen = ReadLaunchReport(report);
     EXPECT_EQ(seen.at("show"), c.show_command);
     EXPECT_EQ(seen.at("environment"), c.environment);
   }
@@ -142,7 +133,7 @@ TEST_F(Win32ProgramLauncherTest, CurrentFolderIsThePrograms) {
   EXPECT_EQ(launcher.RunAsUser("", "", "", "\"" + target + "\" 0 0 \"" + report + "\"", "", true,
                                kShowHidden, {}),
             0);
-  EXPECT_EQ(Report(report).at("folder") + "\\", folder.path());
+  EXPECT_EQ(ReadLaunchReport(report).at("folder") + "\\", folder.path());
   EXPECT_FALSE(launcher.SetCurrentFolder(folder.path() + "missing"));
   ASSERT_TRUE(launcher.SetCurrentFolder(before));
 }

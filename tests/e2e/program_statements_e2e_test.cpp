@@ -14,6 +14,7 @@
 
 #include "setup/archive/test_support/fixture_files.h"
 #include "tests/e2e/setup_folder.h"
+#include "tests/launch_target/launch_report.h"
 
 namespace qex::e2e {
 namespace {
@@ -75,16 +76,7 @@ std::string Result(const SetupFolder& setup, const std::string& name) {
   return value;
 }
 
-std::map<std::string, std::string> Report(const std::string& path) {
-  std::map<std::string, std::string> report;
-  std::ifstream file(path);
-  std::string line;
-  while (std::getline(file, line)) {
-    const size_t equals = line.find('=');
-    if (equals != std::string::npos) report[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return report;
-}
+using launch_target::ReadLaunchReport;
 
 bool LogMentions(const SetupFolder& setup, const std::string& text) {
   for (const std::string& line : setup.LogLines()) {
@@ -134,7 +126,7 @@ TEST_F(ProgramStatementsRunTest, RunProgramWaitsAndKeepsTheExitCode) {
               0u);
     EXPECT_EQ(Result(setup, "RC"), c.exit_code);
     if (!c.show.empty()) {
-      const auto report = Report(setup.path() + "report.txt");
+      const auto report = ReadLaunchReport(setup.path() + "report.txt");
       EXPECT_EQ(report.at("show"), c.show);
       // The program ran in its own folder.
       EXPECT_EQ(report.at("folder") + "\\", setup.path());
@@ -156,7 +148,7 @@ TEST_F(ProgramStatementsRunTest, RunProgramAsQuotesThePathAndPassesTheEnvironmen
           WriteResults({"RC"})),
       0u);
   EXPECT_EQ(Result(setup, "RC"), "5");
-  const auto report = Report(setup.path() + "report.txt");
+  const auto report = ReadLaunchReport(setup.path() + "report.txt");
   EXPECT_EQ(report.at("show"), "0");
   EXPECT_EQ(report.at("environment"), "from the setup");
   EXPECT_EQ(report.at("folder") + "\\", blank_folder);

@@ -26,7 +26,7 @@ void WriteResultVariable(RunContext& ctx, std::string_view name, std::string_vie
 
 CurrentFolderScope::CurrentFolderScope(RunContext& ctx, const std::string& folder)
     : ctx_(ctx), previous_(ctx.seams.program_launcher->CurrentFolder()) {
-  if (!ctx.seams.program_launcher->SetCurrentFolder(folder)) {
+  if (!folder.empty() && !ctx.seams.program_launcher->SetCurrentFolder(folder)) {
     WriteDebugLog(ctx, "The current folder cannot be changed to " + folder);
   }
 }
