@@ -189,7 +189,7 @@ Write to Text File
   |path=$EP$ $EP4$ $DIREXISTS$ $NOFILE$
   |FALSE
 Check Disk Space
-  |$FREE$
+  |FREE
   |$EXEDIR$
   |TRUE
 Check Disk Space
@@ -357,7 +357,10 @@ TEST(TextStatementsRunTest, SetupRunsTheVariableFileAndTextFileStatements) {
           "Dup=first\r\nDup=second\r\n=no key\r\n[Other]\r\nName=other\r\n");
   ASSERT_TRUE(SetEnvironmentVariableA("QEX_E2E_VALUE", "e2e value"));
 
-  EXPECT_EQ(setup.Run(), 42u);
+  const unsigned long code = setup.Run();
+  std::string log;
+  for (const std::string& line : setup.LogLines()) log += line + "\n";
+  EXPECT_EQ(code, 42u) << log;
   SetEnvironmentVariableA("QEX_E2E_VALUE", nullptr);
 
   char short_path[MAX_PATH] = {};
