@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "setup/context/compiled_script.h"
+#include "setup/context/component_table.h"
 #include "setup/context/message_table.h"
 #include "setup/context/parameter_translations.h"
 #include "setup/context/prologue_state.h"
@@ -138,6 +139,8 @@ struct RunContext {
   std::mutex Wow64Lock;
   std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
   TaskbarMemory Taskbar;
+  // The components the user chooses among (setup/components/).
+  ComponentTable Components;
 };
 
 }  // namespace qex
