@@ -138,6 +138,10 @@ void DefineComponentEntry(RunContext& ctx, const std::string& name, const std::s
   if (table.Selected[index].empty()) table.Selected[index] = BoolToText(selected);
 }
 
+void DefinePredefinedComponent(RunContext& ctx) {
+  DefineComponentEntry(ctx, kPredefinedComponent, "", true);
+}
+
 void ClearComponents(RunContext& ctx) {
   ComponentTable& table = Table(ctx);
   table.Names.clear();
@@ -148,9 +152,7 @@ void ClearComponents(RunContext& ctx) {
   table.Locked.clear();
 }
 
-void SeedComponentSizes(RunContext& ctx) {
-  if (Table(ctx).Sizes.empty()) Table(ctx).Sizes = ctx.Script.Components;
-}
+void SeedComponentSizes(RunContext& ctx) { Table(ctx).Sizes = ctx.Script.Components; }
 
 void SumInstalledSize(RunContext& ctx) { Table(ctx).InstalledSize = SelectedComponentsSize(ctx); }
 

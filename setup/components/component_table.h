@@ -36,9 +36,11 @@ bool IsComponentHidden(RunContext& ctx, std::string_view name);
 // choice; either way the description is stored and the name gets a size entry when it has none.
 void DefineComponentEntry(RunContext& ctx, const std::string& name, const std::string& description,
                           bool selected);
+// Defines QUIB-PREDEF-COMPONENT, selected.
+void DefinePredefinedComponent(RunContext& ctx);
 // Empties every list but the sizes.
 void ClearComponents(RunContext& ctx);
-// The sizes list from the script's component sizes, when it is still empty.
+// The sizes list := the script's component sizes (at the start of the run).
 void SeedComponentSizes(RunContext& ctx);
 // Installed size := the sizes of the selected components (not deleted).
 void SumInstalledSize(RunContext& ctx);

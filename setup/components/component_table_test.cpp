@@ -97,9 +97,6 @@ TEST_F(ComponentTableTest, ClearingKeepsTheSizes) {
   EXPECT_TRUE(table.Names.empty() && table.Selected.empty() && table.Descriptions.empty() &&
               table.Hidden.empty());
   EXPECT_EQ(table.Sizes, (V{kPredefinedComponent, "0", "A", "0"}));
-  // The sizes are seeded once: a later seed keeps what the run added.
-  SeedComponentSizes(ctx);
-  EXPECT_EQ(table.Sizes.size(), 4u);
   EXPECT_EQ(GetComponentDescription(ctx, "A"), "");
 }
 

@@ -249,4 +249,9 @@ bool LoadFeatureSelections(RunContext& ctx, const std::string& file, SelectionsL
   return true;
 }
 
+void LoadInstalledSelections(RunContext& ctx, const std::string& file) {
+  LoadFeatureSelections(ctx, file, SelectionsLoad::kDirect);
+  SumInstalledSize(ctx);
+}
+
 }  // namespace qex

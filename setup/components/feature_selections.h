@@ -46,4 +46,8 @@ bool SaveFeatureSelections(RunContext& ctx, const std::string& file, SelectionsS
 // True when the file was read and applied; false when it is missing or does not read.
 bool LoadFeatureSelections(RunContext& ctx, const std::string& file, SelectionsLoad mode);
 
+// The installed instance's selections, loaded directly; their selected components' sizes become
+// the installed size.
+void LoadInstalledSelections(RunContext& ctx, const std::string& file);
+
 }  // namespace qex

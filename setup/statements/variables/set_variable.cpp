@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/components/feature_selections.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/run/script_run.h"
 #include "setup/text/exceptions.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr char kSource[] = "Set Variable Action";
 constexpr const char* kNativeLogSuffixes[] = {".native.elements.log", ".native.data.log",
                                               ".native.weight.log", ".native.bitness.log"};
-
-void Persist(RunContext& ctx, const std::string& name) {
-  auto& list = ctx.PersistedVariables;
-  if (std::none_of(list.begin(), list.end(),
-                   [&](const std::string& item) { return SameTextAscii(item, name); })) {
-    list.push_back(name);
-  }
-}
 
 // The engine watches some variables: the cancel request, the download time-out and the
 // progress display.
@@ -91,7 +84,7 @@ void StatementSetVariable(ScriptRun& run) {
   DefineVariable(ctx, name, kSource);
   if (SameTextAscii(name, "NATIVE_LOGGING")) value = CheckNativeLogBase(ctx, value);
   UpdateVariable(ctx, name, value, kSource);
-  if (persist) Persist(ctx, name);
+  if (persist) AddPersistedVariable(ctx, name);
   ApplySpecialName(run, name, value);
 }
 
