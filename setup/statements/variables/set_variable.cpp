@@ -1,6 +1,5 @@
 #include "setup/statements/variables/set_variable.h"
 
-#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
