@@ -1,9 +1,10 @@
 // The feature tree and the component list of a wizard page with real windows: the component
 // table shown with the feature images, a check mark and the install-state menu chosen by
 // scripted input, and the page saved as wizard_screenshots/features.bmp beside the test.
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/components/component_table.h"
