@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "setup/context/compiled_script.h"
+#include "setup/context/component_table.h"
 #include "setup/context/message_table.h"
 #include "setup/context/native_engine_state.h"
 #include "setup/context/parameter_translations.h"
@@ -177,6 +178,10 @@ struct RunContext {
   // when its type number is none of the known ones.
   int64_t LastRestoreStatus = 0;
   uint32_t RestorePointType = 0;
+
+  // --- Components and feature selections. Main thread. ---
+  // The components the user chooses among (setup/components/).
+  ComponentTable Components;
 };
 
 }  // namespace qex

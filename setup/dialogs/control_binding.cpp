@@ -8,6 +8,7 @@
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/feature_tree.h"
 #include "setup/dialogs/target_folders.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/exceptions.h"
@@ -322,6 +323,8 @@ class Binder {
       nodes_read_.insert(&control);
     }
     if (Tag(control) == 1) {
+      // The feature tree shows the component table (images from the view's feature images).
+      state.Nodes = FillComponentTree(ctx_);
       SetProperty(control, "OnMouseUp", "TreeView1MouseUp");
       SetProperty(control, "OnKeyUp", "TreeView1KeyUp");
       state.SelectedNode.clear();
@@ -527,6 +530,11 @@ void Binder::PrepareControl(TDialogComponent& c) {
     }
     if (Tag(c) == 1 || !HintOf(c).empty()) {
       SetProperty(c, "OnClickCheck", "CheckListBox1ClickCheck");
+    }
+    if (Tag(c) == 1) {
+      ComponentListItems components = FillComponentCheckList(ctx);
+      c.SetStringsProperty("Items", components.Items);
+      state.Checked = std::move(components.Checked);
     }
     form_.StateChanged(c);
     after_.push_back(&c);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/window_handle.h"
+#include "setup/dialogs/feature_tree.h"
 
 namespace qex {
 
@@ -33,6 +34,10 @@ class DialogWindow {
   // Fits the scroll bars of a memo or rich edit to its text as it is now; true when it then
   // shows a vertical scroll bar.
   virtual bool FitMemoScrollBars(TDialogComponent& memo) = 0;
+  // Opens the feature tree's install-state menu for its selected node, at the mouse cursor or
+  // at the bottom-right corner of the node's text, and waits for the user: the action chosen,
+  // kNone when the menu was closed without one.
+  virtual FeatureMenuAction ShowFeatureMenu(TDialogComponent& tree, bool at_cursor) = 0;
 };
 
 // A size in pixels.

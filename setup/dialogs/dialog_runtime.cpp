@@ -3,6 +3,7 @@
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
+#include "setup/dialogs/feature_tree.h"
 #include "setup/dialogs/progress_display.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/exceptions.h"
@@ -46,6 +47,9 @@ DialogRuntime::DialogRuntime(RunContext& context, DialogDisplay& dialog_display)
     : ctx(context), display(dialog_display) {
   UpdateProgressDialog = [this] {
     qex::UpdateProgressDialog(*this, kProgressFromVariables, true, 0, 0, 0);
+  };
+  FeatureInfo = [this](int tag, const std::string& feature) {
+    return FeatureInfoText(ctx, tag, feature);
   };
 }
 

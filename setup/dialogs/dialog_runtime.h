@@ -53,7 +53,8 @@ class DialogRuntime {
   // The marquee imitation's counter on systems whose progress bars have no marquee.
   int MarqueeStep = 0;
   // The text of a feature information label (Tag 2 description, 3 size, 4 space required,
-  // 5 available, 6 remaining) for a feature path; raises when it cannot be computed.
+  // 5 available, 6 remaining) for a feature path; raises when it cannot be computed. By default
+  // from the component table (FeatureInfoText).
   std::function<std::string(int tag, const std::string& feature)> FeatureInfo;
 
   void InitDialogs(const std::string& support_folder);

@@ -1,11 +1,13 @@
 // The published handlers of the host form that a dialog's controls are bound to.
 #include <string_view>
 
+#include "setup/components/component_table.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/control_binding.h"
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/feature_tree.h"
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/pool_template.h"
 #include "setup/dialogs/progress_pause.h"
@@ -202,12 +204,31 @@ void TreeView1Change(TPoolTemplate& form, TDialogComponent& sender) {
   Rules(form);
 }
 
-void TreeView1MouseUp(TPoolTemplate& form, TDialogComponent&) {
+// The install-state menu for the feature tree's selected node, unless the node stands for no
+// component or its choice is locked; the action chosen goes to the node and the table.
+void OpenFeatureMenu(TPoolTemplate& form, TDialogComponent& tree, bool at_cursor) {
+  RunContext& ctx = Ctx(form);
+  ControlState& state = form.State(tree);
+  const TreeNodeItem* node = FeatureNodeAt(state.Nodes, state.SelectedNode);
+  if (node == nullptr) return;
+  const std::string component = FeatureNodeComponent(ctx, *node);
+  if (component.empty() || IsComponentChoiceLocked(ctx, component)) return;
+  const std::vector<size_t> popup_node = state.SelectedNode;
+  const FeatureMenuAction action = form.Window().ShowFeatureMenu(tree, at_cursor);
+  if (action == FeatureMenuAction::kNone) return;
+  ApplyFeatureMenuAction(ctx, form.State(tree).Nodes, popup_node, action);
+  form.StateChanged(tree);
+  UpdateFeatureInfoLabels(form);
+}
+
+void TreeView1MouseUp(TPoolTemplate& form, TDialogComponent& sender) {
+  if (form.CurrentEvent().OnIcon) OpenFeatureMenu(form, sender, true);
   UpdateFeatureInfoLabels(form);
   Rules(form);
 }
 
-void TreeView1KeyUp(TPoolTemplate& form, TDialogComponent&) {
+void TreeView1KeyUp(TPoolTemplate& form, TDialogComponent& sender) {
+  if (form.CurrentEvent().Key == kContextMenuKey) OpenFeatureMenu(form, sender, false);
   UpdateFeatureInfoLabels(form);
   Rules(form);
 }
@@ -274,6 +295,8 @@ void CheckListBox1Click(TPoolTemplate& form, TDialogComponent& sender) {
 
 void CheckListBox1ClickCheck(TPoolTemplate& form, TDialogComponent& sender) {
   if (Tag(sender) == 1) {
+    ApplyComponentCheckList(Ctx(form), sender.StringsProperty("Items"), form.State(sender).Checked);
+    form.StateChanged(sender);
     UpdateFeatureInfoLabels(form);
   } else {
     const std::vector<std::string> checked = MarkedItems(sender, form.State(sender).Checked);

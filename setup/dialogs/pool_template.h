@@ -141,6 +141,8 @@ class TPoolTemplate {
     bool Handled = false;
     int Delay = 0;
     std::string Url;
+    // A tree view's mouse went up on the icon of a node.
+    bool OnIcon = false;
   };
   EventArgs& CurrentEvent() { return event_; }
 

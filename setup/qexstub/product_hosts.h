@@ -21,9 +21,8 @@
 
 namespace qex {
 
-// The statement loop's calls into the parts of the setup program around it. The component
-// lists and feature selections, the pin list and the installer's property queue are not part of
-// this program yet: the component and selection calls hold nothing.
+// The statement loop's calls into the parts of the setup program around it. The pin list and the
+// installer's property queue are not part of this program yet.
 class ProductScriptHost : public ScriptHost {
  public:
   // `statements` is the catalogue the script is validated against.
@@ -62,16 +61,10 @@ class ProductScriptHost : public ScriptHost {
   void RunBootstrap() override;
   std::string LoadLanguage(const std::string& language) override;
   void EmptyCachedMedia(const std::string&) override {}
-  void KeepInstallerCache(const std::string&, const std::string&, bool) override {}
   void DeleteSupportFolder() override;
   ProgramWorkers& Programs() override { return programs_; }
 
   int CompileScript(std::string& message) override;
-  void ClearComponents() override {}
-  void DefineComponent(const std::string&) override {}
-  void LoadFeatureSelections(const std::string&) override {}
-  void SumInstalledSize() override {}
-  void ClearInstalledSize() override {}
   void LoadPinList(const std::string&) override {}
   bool NativeChangeLogsExist(const std::string& package_folder) override;
   void QueueInstallerProperty(const std::string&, const std::string&) override {}

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "setup/components/component_table.h"
+#include "setup/components/feature_selections.h"
 #include "setup/run/engine_cache.h"
 #include "setup/run/run_end.h"
 #include "setup/script/compile_constants.h"
@@ -14,8 +16,6 @@
 
 namespace qex {
 namespace {
-
-constexpr char kPredefinedComponent[] = "QUIB-PREDEF-COMPONENT";
 
 void Set(RunContext& ctx, const char* name, const std::string& value) {
   SetVariable(ctx, name, value, kBootstrapSource);
@@ -54,8 +54,7 @@ void LoadPinListWhenPresent(RunContext& ctx, ScriptHost& host, const std::string
 
 // The feature selections, pin list and installer properties an installed product left.
 void LoadInstalledState(RunContext& ctx, ScriptHost& host, const std::string& package_folder) {
-  host.LoadFeatureSelections(package_folder + ctx.BaseName + ".dat");
-  host.SumInstalledSize();
+  LoadInstalledSelections(ctx, package_folder + ctx.BaseName + ".dat");
   LoadPinListWhenPresent(ctx, host, package_folder + ctx.BaseName + ".lnk");
   LoadInstallerPropertiesWhenPresent(ctx, package_folder + ctx.BaseName + ".par");
 }
@@ -128,15 +127,17 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
         script.PackageCode + "\\";
     LoadInstalledState(ctx, host, cache_folder);
   } else {
-    host.ClearComponents();
-    host.DefineComponent(kPredefinedComponent);
-    host.ClearInstalledSize();
+    ClearComponents(ctx);
+    DefinePredefinedComponent(ctx);
+    ClearInstalledSize(ctx);
     state.InstallerProperties.clear();
     Set(ctx, "TARGETDIR", state.DefaultTargetFolder);
     Set(ctx, "STARTMENU", script.ProductTitle);
     Set(ctx, "ALLUSERS", BoolToText(all_users));
     const std::string selections = package_folder + ctx.BaseName + ".dat";
-    if (FileExistsAnsi(ctx, selections)) host.LoadFeatureSelections(selections);
+    if (FileExistsAnsi(ctx, selections)) {
+      LoadFeatureSelections(ctx, selections, SelectionsLoad::kDirect);
+    }
   }
 
   Set(ctx, "NATIVE_OLDLOG", "");
@@ -148,7 +149,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
   if (!registered.empty() && DirectoryExistsAnsi(ctx, registered)) {
     std::string base = OldSelectionsBase(ctx, AddBackslash(registered));
     if (!base.empty()) {
-      if (state.LoadOldData) host.LoadFeatureSelections(base + ".dat");
+      if (state.LoadOldData) LoadFeatureSelections(ctx, base + ".dat", SelectionsLoad::kDirect);
       LoadPinListWhenPresent(ctx, host, base + ".lnk");
     }
   }

@@ -18,6 +18,11 @@ class BootstrapTest : public ::testing::Test, public SetupRunFixture {
     fake.installer.states[kProductCode] = platform::kInstallStateDefault;
     fake.installer.properties[{kProductCode, "PackageCode"}] = package_code;
   }
+  // A selections file with one selected component of 500 bytes and the target folder.
+  static std::string Selections(const std::string& component, const std::string& target) {
+    return component + "\r\n$\r\nTRUE\r\n$\r\n$\r\n$\r\n$\r\n" + component + "\r\n500\r\n$\r\n" +
+           target + "\r\nTRUE\r\nDemo\r\n\r\n";
+  }
   bool Called(const std::string& call) {
     return std::find(host.prologue_calls.begin(), host.prologue_calls.end(), call) !=
            host.prologue_calls.end();
@@ -40,9 +45,18 @@ TEST_F(BootstrapTest, NewInstallForAllUsers) {
   EXPECT_EQ(Var("NATIVE_OLDLOG"), "");
   EXPECT_EQ(Var("RECOMMENDEDUPGRADE"), "FALSE");
   EXPECT_EQ(Var("NEWINSTANCE"), "FALSE");
-  EXPECT_EQ(host.prologue_calls,
-            (std::vector<std::string>{"ClearComponents", "Define QUIB-PREDEF-COMPONENT",
-                                      "ClearInstalledSize"}));
+  EXPECT_EQ(ctx.Components.Names, std::vector<std::string>{"QUIB-PREDEF-COMPONENT"});
+  EXPECT_EQ(ctx.Components.InstalledSize, 0);
+}
+
+TEST_F(BootstrapTest, ANewInstallTakesSelectionsLeftInThePackageFolder) {
+  const std::string package_folder = std::string("C:\\ProgramData\\") + kPackageCode + "\\";
+  fake.file_system.files[package_folder + "setup.dat"] = Selections("Main", "D:\\Kept\\");
+  ctx.Components.InstalledSize = 7;
+  RunBootstrap(ctx, host);
+  EXPECT_EQ(ctx.Components.Names, (std::vector<std::string>{"QUIB-PREDEF-COMPONENT", "Main"}));
+  EXPECT_EQ(ctx.Components.InstalledSize, 0);
+  EXPECT_EQ(Var("TARGETDIR"), "D:\\Kept\\");
 }
 
 TEST_F(BootstrapTest, WithoutAdministratorRightsTheUserFoldersAreUsed) {
@@ -89,13 +103,14 @@ TEST_F(BootstrapTest, MaintenanceLoadsWhatTheInstalledProductLeft) {
   const std::string folder = std::string("C:\\ProgramData\\") + kPackageCode + "\\";
   fake.file_system.files[folder + "setup.lnk"] = "";
   fake.file_system.files[folder + "setup.par"] = "AFEATURE\r\nTRUE\r\n";
+  fake.file_system.files[folder + "setup.dat"] = Selections("Main", "D:\\Installed\\");
   ctx.Prologue.InstallerProperties = {"STALE", "1"};
   RunBootstrap(ctx, host);
-  EXPECT_EQ(host.prologue_calls,
-            (std::vector<std::string>{"Selections " + folder + "setup.dat", "SumInstalledSize",
-                                      "Pins " + folder + "setup.lnk"}));
+  EXPECT_EQ(host.prologue_calls, (std::vector<std::string>{"Pins " + folder + "setup.lnk"}));
   EXPECT_EQ(ctx.Prologue.InstallerProperties, (std::vector<std::string>{"AFEATURE", "TRUE"}));
-  EXPECT_FALSE(VariableExists(ctx, "TARGETDIR"));
+  EXPECT_EQ(ctx.Components.Names, std::vector<std::string>{"Main"});
+  EXPECT_EQ(ctx.Components.InstalledSize, 500);
+  EXPECT_EQ(Var("TARGETDIR"), "D:\\Installed\\");
 }
 
 TEST_F(BootstrapTest, InstanceFileReplacesTheIdentity) {
@@ -168,19 +183,20 @@ TEST_F(BootstrapTest, OlderInstanceInTheRegisteredFolder) {
   fake.file_system.CreateFolderTree(old);
   fake.registry.PutString(RootKey::kLocalMachine, std::string(kIdentCacheKey) + kProductCode, "",
                           old);
-  for (const char* file :
-       {"instance.dat", "a.dat", "b.dat", "b.exe", "b.res", "b.msi", "b.par", "b.lnk"}) {
+  for (const char* file : {"instance.dat", "b.exe", "b.res", "b.msi", "b.par", "b.lnk"}) {
     fake.file_system.files[old + "\\" + file] = "";
   }
+  fake.file_system.files[old + "\\a.dat"] = Selections("FromA", "A:\\");
+  fake.file_system.files[old + "\\b.dat"] = Selections("FromB", "B:\\");
   host.change_logs = true;
   ctx.Script.CompileConstants = {"LOADOLDDATA", "TRUE"};
   Install("{OTHER}");
   RunBootstrap(ctx, host);
   EXPECT_EQ(Var("NATIVE_OLDLOG"), old + "\\" + kProductCode);
   EXPECT_EQ(Var("RECOMMENDEDUPGRADE"), "TRUE");
-  EXPECT_TRUE(Called("Selections " + old + "\\b.dat"));
+  EXPECT_EQ(ctx.Components.Names, (std::vector<std::string>{"QUIB-PREDEF-COMPONENT", "FromB"}));
+  EXPECT_EQ(Var("TARGETDIR"), "B:\\");
   EXPECT_TRUE(Called("Pins " + old + "\\b.lnk"));
-  EXPECT_FALSE(Called("Selections " + old + "\\a.dat"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "setup/components/component_table.h"
+#include "setup/components/feature_selections.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/run/bootstrap.h"
 #include "setup/run/engine_cache.h"
@@ -23,7 +25,6 @@ namespace qex {
 namespace {
 
 constexpr char kPreInitializationSource[] = "Pre-Initialization";
-constexpr char kPredefinedComponent[] = "QUIB-PREDEF-COMPONENT";
 
 bool ConstantIsTrue(RunContext& ctx, const char* constant) {
   return SameTextAscii(ExpandConstants(ctx.Script.CompileConstants, constant), "TRUE");
@@ -56,8 +57,7 @@ void StartPatch(RunContext& ctx, ScriptHost& host) {
   const std::string package_folder =
       GetEngineCacheRoot(ctx, DefaultAllUsers(ctx)) + folder_name + "\\";
   const std::string base = package_folder + ctx.BaseName;
-  host.LoadFeatureSelections(base + ".dat");
-  host.SumInstalledSize();
+  LoadInstalledSelections(ctx, base + ".dat");
   if (FileExistsAnsi(ctx, base + ".lnk")) host.LoadPinList(base + ".lnk");
   LoadInstallerPropertiesWhenPresent(ctx, base + ".par");
 }
@@ -198,7 +198,8 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   WriteDebugLog(ctx, "    </CompileScript>");
 
   ClearVariables(ctx);
-  host.ClearComponents();
+  ClearComponents(ctx);
+  SeedComponentSizes(ctx);
   SetReservedVariables(ctx);
   SetVariable(ctx, "TARGETDIR", state.DefaultTargetFolder, kPreInitializationSource);
   SetVariable(ctx, "STARTMENU", ctx.Script.ProductTitle, kPreInitializationSource);
@@ -222,7 +223,7 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   }
 
   WriteDebugLog(ctx, "    <quib>");
-  host.DefineComponent(kPredefinedComponent);
+  DefinePredefinedComponent(ctx);
   SetPredefinedVariables(ctx);
   StartPatch(ctx, host);
   RemoveResumeEntries(ctx);

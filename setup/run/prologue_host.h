@@ -7,8 +7,7 @@
 namespace qex {
 
 // What the prologue and the bootstrap ask of the parts of the engine around them: validation,
-// components and
-// feature selections, the pin list, the native change logs, the installer's property queue and
+// the pin list, the native change logs, the installer's property queue and
 // the language chooser. Part of the script host.
 class PrologueHost {
  public:
@@ -16,14 +15,6 @@ class PrologueHost {
 
   // Validates the script (CompileScript); -1 when it may run, else with the reason in `message`.
   virtual int CompileScript(std::string& message) = 0;
-
-  // Components and feature selections.
-  virtual void ClearComponents() = 0;
-  virtual void DefineComponent(const std::string& name) = 0;
-  virtual void LoadFeatureSelections(const std::string& file) = 0;
-  // The installed size: the sizes of the selected components that are not deleted, or none.
-  virtual void SumInstalledSize() = 0;
-  virtual void ClearInstalledSize() = 0;
 
   // The pin list of shortcuts.
   virtual void LoadPinList(const std::string& file) = 0;

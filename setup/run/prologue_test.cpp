@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/components/component_table.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/run/process_exit.h"
 #include "setup/run/script_run.h"
@@ -210,12 +211,14 @@ TEST_F(PrologueTest, PatchStartsFromTheInstalledProductsFolder) {
   fake.registry.PutString(RootKey::kLocalMachine,
                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo",
                           "UninstallString", "\"C:\\ProgramData\\{OLD}\\setup.exe\" /remove");
+  fake.file_system.files["C:\\ProgramData\\{OLD}\\setup.dat"] =
+      "Main\r\n$\r\nTRUE\r\n$\r\n$\r\n$\r\n$\r\nMain\r\n300\r\n$\r\nD:\\Demo\\\r\nTRUE\r\n"
+      "Demo\r\n\r\n";
   ASSERT_TRUE(RunIt());
   EXPECT_EQ(ctx.InstalledProductFolder, "{OLD}");
   EXPECT_EQ(ctx.Prologue.TranslationKeyName, "{OLD}");
-  EXPECT_NE(std::find(host.prologue_calls.begin(), host.prologue_calls.end(),
-                      "Selections C:\\ProgramData\\{OLD}\\setup.dat"),
-            host.prologue_calls.end());
+  EXPECT_EQ(ctx.Components.InstalledSize, 300);
+  EXPECT_TRUE(IsComponentSelected(ctx, "Main"));
 }
 
 TEST_F(PrologueTest, ResumeEntriesAreRemoved) {

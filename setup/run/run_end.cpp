@@ -1,7 +1,9 @@
 #include "setup/run/run_end.h"
 
+#include "setup/components/feature_selections.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/script/compile_constants.h"
+#include "setup/system/file_utilities.h"
 #include "setup/text/number_text.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -27,11 +29,25 @@ bool ConstantIs(const RunContext& ctx, const char* constant, const char* value) 
   return SameTextAscii(ExpandConstants(ctx.Script.CompileConstants, constant), value);
 }
 
+// The package's cache folder is hidden and compressed as the script asks, and keeps the feature
+// selections for maintenance: in full after an installation, otherwise as an update of the
+// file an earlier run saved.
 void KeepCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
   if (ctx.ProductRemoved) return;
   const std::string folder =
       host.EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) + PackageFolderName(ctx) + "\\";
-  host.KeepInstallerCache(folder, folder + BaseName(msi_path) + ".dat", ctx.FeatureSave);
+  const bool compress = TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE"));
+  // Also done again once the folder is made, so that a folder made here is hidden too.
+  const auto hide_and_compress = [&] {
+    ctx.seams.file_system->SetAttributes(folder, platform::kFileAttributeHidden);
+    SetNtfsCompression(ctx, folder, compress);
+  };
+  hide_and_compress();
+  if (ctx.Components.Names.empty() || !ForceDirectoriesAnsi(ctx, folder)) return;
+  hide_and_compress();
+  SaveFeatureSelections(ctx, folder + BaseName(msi_path) + ".dat",
+                        ctx.FeatureSave ? SelectionsSave::kFull : SelectionsSave::kUpdate,
+                        GetShortPath(ctx, folder));
 }
 
 }  // namespace

@@ -58,10 +58,6 @@ class ScriptHost : public PrologueHost {
   virtual std::string LoadLanguage(const std::string& language) = 0;
   // Empties and removes the subfolders of a package's cache folder except "OFFLINE".
   virtual void EmptyCachedMedia(const std::string& package_folder) = 0;
-  // Hides the cache folder, sets its compression and saves the feature selections into
-  // `selections_file` (in full, or as an update of an existing file).
-  virtual void KeepInstallerCache(const std::string& cache_folder,
-                                  const std::string& selections_file, bool full_save) = 0;
   // Deletes the support folder with its contents.
   virtual void DeleteSupportFolder() = 0;
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/components/component_table.h"
 #include "setup/statements/testing/script_test_fixture.h"
+#include "setup/text/path_texts.h"
 
 namespace qex {
 namespace {
@@ -91,9 +93,10 @@ TEST_F(RunEndTest, RemovedMediumEndsTheRunInTheExecutor) {
        "  <RemovableMediaPrematureEject>", "  </RemovableMediaPrematureEject>", "</Kestrova>"});
   EXPECT_EQ(LogLines(kLog), expected);
   EXPECT_TRUE(host.Called("DeleteSupportFolder"));
-  EXPECT_TRUE(host.Called(
-      "KeepInstallerCache C:\\ProgramData\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\ "
-      "C:\\ProgramData\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\setup.dat update"));
+  // The cache is kept: its folder made, and no selections file started by an update save.
+  const std::string cache = "C:\\ProgramData\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+  EXPECT_TRUE(fake.file_system.folders.contains(cache));
+  EXPECT_FALSE(fake.file_system.files.contains(cache + "\\setup.dat"));
   EXPECT_EQ(ctx.Script.StatementNames.Count(), 0);
 }
 
@@ -129,37 +132,55 @@ TEST_F(RunEndTest, CacheStepKeepsTheSelectionsInTheChosenCache) {
     const char* cache_sources;
     bool selections_per_user;
     bool removed;
+    bool full_save;
     std::vector<std::string> calls;
+    std::string saved_in;  // empty: no file saved
   };
   const std::string all = "C:\\ProgramData\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\";
   const std::string user =
       "C:\\Users\\u\\AppData\\Local\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\";
+  const std::string by_title = "C:\\ProgramData\\Ostwick\\Demo\\";
   const Case cases[] = {
-      {0, "FALSE", false, false, {"KeepInstallerCache " + all + " " + all + "setup.dat full"}},
-      {2,
-       "false",
-       true,
-       false,
-       {"EmptyCachedMedia " + user, "KeepInstallerCache " + user + " " + user + "setup.dat full"}},
-      {2, "TRUE", false, true, {}},
-      {3,
-       "FALSE",
-       false,
-       false,
-       {"KeepInstallerCache C:\\ProgramData\\Ostwick\\Demo\\ "
-        "C:\\ProgramData\\Ostwick\\Demo\\setup.dat full"}},
+      {0, "FALSE", false, false, true, {}, all},
+      {2, "false", true, false, true, {"EmptyCachedMedia " + user}, user},
+      {2, "TRUE", false, true, true, {}, ""},
+      {3, "FALSE", false, false, true, {}, by_title},
+      // An update save writes only over a file an earlier run left.
+      {0, "FALSE", false, false, false, {}, ""},
+      {0, "FALSE", true, false, false, {}, user},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cache_mode << " " << c.saved_in);
     host.calls.clear();
     fake.file_system.files.clear();
+    fake.file_system.compressed.clear();
     Load({}, std::string("cache mode = ") + std::to_string(c.cache_mode) +
                  "\n[constants]\nCACHESOURCES = " + c.cache_sources + "\n");
+    ctx.Components = {};
+    DefineComponentEntry(ctx, "Main", "", true);
+    SetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE", "TRUE", "Test");
     ctx.InstalledProductFolder = "Demo";
     ctx.ProductRemoved = c.removed;
-    ctx.FeatureSave = true;
-    if (c.selections_per_user) fake.file_system.files[user + "setup.dat"] = "";
+    ctx.FeatureSave = c.full_save;
+    if (c.selections_per_user) {
+      fake.file_system.files[user + "setup.dat"] =
+          "Old\r\n$\r\nTRUE\r\n$\r\n$\r\n$\r\n$\r\n$\r\nC:\\Old\\\r\nTRUE\r\nOld\r\n\r\n";
+    }
     RunCacheStep(ctx, host, kMsiPath);
-    EXPECT_EQ(host.calls, c.calls) << c.cache_mode;
+    EXPECT_EQ(host.calls, c.calls);
+    if (c.saved_in.empty()) {
+      for (const auto& [path, text] : fake.file_system.files) {
+        EXPECT_FALSE(path.ends_with("setup.dat") && !c.selections_per_user) << path;
+      }
+      continue;
+    }
+    const std::string saved = fake.file_system.files[c.saved_in + "setup.dat"];
+    EXPECT_EQ(saved.starts_with(c.full_save ? "Main\r\n$\r\nTRUE\r\n" : "Old\r\n$\r\n"), true)
+        << saved;
+    EXPECT_NE(saved.find("QUIB64WOW\r\nWin32\r\n"), std::string::npos) << saved;
+    EXPECT_TRUE(fake.file_system.compressed[RemoveBackslash(c.saved_in)]);
+    EXPECT_EQ(fake.file_system.Attributes(c.saved_in).value_or(0) & platform::kFileAttributeHidden,
+              platform::kFileAttributeHidden);
   }
 }
 

@@ -29,6 +29,9 @@ class FakeDialogWindow : public DialogWindow {
   bool IsVisible() override { return visible; }
   bool FocusControl(TDialogComponent& control) override;
   bool FitMemoScrollBars(TDialogComponent& memo) override;
+  // Records the opening ("tree at cursor" or "tree at node") and answers with the display's
+  // feature_menu_answer.
+  FeatureMenuAction ShowFeatureMenu(TDialogComponent& tree, bool at_cursor) override;
 
   FakeDialogDisplay& display;
   TPoolTemplate& form;
@@ -94,6 +97,9 @@ class FakeDialogDisplay : public DialogDisplay {
   std::vector<std::string> focused;
   // Names of memos whose text needs a vertical scroll bar.
   std::set<std::string> tall_memos;
+  // Install-state menus opened, and the action the user picks in them.
+  std::vector<std::string> feature_menus;
+  FeatureMenuAction feature_menu_answer = FeatureMenuAction::kNone;
 };
 
 inline FakeDialogWindow::FakeDialogWindow(FakeDialogDisplay& owner, TPoolTemplate& host)
@@ -120,6 +126,11 @@ inline bool FakeDialogWindow::FocusControl(TDialogComponent& control) {
 
 inline bool FakeDialogWindow::FitMemoScrollBars(TDialogComponent& memo) {
   return display.tall_memos.contains(memo.Name());
+}
+
+inline FeatureMenuAction FakeDialogWindow::ShowFeatureMenu(TDialogComponent& tree, bool at_cursor) {
+  display.feature_menus.push_back(tree.Name() + (at_cursor ? " at cursor" : " at node"));
+  return display.feature_menu_answer;
 }
 
 }  // namespace qex

@@ -7,6 +7,7 @@
 
 #include "platform/win32/lazy_library.h"
 #include "setup/dialogs/dialog_display.h"
+#include "setup/dialogs/win32/win32_feature_menu.h"
 
 namespace qex {
 
@@ -45,6 +46,8 @@ class Win32DialogDisplay : public DialogDisplay {
   // Lets the composited frame reach into the client area by the given margins (all -1: the
   // whole window), when the system can.
   void ExtendFrameIntoClient(HWND window, int left, int right, int top, int bottom);
+  // The images of the feature trees and their install-state menu, shared by every dialog.
+  FeatureImages& Features() { return feature_images_; }
 
  private:
   // Hands one message to its window, through the dialog keyboard handling of its dialog.
@@ -57,6 +60,7 @@ class Win32DialogDisplay : public DialogDisplay {
   platform::LazyLibrary window_manager_{"dwmapi.dll"};
   platform::LazyLibrary sound_{"winmm.dll"};
   bool quitting_ = false;
+  FeatureImages feature_images_;
 };
 
 }  // namespace qex

@@ -450,8 +450,17 @@ void Win32DialogWindow::ApplyAll(Control& control) {
   if (kind == "edit") ApplyProperty(control, "MaxLength");
   if (kind == "combo" || kind == "list" || kind == "checklist") ApplyProperty(control, "Items");
   if (kind == "combo") ApplyProperty(control, "Text");
+  if (kind == "tree" && Tag(c) == 1) {
+    // The feature tree shows each component's state as its image.
+    HIMAGELIST images = display_.Features().Get();
+    if (images != nullptr) TreeView_SetImageList(control.window, images, TVSIL_NORMAL);
+  }
   if (kind == "checklist") {
+    // Switching check boxes on unchecks every item: that is no user's click.
+    const bool was_syncing = syncing_;
+    syncing_ = true;
     ListView_SetExtendedListViewStyle(control.window, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    syncing_ = was_syncing;
     LVCOLUMNA column{};
     column.mask = LVCF_WIDTH;
     column.cx = std::max(10, IntegerProperty(c, "Width") - GetSystemMetrics(SM_CXVSCROLL) - 4);
@@ -593,8 +602,11 @@ void Win32DialogWindow::FillTree(Control& control) {
         TVINSERTSTRUCTA insert{};
         insert.hParent = parent;
         insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT;
+        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
         insert.item.pszText = const_cast<char*>(level[i].Text.c_str());
+        insert.item.iImage = level[i].ImageIndex < 0 ? I_IMAGENONE : level[i].ImageIndex;
+        insert.item.iSelectedImage =
+            level[i].SelectedIndex < 0 ? I_IMAGENONE : level[i].SelectedIndex;
         HTREEITEM item = reinterpret_cast<HTREEITEM>(
             SendMessageA(control.window, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
         control.tree_items.emplace_back(item, path);
@@ -761,6 +773,24 @@ void Win32DialogWindow::OnStateChanged(TDialogComponent& component) {
   if (Control* control = Find(component)) ApplyState(*control);
 }
 
+FeatureMenuAction Win32DialogWindow::ShowFeatureMenu(TDialogComponent& tree, bool at_cursor) {
+  Control* control = Find(tree);
+  if (control == nullptr || control->kind != "tree") return FeatureMenuAction::kNone;
+  POINT at{};
+  if (at_cursor) {
+    GetCursorPos(&at);
+  } else {
+    // The bottom-right corner of the selected node's text.
+    HTREEITEM selected = TreeView_GetSelection(control->window);
+    RECT text{};
+    if (selected != nullptr) TreeView_GetItemRect(control->window, selected, &text, TRUE);
+    at = {text.right, text.bottom};
+    ClientToScreen(control->window, &at);
+  }
+  return TrackFeatureMenu(window_, at, FeatureMenuEntries(form_.Runtime().ctx),
+                          display_.Features());
+}
+
 bool Win32DialogWindow::FitMemoScrollBars(TDialogComponent& memo) {
   Control* control = Find(memo);
   if (control == nullptr || control->window == nullptr) return false;
@@ -883,13 +913,13 @@ void Win32DialogWindow::Command(Control& control, int code) {
   }
 }
 
-void Win32DialogWindow::Notify(Control& control, const NMHDR& header) {
+bool Win32DialogWindow::Notify(Control& control, const NMHDR& header) {
   TDialogComponent& c = *control.component;
   ControlState& state = form_.State(c);
-  if (syncing_) return;
+  if (syncing_) return false;
   if (control.kind == "checklist" && header.code == LVN_ITEMCHANGED) {
     const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-    if (change.iItem < 0 || !(change.uChanged & LVIF_STATE)) return;
+    if (change.iItem < 0 || !(change.uChanged & LVIF_STATE)) return false;
     const size_t item = static_cast<size_t>(change.iItem);
     if ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK) {
       if (state.Checked.size() <= item) state.Checked.resize(item + 1, false);
@@ -907,7 +937,19 @@ void Win32DialogWindow::Notify(Control& control, const NMHDR& header) {
     }
     form_.Change(c);
   } else if (control.kind == "tree" && header.code == NM_CLICK) {
+    TVHITTESTINFO hit{};
+    GetCursorPos(&hit.pt);
+    ScreenToClient(control.window, &hit.pt);
+    TreeView_HitTest(control.window, &hit);
+    const bool on_icon = hit.hItem != nullptr && (hit.flags & TVHT_ONITEMICON) != 0;
+    // The clicked node is selected before the handler looks at the selection (the tree would
+    // select it only after this notification).
+    if (on_icon) TreeView_SelectItem(control.window, hit.hItem);
+    form_.CurrentEvent().OnIcon = on_icon;
     form_.MouseUp(c);
+    // The handler may have filled the tree anew: the tree's own handling of the click, which
+    // holds the old item, is skipped.
+    return on_icon;
   } else if (control.kind == "tabs" && header.code == TCN_SELCHANGE) {
     const int selected = TabCtrl_GetCurSel(control.window);
     int index = 0;
@@ -917,6 +959,7 @@ void Win32DialogWindow::Notify(Control& control, const NMHDR& header) {
       }
     }
   }
+  return false;
 }
 
 void Win32DialogWindow::ScrollCheck(Control& control) {
@@ -1062,11 +1105,12 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      LRESULT handled = 0;
       if (Control* control = Find(header->hwndFrom)) {
-        Notify(*control, *header);
+        handled = Notify(*control, *header) ? TRUE : 0;
         SyncMetaTimer();
       }
-      return 0;
+      return handled;
     }
     case WM_HSCROLL:
     case WM_VSCROLL:

@@ -36,6 +36,7 @@ class Win32DialogWindow : public DialogWindow {
   bool IsVisible() override;
   bool FocusControl(TDialogComponent& control) override;
   bool FitMemoScrollBars(TDialogComponent& memo) override;
+  FeatureMenuAction ShowFeatureMenu(TDialogComponent& tree, bool at_cursor) override;
 
   // The window is the top-level window of a dialog.
   static bool IsDialogWindow(HWND window);
@@ -71,7 +72,8 @@ class Win32DialogWindow : public DialogWindow {
   void OnPropertyChanged(TDialogComponent& component, const std::string& property);
   void OnStateChanged(TDialogComponent& component);
   void Command(Control& control, int code);
-  void Notify(Control& control, const NMHDR& header);
+  // True when the notification was handled and the control's own handling is to be skipped.
+  bool Notify(Control& control, const NMHDR& header);
   void ScrollCheck(Control& control);
   void SyncMetaTimer();
   void ApplyGlassFrame();

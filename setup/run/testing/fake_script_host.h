@@ -79,11 +79,6 @@ class FakeScriptHost : public ScriptHost {
   void EmptyCachedMedia(const std::string& package_folder) override {
     calls.push_back("EmptyCachedMedia " + package_folder);
   }
-  void KeepInstallerCache(const std::string& cache_folder, const std::string& selections_file,
-                          bool full_save) override {
-    calls.push_back("KeepInstallerCache " + cache_folder + " " + selections_file +
-                    (full_save ? " full" : " update"));
-  }
   void DeleteSupportFolder() override { calls.push_back("DeleteSupportFolder"); }
   ProgramWorkers& Programs() override { return programs; }
 
@@ -91,15 +86,6 @@ class FakeScriptHost : public ScriptHost {
     message = compile_message;
     return compile_result;
   }
-  void ClearComponents() override { prologue_calls.push_back("ClearComponents"); }
-  void DefineComponent(const std::string& name) override {
-    prologue_calls.push_back("Define " + name);
-  }
-  void LoadFeatureSelections(const std::string& file) override {
-    prologue_calls.push_back("Selections " + file);
-  }
-  void SumInstalledSize() override { prologue_calls.push_back("SumInstalledSize"); }
-  void ClearInstalledSize() override { prologue_calls.push_back("ClearInstalledSize"); }
   void LoadPinList(const std::string& file) override { prologue_calls.push_back("Pins " + file); }
   bool NativeChangeLogsExist(const std::string&) override { return change_logs; }
   void QueueInstallerProperty(const std::string& name, const std::string& value) override {

@@ -1,9 +1,9 @@
 #include "setup/statements/variables/set_variable.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "setup/components/feature_selections.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/native/native_log_files.h"
 #include "setup/run/script_run.h"
@@ -17,14 +17,6 @@ namespace qex {
 namespace {
 
 constexpr char kSource[] = "Set Variable Action";
-
-void Persist(RunContext& ctx, const std::string& name) {
-  auto& list = ctx.PersistedVariables;
-  if (std::none_of(list.begin(), list.end(),
-                   [&](const std::string& item) { return SameTextAscii(item, name); })) {
-    list.push_back(name);
-  }
-}
 
 // The engine watches some variables: the cancel request, the download time-out and the
 // progress display.
@@ -73,7 +65,7 @@ void StatementSetVariable(ScriptRun& run) {
   DefineVariable(ctx, name, kSource);
   if (SameTextAscii(name, "NATIVE_LOGGING")) value = CheckNativeLogBase(ctx, value);
   UpdateVariable(ctx, name, value, kSource);
-  if (persist) Persist(ctx, name);
+  if (persist) AddPersistedVariable(ctx, name);
   ApplySpecialName(run, name, value);
 }
 
