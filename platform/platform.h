@@ -16,6 +16,7 @@
 #include "platform/startup_system.h"
 #include "platform/system_info.h"
 #include "platform/taskbar.h"
+#include "platform/tray_icon.h"
 #include "platform/ui.h"
 #include "platform/virtual_machine_probe.h"
 #include "platform/windows_version.h"
@@ -44,6 +45,7 @@ struct Platform {
   MessageBoxes* message_boxes = nullptr;
   ModuleLoader* module_loader = nullptr;
   PluginLibraries* plugin_libraries = nullptr;
+  TrayIcon* tray_icon = nullptr;
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_taskbar.h"
+#include "platform/fake/fake_tray_icon.h"
 #include "platform/fake/fake_ui.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/fake/fake_windows_version.h"
@@ -45,6 +46,7 @@ class FakePlatform {
   FakeMessageBoxes message_boxes;
   FakeModuleLoader module_loader;
   FakePluginLibraries plugin_libraries;
+  FakeTrayIcon tray_icon;
 
   Platform Seams() {
     return Platform{
@@ -67,6 +69,7 @@ class FakePlatform {
         .message_boxes = &message_boxes,
         .module_loader = &module_loader,
         .plugin_libraries = &plugin_libraries,
+        .tray_icon = &tray_icon,
     };
   }
 };

@@ -17,6 +17,7 @@
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_taskbar.h"
+#include "platform/win32/win32_tray_icon.h"
 #include "platform/win32/win32_ui.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 #include "platform/win32/win32_windows_version.h"
@@ -45,6 +46,7 @@ class Win32Platform {
   Win32MessageBoxes message_boxes;
   Win32ModuleLoader module_loader;
   Win32PluginLibraries plugin_libraries;
+  Win32TrayIcon tray_icon;
 
   Platform Seams() {
     return Platform{
@@ -67,6 +69,7 @@ class Win32Platform {
         .message_boxes = &message_boxes,
         .module_loader = &module_loader,
         .plugin_libraries = &plugin_libraries,
+        .tray_icon = &tray_icon,
     };
   }
 };

@@ -41,10 +41,10 @@ class ProductScriptHost : public ScriptHost {
     return sequence_.DisplayDialog(statement_index, mode, custom_result);
   }
   void HideDialog() override { sequence_.HideDialog(); }
+  void HideTrayIcon() override;
+  void FreeDialogs() override { dialogs_.FreeDialogs(); }
   // Parts not built yet answer with nothing; the README's list of what the program does not do
   // yet names each of these entries.
-  void HideTrayIcon() override {}
-  void FreeDialogs() override { dialogs_.FreeDialogs(); }
   void CloseTextFile() override {}
   bool RunPlugInStatement(int statement_index) override;
   std::string EngineCacheRoot(bool all_users) override;
@@ -55,6 +55,8 @@ class ProductScriptHost : public ScriptHost {
   void EmptyCachedMedia(const std::string&) override {}
   void KeepInstallerCache(const std::string&, const std::string&, bool) override {}
   void DeleteSupportFolder() override;
+  void MinimizeToTray() override { dialogs_.MinimizeToTray(); }
+  void RestoreFromTray() override { dialogs_.RestoreFromTray(); }
 
   int CompileScript(std::string& message) override;
   void ClearComponents() override {}

@@ -66,6 +66,13 @@ class ScriptHost : public PrologueHost {
                                   const std::string& selections_file, bool full_save) = 0;
   // Deletes the support folder with its contents.
   virtual void DeleteSupportFolder() = 0;
+
+  // Tray. Hides the dialog window and marks the run minimized to the tray: a dialog displayed
+  // meanwhile waits until the run is restored.
+  virtual void MinimizeToTray() = 0;
+  // Shows the dialog that waited while the run was in the tray, and shows, restores and
+  // activates the dialog window; the run is no longer minimized to the tray.
+  virtual void RestoreFromTray() = 0;
 };
 
 }  // namespace qex

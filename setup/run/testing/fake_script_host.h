@@ -85,6 +85,8 @@ class FakeScriptHost : public ScriptHost {
                     (full_save ? " full" : " update"));
   }
   void DeleteSupportFolder() override { calls.push_back("DeleteSupportFolder"); }
+  void MinimizeToTray() override { calls.push_back("MinimizeToTray"); }
+  void RestoreFromTray() override { calls.push_back("RestoreFromTray"); }
 
   int CompileScript(std::string& message) override {
     message = compile_message;
