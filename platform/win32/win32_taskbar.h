@@ -1,8 +1,9 @@
 #pragma once
 
+#include <windows.h>
+// The shell's declarations need windows.h first.
 #include <commctrl.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 #include "platform/taskbar.h"
 #include "platform/win32/com_pointer.h"

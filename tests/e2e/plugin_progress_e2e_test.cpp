@@ -1,8 +1,9 @@
 // A wizard page shows the progress that the test plug-in reports while it works, and a cancel
 // click during a long plug-in call ends the call and the run.
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+// The common controls' declarations need windows.h first.
+#include <commctrl.h>
 
 #include <string>
 

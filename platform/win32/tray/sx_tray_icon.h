@@ -1,7 +1,8 @@
 #pragma once
 
-#include <shellapi.h>
 #include <windows.h>
+// The shell's declarations need windows.h first.
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
