@@ -21,7 +21,7 @@ constexpr char kPage[] = "Installing E2E Progress - Kestrova Wizard";
 constexpr char kWizardTitle[] = "E2E Progress - Kestrova Wizard";
 
 // The progress page shown modelessly, then the plug-in's work; the exit code tells how the
-// call ended: 5 done, 12 aborted by the cancel.
+// call ended: 5 done, 12 aborted by the cancel (the run goes on after a cancel).
 std::string ProgressSource(int work_ms) {
   return R"([product]
 code = {44444444-2222-3333-4444-555555555555}
@@ -34,6 +34,9 @@ language = English
 Greet
 
 [statements]
+Set Variable
+  |ABORTONERROR
+  |FALSE
 Display Dialog
   |progress
   |
