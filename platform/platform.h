@@ -19,6 +19,7 @@
 #include "platform/system_info.h"
 #include "platform/system_restore.h"
 #include "platform/taskbar.h"
+#include "platform/tray_icon.h"
 #include "platform/ui.h"
 #include "platform/virtual_machine_probe.h"
 
@@ -48,6 +49,7 @@ struct Platform {
   ProgramLauncher* program_launcher = nullptr;
   SystemRestore* system_restore = nullptr;
   ComServers* com_servers = nullptr;
+  TrayIcon* tray_icon = nullptr;
 };
 
 }  // namespace platform

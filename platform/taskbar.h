@@ -15,6 +15,9 @@ enum class TaskbarProgress {
   kPaused = 8,
 };
 
+// The high word of a thumb-bar button's command.
+inline constexpr unsigned kThumbButtonClicked = 0x1800;
+
 // The taskbar button of the program's windows (Windows 7 and later).
 class Taskbar {
  public:
@@ -26,6 +29,10 @@ class Taskbar {
   virtual void SetOverlayIcon(WindowHandle window, bool show, const std::string& description) = 0;
   virtual void SetProgressState(WindowHandle window, TaskbarProgress state) = 0;
   virtual void SetProgressValue(WindowHandle window, uint64_t completed, uint64_t total) = 0;
+  // Gives the window's thumbnail toolbar its one button (the program's icon, the tooltip);
+  // clicks come to the window as a command with the notification kThumbButtonClicked. False
+  // when the shell refuses.
+  virtual bool AddThumbBarButton(WindowHandle window, const std::string& tooltip) = 0;
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_system_restore.h"
 #include "platform/fake/fake_taskbar.h"
+#include "platform/fake/fake_tray_icon.h"
 #include "platform/fake/fake_ui.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/platform.h"
@@ -55,6 +56,7 @@ class FakePlatform {
     system_info.wow64 = wow64;
     registry.SetWow64Views(wow64);
   }
+  FakeTrayIcon tray_icon;
 
   Platform Seams() {
     return Platform{
@@ -79,6 +81,7 @@ class FakePlatform {
         .program_launcher = &program_launcher,
         .system_restore = &system_restore,
         .com_servers = &com_servers,
+        .tray_icon = &tray_icon,
     };
   }
 };

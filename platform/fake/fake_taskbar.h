@@ -30,7 +30,17 @@ class FakeTaskbar : public Taskbar {
     progress_value = {completed, total};
   }
 
+  bool AddThumbBarButton(WindowHandle window, const std::string& tooltip) override {
+    thumb_button_tries.push_back(window);
+    if (!thumb_button_ok) return false;
+    thumb_button_tooltip = tooltip;
+    return true;
+  }
+
   bool ready = true;
+  bool thumb_button_ok = true;
+  std::vector<WindowHandle> thumb_button_tries;
+  std::string thumb_button_tooltip;
   std::optional<Overlay> overlay;
   WindowHandle progress_window = 0;
   std::vector<TaskbarProgress> progress_states;

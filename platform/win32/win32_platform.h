@@ -20,6 +20,7 @@
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_system_restore.h"
 #include "platform/win32/win32_taskbar.h"
+#include "platform/win32/win32_tray_icon.h"
 #include "platform/win32/win32_ui.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 
@@ -49,6 +50,7 @@ class Win32Platform {
   Win32ProgramLauncher program_launcher;
   Win32SystemRestore system_restore;
   Win32ComServers com_servers;
+  Win32TrayIcon tray_icon;
 
   Platform Seams() {
     return Platform{
@@ -73,6 +75,7 @@ class Win32Platform {
         .program_launcher = &program_launcher,
         .system_restore = &system_restore,
         .com_servers = &com_servers,
+        .tray_icon = &tray_icon,
     };
   }
 };

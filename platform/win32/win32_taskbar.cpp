@@ -1,11 +1,14 @@
 #include "platform/win32/win32_taskbar.h"
 
+#include <commctrl.h>
+
 #include "platform/win32/wide_text.h"
 
 namespace platform {
 
 Win32Taskbar::~Win32Taskbar() {
   list_.reset();
+  if (thumb_images_ != nullptr) ImageList_Destroy(thumb_images_);
   if (com_initialized_) CoUninitialize();
 }
 
@@ -29,7 +32,12 @@ void Win32Taskbar::SetOverlayIcon(WindowHandle window, bool show, const std::str
   if (!list_) return;
   HWND hwnd = reinterpret_cast<HWND>(window);
   if (show) {
-    list_->SetOverlayIcon(hwnd, overlay_icon, ToWide(description).c_str());
+    // Without an overlay picture of its own the program's icon serves.
+    HICON icon = overlay_icon != nullptr
+                     ? overlay_icon
+                     : LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    if (icon == nullptr) icon = LoadIconA(nullptr, IDI_APPLICATION);
+    list_->SetOverlayIcon(hwnd, icon, ToWide(description).c_str());
   } else {
     list_->SetOverlayIcon(hwnd, nullptr, nullptr);
   }
@@ -43,6 +51,28 @@ void Win32Taskbar::SetProgressState(WindowHandle window, TaskbarProgress state) 
 void Win32Taskbar::SetProgressValue(WindowHandle window, uint64_t completed, uint64_t total) {
   if (!list_) return;
   list_->SetProgressValue(reinterpret_cast<HWND>(window), completed, total);
+}
+
+bool Win32Taskbar::AddThumbBarButton(WindowHandle window, const std::string& tooltip) {
+  if (!list_) return false;
+  constexpr int kThumbSize = 24;
+  if (thumb_images_ == nullptr) {
+    thumb_images_ = ImageList_Create(kThumbSize, kThumbSize, ILC_COLOR32 | ILC_MASK, 1, 0);
+    if (thumb_images_ == nullptr) return false;
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    if (icon == nullptr) icon = LoadIconA(nullptr, IDI_APPLICATION);
+    ImageList_AddIcon(thumb_images_, icon);
+  }
+  HWND hwnd = reinterpret_cast<HWND>(window);
+  if (FAILED(list_->ThumbBarSetImageList(hwnd, thumb_images_))) return false;
+  THUMBBUTTON button{};
+  button.dwMask = THB_BITMAP | THB_TOOLTIP | THB_FLAGS;
+  button.iId = 0;
+  button.iBitmap = 0;
+  button.dwFlags = THBF_ENABLED | THBF_DISMISSONCLICK;
+  const std::wstring tip = ToWide(tooltip);
+  lstrcpynW(button.szTip, tip.c_str(), ARRAYSIZE(button.szTip));
+  return SUCCEEDED(list_->ThumbBarAddButtons(hwnd, 1, &button));
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <shobjidl.h>
 #include <windows.h>
+// The shell's declarations need windows.h first.
+#include <commctrl.h>
+#include <shobjidl.h>
 
 #include "platform/taskbar.h"
 #include "platform/win32/com_pointer.h"
@@ -20,6 +22,7 @@ class Win32Taskbar : public Taskbar {
   void SetOverlayIcon(WindowHandle window, bool show, const std::string& description) override;
   void SetProgressState(WindowHandle window, TaskbarProgress state) override;
   void SetProgressValue(WindowHandle window, uint64_t completed, uint64_t total) override;
+  bool AddThumbBarButton(WindowHandle window, const std::string& tooltip) override;
 
   // The overlay icon (image 0 of the overlay image list), set where that list is built.
   HICON overlay_icon = nullptr;
@@ -27,6 +30,8 @@ class Win32Taskbar : public Taskbar {
  private:
   bool com_initialized_ = false;
   ComPointer<ITaskbarList3> list_;
+  // The thumb-bar button's picture (24 x 24), made on first use.
+  HIMAGELIST thumb_images_ = nullptr;
 };
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/feature_tree.h"
 #include "setup/dialogs/progress_display.h"
+#include "setup/run/tray_icon_state.h"
 #include "setup/system/file_checks.h"
+#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
@@ -16,6 +18,7 @@ namespace qex {
 namespace {
 
 constexpr char kShowDesign[] = "ShowDesign";
+constexpr char kThumbButtonTip[] = "About Kestrova";
 
 // The form's outer size: its Width and Height, or its client size when the file gives none.
 DialogSize FormSize(const TDialogComponent& form) {
@@ -65,6 +68,7 @@ void DialogRuntime::InitDialogs(const std::string& support_folder) {
   DialogList.clear();
   DisplayedDialogKey.clear();
   UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
+  ctx.seams.tray_icon->SetOnClick([this] { RestoreFromTray(); });
 }
 
 platform::WindowHandle DialogRuntime::LoadDialog(const std::string& Key,
@@ -229,7 +233,51 @@ void DialogRuntime::HideDialog(const std::string& Key) {
   }
 }
 
+void DialogRuntime::MinimizeToTray() {
+  HideWindow(ctx.DialogWindowHandle, nullptr);
+  MinimizedToTray = true;
+}
+
+void DialogRuntime::RestoreFromTray() {
+  if (MinimizedToTray) {
+    MinimizedToTray = false;
+    ShowPendingDialog();
+  }
+  display.RestoreWindow(ctx.DialogWindowHandle);
+}
+
+void DialogRuntime::ShowPendingDialog() {
+  if (PendingDialog == nullptr) return;
+  TPoolTemplate& form = *PendingDialog;
+  PendingDialog = nullptr;
+  form.Window().Show();
+  display.ProcessMessages();
+  ctx.DialogWindowHandle = form.Window().Handle();
+}
+
+void DialogRuntime::ArmThumbBarButton() {
+  ctx.seams.ui->StartTimer(kThumbBarTimerId, kThumbBarRetryMs, [this] { TimerWin7Timer(); });
+}
+
+void DialogRuntime::TimerWin7Timer() {
+  ctx.seams.ui->StopTimer(kThumbBarTimerId);
+  platform::Taskbar& taskbar = *ctx.seams.taskbar;
+  bool done = false;
+  try {
+    done = taskbar.Ready() && taskbar.AddThumbBarButton(ctx.DialogWindowHandle, kThumbButtonTip);
+    if (done && ctx.Taskbar.OverlayShown) SetTaskbarOverlayIcon(ctx, true, true);
+    if (done && ctx.Taskbar.Paused) SetProgressPause(ctx, true, ctx.Taskbar.AsError, true);
+  } catch (const std::exception& error) {
+    WriteDebugLog(ctx, std::string("The thumb-bar button could not be added: ") + error.what());
+    done = false;
+  }
+  if (!done) ArmThumbBarButton();
+}
+
 void DialogRuntime::FreeDialogs() {
+  ctx.seams.tray_icon->SetOnClick(nullptr);
+  ctx.seams.ui->StopTimer(kBalloonTimerId);
+  ctx.seams.ui->StopTimer(kThumbBarTimerId);
   CurrentDialog = nullptr;
   CurrentDialogWindow = 0;
   PendingDialog = nullptr;

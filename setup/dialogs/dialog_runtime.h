@@ -73,6 +73,18 @@ class DialogRuntime {
   // The dialog loaded under the key (any case); nullptr when none.
   TPoolTemplate* FindDialog(const std::string& key);
 
+  // Hides the dialog window into the tray: a dialog displayed meanwhile waits as PendingDialog.
+  void MinimizeToTray();
+  // The user clicked the tray icon (or a statement restores the run): the waiting dialog comes up
+  // and the dialog window is shown, restored and activated.
+  void RestoreFromTray();
+  // Brings up the dialog that waited while the run was in the tray.
+  void ShowPendingDialog();
+  // Windows 7 and later: a dialog came on screen; its taskbar button gets the thumb-bar button
+  // (About) soon after, and the overlay icon and progress pause in force are shown again on it.
+  void ArmThumbBarButton();
+  void TimerWin7Timer();
+
   // Sets a control's Caption from its cached first caption with the variables expanded, when it
   // has a Caption that differs.
   void RefreshControlCaption(TDialogComponent& control, const std::string& dialog_file_name);

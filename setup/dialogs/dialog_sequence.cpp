@@ -49,7 +49,9 @@ int DialogSequence::DisplayDialog(int statement_index, DialogDisplayMode mode,
   const bool modal = mode != DialogDisplayMode::kModeless;
   const int result = runtime_.DisplayDialog(key, custom_result, modal);
   if (!modal) {
-    runtime_.ctx.DialogWindowHandle = static_cast<platform::WindowHandle>(result);
+    // A silent run shows no window: its answer (6) is no handle.
+    runtime_.ctx.DialogWindowHandle =
+        runtime_.ctx.SilentMode ? 0 : static_cast<platform::WindowHandle>(result);
     return 0;
   }
   if (mode == DialogDisplayMode::kModal) runtime_.ctx.DialogWindowHandle = 0;

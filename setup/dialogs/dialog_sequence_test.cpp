@@ -89,12 +89,13 @@ TEST_F(DialogSequenceTest, TheDialogWindowIsLockedWhileTheNextDialogIsPrepared) 
   EXPECT_EQ(ctx.DialogWindowHandle, 0u);
 }
 
-TEST_F(DialogSequenceTest, SilentModelessDisplayGivesTheSilentAnswerAsWindow) {
+TEST_F(DialogSequenceTest, SilentModelessDisplayLeavesNoWindow) {
   TPoolTemplate& form = Load("3", kPage);
   ctx.SilentMode = true;
+  ctx.DialogWindowHandle = 77;
   std::string custom;
   EXPECT_EQ(sequence.DisplayDialog(3, kModeless, custom), 0);
-  EXPECT_EQ(ctx.DialogWindowHandle, 6u);
+  EXPECT_EQ(ctx.DialogWindowHandle, 0u);
   EXPECT_FALSE(WindowOf(form).visible);
   sequence.HideDialog();
   EXPECT_EQ(ctx.DialogWindowHandle, 0u);

@@ -108,14 +108,23 @@ void TPoolTemplate::ScrolledToEnd(TDialogComponent& control) {
 }
 
 void TPoolTemplate::FormShow() {
+  if (IsWindows7OrLater(runtime_.ctx)) runtime_.ArmThumbBarButton();
   ComputeTargetFolders(runtime_);
   if (!GlassExtended) ScaleGlassMargins(*this);
 }
 
 bool TPoolTemplate::FormCloseQuery() {
   if (HiddenByRuntime) return true;
-  runtime_.display.RestoreWindow(runtime_.ctx.DialogWindowHandle);
+  if (runtime_.ctx.seams.tray_icon->Visible()) {
+    runtime_.RestoreFromTray();
+  } else {
+    runtime_.display.RestoreWindow(runtime_.ctx.DialogWindowHandle);
+  }
   return false;
+}
+
+void TPoolTemplate::FormMinimized() {
+  if (runtime_.ctx.seams.tray_icon->Visible()) runtime_.MinimizeToTray();
 }
 
 void TPoolTemplate::Timer1Timer() {

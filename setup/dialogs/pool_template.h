@@ -116,6 +116,8 @@ class TPoolTemplate {
   void FormShow();
   // Whether the form may close; a refused close brings the dialog back to the user instead.
   bool FormCloseQuery();
+  // The user minimized the window: with the tray icon shown, the run goes into the tray.
+  void FormMinimized();
   bool FormCanResize() { return false; }
   void Timer1Timer();
   void MetaTimerTimer();

@@ -3,6 +3,7 @@
 #include "setup/actions/seven_zip_wrap.h"
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/actions/workers/script_thread.h"
+#include "setup/dialogs/dialog_translations.h"
 #include "setup/dialogs/progress_display.h"
 #include "setup/native/native_log_files.h"
 #include "setup/run/bootstrap.h"
@@ -10,6 +11,7 @@
 #include "setup/run/executor.h"
 #include "setup/run/process_exit.h"
 #include "setup/run/run_language.h"
+#include "setup/run/tray_icon_state.h"
 #include "setup/script/compile_script.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/file_utilities.h"
@@ -31,6 +33,8 @@ void ProductScriptHost::UpdateProgressDialog(const std::string& text, int positi
 void ProductScriptHost::SetProgressPause(bool pause, bool as_error) {
   qex::SetProgressPause(ctx_, pause, as_error, false);
 }
+
+void ProductScriptHost::HideTrayIcon() { qex::HideTrayIcon(ctx_); }
 
 bool ProductScriptHost::RunPlugInStatement(int statement_index) {
   return qex::RunPlugInStatement(ctx_, workers_, statement_index);
@@ -69,6 +73,7 @@ void ProductScriptHost::RunBootstrap() { qex::RunBootstrap(ctx_, *this); }
 std::string ProductScriptHost::LoadLanguage(const std::string& language) {
   // The dialogs' captions follow the run language.
   dialogs_.Captions.CurrentLanguage = LoadRunLanguage(ctx_, language);
+  dialogs_.Captions.Translations = LoadDialogTranslations(ctx_, dialogs_.Captions.CurrentLanguage);
   return dialogs_.Captions.CurrentLanguage;
 }
 

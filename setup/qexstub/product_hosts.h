@@ -50,9 +50,7 @@ class ProductScriptHost : public ScriptHost {
     return sequence_.DisplayDialog(statement_index, mode, custom_result);
   }
   void HideDialog() override { sequence_.HideDialog(); }
-  // Parts not built yet answer with nothing; the README's list of what the program does not do
-  // yet names each of these entries.
-  void HideTrayIcon() override {}
+  void HideTrayIcon() override;
   void FreeDialogs() override { dialogs_.FreeDialogs(); }
   bool RunPlugInStatement(int statement_index) override;
   std::string EngineCacheRoot(bool all_users) override;
@@ -60,9 +58,13 @@ class ProductScriptHost : public ScriptHost {
   bool TryCacheFolder(const std::string& folder) override;
   void RunBootstrap() override;
   std::string LoadLanguage(const std::string& language) override;
+  // Parts not built yet answer with nothing; the README's list of what the program does not do
+  // yet names each of these entries (here and below).
   void EmptyCachedMedia(const std::string&) override {}
   void DeleteSupportFolder() override;
   ProgramWorkers& Programs() override { return programs_; }
+  void MinimizeToTray() override { dialogs_.MinimizeToTray(); }
+  void RestoreFromTray() override { dialogs_.RestoreFromTray(); }
 
   int CompileScript(std::string& message) override;
   void LoadPinList(const std::string&) override {}

@@ -63,6 +63,12 @@ class ScriptHost : public PrologueHost {
 
   // The workers of the program and archive statements.
   virtual ProgramWorkers& Programs() = 0;
+  // Tray. Hides the dialog window and marks the run minimized to the tray: a dialog displayed
+  // meanwhile waits until the run is restored.
+  virtual void MinimizeToTray() = 0;
+  // Shows the dialog that waited while the run was in the tray, and shows, restores and
+  // activates the dialog window; the run is no longer minimized to the tray.
+  virtual void RestoreFromTray() = 0;
 };
 
 }  // namespace qex

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the resource archives of the end-to-end setups with 7zz:
 # make_resources.sh <7zz> <output folder> <welcome dialog file> <demo folder> <compiled pages>
-#   <test plug-in library>
+#   <test plug-in library> <progress dialog file>
 set -e
 sevenzip=$1
 out=$2
@@ -9,6 +9,7 @@ welcome=$3
 demo=$4
 pages=$5
 plugin=$6
+progress=$7
 rm -rf "$out"
 mkdir -p "$out/res"
 cp "$welcome" "$out/res/welcome.wzd"
@@ -34,4 +35,18 @@ mkdir -p "$out/plugin"
 cp "$plugin" "$out/plugin/sample.dll"
 cp "$welcome" "$out/plugin/welcome.wzd"
 : > "$out/plugin/welcome.wzd.qexf"
+cp "$progress" "$out/plugin/progress.wzd"
+: > "$out/plugin/progress.wzd.qexf"
 (cd "$out/plugin" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../plugin.res .)
+# The welcome dialog with German texts: the translation key file is named after the product
+# title of the translated test setup ("E2E Translated"); line i of the map, the keys, the
+# originals and the German texts belong together.
+mkdir -p "$out/translated"
+cp "$welcome" "$out/translated/welcome.wzd"
+: > "$out/translated/welcome.wzd.qexf"
+printf 'welcome.wzd\r\nwelcome.wzd\r\n' > "$out/translated/translations.Map"
+printf 'Intro\r\nNextButton\r\n' > "$out/translated/E2E Translated.mtx"
+printf 'This wizard installs $TITLE$.\r\n&Next >\r\n' > "$out/translated/translations.Original"
+printf 'Dieser Assistent installiert $TITLE$.\r\n&Weiter >\r\n' \
+  > "$out/translated/translations.German"
+(cd "$out/translated" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../translated.res .)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/taskbar.h"
 #include "platform/win32/system_function.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
@@ -1098,6 +1099,11 @@ LRESULT Win32DialogWindow::HandleControlMessage(Control& control, HWND window, U
 LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
+      if (lparam == 0 && HIWORD(wparam) == platform::kThumbButtonClicked) {
+        // The taskbar's thumb-bar button shows the About box, as the system menu's entry.
+        form_.ShowAbout();
+        return 0;
+      }
       if (Control* control = Find(reinterpret_cast<HWND>(lparam))) {
         Command(*control, HIWORD(wparam));
         SyncMetaTimer();
@@ -1188,6 +1194,11 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       if (wparam == kAboutCommand) {
         form_.ShowAbout();
         return 0;
+      }
+      if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+        const LRESULT result = DefWindowProcA(window_, message, wparam, lparam);
+        form_.FormMinimized();
+        return result;
       }
       break;
     case WM_NCHITTEST: {

@@ -81,6 +81,8 @@ class FakeScriptHost : public ScriptHost {
   }
   void DeleteSupportFolder() override { calls.push_back("DeleteSupportFolder"); }
   ProgramWorkers& Programs() override { return programs; }
+  void MinimizeToTray() override { calls.push_back("MinimizeToTray"); }
+  void RestoreFromTray() override { calls.push_back("RestoreFromTray"); }
 
   int CompileScript(std::string& message) override {
     message = compile_message;

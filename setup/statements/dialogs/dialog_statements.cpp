@@ -4,6 +4,7 @@
 #include <string>
 
 #include "setup/run/script_run.h"
+#include "setup/statements/dialogs/message_statements.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
 
@@ -77,9 +78,9 @@ void AddDialogStatements(StatementCatalogue& catalogue) {
   catalogue.Declare("Display Dialog", kFamily, StatementDisplayDialog,
                     Check(ValidationRule::kDisplayDialog));
   catalogue.Declare("Hide Dialog", kFamily, StatementHideDialog);
-  catalogue.DeclarePending("MessageBox", kFamily, ResultOptional(5));
-  catalogue.DeclarePending("MessageBalloon", kFamily);
-  catalogue.DeclarePending("System Tray", kFamily);
+  catalogue.Declare("MessageBox", kFamily, StatementMessageBox, ResultOptional(5));
+  catalogue.Declare("MessageBalloon", kFamily, StatementMessageBalloon);
+  catalogue.Declare("System Tray", kFamily, StatementSystemTray);
   catalogue.DeclarePending("Web Media Block", kFamily, Check(ValidationRule::kWebMediaBlock));
 }
 

@@ -1,0 +1,19 @@
+#include "setup/run/tray_icon_state.h"
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+
+void ShowTrayIcon(RunContext& ctx) {
+  if (!ctx.seams.tray_icon->Show(GetVariable(ctx, "TITLE"))) {
+    WriteDebugLog(ctx, "The tray icon could not be shown.");
+  }
+}
+
+void HideTrayIcon(RunContext& ctx) {
+  platform::TrayIcon& tray = *ctx.seams.tray_icon;
+  if (tray.Visible() && !tray.Hide()) WriteDebugLog(ctx, "The tray icon could not be hidden.");
+}
+
+}  // namespace qex
