@@ -82,8 +82,8 @@ TEST(ProductScriptHostTest, DialogStatementsShowAndHideAModelessDialog) {
 
     script.current = 0;
     statements.Find("Display Dialog")->handler(script);
-    // Silent, nothing is shown and the display's answer 6 stands for the window.
-    EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), silent ? "6" : std::to_string(window));
+    // Silent, nothing is shown: there is no window to name.
+    EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), silent ? "0" : std::to_string(window));
     EXPECT_EQ(GetVariable(run.ctx, "RES"), "NOTMODAL");
     EXPECT_EQ(host.DialogShown(), !silent);
 

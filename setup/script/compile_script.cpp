@@ -148,7 +148,10 @@ class ScriptCompiler {
     if (i >= script_.StatementIds.Count()) return {};
     return GetStatementParam(script_.ParameterLists, script_.StatementIds.Get(i), n);
   }
-  void Define(std::string_view name) { SetVariable(ctx_, AsciiUpperCase(name), "", kCompilation); }
+  // Defines the variable a statement writes: one named as $NAME$ is NAME.
+  void Define(std::string_view name) {
+    SetVariable(ctx_, AsciiUpperCase(VariableName(name)), "", kCompilation);
+  }
   // NAME or $NAME$ of a defined variable.
   bool NamesVariable(const std::string& text) {
     const std::string name = StripDollars(text);

@@ -97,6 +97,11 @@ TEST_F(CompileScriptTest, ResultsAndMessages) {
         "Convert Case|r", "Convert Path|E", "Extract Path|s", "Replace String|f"},
        -1,
        ok},
+      // A result named as $NAME$ defines NAME, the variable the statement writes.
+      {{"Check Disk Space|$FREE$|C:\\|1", "If|FREE|1|x", "End", "Get Temporary File|$T$",
+        "Convert Case|T", "Set Variable|$S$$QUIB$QUIB$TRUE", "Convert Case|S"},
+       -1,
+       ok},
       {{"Mathematics|a|b|1|"}, 0, required},
       {{"Mathematics|a|b|13|", "Mathematics|a|b|14|M", "Convert Case|M"}, -1, ok},
       {{"Read from Text File|a|"}, 0, required},
