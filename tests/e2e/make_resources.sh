@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the resource archives of the end-to-end setups with 7zz:
 # make_resources.sh <7zz> <output folder> <welcome dialog file> <demo folder> <compiled pages>
-#   <test plug-in library> <progress dialog file>
+#   <test plug-in library> <progress dialog file> <features dialog file>
 set -e
 sevenzip=$1
 out=$2
@@ -10,6 +10,7 @@ demo=$4
 pages=$5
 plugin=$6
 progress=$7
+features=$8
 rm -rf "$out"
 mkdir -p "$out/res"
 cp "$welcome" "$out/res/welcome.wzd"
@@ -50,3 +51,8 @@ printf 'This wizard installs $TITLE$.\r\n&Next >\r\n' > "$out/translated/transla
 printf 'Dieser Assistent installiert $TITLE$.\r\n&Weiter >\r\n' \
   > "$out/translated/translations.German"
 (cd "$out/translated" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../translated.res .)
+# The feature tree page.
+mkdir -p "$out/features"
+cp "$features" "$out/features/features.wzd"
+: > "$out/features/features.wzd.qexf"
+(cd "$out/features" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../features.res .)
