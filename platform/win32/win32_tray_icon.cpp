@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/owner_window.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -50,19 +51,8 @@ Win32TrayIcon::~Win32TrayIcon() {
 
 HWND Win32TrayIcon::CallbackWindow() {
   if (window_ != nullptr) return window_;
-  static constexpr wchar_t kClassName[] = L"QexTrayIconWindow";
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = &Win32TrayIcon::WindowProc;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = kClassName;
-  RegisterClassExW(&window_class);
   // A hidden top-level window: message-only windows miss the shell's "TaskbarCreated".
-  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                            nullptr, window_class.hInstance, nullptr);
-  if (window_ != nullptr) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
+  window_ = CreateOwnerWindow(L"QexTrayIconWindow", &Win32TrayIcon::WindowProc, this, false);
   return window_;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/com_pointer.h"
+#include "platform/win32/owner_window.h"
 #include "platform/win32/system_function.h"
 #include "platform/win32/wide_text.h"
 
@@ -152,18 +153,7 @@ void Win32Ui::StopTimer(int id) {
 
 HWND Win32Ui::ServiceWindow() {
   if (service_window_ != nullptr) return service_window_;
-  static constexpr wchar_t kClassName[] = L"TImageListPool";
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = &Win32Ui::ServiceWindowProc;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = kClassName;
-  RegisterClassExW(&window_class);
-  service_window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    window_class.hInstance, nullptr);
-  if (service_window_ != nullptr) {
-    SetWindowLongPtrW(service_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
+  service_window_ = CreateOwnerWindow(L"TImageListPool", &Win32Ui::ServiceWindowProc, this, true);
   return service_window_;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/owner_window.h"
 #include "platform/win32/tray/sx_tools.h"
 
 namespace platform {
@@ -42,18 +43,7 @@ bool MajorVersionBelow5() { return !IsNTVersion(5, 0, true); }
 }  // namespace
 
 TSxTrayIcon::TSxTrayIcon() {
-  static constexpr wchar_t kClassName[] = L"TSxTrayIconWindow";
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = &TSxTrayIcon::WindowProc;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = kClassName;
-  RegisterClassExW(&window_class);
-  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                            nullptr, window_class.hInstance, nullptr);
-  if (window_ != nullptr) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
+  window_ = CreateOwnerWindow(L"TSxTrayIconWindow", &TSxTrayIcon::WindowProc, this, false);
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
   data_.cbSize = kNotifyDataSize;
   data_.uID = kIconId;
