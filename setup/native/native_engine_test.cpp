@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/native/native_log_files.h"
@@ -458,6 +462,62 @@ TEST_F(NativeEngineTest, PinListsAreNotAvailableYet) {
                 "Pinning shortcuts to the taskbar is not available in this build");
     }
   }
+}
+
+TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
+  SetupRun run(fake, actions, /*silent=*/false);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false;
+  bool release = false;
+  bool ended = false;
+  bool kept_going = true;
+  NativeAction& slow = actions.table.actions["Slow Copy"];
+  slow.describe = [](RunContext&, int) { return std::string("C:\\App\\big.bin"); };
+  slow.perform = [&](TNativeThread& thread) {
+    std::unique_lock lock(mutex);
+    started = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+    // What a copy does once the run went on without it.
+    kept_going = thread.CopyProgress(4096) && thread.AddProgress("late", 100);
+    thread.SetPackagePlatform("late");
+    ended = true;
+    changed.notify_all();
+    return true;
+  };
+  run.ctx.PackagePlatform = "x64";
+  ASSERT_TRUE(run.engine.NativeSpooler("Slow Copy", 8, true));
+  ASSERT_TRUE(run.engine.NativeSpooler("Create Folder", 1, true));
+  run.ctx.PackagePlatform = "x86";
+  fake.ui.QueueMessage([&] {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return started; });
+  });
+  fake.ui.QueueMessage([&] { UpdateVariable(run.ctx, "Quib_IsCancelled", "TRUE", "Test"); });
+  fake.ui.QueueTimePassing(kWatchdogIntervalMs);
+  ASSERT_TRUE(run.engine.RunDelayedNativeActions());
+  EXPECT_EQ(GetVariable(run.ctx, "ABORTEDONERROR"), "TRUE");
+  EXPECT_EQ(run.ctx.PackagePlatform, "x86");
+  EXPECT_TRUE(run.ctx.Native.Queue.empty());
+
+  // The run goes on while the given-up worker finishes its action.
+  run.ctx.PackagePlatform = "x64";
+  const std::string progress = GetVariable(run.ctx, "NATIVE_PROGRESS");
+  {
+    std::unique_lock lock(mutex);
+    release = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return ended; });
+  }
+  // The worker's last steps after its action touch only its own token.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(kept_going);
+  EXPECT_EQ(run.ctx.PackagePlatform, "x64");
+  EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), progress);
+  // The queued action after it was not performed.
+  EXPECT_TRUE(actions.performed.empty());
+  EXPECT_FALSE(fake.file_system.folders.contains("C:\\App\\Sub"));
 }
 
 }  // namespace

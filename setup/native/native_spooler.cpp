@@ -98,7 +98,11 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
     thread.Description = description;
     return thread.Execute();
   };
+  // The worker sets the platform of each action it replays; a worker given up on leaves the
+  // run's own as it was.
+  const std::string platform = ctx_.PackagePlatform;
   const WorkerOutcome outcome = workers_.Run(std::move(job));
+  ctx_.PackagePlatform = platform;
   if (outcome.end == WorkerEnd::kFinished) {
     const auto& end = std::any_cast<const NativeRunEnd&>(outcome.result);
     if (end.Result) state.Result = *end.Result;

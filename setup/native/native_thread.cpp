@@ -69,16 +69,26 @@ NativeRunEnd TNativeThread::ReplayQueue() {
   NativeRunEnd end;
   Delayed = true;
   WriteDebugLog(ctx_, "      <NATIVE DELAYEDINSTALL>");
-  const std::string platform = ctx_.PackagePlatform;
   const int64_t script_total = ProgressTotal;
-  ProgressTotal = ctx_.Native.SpooledWeight;
-  const std::vector<std::string>& queue = ctx_.Native.Queue;
+  // The worker replays a copy: the run empties its queue once the worker is done or given up.
+  std::string platform;
+  std::vector<std::string> queue;
+  control_.WriteToRun([&](RunContext& run) {
+    platform = run.PackagePlatform;
+    queue = run.Native.Queue;
+    ProgressTotal = run.Native.SpooledWeight;
+  });
   try {
     for (size_t line = 0; line + 4 <= queue.size(); line += 4) {
+      // A cancel, or the run giving up on this worker, stops the replay before the next action.
+      if (control_.Terminated()) {
+        end.Result = 0;
+        break;
+      }
       Mode = queue[line];
       StatementNumber = StrToIntDef(queue[line + 1], 0);
       Description = queue[line + 2];
-      ctx_.PackagePlatform = queue[line + 3];
+      SetPackagePlatform(queue[line + 3]);
       if (!PerformAction()) {
         end.Result = 0;
         break;
@@ -94,7 +104,7 @@ NativeRunEnd TNativeThread::ReplayQueue() {
     end.ErrorText = ctx_.Messages.Text(Msg::kGeneralSetupFailure);
   }
   ProgressTotal = script_total;
-  ctx_.PackagePlatform = platform;
+  SetPackagePlatform(platform);
   return end;
 }
 
@@ -104,7 +114,7 @@ bool TNativeThread::PerformAction() {
     throw Exception(Mode + " is not available in this build");
   }
   Redirected = false;
-  ctx_.Native.LastCopyTotal = 0;
+  last_copy_total_ = 0;
   return found->second.perform(*this);
 }
 
@@ -123,10 +133,13 @@ bool TNativeThread::AddProgress(const std::string& text, int64_t amount) {
 
 bool TNativeThread::CopyProgress(int64_t transferred) {
   if (!Delayed && !Redirected) return true;
-  int64_t& last = ctx_.Native.LastCopyTotal;
-  const int64_t amount = last != 0 ? transferred - last : transferred;
-  last = transferred;
+  const int64_t amount = last_copy_total_ != 0 ? transferred - last_copy_total_ : transferred;
+  last_copy_total_ = transferred;
   return AddProgress(std::string(kProgressKeepText), amount);
+}
+
+void TNativeThread::SetPackagePlatform(const std::string& platform) {
+  control_.WriteToRun([&](RunContext& run) { run.PackagePlatform = platform; });
 }
 
 void TNativeThread::SaveProgress() {

@@ -66,6 +66,10 @@ class TNativeThread {
   // the logs' weight while they are undone.
   int64_t ProgressTotal = 0;
 
+  // Sets the run's package platform for the action or entry at hand; nothing once the run gave
+  // up on this worker.
+  void SetPackagePlatform(const std::string& platform);
+
   RunContext& ctx() { return ctx_; }
   WorkerControl& control() { return control_; }
   const NativeActionTable& table() const { return table_; }
@@ -81,6 +85,8 @@ class TNativeThread {
   WorkerControl& control_;
   NativePrompts& prompts_;
   const NativeActionTable& table_;
+  // Bytes of the current copy reported so far; the worker's own, never the run's.
+  int64_t last_copy_total_ = 0;
 };
 
 }  // namespace qex

@@ -27,10 +27,16 @@ int64_t TotalWeight(const std::vector<NativeLogEntry>& entries) {
   return total;
 }
 
-// The logs at each base this run wrote to lose the entries the rollback undid.
-void ForgetRunEntries(RunContext& ctx) {
-  NativeEngineState& state = ctx.Native;
-  for (auto segment = state.RunSegments.rbegin(); segment != state.RunSegments.rend(); ++segment) {
+// The logs at each base this run wrote to lose the entries the rollback undid. The run's record
+// of them is read and emptied through the worker's control: a worker the run gave up on leaves
+// both the logs and the record as they are.
+void ForgetRunEntries(TNativeThread& thread) {
+  RunContext& ctx = thread.ctx();
+  std::vector<NativeLogSegment> segments;
+  if (!thread.control().WriteToRun([&](RunContext& run) { segments = run.Native.RunSegments; })) {
+    return;
+  }
+  for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
     NativeLogRead read = ReadNativeLogs(ctx, segment->Base);
     if (!read.ok || read.entries.size() < segment->Start) continue;
     // Logs this run began at the default base go again, with their folder when it is empty.
@@ -47,8 +53,10 @@ void ForgetRunEntries(RunContext& ctx) {
                              ": the entries undone by the rollback cannot be taken out");
     }
   }
-  state.RunEntries.clear();
-  state.RunSegments.clear();
+  thread.control().WriteToRun([](RunContext& run) {
+    run.Native.RunEntries.clear();
+    run.Native.RunSegments.clear();
+  });
 }
 
 // Redirection off and the package's registry view around the undo of one entry.
@@ -125,7 +133,7 @@ NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall) {
     }
     entries = std::move(read.entries);
   } else {
-    entries = ctx.Native.RunEntries;
+    thread.control().WriteToRun([&](RunContext& run) { entries = run.Native.RunEntries; });
   }
   // What the replay changes is put back however it ends.
   struct Restore {
@@ -133,7 +141,7 @@ NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall) {
     std::string platform;
     int64_t total;
     ~Restore() {
-      thread.ctx().PackagePlatform = platform;
+      thread.SetPackagePlatform(platform);
       thread.ProgressTotal = total;
     }
   } restore{thread, ctx.PackagePlatform, thread.ProgressTotal};
@@ -147,7 +155,7 @@ NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall) {
   bool stopped = false;
   for (auto entry = entries.rbegin(); entry != entries.rend() && !stopped; ++entry) {
     WriteDebugLog(ctx, "        <" + entry->Element + ">");
-    ctx.PackagePlatform = entry->Bitness;
+    thread.SetPackagePlatform(entry->Bitness);
     {
       EntryScope scope(ctx);
       WriteDebugLog(ctx, "        < " + entry->Data + " >");
@@ -158,7 +166,7 @@ NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall) {
 
   thread.control().WriteToRun(
       [&](RunContext& run) { WriteLocked(run, "NATIVE_PROGRESS", progress); });
-  if (!uninstall && !stopped) ForgetRunEntries(ctx);
+  if (!uninstall && !stopped) ForgetRunEntries(thread);
   return NativeRunEnd{stopped ? 0 : 1, ""};
 }
 
