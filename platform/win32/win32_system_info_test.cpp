@@ -96,5 +96,19 @@ TEST(Win32SystemInfoTest, VersionResources) {
   DeleteFileA(plain.c_str());
 }
 
+// The project's test program beside this test carries version 2.7.1.40, US English.
+TEST(Win32SystemInfoTest, VersionResourceOfAProjectProgram) {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string program(path, length);
+  program = program.substr(0, program.find_last_of('\\') + 1) + "launch_target.exe";
+  Win32SystemInfo info;
+  auto version = info.FileVersion(program);
+  ASSERT_TRUE(version.has_value()) << program;
+  EXPECT_EQ(version->most_significant, (2u << 16) | 7u);
+  EXPECT_EQ(version->least_significant, (1u << 16) | 40u);
+  EXPECT_EQ(info.FirstTranslation(program), std::optional<uint32_t>((1200u << 16) | 0x0409u));
+}
+
 }  // namespace
 }  // namespace platform

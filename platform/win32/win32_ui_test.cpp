@@ -89,5 +89,33 @@ TEST(Win32UiTest, OneWindowAtATimeIsLockedForUpdates) {
   DestroyWindow(second);
 }
 
+// A window of this test is listed among the desktop's children with its class and title, and a
+// close request posted to it ends it once its messages are handled.
+TEST(Win32UiTest, ListsTopLevelWindowsAndClosesOne) {
+  WNDCLASSA window_class = {};
+  window_class.lpfnWndProc = DefWindowProcA;
+  window_class.hInstance = GetModuleHandleA(nullptr);
+  window_class.lpszClassName = "QexListedWindowTest";
+  ASSERT_NE(RegisterClassA(&window_class), 0);
+  HWND window = CreateWindowA("QexListedWindowTest", "Qex listed window", WS_OVERLAPPEDWINDOW, 0, 0,
+                              100, 100, nullptr, nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  Win32Ui ui;
+  bool listed = false;
+  for (const TopLevelWindow& entry : ui.TopLevelWindows()) {
+    if (entry.handle != reinterpret_cast<WindowHandle>(window)) continue;
+    listed = true;
+    EXPECT_EQ(entry.class_name, "QexListedWindowTest");
+    EXPECT_EQ(entry.title, "Qex listed window");
+  }
+  EXPECT_TRUE(listed);
+  ui.PostCloseRequest(reinterpret_cast<WindowHandle>(window));
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_FALSE(IsWindow(window));
+  if (IsWindow(window)) DestroyWindow(window);
+  UnregisterClassA("QexListedWindowTest", window_class.hInstance);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,12 @@
 #include "setup/system/library_registration.h"
 
+#include <cstdint>
+#include <string>
+
+#include "platform/program_launcher.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/system/executable_files.h"
+#include "setup/system/registry_view.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
@@ -15,11 +21,37 @@ bool RegisterExeServer(RunContext& ctx, const std::string& file, bool register_i
   return true;
 }
 
+bool RegisterWithSystemServer(RunContext& ctx, const std::string& file, bool register_it,
+                              bool library_is_64_bit) {
+  const std::string folder = library_is_64_bit ? ctx.seams.system_info->SystemFolder()
+                                               : ctx.seams.system_info->SystemWow64Folder();
+  if (folder.empty()) {
+    WriteDebugLog(ctx, "Register Library: no system folder of the bitness of " + file);
+    return false;
+  }
+  const std::string server = folder + "\\regsvr32.exe";
+  const std::string command =
+      "\"" + server + "\" /s " + (register_it ? "" : "/u ") + "\"" + file + "\"";
+  const int32_t exit_code = ctx.seams.program_launcher->RunAsUser(
+      "", "", "", command, "", true, platform::kShowHidden, [] { return true; });
+  if (exit_code != 0) {
+    WriteDebugLog(ctx, "Register Library: " + command + " ended with " + std::to_string(exit_code));
+  }
+  return exit_code == 0;
+}
+
 bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it) {
   const std::string extension = AsciiUpperCase(ExtensionWithoutDot(file));
   try {
     if (extension == "TLB") return ctx.seams.com_servers->RegisterTypeLibrary(file, register_it);
     if (extension == "EXE") return RegisterExeServer(ctx, file, register_it);
+    const bool library_is_64_bit = Is64BitExecutable(ctx, file);
+    const bool process_is_64_bit =
+        Is64BitExecutable(ctx, ctx.seams.processes->ModuleFileName(nullptr));
+    const bool windows_is_64_bit = process_is_64_bit || IsWow64(ctx);
+    if (windows_is_64_bit && library_is_64_bit != process_is_64_bit) {
+      return RegisterWithSystemServer(ctx, file, register_it, library_is_64_bit);
+    }
     return ctx.seams.com_servers->CallServerRegistration(file, register_it);
   } catch (const Exception& error) {
     WriteDebugLog(ctx, std::string("Register Library: ") + error.what());

@@ -8,12 +8,20 @@ namespace qex {
 
 // Registers (or unregisters) a COM library in the calling process by its extension, without
 // regard to case: ".TLB" a type library, ".EXE" a local server (RegisterExeServer), anything else
-// a library with DllRegisterServer. False on any failure.
+// a library with DllRegisterServer. False on any failure. On 64-bit Windows a library of the
+// other bitness than this process cannot be loaded here: the system's regsvr32 of the library's
+// bitness registers it in its own process (and so in the registry view of that bitness).
 bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it);
 
 // Starts the server with "/regserver" or "/unregserver" and does not wait; the program path is
 // quoted so that blanks in it never start another program. True when it started; a failed start
 // raises.
 bool RegisterExeServer(RunContext& ctx, const std::string& file, bool register_it);
+
+// Runs the system's regsvr32 of the library's bitness silently on the (quoted) library and waits
+// for it: the 64-bit one in the system folder (file-system redirection must be off for a 32-bit
+// process), the 32-bit one in SysWOW64. True when it ended with 0.
+bool RegisterWithSystemServer(RunContext& ctx, const std::string& file, bool register_it,
+                              bool library_is_64_bit);
 
 }  // namespace qex

@@ -64,5 +64,78 @@ TEST_F(LibraryRegistrationTest, ServerThatDoesNotStartRaisesAndRegistersNothing)
   EXPECT_FALSE(RegisterLibrary(ctx, "C:\\x.exe", true));
 }
 
+// The smallest header Is64BitExecutable reads: "MZ", the PE offset 64, "PE" and the machine.
+std::string ExecutableOfMachine(uint16_t machine) {
+  std::string bytes(64 + 248, '\0');
+  bytes.replace(0, 2, "MZ");
+  bytes[60] = 64;
+  bytes.replace(64, 2, "PE");
+  bytes[68] = static_cast<char>(machine & 0xFF);
+  bytes[69] = static_cast<char>(machine >> 8);
+  return bytes;
+}
+
+// A library of the other bitness cannot be loaded into this process; the system's regsvr32 of its
+// bitness registers it, so its keys land in the registry view that matches it.
+TEST_F(LibraryRegistrationTest, LibraryOfTheOtherBitnessGoesToTheMatchingRegsvr32) {
+  fake.file_system.files["C:\\lib\\x86.dll"] = ExecutableOfMachine(0x014C);
+  fake.file_system.files["C:\\lib\\x64.dll"] = ExecutableOfMachine(0x8664);
+  fake.com_servers.registrable = {"C:\\lib\\x86.dll", "C:\\lib\\x64.dll"};
+  struct Case {
+    const char* name;
+    uint16_t process_machine;
+    bool wow64;
+    const char* library;
+    bool register_it;
+    const char* command;  // empty: registered in this process
+  };
+  const Case cases[] = {
+      {"32-bit process on 32-bit Windows, 32-bit library", 0x014C, false, "C:\\lib\\x86.dll", true,
+       ""},
+      {"32-bit process on 32-bit Windows, 64-bit library", 0x014C, false, "C:\\lib\\x64.dll", true,
+       ""},
+      {"32-bit process on 64-bit Windows, 32-bit library", 0x014C, true, "C:\\lib\\x86.dll", true,
+       ""},
+      {"32-bit process on 64-bit Windows, 64-bit library", 0x014C, true, "C:\\lib\\x64.dll", true,
+       "\"C:\\WINDOWS\\system32\\regsvr32.exe\" /s \"C:\\lib\\x64.dll\""},
+      {"32-bit process on 64-bit Windows, 64-bit library removed", 0x014C, true, "C:\\lib\\x64.dll",
+       false, "\"C:\\WINDOWS\\system32\\regsvr32.exe\" /s /u \"C:\\lib\\x64.dll\""},
+      {"64-bit process, 64-bit library", 0x8664, false, "C:\\lib\\x64.dll", true, ""},
+      {"64-bit process, 32-bit library", 0x8664, false, "C:\\lib\\x86.dll", true,
+       "\"C:\\WINDOWS\\SysWOW64\\regsvr32.exe\" /s \"C:\\lib\\x86.dll\""},
+  };
+  fake.processes.module_paths[nullptr] = "C:\\setup\\setup.exe";
+  fake.system_info.system_wow64_folder = "C:\\WINDOWS\\SysWOW64";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.file_system.files["C:\\setup\\setup.exe"] = ExecutableOfMachine(c.process_machine);
+    fake.system_info.wow64 = c.wow64;
+    const size_t launches_before = fake.program_launcher.Launches().size();
+    fake.com_servers.server_calls.clear();
+    EXPECT_TRUE(RegisterLibrary(ctx, c.library, c.register_it));
+    const auto launches = fake.program_launcher.Launches();
+    if (std::string(c.command).empty()) {
+      EXPECT_EQ(launches.size(), launches_before);
+      EXPECT_EQ(fake.com_servers.server_calls.size(), 1u);
+    } else {
+      ASSERT_EQ(launches.size(), launches_before + 1);
+      EXPECT_EQ(launches.back().file, c.command);
+      EXPECT_TRUE(launches.back().wait);
+      EXPECT_EQ(launches.back().show_code, platform::kShowHidden);
+      EXPECT_TRUE(fake.com_servers.server_calls.empty());
+    }
+  }
+}
+
+TEST_F(LibraryRegistrationTest, Regsvr32ThatFailsAnswersFalse) {
+  fake.file_system.files["C:\\lib\\x64.dll"] = ExecutableOfMachine(0x8664);
+  fake.system_info.wow64 = true;
+  for (const int32_t result : {3, platform::kLaunchFailed}) {
+    SCOPED_TRACE(result);
+    fake.program_launcher.exit_code = result;
+    EXPECT_FALSE(RegisterLibrary(ctx, "C:\\lib\\x64.dll", true));
+  }
+}
+
 }  // namespace
 }  // namespace qex
