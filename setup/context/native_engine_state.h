@@ -52,8 +52,6 @@ struct NativeEngineState {
   std::vector<NativeLogEntry> Loaded;
   std::string LoadedBase;
   bool LogsLoaded = false;
-  // The copy progress: bytes of the current copy reported so far.
-  int64_t LastCopyTotal = 0;
 };
 
 }  // namespace qex

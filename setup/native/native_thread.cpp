@@ -5,6 +5,7 @@
 
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/native/native_log_writer.h"
 #include "setup/native/native_settings.h"
 #include "setup/native/native_undo.h"
 #include "setup/text/exceptions.h"
@@ -140,6 +141,31 @@ bool TNativeThread::CopyProgress(int64_t transferred) {
 
 void TNativeThread::SetPackagePlatform(const std::string& platform) {
   control_.WriteToRun([&](RunContext& run) { run.PackagePlatform = platform; });
+}
+
+bool TNativeThread::LogUndo(std::string_view action, std::string_view target) {
+  bool logged = false;
+  control_.WriteToRun([&](RunContext& run) { logged = LogNativeUndoAction(run, action, target); });
+  return logged;
+}
+
+bool TNativeThread::LogRegistryReplace(platform::RootKey root, const std::string& key,
+                                       const std::string& name,
+                                       const platform::RegistryValue& prior) {
+  bool logged = false;
+  control_.WriteToRun(
+      [&](RunContext& run) { logged = LogNativeRegistryReplace(run, root, key, name, prior); });
+  return logged;
+}
+
+bool TNativeThread::LogFileReplace(const std::string& path) {
+  bool logged = false;
+  control_.WriteToRun([&](RunContext& run) { logged = LogNativeFileReplace(run, path); });
+  return logged;
+}
+
+void TNativeThread::DropLastLogEntry() {
+  control_.WriteToRun([](RunContext& run) { DropLastNativeLogEntry(run); });
 }
 
 void TNativeThread::SaveProgress() {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "platform/registry.h"
 #include "setup/actions/workers/worker_runtime.h"
 #include "setup/context/run_context.h"
 #include "setup/native/native_actions.h"
@@ -69,6 +71,14 @@ class TNativeThread {
   // Sets the run's package platform for the action or entry at hand; nothing once the run gave
   // up on this worker.
   void SetPackagePlatform(const std::string& platform);
+
+  // The change-log writers (native_log_writer.h) as the worker calls them: each runs under the
+  // worker's token, so a worker the run gave up on records nothing (and gets false).
+  bool LogUndo(std::string_view action, std::string_view target);
+  bool LogRegistryReplace(platform::RootKey root, const std::string& key, const std::string& name,
+                          const platform::RegistryValue& prior);
+  bool LogFileReplace(const std::string& path);
+  void DropLastLogEntry();
 
   RunContext& ctx() { return ctx_; }
   WorkerControl& control() { return control_; }
