@@ -16,6 +16,7 @@
 #include "setup/native/native_thread.h"
 #include "setup/native/testing/fake_native_prompts.h"
 #include "setup/native/testing/native_test_actions.h"
+#include "setup/native/testing/native_test_run.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/exceptions.h"
 #include "setup/variables/predefined_variables.h"
@@ -27,65 +28,6 @@ namespace {
 constexpr char kBase[] = "C:\\Cache\\{PKG}\\{PROD}";
 const std::string kMachine = RootKeyHandleText(platform::RootKey::kLocalMachine);
 const std::string kUser = RootKeyHandleText(platform::RootKey::kCurrentUser);
-
-// Everything of the fake machine but the engine cache, where the logs live.
-struct MachineState {
-  std::map<std::string, std::string> files;
-  std::set<std::string> folders;
-  std::vector<std::string> registry;
-  bool operator==(const MachineState&) const = default;
-};
-
-bool InCache(const std::string& path) { return path.starts_with("C:\\Cache"); }
-
-MachineState Snapshot(platform::FakePlatform& fake) {
-  MachineState state;
-  for (const auto& [path, bytes] : fake.file_system.files) {
-    if (!InCache(path)) state.files[path] = bytes;
-  }
-  for (const std::string& folder : fake.file_system.folders) {
-    if (!InCache(folder)) state.folders.insert(folder);
-  }
-  state.registry = fake.registry.Dump();
-  return state;
-}
-
-void PrintTo(const MachineState& state, std::ostream* out) {
-  for (const auto& [path, bytes] : state.files) *out << path << "=" << bytes << "\n";
-  for (const std::string& folder : state.folders) *out << folder << "\\\n";
-  for (const std::string& line : state.registry) *out << line << "\n";
-}
-
-// One setup run on the shared fake machine: its context, worker runtime and engine.
-struct SetupRun {
-  explicit SetupRun(platform::FakePlatform& fake, NativeTestActions& actions, bool silent = true)
-      : ctx(fake.Seams()), runtime(ctx), engine(ctx, runtime, actions.table, prompts) {
-    SetReservedVariables(ctx);
-    for (const auto& [name, value] :
-         std::map<std::string, std::string>{{"NATIVE_ENGINE", "TRUE"},
-                                            {"NATIVE_LOGGING", ""},
-                                            {"NATIVE_ROLLBACK", "TRUE"},
-                                            {"NATIVE_ERROR", "PROMPT"},
-                                            {"NATIVE_OVERWRITE", "ALWAYS"},
-                                            {"NATIVE_OVERWRITE_OLDER", "FALSE"},
-                                            {"NATIVE_PROGRESS", "0"},
-                                            {"DELAYUNTIL_APPLYCHANGES", "FALSE"},
-                                            {"OVERRIDECACHE", "C:\\Cache\\"},
-                                            {"ALLUSERS", "TRUE"},
-                                            {"ABORTONERROR", "FALSE"},
-                                            {"ABORTEDONERROR", "FALSE"}}) {
-      SetVariable(ctx, name, value, "Test");
-    }
-    ctx.Script.PackageCode = "{PKG}";
-    ctx.Script.ProductCode = "{PROD}";
-    ctx.SilentMode = silent;
-  }
-
-  RunContext ctx;
-  WorkerRuntime runtime;
-  FakeNativePrompts prompts;
-  NativeEngine engine;
-};
 
 // A machine with a folder, a file and a registry value of the user's, and an install that
 // adds to them and replaces them: statement number -> action and description.
@@ -110,7 +52,7 @@ struct Machine {
   }
 
   // Performs the install at once or queues it and applies the queue.
-  void Install(SetupRun& run, bool delayed) {
+  void Install(NativeTestRun& run, bool delayed) {
     for (const auto& [number, action] : install) {
       ASSERT_TRUE(run.engine.NativeSpooler(action, number, delayed));
     }
@@ -145,7 +87,7 @@ TEST_F(NativeEngineTest, UninstallAndRollbackPutTheMachineBackAsItWas) {
     platform::FakePlatform& pc = fresh.fake;
     const MachineState before = Snapshot(pc);
     {
-      SetupRun run(pc, fresh.actions);
+      NativeTestRun run(pc, fresh.actions.table);
       fresh.Install(run, c.delayed);
       EXPECT_EQ(run.ctx.Native.Result, c.delayed ? 1 : 0);
       EXPECT_EQ(pc.file_system.files.at("C:\\App\\keep.txt"), "ours");
@@ -162,7 +104,7 @@ TEST_F(NativeEngineTest, UninstallAndRollbackPutTheMachineBackAsItWas) {
         continue;
       }
     }
-    SetupRun uninstall(pc, fresh.actions);
+    NativeTestRun uninstall(pc, fresh.actions.table);
     ASSERT_TRUE(uninstall.engine.NativeSpooler("UNINSTALL", 0, false));
     EXPECT_EQ(uninstall.ctx.Native.Result, 1);
     EXPECT_EQ(Snapshot(pc), before);
@@ -172,13 +114,13 @@ TEST_F(NativeEngineTest, UninstallAndRollbackPutTheMachineBackAsItWas) {
 TEST_F(NativeEngineTest, RollbackUndoesOnlyWhatThisRunChanged) {
   const MachineState original = Snapshot(fake);
   {
-    SetupRun first(fake, actions);
+    NativeTestRun first(fake, actions.table);
     ASSERT_TRUE(first.engine.NativeSpooler("Create Folder", 1, false));
     ASSERT_TRUE(first.engine.NativeSpooler("Write Registry", 2, false));
   }
   const MachineState installed = Snapshot(fake);
   {
-    SetupRun second(fake, actions);
+    NativeTestRun second(fake, actions.table);
     ASSERT_TRUE(second.engine.NativeSpooler("Write Registry", 3, false));
     ASSERT_TRUE(second.engine.NativeSpooler("Install Files", 4, false));
     ASSERT_NE(Snapshot(fake), installed);
@@ -188,7 +130,7 @@ TEST_F(NativeEngineTest, RollbackUndoesOnlyWhatThisRunChanged) {
     second.engine.RollbackNative();
     EXPECT_EQ(Snapshot(fake), installed);
   }
-  SetupRun uninstall(fake, actions);
+  NativeTestRun uninstall(fake, actions.table);
   ASSERT_TRUE(uninstall.engine.NativeSpooler("UNINSTALL", 0, false));
   EXPECT_EQ(Snapshot(fake), original);
 }
@@ -197,7 +139,7 @@ TEST_F(NativeEngineTest, ACrashAfterAnyEntryStillUninstallsToThePriorState) {
   size_t entries = 0;
   {
     Machine probe;
-    SetupRun run(probe.fake, probe.actions);
+    NativeTestRun run(probe.fake, probe.actions.table);
     probe.Install(run, false);
     entries = run.ctx.Native.RunEntries.size();
   }
@@ -208,7 +150,7 @@ TEST_F(NativeEngineTest, ACrashAfterAnyEntryStillUninstallsToThePriorState) {
     const MachineState before = Snapshot(fresh.fake);
     fresh.actions.crash_after_entries = static_cast<int>(crash);
     {
-      SetupRun run(fresh.fake, fresh.actions);
+      NativeTestRun run(fresh.fake, fresh.actions.table);
       for (const auto& [number, action] : fresh.install) {
         run.engine.NativeSpooler(action, number, false);
         if (run.ctx.Native.Result == -1) break;
@@ -218,7 +160,7 @@ TEST_F(NativeEngineTest, ACrashAfterAnyEntryStillUninstallsToThePriorState) {
     }
     // The process died there: the next run uninstalls from the logs alone.
     fresh.actions.crash_after_entries = -1;
-    SetupRun uninstall(fresh.fake, fresh.actions);
+    NativeTestRun uninstall(fresh.fake, fresh.actions.table);
     ASSERT_TRUE(uninstall.engine.NativeSpooler("UNINSTALL", 0, false));
     EXPECT_EQ(uninstall.ctx.Native.Result, 1);
     EXPECT_EQ(Snapshot(fresh.fake), before);
@@ -228,7 +170,7 @@ TEST_F(NativeEngineTest, ACrashAfterAnyEntryStillUninstallsToThePriorState) {
 TEST_F(NativeEngineTest, AnEntryTornByACrashIsSkippedAndTheRestUndone) {
   const MachineState before = Snapshot(fake);
   {
-    SetupRun run(fake, actions);
+    NativeTestRun run(fake, actions.table);
     ASSERT_TRUE(run.engine.NativeSpooler("Create Folder", 1, false));
   }
   // The crash came while the next entry was written: its elements line is missing.
@@ -239,7 +181,7 @@ TEST_F(NativeEngineTest, AnEntryTornByACrashIsSkippedAndTheRestUndone) {
                              : "Win32") +
         "\r\n";
   }
-  SetupRun uninstall(fake, actions);
+  NativeTestRun uninstall(fake, actions.table);
   ASSERT_TRUE(uninstall.engine.NativeSpooler("UNINSTALL", 0, false));
   EXPECT_EQ(uninstall.ctx.Native.Result, 1);
   EXPECT_EQ(Snapshot(fake), before);
@@ -247,12 +189,12 @@ TEST_F(NativeEngineTest, AnEntryTornByACrashIsSkippedAndTheRestUndone) {
 
 TEST_F(NativeEngineTest, DamagedLogsAreRefusedWithoutTouchingTheMachine) {
   {
-    SetupRun run(fake, actions);
+    NativeTestRun run(fake, actions.table);
     ASSERT_TRUE(run.engine.NativeSpooler("Create Folder", 1, false));
   }
   const MachineState installed = Snapshot(fake);
   fake.file_system.files[kBase + std::string(".native.weight.log")] = "much\r\n";
-  SetupRun uninstall(fake, actions);
+  NativeTestRun uninstall(fake, actions.table);
   ASSERT_TRUE(uninstall.engine.NativeSpooler("UNINSTALL", 0, false));
   EXPECT_EQ(uninstall.ctx.Native.Result, 0);
   EXPECT_NE(uninstall.ctx.Native.ErrorText.find("damaged"), std::string::npos);
@@ -262,7 +204,7 @@ TEST_F(NativeEngineTest, DamagedLogsAreRefusedWithoutTouchingTheMachine) {
 }
 
 TEST_F(NativeEngineTest, QueueCarriesWeightsAndIsReplayedOnce) {
-  SetupRun run(fake, actions);
+  NativeTestRun run(fake, actions.table);
   ASSERT_TRUE(run.engine.NativeSpooler("Create Folder", 1, true));
   ASSERT_TRUE(run.engine.NativeSpooler("Write Registry", 2, true));
   ASSERT_TRUE(run.engine.NativeSpooler("Install Files", 4, true));
@@ -286,7 +228,7 @@ TEST_F(NativeEngineTest, QueueCarriesWeightsAndIsReplayedOnce) {
 
 TEST_F(NativeEngineTest, AReplayStopsAtTheActionThatStops) {
   m.Add(7, "Stop Here", {"C:\\App\\stop.txt"});
-  SetupRun run(fake, actions);
+  NativeTestRun run(fake, actions.table);
   for (int number : {1, 2, 7, 4}) {
     const std::string action = number == 7   ? "Stop Here"
                                : number == 4 ? "Install Files"
@@ -301,7 +243,7 @@ TEST_F(NativeEngineTest, AReplayStopsAtTheActionThatStops) {
 }
 
 TEST_F(NativeEngineTest, RollbackProgressRunsDownAndTheCancelStaysAfterwards) {
-  SetupRun run(fake, actions);
+  NativeTestRun run(fake, actions.table);
   ASSERT_TRUE(run.engine.NativeSpooler("Create Folder", 1, false));
   ASSERT_TRUE(run.engine.NativeSpooler("Write Registry", 2, false));
   std::vector<std::string> cancel_seen;
@@ -353,7 +295,7 @@ TEST_F(NativeEngineTest, ErrorPolicyAndAnswers) {
     NativeTestActions local;
     local.descriptions[1] = "The disk is full";
     local.failures_left = c.failures;
-    SetupRun run(fake, local, c.silent);
+    NativeTestRun run(fake, local.table, c.silent);
     SetVariable(run.ctx, "NATIVE_ERROR", c.policy, "Test");
     run.prompts.answers.assign(c.answers.begin(), c.answers.end());
     run.engine.NativeSpooler("Fail Step", 1, false);
@@ -406,7 +348,7 @@ TEST_F(NativeEngineTest, OverwriteRule) {
     machine.file_system.folders.insert("C:");
     NativeTestActions local;
     local.descriptions[1] = ToCommaText({"C:\\App\\keep.txt", "ours", c.newer ? "NEWER" : ""});
-    SetupRun run(machine, local, c.silent);
+    NativeTestRun run(machine, local.table, c.silent);
     SetVariable(run.ctx, "NATIVE_OVERWRITE", c.overwrite, "Test");
     SetVariable(run.ctx, "NATIVE_OVERWRITE_OLDER", c.older, "Test");
     run.prompts.answers.assign(c.answers.begin(), c.answers.end());
@@ -442,7 +384,7 @@ TEST_F(NativeEngineTest, RollbackOnlyUnderTheNativeEngineWithRollbackOn) {
     SCOPED_TRACE(std::string(c.engine) + " " + c.rollback);
     Machine fresh;
     const MachineState before = Snapshot(fresh.fake);
-    SetupRun run(fresh.fake, fresh.actions);
+    NativeTestRun run(fresh.fake, fresh.actions.table);
     ASSERT_TRUE(run.engine.NativeSpooler("Create Folder", 1, false));
     SetVariable(run.ctx, "NATIVE_ENGINE", c.engine, "Test");
     SetVariable(run.ctx, "NATIVE_ROLLBACK", c.rollback, "Test");
@@ -452,7 +394,7 @@ TEST_F(NativeEngineTest, RollbackOnlyUnderTheNativeEngineWithRollbackOn) {
 }
 
 TEST_F(NativeEngineTest, PinListsAreNotAvailableYet) {
-  SetupRun run(fake, actions);
+  NativeTestRun run(fake, actions.table);
   for (const char* action : {"PIN", "UNPIN"}) {
     try {
       run.engine.NativeSpooler(action, 0, false);
@@ -465,7 +407,7 @@ TEST_F(NativeEngineTest, PinListsAreNotAvailableYet) {
 }
 
 TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
-  SetupRun run(fake, actions, /*silent=*/false);
+  NativeTestRun run(fake, actions.table, /*silent=*/false);
   std::mutex mutex;
   std::condition_variable changed;
   bool started = false;

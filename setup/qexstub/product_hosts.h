@@ -10,7 +10,7 @@
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_sequence.h"
 #include "setup/native/native_actions.h"
-#include "setup/native/native_inverses.h"
+#include "setup/native/actions/native_action_table.h"
 #include "setup/native/native_prompts.h"
 #include "setup/native/native_spooler.h"
 #include "setup/run/script_host.h"
@@ -37,7 +37,7 @@ class ProductScriptHost : public ScriptHost {
         programs_(ctx, workers_),
         native_prompts_(ctx),
         native_(ctx, workers_, native_table_, native_prompts_) {
-    AddEngineInverses(native_table_);
+    AddNativeActions(native_table_);
   }
 
   void ProcessMessages() override { ui_.ProcessMessages(); }
