@@ -9,8 +9,8 @@
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_sequence.h"
-#include "setup/native/native_actions.h"
 #include "setup/native/actions/native_action_table.h"
+#include "setup/native/native_actions.h"
 #include "setup/native/native_prompts.h"
 #include "setup/native/native_spooler.h"
 #include "setup/run/script_host.h"
@@ -63,6 +63,7 @@ class ProductScriptHost : public ScriptHost {
   void EmptyCachedMedia(const std::string&) override {}
   void DeleteSupportFolder() override;
   ProgramWorkers& Programs() override { return programs_; }
+  NativeInstall& Native() override { return native_; }
   void MinimizeToTray() override { dialogs_.MinimizeToTray(); }
   void RestoreFromTray() override { dialogs_.RestoreFromTray(); }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "setup/run/dialog_display_mode.h"
+#include "setup/run/native_install.h"
 #include "setup/run/program_workers.h"
 #include "setup/run/prologue_host.h"
 
@@ -63,6 +64,8 @@ class ScriptHost : public PrologueHost {
 
   // The workers of the program and archive statements.
   virtual ProgramWorkers& Programs() = 0;
+  // The native install engine.
+  virtual NativeInstall& Native() = 0;
   // Tray. Hides the dialog window and marks the run minimized to the tray: a dialog displayed
   // meanwhile waits until the run is restored.
   virtual void MinimizeToTray() = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/window_handle.h"
 #include "setup/run/script_host.h"
+#include "setup/run/testing/fake_native_install.h"
 #include "setup/run/testing/fake_program_workers.h"
 
 namespace qex {
@@ -81,6 +82,7 @@ class FakeScriptHost : public ScriptHost {
   }
   void DeleteSupportFolder() override { calls.push_back("DeleteSupportFolder"); }
   ProgramWorkers& Programs() override { return programs; }
+  NativeInstall& Native() override { return native; }
   void MinimizeToTray() override { calls.push_back("MinimizeToTray"); }
   void RestoreFromTray() override { calls.push_back("RestoreFromTray"); }
 
@@ -110,6 +112,7 @@ class FakeScriptHost : public ScriptHost {
 
   std::vector<std::string> calls;
   FakeProgramWorkers programs;
+  FakeNativeInstall native;
   // The calls of the prologue and the bootstrap (components, selections, pins, queue).
   std::vector<std::string> prologue_calls;
   int pumps = 0;
