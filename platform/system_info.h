@@ -103,6 +103,8 @@ class SystemInfo {
   virtual MemoryStatus Memory() = 0;
   // A system metric (GetSystemMetrics).
   virtual int SystemMetric(int index) = 0;
+  // The system's message text for an error code, without a trailing line break.
+  virtual std::string SystemErrorMessage(uint32_t code) = 0;
 };
 
 }  // namespace platform

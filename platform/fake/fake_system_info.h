@@ -52,6 +52,9 @@ class FakeSystemInfo : public SystemInfo {
     auto it = system_metrics.find(index);
     return it == system_metrics.end() ? 0 : it->second;
   }
+  std::string SystemErrorMessage(uint32_t code) override {
+    return "System error " + std::to_string(code) + ".";
+  }
 
   bool wow64 = false;
   OsVersion version{6, 1};

@@ -31,6 +31,7 @@ class Win32SystemInfo : public SystemInfo {
   int DisplayBitsPerPixel() override;
   MemoryStatus Memory() override;
   int SystemMetric(int index) override;
+  std::string SystemErrorMessage(uint32_t code) override;
 
  private:
   // The version resource of `file` from version.dll; empty when it has none.

@@ -112,6 +112,19 @@ StepEnd RetryStep(TNativeThread& thread, const std::function<bool(std::string& e
   }
 }
 
+StepEnd RetryCodedStep(TNativeThread& thread, const std::string& subject,
+                       const std::function<bool(uint32_t& code)>& step) {
+  for (;;) {
+    uint32_t code = 0;
+    if (step(code)) return StepEnd::kDone;
+    const std::string text =
+        thread.ctx().seams.system_info->SystemErrorMessage(code) + "\r\n\r\n" + subject;
+    bool retry = false;
+    if (thread.HandleError(text, retry, code != 0)) return StepEnd::kStop;
+    if (!retry) return StepEnd::kSkipped;
+  }
+}
+
 NativeUndoData SplitNativeLogData(const std::string& data) {
   NativeUndoData items = FromCommaText(data);
   // A target recorded as comma text is one item; a plain item reads as itself.

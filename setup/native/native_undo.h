@@ -13,6 +13,11 @@ enum class StepEnd { kDone, kSkipped, kStop };
 // Runs `step` until it works, or until the error processor says to skip it or to stop the run.
 // `step` gives false with the error's text when it failed.
 StepEnd RetryStep(TNativeThread& thread, const std::function<bool(std::string& error)>& step);
+// The same for a step that fails with a system error code: the question shows the system's text
+// for the code, an empty line and `subject`. A failure without a code (0) asks nothing and
+// counts as skipped.
+StepEnd RetryCodedStep(TNativeThread& thread, const std::string& subject,
+                       const std::function<bool(uint32_t& code)>& step);
 
 // Undoes recorded changes from the last to the first, each with its weight of progress (the
 // progress runs down during a rollback). Uninstall replays the change logs at the log base and
