@@ -139,6 +139,16 @@ class FileSystem {
   virtual std::string ReadIniValue(const std::string& file, const std::string& section,
                                    const std::string& key, const std::string& default_value,
                                    size_t buffer_size) = 0;
+  // Removes one key of an INI file, or a whole section with its keys. True also when there was
+  // nothing to remove; false when the file cannot be written.
+  virtual bool DeleteIniValue(const std::string& file, const std::string& section,
+                              const std::string& key) = 0;
+  virtual bool DeleteIniSection(const std::string& file, const std::string& section) = 0;
+  // The names of an INI file's sections, or of one section's keys, as the system's profile
+  // functions list them; empty when the file or the section is missing.
+  virtual std::vector<std::string> IniSectionNames(const std::string& file) = 0;
+  virtual std::vector<std::string> IniKeyNames(const std::string& file,
+                                               const std::string& section) = 0;
 };
 
 }  // namespace platform

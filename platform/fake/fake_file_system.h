@@ -71,6 +71,14 @@ class FakeFileSystem : public FileSystem {
   std::string ReadIniValue(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& default_value,
                            size_t buffer_size) override;
+  // The INI edits change the file's text in `files` as the profile functions would (a file name
+  // without a folder lies in `windows_folder`); they do not check that the folder exists.
+  bool DeleteIniValue(const std::string& file, const std::string& section,
+                      const std::string& key) override;
+  bool DeleteIniSection(const std::string& file, const std::string& section) override;
+  std::vector<std::string> IniSectionNames(const std::string& file) override;
+  std::vector<std::string> IniKeyNames(const std::string& file,
+                                       const std::string& section) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -94,7 +102,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> deletes_on_restart;
   // Moves recorded for the restart: source and target.
   std::vector<std::pair<std::string, std::string>> moves_on_restart;
-  // "file|section|name" -> value.
+  // "file|section|name" -> value, for every WriteIniValue (which also changes the file's text).
   std::map<std::string, std::string> ini_values;
   std::map<std::string, bool> compressed;
   bool redirection_switch = true;
@@ -110,6 +118,9 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> held_locks;
 
  private:
+  // Where the profile functions look for the INI file.
+  std::string IniPath(const std::string& file) const;
+
   std::mutex redirection_lock_;
   std::map<std::thread::id, bool> redirection_off_;
 };

@@ -44,6 +44,12 @@ class Win32FileSystem : public FileSystem {
   std::string ReadIniValue(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& default_value,
                            size_t buffer_size) override;
+  bool DeleteIniValue(const std::string& file, const std::string& section,
+                      const std::string& key) override;
+  bool DeleteIniSection(const std::string& file, const std::string& section) override;
+  std::vector<std::string> IniSectionNames(const std::string& file) override;
+  std::vector<std::string> IniKeyNames(const std::string& file,
+                                       const std::string& section) override;
 };
 
 }  // namespace platform

@@ -1,9 +1,17 @@
 #include "setup/native/actions/native_action_table.h"
 
+#include "setup/native/actions/environment_actions.h"
+#include "setup/native/actions/ini_actions.h"
+#include "setup/native/actions/registry_actions.h"
 #include "setup/native/native_inverses.h"
 
 namespace qex {
 
-void AddNativeActions(NativeActionTable& table) { AddEngineInverses(table); }
+void AddNativeActions(NativeActionTable& table) {
+  AddEngineInverses(table);
+  AddRegistryActions(table);
+  AddEnvironmentActions(table);
+  AddIniActions(table);
+}
 
 }  // namespace qex
