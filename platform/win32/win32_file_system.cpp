@@ -405,9 +405,8 @@ std::optional<WIN32_FILE_ATTRIBUTE_DATA> FileData(const std::string& path) {
 
 }  // namespace
 
-FileTransfer Win32FileSystem::CopyFileWithProgress(const std::string& source,
-                                                   const std::string& target,
-                                                   const TransferProgress& progress) {
+FileTransfer Win32FileSystem::CopyWithProgress(const std::string& source, const std::string& target,
+                                               const TransferProgress& progress) {
   const LoadedKernel kernel;
   const auto copy = kernel.Get<CopyFileExFunction>("CopyFileExA");
   if (copy == nullptr) return {};
@@ -416,9 +415,8 @@ FileTransfer Win32FileSystem::CopyFileWithProgress(const std::string& source,
                              nullptr, COPY_FILE_RESTARTABLE))};
 }
 
-FileTransfer Win32FileSystem::MoveFileWithProgress(const std::string& source,
-                                                   const std::string& target,
-                                                   const TransferProgress& progress) {
+FileTransfer Win32FileSystem::MoveWithProgress(const std::string& source, const std::string& target,
+                                               const TransferProgress& progress) {
   const LoadedKernel kernel;
   const auto move = kernel.Get<MoveFileWithProgressFunction>("MoveFileWithProgressA");
   if (move == nullptr) return {};
