@@ -153,11 +153,11 @@ class FileSystem {
 
   // Copies a file over the target (restartable), reporting its progress; the system's function
   // is looked up at each call.
-  virtual FileTransfer CopyFileWithProgress(const std::string& source, const std::string& target,
-                                            const TransferProgress& progress) = 0;
+  virtual FileTransfer CopyWithProgress(const std::string& source, const std::string& target,
+                                        const TransferProgress& progress) = 0;
   // Moves a file (copying it when the target lies on another drive), reporting its progress.
-  virtual FileTransfer MoveFileWithProgress(const std::string& source, const std::string& target,
-                                            const TransferProgress& progress) = 0;
+  virtual FileTransfer MoveWithProgress(const std::string& source, const std::string& target,
+                                        const TransferProgress& progress) = 0;
   // The plain calls: a copy that replaces the target, a move that does not; 0 or the system's
   // error code.
   virtual uint32_t CopyFilePlain(const std::string& source, const std::string& target) = 0;

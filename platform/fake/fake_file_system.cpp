@@ -440,9 +440,8 @@ constexpr uint32_t kErrorRequestAborted = 1235;
 
 }  // namespace
 
-FileTransfer FakeFileSystem::CopyFileWithProgress(const std::string& source,
-                                                  const std::string& target,
-                                                  const TransferProgress& progress) {
+FileTransfer FakeFileSystem::CopyWithProgress(const std::string& source, const std::string& target,
+                                              const TransferProgress& progress) {
   if (!progress_functions) return {};
   transfers.push_back("copy with progress " + source + " -> " + target);
   if (progress_failing_paths.contains(target)) return {true, kErrorAccessDenied};
@@ -456,9 +455,8 @@ FileTransfer FakeFileSystem::CopyFileWithProgress(const std::string& source,
   return {true, CopyBytes(source, target)};
 }
 
-FileTransfer FakeFileSystem::MoveFileWithProgress(const std::string& source,
-                                                  const std::string& target,
-                                                  const TransferProgress& progress) {
+FileTransfer FakeFileSystem::MoveWithProgress(const std::string& source, const std::string& target,
+                                              const TransferProgress& progress) {
   if (!progress_functions) return {};
   transfers.push_back("move with progress " + source + " -> " + target);
   if (progress_failing_paths.contains(target)) return {true, kErrorAccessDenied};

@@ -73,10 +73,10 @@ class FakeFileSystem : public FileSystem {
                            size_t buffer_size) override;
   // Copies and moves report their progress in steps of `transfer_step` bytes; the target keeps
   // the source's modification time and attributes (a copy) as on Windows.
-  FileTransfer CopyFileWithProgress(const std::string& source, const std::string& target,
-                                    const TransferProgress& progress) override;
-  FileTransfer MoveFileWithProgress(const std::string& source, const std::string& target,
-                                    const TransferProgress& progress) override;
+  FileTransfer CopyWithProgress(const std::string& source, const std::string& target,
+                                const TransferProgress& progress) override;
+  FileTransfer MoveWithProgress(const std::string& source, const std::string& target,
+                                const TransferProgress& progress) override;
   uint32_t CopyFilePlain(const std::string& source, const std::string& target) override;
   uint32_t MoveFilePlain(const std::string& source, const std::string& target) override;
   uint32_t CreateFolderTreeCode(const std::string& path) override;

@@ -441,9 +441,8 @@ std::vector<std::string> ProfileNames(const std::function<DWORD(char*, DWORD)>& 
 
 }  // namespace
 
-FileTransfer Win32FileSystem::CopyFileWithProgress(const std::string& source,
-                                                   const std::string& target,
-                                                   const TransferProgress& progress) {
+FileTransfer Win32FileSystem::CopyWithProgress(const std::string& source, const std::string& target,
+                                               const TransferProgress& progress) {
   const LoadedKernel kernel;
   const auto copy = kernel.Get<CopyFileExFunction>("CopyFileExA");
   if (copy == nullptr) return {};
@@ -452,9 +451,8 @@ FileTransfer Win32FileSystem::CopyFileWithProgress(const std::string& source,
                              nullptr, COPY_FILE_RESTARTABLE))};
 }
 
-FileTransfer Win32FileSystem::MoveFileWithProgress(const std::string& source,
-                                                   const std::string& target,
-                                                   const TransferProgress& progress) {
+FileTransfer Win32FileSystem::MoveWithProgress(const std::string& source, const std::string& target,
+                                               const TransferProgress& progress) {
   const LoadedKernel kernel;
   const auto move = kernel.Get<MoveFileWithProgressFunction>("MoveFileWithProgressA");
   if (move == nullptr) return {};
