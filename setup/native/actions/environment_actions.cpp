@@ -76,6 +76,8 @@ bool SetEnvironment(TNativeThread& thread, const std::vector<std::string>& field
   const std::string key = system_wide ? kSystemEnvironmentKey : kUserEnvironmentKey;
   const std::string subject = name + "=" + text;
 
+  if (!thread.AddProgress(subject, kSetEnvironmentWeight)) return false;
+
   PackageRegistryViewScope view(ctx);
   const std::optional<platform::RegistryValue> prior = ReadValue(ctx, root, key, name);
   if (operation == kOnlyWhenAbsent && prior) return true;
@@ -89,7 +91,6 @@ bool SetEnvironment(TNativeThread& thread, const std::vector<std::string>& field
     value = position == kInFront ? text + old : old + text;
   }
 
-  if (!thread.AddProgress(subject, kSetEnvironmentWeight)) return false;
   const bool logged = log_inverse && operation != kRemove;
   // The undo takes the text out again, or puts back what the value replaced (removing a value
   // that was not there).

@@ -74,18 +74,6 @@ std::optional<std::string> RemoveListItem(const std::string& list, const std::st
   return rest;
 }
 
-// Redirection off for the work on the file.
-class RedirectionOff {
- public:
-  explicit RedirectionOff(RunContext& ctx) : ctx_(ctx) { DisableWow64Redirection(ctx_, true); }
-  RedirectionOff(const RedirectionOff&) = delete;
-  RedirectionOff& operator=(const RedirectionOff&) = delete;
-  ~RedirectionOff() { RevertWow64Redirection(ctx_, true); }
-
- private:
-  RunContext& ctx_;
-};
-
 // Writes the value, or deletes the key when there is none, with the retry pattern.
 StepEnd WriteOrDeleteKey(TNativeThread& thread, const std::string& file, const std::string& section,
                          const std::string& key, const std::optional<std::string>& value,
@@ -119,19 +107,16 @@ bool EditIniFile(TNativeThread& thread, const std::vector<std::string>& fields) 
   const std::string subject = file + ": [" + section + "] " + key + "=" + item;
   if (!thread.AddProgress(subject, kEditIniWeight)) return false;
 
-  RedirectionOff redirection(ctx);
+  Wow64RedirectionOff redirection(ctx, true);
   thread.Redirected = true;
   const std::string current = files.ReadIniValue(file, section, key, "", kIniValueBuffer);
   // What the key becomes; nullopt: the key goes.
   std::optional<std::string> value = item;
   switch (operation) {
     case kRemoveFromList: {
-      const std::optional<std::string> rest = RemoveListItem(current, item);
-      if (!rest) return true;
-      if (rest->empty())
-        value.reset();
-      else
-        value = *rest;
+      value = RemoveListItem(current, item);
+      if (!value) return true;
+      if (value->empty()) value.reset();
       break;
     }
     case kRemoveKey:
