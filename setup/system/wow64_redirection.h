@@ -14,20 +14,19 @@ void DisableWow64Redirection(RunContext& ctx, bool force);
 // True when redirection was switched back.
 bool RevertWow64Redirection(RunContext& ctx, bool force);
 
-// Redirection switched off for the object's lifetime, also when the work in between throws;
-// `force` as above.
+// Redirection switched off (without force) for the object's lifetime, also when the work in
+// between throws.
 class Wow64RedirectionOff {
  public:
-  explicit Wow64RedirectionOff(RunContext& ctx, bool force = false) : ctx_(ctx), force_(force) {
-    DisableWow64Redirection(ctx_, force_);
+  explicit Wow64RedirectionOff(RunContext& ctx) : ctx_(ctx) {
+    DisableWow64Redirection(ctx_, false);
   }
-  ~Wow64RedirectionOff() { RevertWow64Redirection(ctx_, force_); }
+  ~Wow64RedirectionOff() { RevertWow64Redirection(ctx_, false); }
   Wow64RedirectionOff(const Wow64RedirectionOff&) = delete;
   Wow64RedirectionOff& operator=(const Wow64RedirectionOff&) = delete;
 
  private:
   RunContext& ctx_;
-  bool force_;
 };
 
 }  // namespace qex

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "setup/debug_log/debug_log.h"
-#include "setup/native/actions/native_action_support.h"
+#include "setup/native/actions/action_frame.h"
+#include "setup/native/actions/native_description.h"
 #include "setup/native/native_inverses.h"
 #include "setup/native/native_undo.h"
-#include "setup/system/wow64_redirection.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
@@ -90,25 +90,23 @@ StepEnd WriteOrDeleteKey(TNativeThread& thread, const std::string& file, const s
 }
 
 std::string EditIniDescription(RunContext& ctx, int number) {
-  auto param = [&](int index) { return NativeStatementParam(ctx, number, index); };
-  return ToCommaText({AddBackslash(ExpandPath(ctx, param(1))) + ExpandVariables(ctx, param(2)),
-                      ExpandVariables(ctx, param(4)), ExpandVariables(ctx, param(5)),
-                      ExpandVariables(ctx, param(6)), ExpandVariables(ctx, param(3))});
+  auto param = [&](int index) { return ExpandedParam(ctx, number, index); };
+  return ToCommaText(
+      {AddBackslash(PathParam(ctx, number, 1)) + param(2), param(4), param(5), param(6), param(3)});
 }
 
-bool EditIniFile(TNativeThread& thread, const std::vector<std::string>& fields) {
+bool EditIniFile(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
   platform::FileSystem& files = *ctx.seams.file_system;
-  const std::string& file = NativeField(fields, 0);
-  const std::string& section = NativeField(fields, 1);
-  const std::string& key = NativeField(fields, 2);
-  const std::string& item = NativeField(fields, 3);
-  const int operation = StrToIntDef(NativeField(fields, 4), 0);
+  const std::string& file = Field(fields, 0);
+  const std::string& section = Field(fields, 1);
+  const std::string& key = Field(fields, 2);
+  const std::string& item = Field(fields, 3);
+  const int operation = StrToIntDef(Field(fields, 4), 0);
   const std::string subject = file + ": [" + section + "] " + key + "=" + item;
   if (!thread.AddProgress(subject, kEditIniWeight)) return false;
 
-  Wow64RedirectionOff redirection(ctx, true);
-  thread.Redirected = true;
+  FileActionScope scope(thread);
   const std::string current = files.ReadIniValue(file, section, key, "", kIniValueBuffer);
   // What the key becomes; nullopt: the key goes.
   std::optional<std::string> value = item;
@@ -139,12 +137,13 @@ bool EditIniFile(TNativeThread& thread, const std::vector<std::string>& fields) 
     const bool key_existed = Listed(files.IniKeyNames(file, section), key);
     const bool section_existed = Listed(files.IniSectionNames(file), section);
     const bool file_existed = files.Attributes(file).has_value();
-    if (!thread.LogUndo("Edit INI File",
-                        ToCommaText({file, section, key, operation == kAddToList ? item : "",
-                                     BoolToText(key_existed), key_existed ? current : "",
-                                     BoolToText(section_existed), BoolToText(file_existed)}))) {
-      return false;
-    }
+    const StepEnd end = LogUndoStep(thread, subject, [&] {
+      return thread.LogUndo("Edit INI File",
+                            ToCommaText({file, section, key, operation == kAddToList ? item : "",
+                                         BoolToText(key_existed), key_existed ? current : "",
+                                         BoolToText(section_existed), BoolToText(file_existed)}));
+    });
+    if (end != StepEnd::kDone) return end != StepEnd::kStop;
   }
   const StepEnd end = WriteOrDeleteKey(thread, file, section, key, value, subject);
   if (end == StepEnd::kStop) return false;

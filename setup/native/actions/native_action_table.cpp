@@ -1,7 +1,11 @@
 #include "setup/native/actions/native_action_table.h"
 
+#include "setup/native/actions/assembly_actions.h"
 #include "setup/native/actions/environment_actions.h"
+#include "setup/native/actions/folder_actions.h"
 #include "setup/native/actions/ini_actions.h"
+#include "setup/native/actions/install_files_actions.h"
+#include "setup/native/actions/local_files_actions.h"
 #include "setup/native/actions/registry_actions.h"
 #include "setup/native/native_inverses.h"
 
@@ -9,6 +13,10 @@ namespace qex {
 
 void AddNativeActions(NativeActionTable& table) {
   AddEngineInverses(table);
+  AddFolderActions(table);
+  AddInstallFilesActions(table);
+  AddAssemblyActions(table);
+  AddLocalFilesActions(table);
   AddRegistryActions(table);
   AddEnvironmentActions(table);
   AddIniActions(table);

@@ -1,6 +1,6 @@
 #include "setup/native/actions/native_registry_writes.h"
 
-#include "setup/native/actions/native_action_support.h"
+#include "setup/native/actions/nested_action.h"
 #include "setup/text/comma_text.h"
 #include "setup/variables/variables.h"
 

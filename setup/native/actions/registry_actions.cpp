@@ -3,14 +3,14 @@
 #include <optional>
 
 #include "setup/debug_log/debug_log.h"
-#include "setup/native/actions/native_action_support.h"
+#include "setup/native/actions/action_frame.h"
+#include "setup/native/actions/native_description.h"
 #include "setup/native/actions/native_registry_writes.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/native_undo.h"
 #include "setup/system/hex_text.h"
 #include "setup/system/registry_data.h"
 #include "setup/system/registry_readers.h"
-#include "setup/system/registry_view.h"
 #include "setup/system/registry_writers.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
@@ -26,7 +26,7 @@ constexpr int64_t kFileTypeWeight = 5120;
 constexpr uint32_t kErrorNotAnInteger = 1700;
 
 std::string WriteRegistryDescription(RunContext& ctx, int number) {
-  auto param = [&](int index) { return NativeStatementParam(ctx, number, index); };
+  auto param = [&](int index) { return StatementParam(ctx, number, index); };
   std::string root = param(2);
   // 4: the machine's or the user's key, as the installation is for all users or not.
   if (root == "4") root = TextToBool(GetVariable(ctx, "ALLUSERS")) ? "2" : "1";
@@ -34,8 +34,8 @@ std::string WriteRegistryDescription(RunContext& ctx, int number) {
   const std::string type = TextToBool(param(6))  ? "STRING"
                            : TextToBool(integer) ? "INTEGER"
                                                  : integer;
-  return ToCommaText({BoolToText(param(1) == "10"), root, ExpandVariables(ctx, param(3)),
-                      ExpandVariables(ctx, param(4)), ExpandVariables(ctx, param(5)), type});
+  return ToCommaText({BoolToText(param(1) == "10"), root, ExpandedParam(ctx, number, 3),
+                      ExpandedParam(ctx, number, 4), ExpandedParam(ctx, number, 5), type});
 }
 
 // The value to write: its type and bytes, or the error code of data that no retry can mend.
@@ -97,8 +97,8 @@ std::optional<RegistryData> DataOfType(RunContext& ctx, platform::RootKey root,
 }
 
 // Records how to undo the write: the value that is there now is put back, a new one deleted.
-bool LogWriteUndo(TNativeThread& thread, platform::RootKey root, const std::string& key,
-                  const std::string& name) {
+StepEnd LogWriteUndo(TNativeThread& thread, platform::RootKey root, const std::string& key,
+                     const std::string& name, const std::string& subject) {
   RunContext& ctx = thread.ctx();
   uint32_t type = 0;
   uint32_t error = 0;
@@ -106,30 +106,32 @@ bool LogWriteUndo(TNativeThread& thread, platform::RootKey root, const std::stri
   if (RegGetValueType(ctx, root, key, name, type) &&
       RegReadValue(ctx, root, key, name, error, prior.data, type)) {
     prior.type = type;
-    return thread.LogRegistryReplace(root, key, name, prior);
+    return LogUndoStep(thread, subject,
+                       [&] { return thread.LogRegistryReplace(root, key, name, prior); });
   }
-  return thread.LogUndo("Write Registry", ToCommaText({RootKeyHandleText(root), key, name}));
+  return LogUndoStep(thread, subject, [&] {
+    return thread.LogUndo("Write Registry", ToCommaText({RootKeyHandleText(root), key, name}));
+  });
 }
 
-bool WriteRegistry(TNativeThread& thread, const std::vector<std::string>& fields) {
+bool WriteRegistry(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
-  const bool permanent = TextToBool(NativeField(fields, 0));
-  const std::string& key = NativeField(fields, 2);
-  const std::string& name = NativeField(fields, 3);
-  const std::string& data = NativeField(fields, 4);
-  const std::string& type = NativeField(fields, 5);
-  const std::optional<int32_t> root_number = ParseDecimal32(NativeField(fields, 1));
+  const bool permanent = TextToBool(Field(fields, 0));
+  const std::string& key = Field(fields, 2);
+  const std::string& name = Field(fields, 3);
+  const std::string& data = Field(fields, 4);
+  const std::string& type = Field(fields, 5);
+  const std::optional<int32_t> root_number = ParseDecimal32(Field(fields, 1));
   if (!root_number || *root_number < 0 || *root_number > 3) {
     bool retry = false;
-    return !thread.HandleError("No registry root " + NativeField(fields, 1) + " for " + key, retry,
-                               true);
+    return !thread.HandleError("No registry root " + Field(fields, 1) + " for " + key, retry, true);
   }
   const auto root = static_cast<platform::RootKey>(*root_number);
   const std::string root_path = AddBackslash(RootKeyName(root)) + AddBackslash(key);
   const std::string subject = root_path + AddBackslash(name) + data;
   if (!thread.AddProgress(subject, kWriteRegistryWeight)) return false;
 
-  PackageRegistryViewScope view(ctx);
+  FileActionScope scope(thread);
   const std::optional<RegistryData> value = DataOfType(ctx, root, key, name, data, type);
   if (!value) {
     WriteDebugLog(ctx, "        < " + subject + " > not written: no value type " + type);
@@ -142,7 +144,10 @@ bool WriteRegistry(TNativeThread& thread, const std::vector<std::string>& fields
         ctx.seams.system_info->SystemErrorMessage(value->invalid) + "\r\n\r\n" + subject, retry,
         true);
   }
-  if (!permanent && !LogWriteUndo(thread, root, key, name)) return false;
+  if (!permanent) {
+    const StepEnd logged = LogWriteUndo(thread, root, key, name, subject);
+    if (logged != StepEnd::kDone) return logged != StepEnd::kStop;
+  }
   const StepEnd end = RetryCodedStep(thread, subject, [&](uint32_t& code) {
     return RegWriteValue(ctx, root, key, name, code, value->bytes, value->type);
   });
@@ -157,21 +162,17 @@ bool WriteRegistry(TNativeThread& thread, const std::vector<std::string>& fields
 
 std::string FileTypeDescription(RunContext& ctx, int number) {
   // The statement put the type's key, program, description, icon file and icon index first.
-  std::vector<std::string> fields = ctx.Native.DescriptionPrefix;
-  fields.resize(5);
-  fields.push_back(NativeStatementParam(ctx, number, 6));
-  fields.push_back(NativeStatementParam(ctx, number, 7));
-  return ToCommaText(fields);
+  return PrefixedDescription(ctx, {StatementParam(ctx, number, 6), StatementParam(ctx, number, 7)});
 }
 
-bool CreateFileType(TNativeThread& thread, const std::vector<std::string>& fields) {
-  const std::string& key = NativeField(fields, 0);
-  const std::string& program = NativeField(fields, 1);
-  const std::string& description = NativeField(fields, 2);
-  const std::string& icon_file = NativeField(fields, 3);
-  const std::string& icon_index = NativeField(fields, 4);
-  const std::vector<std::string> extensions = FromCommaText(NativeField(fields, 5));
-  const std::vector<std::string> verbs = FromCommaText(NativeField(fields, 6));
+bool CreateFileType(TNativeThread& thread, const ActionFields& fields) {
+  const std::string& key = Field(fields, 0);
+  const std::string& program = Field(fields, 1);
+  const std::string& description = Field(fields, 2);
+  const std::string& icon_file = Field(fields, 3);
+  const std::string& icon_index = Field(fields, 4);
+  const std::vector<std::string> extensions = FromCommaText(Field(fields, 5));
+  const std::vector<std::string> verbs = FromCommaText(Field(fields, 6));
   const std::string subject = key + ": " + description + "/" + program;
   if (!thread.AddProgress(subject, kFileTypeWeight)) return false;
   if (key.empty()) {
@@ -191,13 +192,13 @@ bool CreateFileType(TNativeThread& thread, const std::vector<std::string>& field
   }
   for (const std::string& verb_text : verbs) {
     const std::vector<std::string> verb = FromCommaText(verb_text);
-    if (NativeField(verb, 0).empty()) continue;
+    if (Field(verb, 0).empty()) continue;
     const std::string shell = key + "\\Shell\\" + verb[0];
-    if (!write(shell + "\\Command", "\"" + program + "\" " + NativeField(verb, 1))) return false;
-    if (NativeField(verb, 2).empty()) continue;
+    if (!write(shell + "\\Command", "\"" + program + "\" " + Field(verb, 1))) return false;
+    if (Field(verb, 2).empty()) continue;
     if (!write(shell + "\\ddeexec", verb[2]) ||
-        !write(shell + "\\ddeexec\\application", NativeField(verb, 3)) ||
-        !write(shell + "\\ddeexec\\topic", NativeField(verb, 4))) {
+        !write(shell + "\\ddeexec\\application", Field(verb, 3)) ||
+        !write(shell + "\\ddeexec\\topic", Field(verb, 4))) {
       return false;
     }
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/native/actions/native_action_support.h"
+#include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_action_table.h"
 #include "setup/native/actions/native_registry_writes.h"
 #include "setup/native/actions/testing/action_test_machine.h"
