@@ -1,6 +1,8 @@
 #include "platform/win32/win32_file_system.h"
 
 #include <windows.h>
+// The seam's method, not the system's ANSI/wide name switch.
+#undef MoveFileWithProgress
 
 #include <algorithm>
 #include <functional>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// The seam's method, not the system's ANSI/wide name switch.
+#undef MoveFileWithProgress
 
 #include <algorithm>
 #include <memory>
