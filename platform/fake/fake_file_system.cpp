@@ -87,57 +87,6 @@ class FakeReadOnlyFile : public ReadOnlyFile {
   size_t position_ = 0;
 };
 
-// White space as the profile functions trim it (the end-of-file mark included).
-bool IsProfileSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0x1A;
-}
-
-std::string_view TrimProfileSpace(std::string_view text) {
-  while (!text.empty() && IsProfileSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsProfileSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool SameAsciiText(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
-
-// The value of `key` in the first section named `section`; nullopt when there is none.
-std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
-                                        std::string_view key) {
-  bool in_section = false;
-  bool section_seen = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = TrimProfileSpace(text.substr(start, end - start));
-    start = end + 1;
-    if (line.starts_with('[')) {
-      const size_t close = line.rfind(']');
-      if (close == std::string_view::npos) continue;
-      if (section_seen) return std::nullopt;
-      in_section = SameAsciiText(line.substr(1, close - 1), section);
-      section_seen = in_section;
-      continue;
-    }
-    // A line without "=" is a key without value: it gives the default.
-    const size_t equals = line.find('=');
-    if (!in_section || !SameAsciiText(TrimProfileSpace(line.substr(0, equals)), key)) continue;
-    if (equals == std::string_view::npos) return std::nullopt;
-    std::string_view value = TrimProfileSpace(line.substr(equals + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-      value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path) {
@@ -420,7 +369,7 @@ std::string FakeFileSystem::ReadIniValue(const std::string& file, const std::str
   std::optional<std::string> value;
   auto it = files.find(path);
   if (it != files.end() && !failing_paths.contains(path)) {
-    value = FindIniValue(it->second, TrimProfileSpace(section), TrimProfileSpace(key));
+    value = IniTextValue(it->second, TrimProfileSpace(section), TrimProfileSpace(key));
   }
   if (!value) {
     value = default_value;

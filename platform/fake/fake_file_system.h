@@ -138,11 +138,11 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> transfers;
 
  private:
+  // Where the profile functions look for the INI file.
+  std::string IniPath(const std::string& file) const;
   // A copy or move as the system makes it: 0 or the error code.
   uint32_t CopyBytes(const std::string& source, const std::string& target);
   uint32_t MoveBytes(const std::string& source, const std::string& target);
-  // Where the profile functions look for the INI file.
-  std::string IniPath(const std::string& file) const;
 
   std::mutex redirection_lock_;
   std::map<std::thread::id, bool> redirection_off_;

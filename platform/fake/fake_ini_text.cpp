@@ -6,12 +6,9 @@
 namespace platform {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x1A; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
+// White space as the profile functions trim it (the end-of-file mark included).
+bool IsProfileSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0x1A;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -42,7 +39,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 // The name of a section header line; nullopt for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  line = Trim(line);
+  line = TrimProfileSpace(line);
   if (!line.starts_with('[')) return std::nullopt;
   const size_t close = line.rfind(']');
   if (close == std::string_view::npos) return std::nullopt;
@@ -51,9 +48,9 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 // The key of a line inside a section; nullopt for a blank or comment line.
 std::optional<std::string_view> KeyName(std::string_view line) {
-  line = Trim(line);
+  line = TrimProfileSpace(line);
   if (line.empty() || line.starts_with(';')) return std::nullopt;
-  return Trim(line.substr(0, line.find('=')));
+  return TrimProfileSpace(line.substr(0, line.find('=')));
 }
 
 // The lines of the first section of the name: its header and the line after its last.
@@ -64,7 +61,7 @@ struct SectionRange {
 
 std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
                                         std::string_view section) {
-  section = Trim(section);
+  section = TrimProfileSpace(section);
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::optional<std::string_view> name = SectionName(lines[i]);
     if (!name || !SameText(*name, section)) continue;
@@ -77,7 +74,7 @@ std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
 
 std::optional<size_t> FindKey(const std::vector<std::string>& lines, const SectionRange& range,
                               std::string_view key) {
-  key = Trim(key);
+  key = TrimProfileSpace(key);
   for (size_t i = range.header + 1; i < range.end; ++i) {
     const std::optional<std::string_view> name = KeyName(lines[i]);
     if (name && SameText(*name, key)) return i;
@@ -87,13 +84,38 @@ std::optional<size_t> FindKey(const std::vector<std::string>& lines, const Secti
 
 }  // namespace
 
+std::string_view TrimProfileSpace(std::string_view text) {
+  while (!text.empty() && IsProfileSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsProfileSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<std::string> IniTextValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+  const std::vector<std::string> lines = SplitLines(text);
+  const std::optional<SectionRange> range = FindSection(lines, section);
+  if (!range) return std::nullopt;
+  const std::optional<size_t> found = FindKey(lines, *range, key);
+  if (!found) return std::nullopt;
+  const std::string_view line = lines[*found];
+  // A line without "=" is a key without value: it gives the default.
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  std::string_view value = TrimProfileSpace(line.substr(equals + 1));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
 std::string SetIniTextValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value) {
   std::vector<std::string> lines = SplitLines(text);
-  const std::string line = std::string(Trim(key)) + "=" + std::string(value);
+  const std::string line = std::string(TrimProfileSpace(key)) + "=" + std::string(value);
   const std::optional<SectionRange> range = FindSection(lines, section);
   if (!range) {
-    lines.push_back("[" + std::string(Trim(section)) + "]");
+    lines.push_back("[" + std::string(TrimProfileSpace(section)) + "]");
     lines.push_back(line);
     return JoinLines(lines);
   }
@@ -102,7 +124,7 @@ std::string SetIniTextValue(std::string_view text, std::string_view section, std
     return JoinLines(lines);
   }
   size_t after = range->end;
-  while (after > range->header + 1 && Trim(lines[after - 1]).empty()) --after;
+  while (after > range->header + 1 && TrimProfileSpace(lines[after - 1]).empty()) --after;
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after), line);
   return JoinLines(lines);
 }

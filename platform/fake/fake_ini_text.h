@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,12 @@ namespace platform {
 // first section of a name and its first key count; the text is written back with CR LF line
 // ends.
 
+// Blanks, line ends and the end-of-file mark trimmed from both ends.
+std::string_view TrimProfileSpace(std::string_view text);
+// The key's value: blanks trimmed, matching single or double quotes removed; nullopt when the
+// section or the key is missing or the key's line has no "=".
+std::optional<std::string> IniTextValue(std::string_view text, std::string_view section,
+                                        std::string_view key);
 // Replaces the key's line, or adds it at the end of its section (a new section at the end).
 std::string SetIniTextValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);

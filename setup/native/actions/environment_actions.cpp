@@ -5,14 +5,12 @@
 #include "setup/debug_log/debug_log.h"
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_description.h"
-#include "setup/native/actions/nested_action.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/native_undo.h"
 #include "setup/system/hex_text.h"
 #include "setup/system/registry_data.h"
 #include "setup/system/registry_keys.h"
 #include "setup/system/registry_readers.h"
-#include "setup/system/registry_view.h"
 #include "setup/system/registry_writers.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
@@ -61,11 +59,11 @@ bool IsText(const platform::RegistryValue& value) {
 
 std::string SetEnvironmentDescription(RunContext& ctx, int number) {
   auto param = [&](int index) { return StatementParam(ctx, number, index); };
-  return ToCommaText({ExpandVariables(ctx, param(1)), ExpandVariables(ctx, param(2)), param(3),
+  return ToCommaText({ExpandedParam(ctx, number, 1), ExpandedParam(ctx, number, 2), param(3),
                       param(4), param(5), param(6)});
 }
 
-bool SetEnvironment(TNativeThread& thread, const std::vector<std::string>& fields) {
+bool SetEnvironment(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
   const std::string& name = Field(fields, 0);
   const std::string& text = Field(fields, 1);
@@ -78,7 +76,9 @@ bool SetEnvironment(TNativeThread& thread, const std::vector<std::string>& field
   const std::string key = system_wide ? kSystemEnvironmentKey : kUserEnvironmentKey;
   const std::string subject = name + "=" + text;
 
-  PackageRegistryViewScope view(ctx);
+  if (!thread.AddProgress(subject, kSetEnvironmentWeight)) return false;
+
+  FileActionScope scope(thread);
   const std::optional<platform::RegistryValue> prior = ReadValue(ctx, root, key, name);
   if (operation == kOnlyWhenAbsent && prior) return true;
   const bool expandable = prior && prior->type == platform::kRegExpandSz;
@@ -91,16 +91,18 @@ bool SetEnvironment(TNativeThread& thread, const std::vector<std::string>& field
     value = position == kInFront ? text + old : old + text;
   }
 
-  if (!thread.AddProgress(subject, kSetEnvironmentWeight)) return false;
   const bool logged = log_inverse && operation != kRemove;
-  // The undo takes the text out again, or puts back what the value replaced (removing a value
-  // that was not there).
-  if (logged && !thread.LogUndo("Set Environment",
-                                ToCommaText({RootKeyHandleText(root), key, name, text,
-                                             std::to_string(type), BoolToText(replaces),
-                                             prior ? std::to_string(prior->type) : std::string(),
-                                             prior ? BytesToHex(prior->data) : std::string()}))) {
-    return false;
+  if (logged) {
+    // The undo takes the text out again, or puts back what the value replaced (removing a value
+    // that was not there).
+    const StepEnd end = LogUndoStep(thread, subject, [&] {
+      return thread.LogUndo(
+          "Set Environment",
+          ToCommaText({RootKeyHandleText(root), key, name, text, std::to_string(type),
+                       BoolToText(replaces), prior ? std::to_string(prior->type) : std::string(),
+                       prior ? BytesToHex(prior->data) : std::string()}));
+    });
+    if (end != StepEnd::kDone) return end != StepEnd::kStop;
   }
   const std::string path = AddBackslash(RootKeyName(root)) + AddBackslash(key) + name;
   const StepEnd end = RetryCodedStep(thread, path, [&](uint32_t& code) {

@@ -7,10 +7,8 @@
 #include "setup/debug_log/debug_log.h"
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_description.h"
-#include "setup/native/actions/nested_action.h"
 #include "setup/native/native_inverses.h"
 #include "setup/native/native_undo.h"
-#include "setup/system/wow64_redirection.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
@@ -76,18 +74,6 @@ std::optional<std::string> RemoveListItem(const std::string& list, const std::st
   return rest;
 }
 
-// Redirection off for the work on the file.
-class RedirectionOff {
- public:
-  explicit RedirectionOff(RunContext& ctx) : ctx_(ctx) { DisableWow64Redirection(ctx_, true); }
-  RedirectionOff(const RedirectionOff&) = delete;
-  RedirectionOff& operator=(const RedirectionOff&) = delete;
-  ~RedirectionOff() { RevertWow64Redirection(ctx_, true); }
-
- private:
-  RunContext& ctx_;
-};
-
 // Writes the value, or deletes the key when there is none, with the retry pattern.
 StepEnd WriteOrDeleteKey(TNativeThread& thread, const std::string& file, const std::string& section,
                          const std::string& key, const std::optional<std::string>& value,
@@ -104,13 +90,12 @@ StepEnd WriteOrDeleteKey(TNativeThread& thread, const std::string& file, const s
 }
 
 std::string EditIniDescription(RunContext& ctx, int number) {
-  auto param = [&](int index) { return StatementParam(ctx, number, index); };
-  return ToCommaText({AddBackslash(ExpandPath(ctx, param(1))) + ExpandVariables(ctx, param(2)),
-                      ExpandVariables(ctx, param(4)), ExpandVariables(ctx, param(5)),
-                      ExpandVariables(ctx, param(6)), ExpandVariables(ctx, param(3))});
+  auto param = [&](int index) { return ExpandedParam(ctx, number, index); };
+  return ToCommaText(
+      {AddBackslash(PathParam(ctx, number, 1)) + param(2), param(4), param(5), param(6), param(3)});
 }
 
-bool EditIniFile(TNativeThread& thread, const std::vector<std::string>& fields) {
+bool EditIniFile(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
   platform::FileSystem& files = *ctx.seams.file_system;
   const std::string& file = Field(fields, 0);
@@ -121,19 +106,15 @@ bool EditIniFile(TNativeThread& thread, const std::vector<std::string>& fields) 
   const std::string subject = file + ": [" + section + "] " + key + "=" + item;
   if (!thread.AddProgress(subject, kEditIniWeight)) return false;
 
-  RedirectionOff redirection(ctx);
-  thread.Redirected = true;
+  FileActionScope scope(thread);
   const std::string current = files.ReadIniValue(file, section, key, "", kIniValueBuffer);
   // What the key becomes; nullopt: the key goes.
   std::optional<std::string> value = item;
   switch (operation) {
     case kRemoveFromList: {
-      const std::optional<std::string> rest = RemoveListItem(current, item);
-      if (!rest) return true;
-      if (rest->empty())
-        value.reset();
-      else
-        value = *rest;
+      value = RemoveListItem(current, item);
+      if (!value) return true;
+      if (value->empty()) value.reset();
       break;
     }
     case kRemoveKey:
@@ -156,12 +137,13 @@ bool EditIniFile(TNativeThread& thread, const std::vector<std::string>& fields) 
     const bool key_existed = Listed(files.IniKeyNames(file, section), key);
     const bool section_existed = Listed(files.IniSectionNames(file), section);
     const bool file_existed = files.Attributes(file).has_value();
-    if (!thread.LogUndo("Edit INI File",
-                        ToCommaText({file, section, key, operation == kAddToList ? item : "",
-                                     BoolToText(key_existed), key_existed ? current : "",
-                                     BoolToText(section_existed), BoolToText(file_existed)}))) {
-      return false;
-    }
+    const StepEnd end = LogUndoStep(thread, subject, [&] {
+      return thread.LogUndo("Edit INI File",
+                            ToCommaText({file, section, key, operation == kAddToList ? item : "",
+                                         BoolToText(key_existed), key_existed ? current : "",
+                                         BoolToText(section_existed), BoolToText(file_existed)}));
+    });
+    if (end != StepEnd::kDone) return end != StepEnd::kStop;
   }
   const StepEnd end = WriteOrDeleteKey(thread, file, section, key, value, subject);
   if (end == StepEnd::kStop) return false;

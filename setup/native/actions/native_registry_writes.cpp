@@ -1,7 +1,5 @@
 #include "setup/native/actions/native_registry_writes.h"
 
-#include "setup/native/actions/action_frame.h"
-#include "setup/native/actions/native_description.h"
 #include "setup/native/actions/nested_action.h"
 #include "setup/text/comma_text.h"
 #include "setup/variables/variables.h"

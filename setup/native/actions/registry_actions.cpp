@@ -6,13 +6,11 @@
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_description.h"
 #include "setup/native/actions/native_registry_writes.h"
-#include "setup/native/actions/nested_action.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/native_undo.h"
 #include "setup/system/hex_text.h"
 #include "setup/system/registry_data.h"
 #include "setup/system/registry_readers.h"
-#include "setup/system/registry_view.h"
 #include "setup/system/registry_writers.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
@@ -36,8 +34,8 @@ std::string WriteRegistryDescription(RunContext& ctx, int number) {
   const std::string type = TextToBool(param(6))  ? "STRING"
                            : TextToBool(integer) ? "INTEGER"
                                                  : integer;
-  return ToCommaText({BoolToText(param(1) == "10"), root, ExpandVariables(ctx, param(3)),
-                      ExpandVariables(ctx, param(4)), ExpandVariables(ctx, param(5)), type});
+  return ToCommaText({BoolToText(param(1) == "10"), root, ExpandedParam(ctx, number, 3),
+                      ExpandedParam(ctx, number, 4), ExpandedParam(ctx, number, 5), type});
 }
 
 // The value to write: its type and bytes, or the error code of data that no retry can mend.
@@ -99,8 +97,8 @@ std::optional<RegistryData> DataOfType(RunContext& ctx, platform::RootKey root,
 }
 
 // Records how to undo the write: the value that is there now is put back, a new one deleted.
-bool LogWriteUndo(TNativeThread& thread, platform::RootKey root, const std::string& key,
-                  const std::string& name) {
+StepEnd LogWriteUndo(TNativeThread& thread, platform::RootKey root, const std::string& key,
+                     const std::string& name, const std::string& subject) {
   RunContext& ctx = thread.ctx();
   uint32_t type = 0;
   uint32_t error = 0;
@@ -108,12 +106,15 @@ bool LogWriteUndo(TNativeThread& thread, platform::RootKey root, const std::stri
   if (RegGetValueType(ctx, root, key, name, type) &&
       RegReadValue(ctx, root, key, name, error, prior.data, type)) {
     prior.type = type;
-    return thread.LogRegistryReplace(root, key, name, prior);
+    return LogUndoStep(thread, subject,
+                       [&] { return thread.LogRegistryReplace(root, key, name, prior); });
   }
-  return thread.LogUndo("Write Registry", ToCommaText({RootKeyHandleText(root), key, name}));
+  return LogUndoStep(thread, subject, [&] {
+    return thread.LogUndo("Write Registry", ToCommaText({RootKeyHandleText(root), key, name}));
+  });
 }
 
-bool WriteRegistry(TNativeThread& thread, const std::vector<std::string>& fields) {
+bool WriteRegistry(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
   const bool permanent = TextToBool(Field(fields, 0));
   const std::string& key = Field(fields, 2);
@@ -130,7 +131,7 @@ bool WriteRegistry(TNativeThread& thread, const std::vector<std::string>& fields
   const std::string subject = root_path + AddBackslash(name) + data;
   if (!thread.AddProgress(subject, kWriteRegistryWeight)) return false;
 
-  PackageRegistryViewScope view(ctx);
+  FileActionScope scope(thread);
   const std::optional<RegistryData> value = DataOfType(ctx, root, key, name, data, type);
   if (!value) {
     WriteDebugLog(ctx, "        < " + subject + " > not written: no value type " + type);
@@ -143,7 +144,10 @@ bool WriteRegistry(TNativeThread& thread, const std::vector<std::string>& fields
         ctx.seams.system_info->SystemErrorMessage(value->invalid) + "\r\n\r\n" + subject, retry,
         true);
   }
-  if (!permanent && !LogWriteUndo(thread, root, key, name)) return false;
+  if (!permanent) {
+    const StepEnd logged = LogWriteUndo(thread, root, key, name, subject);
+    if (logged != StepEnd::kDone) return logged != StepEnd::kStop;
+  }
   const StepEnd end = RetryCodedStep(thread, subject, [&](uint32_t& code) {
     return RegWriteValue(ctx, root, key, name, code, value->bytes, value->type);
   });
@@ -158,14 +162,10 @@ bool WriteRegistry(TNativeThread& thread, const std::vector<std::string>& fields
 
 std::string FileTypeDescription(RunContext& ctx, int number) {
   // The statement put the type's key, program, description, icon file and icon index first.
-  std::vector<std::string> fields = ctx.Native.DescriptionPrefix;
-  fields.resize(5);
-  fields.push_back(StatementParam(ctx, number, 6));
-  fields.push_back(StatementParam(ctx, number, 7));
-  return ToCommaText(fields);
+  return PrefixedDescription(ctx, {StatementParam(ctx, number, 6), StatementParam(ctx, number, 7)});
 }
 
-bool CreateFileType(TNativeThread& thread, const std::vector<std::string>& fields) {
+bool CreateFileType(TNativeThread& thread, const ActionFields& fields) {
   const std::string& key = Field(fields, 0);
   const std::string& program = Field(fields, 1);
   const std::string& description = Field(fields, 2);

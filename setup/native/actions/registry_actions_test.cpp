@@ -6,9 +6,7 @@
 
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_action_table.h"
-#include "setup/native/actions/native_description.h"
 #include "setup/native/actions/native_registry_writes.h"
-#include "setup/native/actions/nested_action.h"
 #include "setup/native/actions/testing/action_test_machine.h"
 #include "setup/native/native_thread.h"
 #include "setup/text/comma_text.h"

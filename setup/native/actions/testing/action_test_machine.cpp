@@ -2,23 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "setup/native/actions/native_action_table.h"
+#include "setup/native/actions/testing/native_action_machine.h"
 
 namespace qex {
 
 int AddActionStatement(RunContext& ctx, const std::vector<std::string>& params) {
-  CompiledScript& script = ctx.Script;
-  const int number = script.StatementIds.Count() + 1;
-  char id[48];
-  std::snprintf(id, sizeof id, "{00000000-0000-0000-0000-%012d}", number);
-  script.StatementIds.Add(id);
-  std::vector<std::string> lines =
-      script.ParameterLists.empty() ? std::vector<std::string>() : script.ParameterLists[0].Lines();
-  lines.push_back(id);
-  lines.insert(lines.end(), params.begin(), params.end());
-  script.ParameterLists = {HashedStringList(std::move(lines))};
+  const int number = ctx.Script.StatementIds.Count() + 1;
+  SetTestStatement(ctx, number, params);
   return number;
 }
 
