@@ -490,39 +490,6 @@ std::optional<uint64_t> Win32FileSystem::FileSize(const std::string& path) {
   return (static_cast<uint64_t>(data->nFileSizeHigh) << 32) | data->nFileSizeLow;
 }
 
-bool Win32FileSystem::DeleteIniValue(const std::string& file, const std::string& section,
-                                     const std::string& key) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str()) != 0;
-}
-
-bool Win32FileSystem::DeleteIniSection(const std::string& file, const std::string& section) {
-  return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str()) != 0;
-}
-
-namespace {
-
-// Runs a profile call that lists names as zero-ended strings ended by one more zero, with a
-// buffer that grows while the call fills it (it then returns the size less 2).
-std::vector<std::string> ProfileNames(const std::function<DWORD(char*, DWORD)>& call) {
-  constexpr size_t kMaxBytes = 64 * 1024 * 1024;
-  std::vector<std::string> names;
-  for (size_t size = 4096; size <= kMaxBytes; size *= 2) {
-    std::string buffer(size, '\0');
-    const DWORD length = call(buffer.data(), static_cast<DWORD>(size));
-    if (length + 2 >= size) continue;
-    for (size_t start = 0; start < length;) {
-      const size_t end = buffer.find('\0', start);
-      if (end == start || end == std::string::npos) break;
-      names.push_back(buffer.substr(start, end - start));
-      start = end + 1;
-    }
-    break;
-  }
-  return names;
-}
-
-}  // namespace
-
 std::vector<std::string> Win32FileSystem::IniSectionNames(const std::string& file) {
   return ProfileNames([&](char* buffer, DWORD size) {
     return GetPrivateProfileSectionNamesA(buffer, size, file.c_str());
