@@ -214,5 +214,15 @@ TEST_F(SystemStatementsRunTest, RegistersAndUnregistersTheTestComLibrary) {
   EXPECT_EQ(ComServerState(), "");
 }
 
+// Wine's srclient.dll refuses every restore point and leaves the status of its record at 0: the
+// statement reports the failure by name, and an end for that result does nothing.
+TEST_F(SystemStatementsRunTest, RestorePointTheSystemRefusesIsReportedAsAFailure) {
+  ASSERT_EQ(Run(Statement("System Restore", {"TRUE", "", "POINT", "Installing E2E System", "0"}) +
+                Statement("System Restore", {"FALSE", "", "", "", "", "$POINT$", "FALSE"}) +
+                WriteResults({"POINT"})),
+            0u);
+  EXPECT_EQ(Result(setup, "POINT"), "UNKNOWN");
+}
+
 }  // namespace
 }  // namespace qex::e2e
