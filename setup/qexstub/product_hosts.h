@@ -21,8 +21,8 @@
 
 namespace qex {
 
-// The statement loop's calls into the parts of the setup program around it. The pin list and the
-// installer's property queue are not part of this program yet.
+// The statement loop's calls into the parts of the setup program around it. The pin list is not
+// part of this program yet.
 class ProductScriptHost : public ScriptHost {
  public:
   // `statements` is the catalogue the script is validated against.
@@ -66,11 +66,12 @@ class ProductScriptHost : public ScriptHost {
   NativeInstall& Native() override { return native_; }
   void MinimizeToTray() override { dialogs_.MinimizeToTray(); }
   void RestoreFromTray() override { dialogs_.RestoreFromTray(); }
+  // Media acquisition is not built yet: a statement that needs media fails.
+  void PrepareInstallerCache(const std::string& media_folder) override;
 
   int CompileScript(std::string& message) override;
   void LoadPinList(const std::string&) override {}
   bool NativeChangeLogsExist(const std::string& package_folder) override;
-  void QueueInstallerProperty(const std::string&, const std::string&) override {}
   std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
                                     int selected) override;
 

@@ -7,8 +7,7 @@
 namespace qex {
 
 // What the prologue and the bootstrap ask of the parts of the engine around them: validation,
-// the pin list, the native change logs, the installer's property queue and
-// the language chooser. Part of the script host.
+// the pin list, the native change logs and the language chooser. Part of the script host.
 class PrologueHost {
  public:
   virtual ~PrologueHost() = default;
@@ -21,9 +20,6 @@ class PrologueHost {
 
   // The native engine's four change logs exist for the package folder.
   virtual bool NativeChangeLogsExist(const std::string& package_folder) = 0;
-
-  // Queues a property for the installer's next run.
-  virtual void QueueInstallerProperty(const std::string& name, const std::string& value) = 0;
 
   // Offers the languages in the language chooser with `selected` (an index) preselected and
   // waits for the user; the index chosen, nullopt when the user cancelled.

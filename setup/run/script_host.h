@@ -72,6 +72,11 @@ class ScriptHost : public PrologueHost {
   // Shows the dialog that waited while the run was in the tray, and shows, restores and
   // activates the dialog window; the run is no longer minimized to the tray.
   virtual void RestoreFromTray() = 0;
+
+  // Installation media. Makes the statement's media folder (such as "OFFLINE\") present in the
+  // setup's data folder, the installer cache of cache mode 2; raises an exception with the
+  // reason when the media cannot be had.
+  virtual void PrepareInstallerCache(const std::string& media_folder) = 0;
 };
 
 }  // namespace qex

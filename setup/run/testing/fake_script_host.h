@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,11 @@ class FakeScriptHost : public ScriptHost {
   NativeInstall& Native() override { return native; }
   void MinimizeToTray() override { calls.push_back("MinimizeToTray"); }
   void RestoreFromTray() override { calls.push_back("RestoreFromTray"); }
+  // Raises `media_error` when it is set.
+  void PrepareInstallerCache(const std::string& media_folder) override {
+    calls.push_back("PrepareInstallerCache " + media_folder);
+    if (!media_error.empty()) throw std::runtime_error(media_error);
+  }
 
   int CompileScript(std::string& message) override {
     message = compile_message;
@@ -92,9 +98,6 @@ class FakeScriptHost : public ScriptHost {
   }
   void LoadPinList(const std::string& file) override { prologue_calls.push_back("Pins " + file); }
   bool NativeChangeLogsExist(const std::string&) override { return change_logs; }
-  void QueueInstallerProperty(const std::string& name, const std::string& value) override {
-    prologue_calls.push_back("Queue " + name + "=" + value);
-  }
   // Records the languages offered; answers with `language_answer`.
   std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
                                     int selected) override {
@@ -113,7 +116,7 @@ class FakeScriptHost : public ScriptHost {
   std::vector<std::string> calls;
   FakeProgramWorkers programs;
   FakeNativeInstall native;
-  // The calls of the prologue and the bootstrap (components, selections, pins, queue).
+  // The calls of the prologue and the bootstrap (components, selections, pins).
   std::vector<std::string> prologue_calls;
   int pumps = 0;
   bool dialog_shown = false;
@@ -138,6 +141,7 @@ class FakeScriptHost : public ScriptHost {
   static constexpr int kPreselected = -100;
   std::optional<int> language_answer = kPreselected;
   std::vector<std::string> offered_languages;
+  std::string media_error;
 
  private:
   void SetDialogWindow(platform::WindowHandle window) {
