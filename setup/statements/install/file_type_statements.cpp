@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "setup/statements/install/install_handlers.h"
 #include "setup/statements/install/install_steps.h"

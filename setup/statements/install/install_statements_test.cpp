@@ -43,7 +43,11 @@ class InstallStatementsTest : public ScriptTest {
     host.native.calls.clear();
     // The prologue switches every statement's rows off first.
     prologue_entries = statements.size();
-    Run();
+    // The package's platform as "Set 64 Bit Mode" would set it.
+    Run([this](int) {
+      ctx.PackagePlatform = package_platform;
+      return true;
+    });
   }
 
   // The properties the statements queued, as "NAME=value".
@@ -68,6 +72,7 @@ class InstallStatementsTest : public ScriptTest {
   Lines properties;
   int cache_mode = 0;
   std::vector<std::string> media_folders;
+  std::string package_platform = "Win32";
   size_t prologue_entries = 0;
 };
 
@@ -261,6 +266,15 @@ TEST_F(InstallStatementsTest, LocalizedShortcutNameNamesTheShortcutFile) {
               "Create Shortcut|C:\\app.exe|Editor|C:\\Menu|Tip|-a|C:\\W|i|0|1!7"});
   EXPECT_EQ(ctx.Installer.ShortcutEdits, (Lines{"PHD1_1", "Bearbe~1|Bearbeiter Prog", "Hinweis"}));
   EXPECT_EQ(ctx.Shortcuts.Pins, Lines{"C:\\Menu\\Bearbeiter Prog.lnk|7|C:\\app.exe"});
+}
+
+TEST_F(InstallStatementsTest, SetEnvironmentQueuesWithoutFileSystemRedirection) {
+  fake.SetWow64(true);
+  package_platform = "x64";
+  RunInstall({"Set Environment|PATH|C:\\a|0|1|TRUE|TRUE", "Create Folder|C:\\a"});
+  EXPECT_EQ(fake.file_system.redirection_disables, 1);
+  EXPECT_FALSE(fake.file_system.RedirectionOff());
+  EXPECT_EQ(Queued(), (Lines{"AHD0=TRUE", "PHD0_1=C:\\a", "AHD1=TRUE", "PHD1_1=C:\\a"}));
 }
 
 TEST_F(InstallStatementsTest, StatementWithoutCommandHeaderFailsOnTheInstallerPath) {

@@ -1,5 +1,6 @@
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "platform/system_info.h"
 #include "setup/statements/install/install_handlers.h"
