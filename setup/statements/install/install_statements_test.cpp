@@ -355,7 +355,7 @@ TEST_F(InstallStatementsTest, MediaAreFetchedForInstallStatementsInCacheMode2) {
 TEST_F(InstallStatementsTest, MediaFailureStopsTheRunOrGivesUpOnMedia) {
   cache_mode = 2;
   media_folders = {"OFFLINE\\", "OFFLINE\\", ""};
-  host.media_error = "No media";
+  host.cache.media_error = "No media";
   ctx.DialogWindowHandle = 0;
   const Lines script = {"Install Files|x|x|C:\\a", "Install Assembly|x|x|C:\\b",
                         "Set Variable|T|after"};

@@ -36,14 +36,14 @@ bool FetchMedia(ScriptRun& run) {
   const std::string& media_folder = media_folders.Get(run.current);
   if (media_folder.empty() || TextToBool(GetVariable(ctx, "ABORTEDONERROR"))) return true;
   try {
-    run.host.PrepareInstallerCache(media_folder);
+    run.host.EngineCache().PrepareInstallerCache(media_folder);
   } catch (const std::exception& error) {
     WriteDebugLog(ctx, std::string("Installation media: ") + error.what());
     if (!ctx.SilentMode) {
-      run.host.SetProgressPause(true, true);
+      run.host.Dialogs().SetProgressPause(true, true);
       ctx.seams.message_boxes->Show(ctx.DialogWindowHandle, error.what(), GetWizardTitle(ctx),
                                     platform::kMessageBoxIconError);
-      run.host.SetProgressPause(false, false);
+      run.host.Dialogs().SetProgressPause(false, false);
     }
     if (TextToBool(GetVariable(ctx, "ABORTONERROR"))) {
       run.host.Native().RollbackNative();
