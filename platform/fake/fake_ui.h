@@ -24,6 +24,12 @@ class FakeUi : public Ui {
     browse_title = title;
     browse_root = root;
     browse_owner = owner;
+    ++browse_count;
+    if (!picked_folders.empty()) {
+      std::optional<std::string> folder = picked_folders.front();
+      picked_folders.pop_front();
+      return folder;
+    }
     return picked_folder;
   }
   std::vector<TopLevelWindow> TopLevelWindows() override { return windows; }
@@ -116,6 +122,9 @@ class FakeUi : public Ui {
   };
 
   std::optional<std::string> picked_folder;
+  // Answers of the folder picker before `picked_folder`, in turn; the number of questions.
+  std::deque<std::optional<std::string>> picked_folders;
+  int browse_count = 0;
   std::string browse_title;
   std::string browse_root;
   WindowHandle browse_owner = 0;

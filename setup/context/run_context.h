@@ -13,10 +13,12 @@
 #include "platform/platform.h"
 #include "setup/context/compiled_script.h"
 #include "setup/context/component_table.h"
+#include "setup/context/installer_state.h"
 #include "setup/context/message_table.h"
 #include "setup/context/native_engine_state.h"
 #include "setup/context/parameter_translations.h"
 #include "setup/context/prologue_state.h"
+#include "setup/context/shortcut_lists.h"
 #include "setup/context/text_file_reader.h"
 #include "setup/context/variable_manager.h"
 
@@ -182,6 +184,12 @@ struct RunContext {
   // --- Components and feature selections. Main thread. ---
   // The components the user chooses among (setup/components/).
   ComponentTable Components;
+
+  // --- Install statements. Main thread. ---
+  // The installer path's property queue and package edits.
+  InstallerState Installer;
+  // The shortcut lists for Windows 7 and later, from both install paths.
+  ShortcutLists Shortcuts;
 };
 
 }  // namespace qex

@@ -70,6 +70,11 @@ bool ProductEngineCacheHost::TryCacheFolder(const std::string& folder) {
 
 void ProductEngineCacheHost::RunBootstrap() { qex::RunBootstrap(ctx_, script_host_); }
 
+void ProductEngineCacheHost::PrepareInstallerCache(const std::string& media_folder) {
+  throw Exception("Fetching the setup's media (" + media_folder +
+                  ") into the installer cache is not available in this build");
+}
+
 std::string ProductLanguageHost::LoadLanguage(const std::string& language) {
   // The dialogs' captions follow the run language.
   dialogs_.Captions.CurrentLanguage = LoadRunLanguage(ctx_, language);

@@ -61,6 +61,8 @@ class ProductEngineCacheHost : public EngineCacheHost {
   void RunBootstrap() override;
   bool NativeChangeLogsExist(const std::string& package_folder) override;
   void DeleteSupportFolder() override;
+  // Media acquisition is not built yet: a statement that needs media fails.
+  void PrepareInstallerCache(const std::string& media_folder) override;
 
  private:
   RunContext& ctx_;
@@ -95,8 +97,8 @@ class ProductPlugInHost : public PlugInHost {
   WorkerRuntime& workers_;
 };
 
-// The statement loop's calls into the parts of the setup program around it. The pin list and the
-// installer's property queue are not part of this program yet.
+// The statement loop's calls into the parts of the setup program around it. The pin list is not
+// part of this program yet.
 class ProductScriptHost : public ScriptHost {
  public:
   // `statements` is the catalogue the script is validated against.
@@ -126,7 +128,6 @@ class ProductScriptHost : public ScriptHost {
   // Parts not built yet answer with nothing; the README's list of what the program does not do
   // yet names each of these entries.
   void LoadPinList(const std::string&) override {}
-  void QueueInstallerProperty(const std::string&, const std::string&) override {}
 
  private:
   RunContext& ctx_;

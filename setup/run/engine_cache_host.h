@@ -22,6 +22,10 @@ class EngineCacheHost {
   virtual bool NativeChangeLogsExist(const std::string& package_folder) = 0;
   // Deletes the support folder with its contents.
   virtual void DeleteSupportFolder() = 0;
+  // Makes the statement's media folder (such as "OFFLINE\") present in the setup's data folder,
+  // the installer cache of cache mode 2; raises an exception with the reason when the media
+  // cannot be had.
+  virtual void PrepareInstallerCache(const std::string& media_folder) = 0;
 };
 
 }  // namespace qex

@@ -18,6 +18,7 @@
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/translations/language_names.h"
+#include "setup/variables/installer_properties.h"
 #include "setup/variables/predefined_variables.h"
 #include "setup/variables/variables.h"
 
@@ -83,7 +84,7 @@ void RemoveResumeEntries(RunContext& ctx) {
   }
 }
 
-void QueueCommandHeaders(RunContext& ctx, ScriptHost& host) {
+void QueueCommandHeaders(RunContext& ctx) {
   struct ScanFlag {
     explicit ScanFlag(RunContext& c) : ctx(c) { ctx.CommandHeaderScan = true; }
     ~ScanFlag() { ctx.CommandHeaderScan = false; }
@@ -93,7 +94,7 @@ void QueueCommandHeaders(RunContext& ctx, ScriptHost& host) {
   for (int i = 0; i < count; ++i) {
     std::string header = GetCommandHeader(ctx, i);
     if (header.empty()) continue;
-    host.QueueInstallerProperty("A" + header, "FALSE");
+    QueueInstallerProperty(ctx, "A" + header, "FALSE");
     ctx.Prologue.InstallerProperties.push_back("A" + header);
     ctx.Prologue.InstallerProperties.push_back("FALSE");
   }
@@ -227,7 +228,7 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   SetPredefinedVariables(ctx);
   StartPatch(ctx, host);
   RemoveResumeEntries(ctx);
-  QueueCommandHeaders(ctx, host);
+  QueueCommandHeaders(ctx);
   if (!ChooseRunLanguage(run)) return false;
   InjectCommandLine(ctx);
   return true;

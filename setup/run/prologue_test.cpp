@@ -112,8 +112,8 @@ TEST_F(PrologueTest, LabelsAndCommandHeaders) {
   ASSERT_TRUE(RunIt());
   EXPECT_EQ(run.labels, (std::unordered_map<std::string, int>{{"START", 0}, {"END", 2}}));
   EXPECT_EQ(ctx.Prologue.InstallerProperties, (std::vector<std::string>{"A0A1B", "FALSE"}));
-  EXPECT_NE(std::find(host.prologue_calls.begin(), host.prologue_calls.end(), "Queue A0A1B=FALSE"),
-            host.prologue_calls.end());
+  EXPECT_EQ(ctx.Installer.PendingPropertyNames, (std::vector<std::string>{"A0A1B"}));
+  EXPECT_EQ(ctx.Installer.PendingPropertyValues, (std::vector<std::string>{"FALSE"}));
   EXPECT_FALSE(ctx.CommandHeaderScan);
 }
 

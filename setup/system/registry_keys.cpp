@@ -1,6 +1,7 @@
 #include "setup/system/registry_keys.h"
 
 #include <memory>
+#include <vector>
 
 namespace qex {
 namespace {
@@ -23,6 +24,28 @@ bool JoinedNames(RunContext& ctx, platform::RootKey root, const std::string& key
   return true;
 }
 
+// Windows keeps keys at most this many levels deep; a deeper walk can only come from a link.
+constexpr int kMaxKeyDepth = 512;
+
+uint32_t RemoveTree(RunContext& ctx, platform::RootKey root, const std::string& key, int depth) {
+  if (depth > kMaxKeyDepth) return platform::kErrorInvalidData;
+  std::vector<std::string> subkeys;
+  {
+    std::unique_ptr<platform::RegistryKey> handle;
+    const uint32_t error =
+        ctx.seams.registry->OpenKey(root, key, platform::kKeyRead | ctx.RegistryViewFlag, handle);
+    if (error != platform::kErrorSuccess) return error;
+    std::string name;
+    for (uint32_t index = 0; handle->SubKeyNameAt(index, name) == platform::kErrorSuccess;
+         ++index) {
+      subkeys.push_back(name);
+    }
+  }
+  // A subkey that stays makes the key's own deletion fail, which reports it.
+  for (const std::string& name : subkeys) RemoveTree(ctx, root, key + "\\" + name, depth + 1);
+  return ctx.seams.registry->DeleteKey(root, key, ctx.RegistryViewFlag);
+}
+
 }  // namespace
 
 bool RegRemoveValue(RunContext& ctx, platform::RootKey root, const std::string& key,
@@ -37,6 +60,12 @@ bool RegRemoveValue(RunContext& ctx, platform::RootKey root, const std::string& 
 bool RegRemoveKey(RunContext& ctx, platform::RootKey root, const std::string& key,
                   uint32_t& error) {
   error = ctx.seams.registry->DeleteKey(root, key, ctx.RegistryViewFlag);
+  return error == platform::kErrorSuccess;
+}
+
+bool RegRemoveKeyTree(RunContext& ctx, platform::RootKey root, const std::string& key,
+                      uint32_t& error) {
+  error = key.empty() ? platform::kErrorInvalidData : RemoveTree(ctx, root, key, 1);
   return error == platform::kErrorSuccess;
 }
 

@@ -16,6 +16,10 @@ bool RegRemoveValue(RunContext& ctx, platform::RootKey root, const std::string& 
                     const std::string& name, uint32_t& error);
 // Deletes the key; a key that has subkeys stays (and gives false).
 bool RegRemoveKey(RunContext& ctx, platform::RootKey root, const std::string& key, uint32_t& error);
+// Deletes the key with every subkey below it. An empty path (the root itself) is refused with
+// ERROR_INVALID_DATA, and so is a tree deeper than the registry allows.
+bool RegRemoveKeyTree(RunContext& ctx, platform::RootKey root, const std::string& key,
+                      uint32_t& error);
 
 // The names of the key's values or subkeys in enumeration order, joined by CR LF. Enumeration
 // stops at the first name that cannot be read (one of 1,024 characters or more ends it). True

@@ -51,6 +51,26 @@ TEST_F(RegistryKeysTest, RemovesInTheViewOfTheFlag) {
   EXPECT_TRUE(fake.registry.Get(RootKey::kLocalMachine, "SOFTWARE\\WOW6432Node\\App", "v"));
 }
 
+TEST_F(RegistryKeysTest, RemovesAKeyTreeButNeverARoot) {
+  Put("Software\\Vendor\\App\\Sub\\Deep", "v");
+  Put("Software\\Vendor\\App\\Other", "v");
+  Put("Software\\Vendor\\Keep", "v");
+  EXPECT_TRUE(RegRemoveKeyTree(ctx, RootKey::kCurrentUser, "Software\\Vendor\\App", error));
+  EXPECT_FALSE(fake.registry.HasKey(RootKey::kCurrentUser, "Software\\Vendor\\App"));
+  EXPECT_TRUE(fake.registry.HasKey(RootKey::kCurrentUser, "Software\\Vendor\\Keep"));
+  EXPECT_FALSE(RegRemoveKeyTree(ctx, RootKey::kCurrentUser, "Software\\Vendor\\App", error));
+  EXPECT_EQ(error, platform::kErrorFileNotFound);
+  EXPECT_FALSE(RegRemoveKeyTree(ctx, RootKey::kCurrentUser, "", error));
+  EXPECT_EQ(error, platform::kErrorInvalidData);
+  EXPECT_TRUE(fake.registry.HasKey(RootKey::kCurrentUser, "Software\\Vendor\\Keep"));
+  // A subkey that cannot go keeps its parent.
+  fake.registry.failures[platform::RegistryOperation::kDeleteKey] = platform::kErrorAccessDenied;
+  EXPECT_FALSE(RegRemoveKeyTree(ctx, RootKey::kCurrentUser, "Software\\Vendor", error));
+  EXPECT_EQ(error, platform::kErrorAccessDenied);
+  EXPECT_TRUE(fake.registry.HasKey(RootKey::kCurrentUser, "Software\\Vendor\\Keep"));
+  EXPECT_EQ(fake.registry.open_keys, 0);
+}
+
 TEST_F(RegistryKeysTest, EnumeratesNamesInOrder) {
   for (const char* name : {"zeta", "", "Alpha"}) Put("Software\\Vendor", name);
   for (const char* sub : {"b", "C", "a"}) Put(std::string("Software\\Vendor\\") + sub, "v");

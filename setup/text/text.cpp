@@ -22,6 +22,14 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string Trim(std::string_view text) {
+  size_t start = 0;
+  size_t end = text.size();
+  while (start < end && static_cast<unsigned char>(text[start]) <= ' ') ++start;
+  while (end > start && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return std::string(text.substr(start, end - start));
+}
+
 std::string ReplaceAllAsciiFold(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   std::string out;

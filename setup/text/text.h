@@ -13,6 +13,9 @@ std::string AsciiLowerCase(std::string_view text);
 std::string AsciiUpperCase(std::string_view text);
 bool SameTextAscii(std::string_view a, std::string_view b);
 
+// Blanks and control characters removed from both ends.
+std::string Trim(std::string_view text);
+
 // Replaces every occurrence of `from` (compared with ASCII fold) by `to`, in one left-to-right
 // pass.
 std::string ReplaceAllAsciiFold(std::string_view text, std::string_view from, std::string_view to);

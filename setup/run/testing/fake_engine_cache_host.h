@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ class FakeEngineCacheHost : public EngineCacheHost {
   void RunBootstrap() override { calls_.push_back("RunBootstrap"); }
   bool NativeChangeLogsExist(const std::string&) override { return change_logs; }
   void DeleteSupportFolder() override { calls_.push_back("DeleteSupportFolder"); }
+  // Raises `media_error` when it is set.
+  void PrepareInstallerCache(const std::string& media_folder) override {
+    calls_.push_back("PrepareInstallerCache " + media_folder);
+    if (!media_error.empty()) throw std::runtime_error(media_error);
+  }
 
   std::string all_users_cache_root = "C:\\ProgramData\\Ostwick\\";
   std::string user_cache_root = "C:\\Users\\u\\AppData\\Local\\Ostwick\\";
@@ -35,6 +41,7 @@ class FakeEngineCacheHost : public EngineCacheHost {
   int cache_link_queries = 0;
   bool cache_folder_ok = true;
   bool change_logs = false;
+  std::string media_error;
 
  private:
   std::vector<std::string>& calls_;

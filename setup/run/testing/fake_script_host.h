@@ -29,9 +29,6 @@ class FakeScriptHost : public ScriptHost {
     return compile_result;
   }
   void LoadPinList(const std::string& file) override { prologue_calls.push_back("Pins " + file); }
-  void QueueInstallerProperty(const std::string& name, const std::string& value) override {
-    prologue_calls.push_back("Queue " + name + "=" + value);
-  }
 
   bool Called(const std::string& call) const {
     for (const std::string& made : calls) {
@@ -47,7 +44,7 @@ class FakeScriptHost : public ScriptHost {
   FakePlugInHost plug_ins{calls};
   FakeProgramWorkers programs;
   FakeNativeInstall native;
-  // The calls of the prologue and the bootstrap (components, selections, pins, queue).
+  // The calls of the prologue and the bootstrap (components, selections, pins).
   std::vector<std::string> prologue_calls;
   int compile_result = -1;
   std::string compile_message = "Script compiled successfully";

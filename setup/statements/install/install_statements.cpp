@@ -1,26 +1,30 @@
 #include "setup/statements/install/install_statements.h"
 
+#include "setup/statements/install/install_handlers.h"
+
 namespace qex {
 
 void AddInstallStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kInstall;
-  catalogue.DeclarePending("Install Files", kFamily, Check(ValidationRule::kInstallFiles));
-  catalogue.DeclarePending("Install Assembly", kFamily);
-  catalogue.DeclarePending("Install ODBC Driver", kFamily);
-  catalogue.DeclarePending("Install Service", kFamily);
-  catalogue.DeclarePending("Write Registry", kFamily);
-  catalogue.DeclarePending("Delete Registry", kFamily);
-  catalogue.DeclarePending("Create File Type", kFamily);
-  catalogue.DeclarePending("Advertised File Type", kFamily);
-  catalogue.DeclarePending("Create Shortcut", kFamily);
-  catalogue.DeclarePending("Advertised Shortcut", kFamily);
-  catalogue.DeclarePending("Create Folder", kFamily);
-  catalogue.DeclarePending("Copy/Move Local Files", kFamily);
-  catalogue.DeclarePending("Delete Files", kFamily, Check(ValidationRule::kDeleteFiles));
-  catalogue.DeclarePending("Edit INI File", kFamily);
-  catalogue.DeclarePending("Control Service", kFamily);
-  catalogue.DeclarePending("Set Environment", kFamily);
-  catalogue.DeclarePending("Create ODBC DSN", kFamily);
+  catalogue.Declare("Install Files", kFamily, StatementInstallFiles,
+                    Check(ValidationRule::kInstallFiles));
+  catalogue.Declare("Install Assembly", kFamily, StatementInstallAssembly);
+  catalogue.Declare("Install ODBC Driver", kFamily, StatementInstallOdbcDriver);
+  catalogue.Declare("Install Service", kFamily, StatementInstallService);
+  catalogue.Declare("Write Registry", kFamily, StatementWriteRegistry);
+  catalogue.Declare("Delete Registry", kFamily, StatementDeleteRegistry);
+  catalogue.Declare("Create File Type", kFamily, StatementCreateFileType);
+  catalogue.Declare("Advertised File Type", kFamily, StatementAdvertisedFileType);
+  catalogue.Declare("Create Shortcut", kFamily, StatementCreateShortcut);
+  catalogue.Declare("Advertised Shortcut", kFamily, StatementAdvertisedShortcut);
+  catalogue.Declare("Create Folder", kFamily, StatementCreateFolder);
+  catalogue.Declare("Copy/Move Local Files", kFamily, StatementCopyMoveLocalFiles);
+  catalogue.Declare("Delete Files", kFamily, StatementDeleteFiles,
+                    Check(ValidationRule::kDeleteFiles));
+  catalogue.Declare("Edit INI File", kFamily, StatementEditIniFile);
+  catalogue.Declare("Control Service", kFamily, StatementControlService);
+  catalogue.Declare("Set Environment", kFamily, StatementSetEnvironment);
+  catalogue.Declare("Create ODBC DSN", kFamily, StatementCreateOdbcDsn);
   catalogue.DeclarePending("Apply Changes", kFamily, ResultOptional(2));
   catalogue.DeclarePending("Apply Patch", kFamily, ResultOptional(1));
   catalogue.DeclarePending("Transform Instance", kFamily);

@@ -4,8 +4,8 @@
 
 namespace qex {
 
-// The install statements of both install paths, Apply Changes, patches and instances. None is built
-// yet.
+// The install statements of both install paths (to the native install engine or queued for the
+// Windows Installer), Apply Changes, patches and instances.
 void AddInstallStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

@@ -16,15 +16,6 @@ constexpr char kSource[] = "Parse String Action";
 
 using Parts = std::pair<std::string, std::string>;
 
-// Blanks and control characters removed from both ends.
-std::string Trim(const std::string& text) {
-  size_t start = 0;
-  size_t end = text.size();
-  while (start < end && static_cast<unsigned char>(text[start]) <= ' ') ++start;
-  while (end > start && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(start, end - start);
-}
-
 Parts AtSeparator(const std::string& text, const std::string& separator, bool ignore_case,
                   bool last) {
   const std::string haystack = ignore_case ? AsciiLowerCase(text) : text;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qex {
+
+// What the install statements hand to the Windows Installer path: the properties queued for the
+// package and the edits of its shortcut and ProgId rows. Main thread.
+struct InstallerState {
+  // Properties waiting to be written into the package before its next installer run, in queue
+  // order (duplicates stay): names and values, values with every CR LF as "$NEWLINE$". Writing
+  // them into the package empties both lists.
+  std::vector<std::string> PendingPropertyNames;
+  std::vector<std::string> PendingPropertyValues;
+  // Triples property "P<header>_1", new shortcut name "<short>~1|<long>", new description.
+  std::vector<std::string> ShortcutEdits;
+  // Triples compiled ProgId, new ProgId, new description.
+  std::vector<std::string> ProgIdEdits;
+};
+
+}  // namespace qex

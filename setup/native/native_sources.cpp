@@ -1,0 +1,51 @@
+#include "setup/native/native_sources.h"
+
+#include <optional>
+#include <string>
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/system/file_checks.h"
+#include "setup/system/taskbar_state.h"
+#include "setup/text/path_texts.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr char kSourceTag[] = "Native Engine Source Acquisition";
+
+// The folder the user picked; nullopt when the user cancelled.
+std::optional<std::string> AskForSources(RunContext& ctx) {
+  SetProgressPause(ctx, true, false, false);
+  std::optional<std::string> folder = ctx.seams.ui->BrowseForFolder(
+      ctx.Messages.Text(Msg::kLocateSetupSources), "", ctx.DialogWindowHandle);
+  SetProgressPause(ctx, false, false, false);
+  return folder;
+}
+
+}  // namespace
+
+bool AcquireNativeSources(RunContext& ctx) {
+  const std::string& marker = ctx.Script.ProductCode;
+  if (!TextToBool(GetVariable(ctx, "MAINTENANCE")) || ctx.Script.CacheMode == 2 ||
+      FileExistsAnsi(ctx, ctx.SourceRoot + marker)) {
+    return true;
+  }
+  if (!ctx.SilentMode) {
+    while (std::optional<std::string> folder = AskForSources(ctx)) {
+      const std::string root = AddBackslash(*folder);
+      for (const std::string& candidate : {root, root + "data\\"}) {
+        if (!FileExistsAnsi(ctx, candidate + marker)) continue;
+        ctx.SourceRoot = candidate;
+        ctx.Prologue.MediaRoot = candidate;
+        return true;
+      }
+    }
+  }
+  const std::string reason = ctx.Messages.Text(Msg::kSetupSourcesNotFound);
+  WriteDebugLog(ctx, "Native engine: " + reason);
+  SetVariable(ctx, "LASTERROR", reason, kSourceTag);
+  return false;
+}
+
+}  // namespace qex

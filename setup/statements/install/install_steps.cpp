@@ -1,0 +1,130 @@
+#include "setup/statements/install/install_steps.h"
+
+#include <exception>
+
+#include "platform/message_boxes.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/native/native_settings.h"
+#include "setup/native/native_sources.h"
+#include "setup/script/statement_params.h"
+#include "setup/system/wow64_redirection.h"
+#include "setup/translations/localize_param.h"
+#include "setup/variables/installer_properties.h"
+#include "setup/variables/variables.h"
+#include "setup/variables/wizard_title.h"
+
+namespace qex {
+namespace {
+
+constexpr char kMediaAbortSource[] = "Weblock Abort";
+
+// Queues the property and appends the pair to the run's installer property record.
+void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value) {
+  QueueInstallerProperty(ctx, name, value);
+  ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(name));
+  ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(value));
+}
+
+// In cache mode 2 the media of a statement that has a media folder are fetched into the engine
+// cache first, unless an earlier failure gave up on media. A failure is shown (unless silent);
+// under ABORTONERROR the native changes are rolled back and the run ends (false), otherwise the
+// statement goes on without its media and later statements skip this step.
+bool FetchMedia(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const HashedStringList& media_folders = ctx.Script.MediaFolders;
+  if (ctx.Script.CacheMode != 2 || run.current >= media_folders.Count()) return true;
+  const std::string& media_folder = media_folders.Get(run.current);
+  if (media_folder.empty() || TextToBool(GetVariable(ctx, "ABORTEDONERROR"))) return true;
+  try {
+    run.host.EngineCache().PrepareInstallerCache(media_folder);
+  } catch (const std::exception& error) {
+    WriteDebugLog(ctx, std::string("Installation media: ") + error.what());
+    if (!ctx.SilentMode) {
+      run.host.Dialogs().SetProgressPause(true, true);
+      ctx.seams.message_boxes->Show(ctx.DialogWindowHandle, error.what(), GetWizardTitle(ctx),
+                                    platform::kMessageBoxIconError);
+      run.host.Dialogs().SetProgressPause(false, false);
+    }
+    if (TextToBool(GetVariable(ctx, "ABORTONERROR"))) {
+      run.host.Native().RollbackNative();
+      return false;
+    }
+    SetVariable(ctx, "ABORTEDONERROR", "TRUE", kMediaAbortSource);
+  }
+  return true;
+}
+
+// Performs the action at once or queues it until "Apply Changes"; what failed is rolled back
+// unless NATIVE_ROLLBACK is "FALSE". False when the run must end.
+bool SpoolNativeAction(ScriptRun& run, const InstallWork& work) {
+  RunContext& ctx = run.ctx;
+  const bool delayed = IsDelayUntilApplyChanges(ctx);
+  if (!delayed && work.from_media && !AcquireNativeSources(ctx)) return false;
+  NativeInstall& native = run.host.Native();
+  if (native.NativeSpooler(work.action, run.current + 1, delayed)) return true;
+  if (IsNativeRollback(ctx)) native.RollbackNative();
+  return false;
+}
+
+void RunNative(ScriptRun& run, const InstallWork& work) {
+  RunContext& ctx = run.ctx;
+  std::vector<std::string> head;
+  if (work.from_media) head.push_back(GetCommandHeader(ctx, run.current));
+  head.insert(head.end(), work.head.begin(), work.head.end());
+  ctx.Native.DescriptionPrefix = std::move(head);
+  if (work.from_media && !FetchMedia(run)) {
+    run.ended = true;
+    return;
+  }
+  if (!SpoolNativeAction(run, work)) run.ended = true;
+}
+
+std::optional<std::string> QueueForInstaller(ScriptRun& run, const InstallWork& work) {
+  RunContext& ctx = run.ctx;
+  const std::string header = GetCommandHeader(ctx, run.current);
+  if (work.from_media && !FetchMedia(run)) {
+    run.ended = true;
+    return std::nullopt;
+  }
+  QueueRecordedProperty(ctx, "A" + header, "TRUE");
+  for (const auto& [number, value] : work.values) {
+    QueueRecordedProperty(ctx, "P" + header + "_" + std::to_string(number), value);
+  }
+  return header;
+}
+
+}  // namespace
+
+std::string InstallParams::Raw(int index) const { return run_.Param(index); }
+
+std::string InstallParams::Expanded(int index) const {
+  return ExpandVariables(run_.ctx, Raw(index));
+}
+
+std::string InstallParams::Path(int index) const { return ExpandPath(run_.ctx, Raw(index)); }
+
+std::string InstallParams::InRunLanguage(int index, int number) const {
+  std::string text = Raw(index);
+  if (run_.language.empty()) return text;
+  return LocalizeParam(run_.ctx, text, run_.StatementId(), number);
+}
+
+std::string InstallParams::Localized(int index, int number) const {
+  return ExpandVariables(run_.ctx, InRunLanguage(index, number));
+}
+
+std::string InstallParams::LocalizedPath(int index, int number) const {
+  return ExpandPath(run_.ctx, InRunLanguage(index, number));
+}
+
+std::optional<std::string> RunInstallWork(ScriptRun& run, const InstallWork& work) {
+  if (IsNativeEngine(run.ctx)) {
+    RunNative(run, work);
+    return std::nullopt;
+  }
+  if (!work.without_redirection) return QueueForInstaller(run, work);
+  Wow64RedirectionOff redirection(run.ctx);
+  return QueueForInstaller(run, work);
+}
+
+}  // namespace qex
