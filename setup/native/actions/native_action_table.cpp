@@ -1,9 +1,17 @@
 #include "setup/native/actions/native_action_table.h"
 
+#include "setup/native/actions/odbc_actions.h"
+#include "setup/native/actions/service_actions.h"
+#include "setup/native/actions/shortcut_actions.h"
 #include "setup/native/native_inverses.h"
 
 namespace qex {
 
-void AddNativeActions(NativeActionTable& table) { AddEngineInverses(table); }
+void AddNativeActions(NativeActionTable& table) {
+  AddEngineInverses(table);
+  AddServiceActions(table);
+  AddShortcutActions(table);
+  AddOdbcActions(table);
+}
 
 }  // namespace qex

@@ -1,0 +1,41 @@
+#include "setup/native/actions/action_description.h"
+
+#include <algorithm>
+
+#include "setup/script/statement_params.h"
+#include "setup/text/comma_text.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+
+std::string StatementParam(RunContext& ctx, int statement_number, int index) {
+  const CompiledScript& script = ctx.Script;
+  if (statement_number < 1 || statement_number > script.StatementIds.Count()) return {};
+  return GetStatementParam(script.ParameterLists, script.StatementIds.Get(statement_number - 1),
+                           index);
+}
+
+std::string ExpandedParam(RunContext& ctx, int statement_number, int index) {
+  return ExpandVariables(ctx, StatementParam(ctx, statement_number, index));
+}
+
+std::string PathParam(RunContext& ctx, int statement_number, int index) {
+  return ExpandPath(ctx, StatementParam(ctx, statement_number, index));
+}
+
+std::string BracketedParam(RunContext& ctx, int statement_number, int index) {
+  std::string text = StatementParam(ctx, statement_number, index);
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; }, '$');
+  return ExpandVariables(ctx, text);
+}
+
+std::string HeadOf(std::string_view text) { return std::string(text.substr(0, text.find('|'))); }
+
+std::string PrefixedDescription(RunContext& ctx, std::vector<std::string> fields) {
+  std::vector<std::string> items = ctx.Native.DescriptionPrefix;
+  items.insert(items.end(), fields.begin(), fields.end());
+  return ToCommaText(items);
+}
+
+}  // namespace qex

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_platform.h"
+#include "setup/native/actions/native_action_table.h"
+#include "setup/native/actions/service_control.h"
+#include "setup/native/actions/testing/action_statements.h"
+#include "setup/native/native_log_writer.h"
+#include "setup/native/testing/native_test_run.h"
+
+namespace qex {
+namespace {
+
+using platform::FakeServices;
+using platform::ServiceStatus;
+
+constexpr char kName[] = "QexSvc";
+
+TEST(BuildDependencyListTest, ServicesFirstThenGroups) {
+  const struct {
+    const char* text;
+    std::string list;
+  } cases[] = {
+      {"", ""},
+      {"RpcSs", std::string("RpcSs\0\0", 7)},
+      {"+Network~RpcSs", std::string("RpcSs\0+Network\0\0", 16)},
+      {"Lanman$NULL$Net+Group$null$Tcpip", std::string("Lanman\0Tcpip\0+NetGroup\0\0", 24)},
+      {"~a~~", std::string("a\0\0", 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(BuildDependencyList(c.text), c.list);
+  }
+}
+
+class ControlServiceTest : public testing::Test {
+ protected:
+  ControlServiceTest() { AddNativeActions(table); }
+
+  platform::FakePlatform fake;
+  NativeActionTable table;
+};
+
+TEST_F(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
+  struct Case {
+    const char* name;
+    // Statement parameter 3 (0 start, 1 stop, 2 stop and delete) and 4 (wait).
+    const char* operation;
+    const char* wait;
+    // The service before (none: there is no such service).
+    std::function<void(FakeServices::Service&)> service;
+    std::vector<NativeAnswer> answers;
+    int result;
+    // The error the question shows (none asked when empty).
+    std::string asked;
+    // The service's state afterwards; nullopt: it is gone.
+    std::optional<uint32_t> state;
+  };
+  const auto stopped = [](FakeServices::Service&) {};
+  const auto running = [](FakeServices::Service& s) { s.status = {platform::kServiceRunning, 0}; };
+  const Case cases[] = {
+      {"start, running after two pending polls",
+       "0",
+       "TRUE",
+       [](FakeServices::Service& s) { s.pending_queries = 2; },
+       {},
+       1,
+       "",
+       platform::kServiceRunning},
+      {"start without waiting leaves it starting",
+       "3",
+       "FALSE",
+       [](FakeServices::Service& s) { s.pending_queries = 2; },
+       {},
+       1,
+       "",
+       platform::kServiceStartPending},
+      {"start of a running service", "0", "TRUE", running, {}, 1, "", platform::kServiceRunning},
+      {"start refused",
+       "0",
+       "TRUE",
+       [](FakeServices::Service& s) { s.start_error = 1058; },
+       {NativeAnswer::kCancel},
+       0,
+       "System error 1058.",
+       platform::kServiceStopped},
+      {"start refused, failure ignored",
+       "0",
+       "FALSE",
+       [](FakeServices::Service& s) { s.start_error = 1058; },
+       {NativeAnswer::kNo},
+       1,
+       "System error 1058.",
+       platform::kServiceStopped},
+      {"start ends with the service's exit code",
+       "0",
+       "TRUE",
+       [](FakeServices::Service& s) {
+         s.pending_queries = 1;
+         s.after_start = {platform::kServiceStopped, 1066};
+       },
+       {NativeAnswer::kCancel},
+       0,
+       "System error 1066.",
+       platform::kServiceStopped},
+      {"start ends stopped without a code",
+       "0",
+       "TRUE",
+       [](FakeServices::Service& s) {
+         s.after_start = {platform::kServiceStopped, 0};
+       },
+       {NativeAnswer::kCancel},
+       0,
+       "System error 1062.",
+       platform::kServiceStopped},
+      {"start pending for ever times out",
+       "0",
+       "TRUE",
+       [](FakeServices::Service& s) { s.pending_queries = 1 << 30; },
+       {NativeAnswer::kCancel},
+       0,
+       "System error 1053.",
+       platform::kServiceStartPending},
+      {"stop and wait",
+       "1",
+       "TRUE",
+       [](FakeServices::Service& s) {
+         s.status = {platform::kServiceRunning, 0};
+         s.pending_queries = 3;
+       },
+       {},
+       1,
+       "",
+       platform::kServiceStopped},
+      {"stop of a stopped service", "1", "TRUE", stopped, {}, 1, "", platform::kServiceStopped},
+      {"stop refused",
+       "4",
+       "TRUE",
+       [](FakeServices::Service& s) {
+         s.status = {platform::kServiceRunning, 0};
+         s.stop_error = 1051;
+       },
+       {NativeAnswer::kCancel},
+       0,
+       "System error 1051.",
+       platform::kServiceRunning},
+      {"stop and delete", "2", "TRUE", running, {}, 1, "", std::nullopt},
+      {"stop and delete while it is still stopping",
+       "2",
+       "FALSE",
+       [](FakeServices::Service& s) {
+         s.status = {platform::kServiceRunning, 0};
+         s.pending_queries = 2;
+       },
+       {},
+       1,
+       "",
+       platform::kServiceStopPending},
+      {"no such service, ignored",
+       "0",
+       "TRUE",
+       nullptr,
+       {NativeAnswer::kNo},
+       1,
+       "System error 1060.",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FakePlatform pc;
+    if (c.service) c.service(pc.services.services[kName]);
+    NativeTestRun run(pc, table, /*silent=*/false);
+    run.prompts.answers.assign(c.answers.begin(), c.answers.end());
+    EXPECT_EQ(PerformAction(run, "Control Service", {kName}, {"", "-console", c.operation, c.wait}),
+              c.result);
+    if (c.asked.empty()) {
+      EXPECT_TRUE(run.prompts.asked.empty());
+    } else {
+      ASSERT_EQ(run.prompts.asked.size(), 1u);
+      EXPECT_EQ(run.prompts.asked[0].text.find(c.asked + "\r\n\r\n" + kName + ", -console"), 0u)
+          << run.prompts.asked[0].text;
+    }
+    const auto found = pc.services.services.find(kName);
+    if (!c.state) {
+      EXPECT_EQ(found, pc.services.services.end());
+    } else {
+      ASSERT_NE(found, pc.services.services.end());
+      EXPECT_EQ(found->second.status.state, *c.state);
+    }
+    // Control Service records no undo.
+    EXPECT_TRUE(run.ctx.Native.RunEntries.empty());
+  }
+}
+
+TEST_F(ControlServiceTest, WaitingIsBoundedInTimeAndPollsEverySecond) {
+  platform::FakePlatform pc;
+  FakeServices::Service& service = pc.services.services[kName];
+  service.pending_queries = 1 << 30;
+  NativeTestRun run(pc, table);
+  EXPECT_EQ(PerformAction(run, "Control Service", {kName}, {"", "", "0", "TRUE"}), 1);
+  // The silent run skipped the failed step after two minutes of polls, once a second.
+  EXPECT_GE(pc.services.queries, 120);
+  EXPECT_LE(pc.services.queries, 122);
+  EXPECT_GE(pc.clock.tick.load(), kServiceWaitLimitMilliseconds);
+  EXPECT_LE(pc.clock.tick.load(), kServiceWaitLimitMilliseconds + 2 * kServicePollMilliseconds);
+}
+
+TEST_F(ControlServiceTest, CreatedServiceIsStoppedAndDeletedByTheUndo) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeServices::Service&)> service;
+  };
+  const Case cases[] = {
+      {"running, stops after two polls",
+       [](FakeServices::Service& s) {
+         s.status = {platform::kServiceRunning, 0};
+         s.pending_queries = 2;
+       }},
+      {"stopped", [](FakeServices::Service&) {}},
+      {"gone already", nullptr},
+  };
+  for (bool rollback : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback" : ", uninstall"));
+      platform::FakePlatform pc;
+      NativeTestRun run(pc, table, /*silent=*/false);
+      ASSERT_TRUE(LogNativeUndoAction(run.ctx, "Create Service", kName));
+      if (c.service) c.service(pc.services.services[kName]);
+      EXPECT_EQ(UndoChanges(run, pc, table, rollback), 1);
+      EXPECT_FALSE(pc.services.services.contains(kName));
+      EXPECT_TRUE(run.prompts.asked.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qex
