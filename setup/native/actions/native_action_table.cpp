@@ -1,5 +1,9 @@
 #include "setup/native/actions/native_action_table.h"
 
+#include "setup/native/actions/assembly_actions.h"
+#include "setup/native/actions/folder_actions.h"
+#include "setup/native/actions/install_files_actions.h"
+#include "setup/native/actions/local_files_actions.h"
 #include "setup/native/actions/odbc_actions.h"
 #include "setup/native/actions/service_actions.h"
 #include "setup/native/actions/shortcut_actions.h"
@@ -9,6 +13,10 @@ namespace qex {
 
 void AddNativeActions(NativeActionTable& table) {
   AddEngineInverses(table);
+  AddFolderActions(table);
+  AddInstallFilesActions(table);
+  AddAssemblyActions(table);
+  AddLocalFilesActions(table);
   AddServiceActions(table);
   AddShortcutActions(table);
   AddOdbcActions(table);

@@ -1,16 +1,18 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "setup/native/native_thread.h"
 
 namespace qex {
 
-// Performs `action` with the description `fields` inside the worker's current action: it adds
-// no progress, and the worker's action, description and nesting are put back afterwards. False
-// when the nested action stopped. An action this build does not have raises.
+// Performs another action inside the current one ("Create Folder" for a missing folder, the
+// registry writes of an action): it adds no progress, and the current action's mode and
+// description are back afterwards. False when the nested action stopped.
 bool PerformNestedAction(TNativeThread& thread, const std::string& action,
-                         const std::vector<std::string>& fields);
+                         const std::string& description);
+
+// The nested "Create Folder" for `folder`.
+bool CreateFolderNested(TNativeThread& thread, const std::string& folder);
 
 }  // namespace qex

@@ -6,7 +6,8 @@
 
 #include "platform/odbc.h"
 #include "setup/debug_log/debug_log.h"
-#include "setup/native/actions/action_description.h"
+#include "setup/native/actions/action_frame.h"
+#include "setup/native/actions/native_description.h"
 #include "setup/native/native_inverses.h"
 #include "setup/native/native_thread.h"
 #include "setup/native/native_undo.h"
@@ -32,19 +33,20 @@ std::string DescribeDataSource(RunContext& ctx, int number) {
 
 // A new data source is recorded before it is made; a failure takes the record back and is
 // written to the debug log only: the action goes on as done.
-bool CreateDataSource(TNativeThread& thread) {
+bool CreateDataSource(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
-  std::vector<std::string> fields = FromCommaText(thread.Description);
-  fields.resize(4);
-  const std::string& name = fields[0];
-  const std::string& driver = fields[1];
-  const bool system = TextToBool(fields[2]);
+  const std::string& name = Field(fields, 0);
+  const std::string& driver = Field(fields, 1);
+  const bool system = TextToBool(Field(fields, 2));
   if (!thread.AddProgress(name, kDataSourceWeight)) return false;
-  if (!thread.LogUndo("Create ODBC DSN", ToCommaText({name, driver, fields[2]}))) return false;
+  const StepEnd end = LogUndoStep(thread, name, [&] {
+    return thread.LogUndo("Create ODBC DSN", ToCommaText({name, driver, Field(fields, 2)}));
+  });
+  if (end != StepEnd::kDone) return end != StepEnd::kStop;
   std::string error;
   if (!ctx.seams.odbc->ConfigDataSource(
           system ? platform::kOdbcAddSystemDsn : platform::kOdbcAddDsn, driver,
-          DataSourceAttributes(name, fields[3]), error)) {
+          DataSourceAttributes(name, Field(fields, 3)), error)) {
     thread.DropLastLogEntry();
     WriteDebugLog(ctx, "        < " + name + " not created: " + error + " >");
     return true;
@@ -129,7 +131,7 @@ std::string DataSourceAttributes(std::string_view name, std::string_view lines) 
 }
 
 void AddOdbcActions(NativeActionTable& table) {
-  table.actions["Create ODBC DSN"] = {DescribeDataSource, CreateDataSource, nullptr};
+  table.actions["Create ODBC DSN"] = {DescribeDataSource, FramedAction(CreateDataSource), nullptr};
   table.inverses["Remove ODBC DSN"] = {true,
                                        [](TNativeThread&, const NativeUndoData& data) {
                                          return data.empty() ? std::string("Remove ODBC DSN")

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/native/actions/native_action_table.h"
-#include "setup/native/actions/testing/action_statements.h"
+#include "setup/native/actions/testing/native_action_machine.h"
 #include "setup/native/testing/native_test_run.h"
 #include "setup/variables/variables.h"
 
@@ -20,14 +19,7 @@ TEST(DataSourceAttributesTest, LinesBecomeNulEndedItems) {
             std::string("DSN=Sales\0Server=db\0Port=1\0\0", 28));
 }
 
-class CreateDataSourceTest : public testing::Test {
- protected:
-  CreateDataSourceTest() { AddNativeActions(table); }
-
-  NativeActionTable table;
-};
-
-TEST_F(CreateDataSourceTest, CreatesTheDataSourceAndTheUndoRemovesIt) {
+TEST(CreateDataSourceTest, CreatesTheDataSourceAndTheUndoRemovesIt) {
   struct Case {
     const char* name;
     const char* system;
@@ -37,32 +29,36 @@ TEST_F(CreateDataSourceTest, CreatesTheDataSourceAndTheUndoRemovesIt) {
        {Case{"user, rollback", "FALSE", true}, Case{"user, uninstall", "0", false},
         Case{"system, rollback", "TRUE", true}, Case{"system, uninstall", "1", false}}) {
     SCOPED_TRACE(c.name);
-    platform::FakePlatform pc;
+    NativeActionMachine m;
+    platform::FakePlatform& pc = m.fake;
     pc.odbc.drivers = {"Qex Driver"};
     pc.odbc.data_sources[{false, "Other"}] = {"Qex Driver", "the user's"};
     const auto before = pc.odbc.data_sources;
-    NativeTestRun run(pc, table);
+    NativeTestRun run(pc, m.table);
     SetVariable(run.ctx, "SERVER", "db", "Test");
     SetVariable(run.ctx, "DRIVER", "Qex Driver", "Test");
-    EXPECT_EQ(PerformAction(run, "Create ODBC DSN", {},
-                            {"Sales", "$DRIVER$", c.system, "Server=[SERVER]$NEWLINE$Port=1"}),
-              1);
+    EXPECT_TRUE(m.Perform(run, "Create ODBC DSN",
+                          {"Sales", "$DRIVER$", c.system, "Server=[SERVER]$NEWLINE$Port=1"}));
     const bool system = TextToBool(c.system);
     ASSERT_TRUE(pc.odbc.data_sources.contains({system, "Sales"}));
     EXPECT_EQ(pc.odbc.data_sources.at({system, "Sales"}).second,
               std::string("DSN=Sales\0Server=db\0Port=1\0\0", 28));
-    EXPECT_EQ(UndoChanges(run, pc, table, c.rollback), 1);
+    if (c.rollback) {
+      run.engine.RollbackNative();
+    } else {
+      m.Uninstall();
+    }
     EXPECT_EQ(pc.odbc.data_sources, before);
   }
 }
 
-TEST_F(CreateDataSourceTest, FailureIsNoStopAndRecordsNothing) {
-  platform::FakePlatform pc;
-  NativeTestRun run(pc, table, /*silent=*/false);
-  EXPECT_EQ(PerformAction(run, "Create ODBC DSN", {}, {"Sales", "No Driver", "FALSE", ""}), 1);
-  EXPECT_TRUE(pc.odbc.data_sources.empty());
+TEST(CreateDataSourceTest, FailureIsNoStopAndRecordsNothing) {
+  NativeActionMachine m;
+  NativeTestRun run(m.fake, m.table, /*silent=*/false);
+  EXPECT_TRUE(m.Perform(run, "Create ODBC DSN", {"Sales", "No Driver", "FALSE", ""}));
+  EXPECT_TRUE(m.fake.odbc.data_sources.empty());
   EXPECT_TRUE(run.prompts.asked.empty());
-  EXPECT_TRUE(run.ctx.Native.RunEntries.empty());
+  EXPECT_TRUE(m.entries.empty());
 }
 
 }  // namespace

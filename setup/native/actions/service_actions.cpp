@@ -6,11 +6,11 @@
 
 #include "platform/services.h"
 #include "setup/debug_log/debug_log.h"
-#include "setup/native/actions/action_description.h"
+#include "setup/native/actions/action_frame.h"
+#include "setup/native/actions/native_description.h"
 #include "setup/native/actions/service_control.h"
 #include "setup/native/native_thread.h"
 #include "setup/native/native_undo.h"
-#include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
 #include "setup/variables/variables.h"
 
@@ -18,10 +18,6 @@ namespace qex {
 namespace {
 
 enum ServiceOperation { kStart = 0, kStop = 1, kStopAndDelete = 2 };
-
-std::string Field(const std::vector<std::string>& fields, size_t index) {
-  return index < fields.size() ? fields[index] : std::string();
-}
 
 std::string DescribeControlService(RunContext& ctx, int number) {
   const int operation = StrToIntDef(StatementParam(ctx, number, 3), 0) % 3;
@@ -73,10 +69,10 @@ StepEnd DeleteService(TNativeThread& thread, const std::string& name, const std:
   });
 }
 
-bool ControlService(TNativeThread& thread) {
+// Fields: service name, start argument, operation (0 start, 1 stop, 2 stop and delete), wait.
+bool ControlService(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
   platform::Services& services = *ctx.seams.services;
-  const std::vector<std::string> fields = FromCommaText(thread.Description);
   const std::string name = Field(fields, 0);
   const std::string argument = Field(fields, 1);
   const int operation = StrToIntDef(Field(fields, 2), kStart);
@@ -146,7 +142,8 @@ bool UndoCreateService(TNativeThread& thread, const NativeUndoData& data) {
 }  // namespace
 
 void AddServiceActions(NativeActionTable& table) {
-  table.actions["Control Service"] = {DescribeControlService, ControlService, nullptr};
+  table.actions["Control Service"] = {DescribeControlService, FramedAction(ControlService),
+                                      nullptr};
   table.inverses["Delete Service"] = {false,
                                       [](TNativeThread&, const NativeUndoData& data) {
                                         return data.empty() ? std::string("Delete Service")

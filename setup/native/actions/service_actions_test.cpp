@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/native/actions/native_action_table.h"
 #include "setup/native/actions/service_control.h"
-#include "setup/native/actions/testing/action_statements.h"
+#include "setup/native/actions/testing/native_action_machine.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/testing/native_test_run.h"
 
@@ -37,15 +36,7 @@ TEST(BuildDependencyListTest, ServicesFirstThenGroups) {
   }
 }
 
-class ControlServiceTest : public testing::Test {
- protected:
-  ControlServiceTest() { AddNativeActions(table); }
-
-  platform::FakePlatform fake;
-  NativeActionTable table;
-};
-
-TEST_F(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
+TEST(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
   struct Case {
     const char* name;
     // Statement parameter 3 (0 start, 1 stop, 2 stop and delete) and 4 (wait).
@@ -54,7 +45,7 @@ TEST_F(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
     // The service before (none: there is no such service).
     std::function<void(FakeServices::Service&)> service;
     std::vector<NativeAnswer> answers;
-    int result;
+    bool ran_to_end;
     // The error the question shows (none asked when empty).
     std::string asked;
     // The service's state afterwards; nullopt: it is gone.
@@ -79,7 +70,7 @@ TEST_F(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
        1,
        "",
        platform::kServiceStartPending},
-      {"start of a running service", "0", "TRUE", running, {}, 1, "", platform::kServiceRunning},
+      {"start of a running service", "0", "TRUE", running, {}, true, "", platform::kServiceRunning},
       {"start refused",
        "0",
        "TRUE",
@@ -136,7 +127,7 @@ TEST_F(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
        1,
        "",
        platform::kServiceStopped},
-      {"stop of a stopped service", "1", "TRUE", stopped, {}, 1, "", platform::kServiceStopped},
+      {"stop of a stopped service", "1", "TRUE", stopped, {}, true, "", platform::kServiceStopped},
       {"stop refused",
        "4",
        "TRUE",
@@ -148,7 +139,7 @@ TEST_F(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
        0,
        "System error 1051.",
        platform::kServiceRunning},
-      {"stop and delete", "2", "TRUE", running, {}, 1, "", std::nullopt},
+      {"stop and delete", "2", "TRUE", running, {}, true, "", std::nullopt},
       {"stop and delete while it is still stopping",
        "2",
        "FALSE",
@@ -171,12 +162,13 @@ TEST_F(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::FakePlatform pc;
+    NativeActionMachine m;
+    platform::FakePlatform& pc = m.fake;
     if (c.service) c.service(pc.services.services[kName]);
-    NativeTestRun run(pc, table, /*silent=*/false);
+    NativeTestRun run(pc, m.table, /*silent=*/false);
     run.prompts.answers.assign(c.answers.begin(), c.answers.end());
-    EXPECT_EQ(PerformAction(run, "Control Service", {kName}, {"", "-console", c.operation, c.wait}),
-              c.result);
+    EXPECT_EQ(m.Perform(run, "Control Service", {"", "-console", c.operation, c.wait}, {kName}),
+              c.ran_to_end);
     if (c.asked.empty()) {
       EXPECT_TRUE(run.prompts.asked.empty());
     } else {
@@ -192,16 +184,15 @@ TEST_F(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
       EXPECT_EQ(found->second.status.state, *c.state);
     }
     // Control Service records no undo.
-    EXPECT_TRUE(run.ctx.Native.RunEntries.empty());
+    EXPECT_TRUE(m.entries.empty());
   }
 }
 
-TEST_F(ControlServiceTest, WaitingIsBoundedInTimeAndPollsEverySecond) {
-  platform::FakePlatform pc;
-  FakeServices::Service& service = pc.services.services[kName];
-  service.pending_queries = 1 << 30;
-  NativeTestRun run(pc, table);
-  EXPECT_EQ(PerformAction(run, "Control Service", {kName}, {"", "", "0", "TRUE"}), 1);
+TEST(ControlServiceTest, WaitingIsBoundedInTimeAndPollsEverySecond) {
+  NativeActionMachine m;
+  platform::FakePlatform& pc = m.fake;
+  pc.services.services[kName].pending_queries = 1 << 30;
+  EXPECT_TRUE(m.Perform("Control Service", {"", "", "0", "TRUE"}, {kName}));
   // The silent run skipped the failed step after two minutes of polls, once a second.
   EXPECT_GE(pc.services.queries, 120);
   EXPECT_LE(pc.services.queries, 122);
@@ -209,7 +200,7 @@ TEST_F(ControlServiceTest, WaitingIsBoundedInTimeAndPollsEverySecond) {
   EXPECT_LE(pc.clock.tick.load(), kServiceWaitLimitMilliseconds + 2 * kServicePollMilliseconds);
 }
 
-TEST_F(ControlServiceTest, CreatedServiceIsStoppedAndDeletedByTheUndo) {
+TEST(ControlServiceTest, CreatedServiceIsStoppedAndDeletedByTheUndo) {
   struct Case {
     const char* name;
     std::function<void(FakeServices::Service&)> service;
@@ -226,13 +217,17 @@ TEST_F(ControlServiceTest, CreatedServiceIsStoppedAndDeletedByTheUndo) {
   for (bool rollback : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback" : ", uninstall"));
-      platform::FakePlatform pc;
-      NativeTestRun run(pc, table, /*silent=*/false);
-      ASSERT_TRUE(LogNativeUndoAction(run.ctx, "Create Service", kName));
-      if (c.service) c.service(pc.services.services[kName]);
-      EXPECT_EQ(UndoChanges(run, pc, table, rollback), 1);
+      NativeActionMachine m;
+      platform::FakePlatform& pc = m.fake;
+      {
+        NativeTestRun run(pc, m.table, /*silent=*/false);
+        ASSERT_TRUE(LogNativeUndoAction(run.ctx, "Create Service", kName));
+        if (c.service) c.service(pc.services.services[kName]);
+        if (rollback) run.engine.RollbackNative();
+        EXPECT_TRUE(run.prompts.asked.empty());
+      }
+      if (!rollback) m.Uninstall();
       EXPECT_FALSE(pc.services.services.contains(kName));
-      EXPECT_TRUE(run.prompts.asked.empty());
     }
   }
 }

@@ -1,16 +1,15 @@
 #include "setup/native/actions/shortcut_actions.h"
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/shell_links.h"
 #include "setup/context/message_table.h"
 #include "setup/debug_log/debug_log.h"
-#include "setup/native/actions/action_description.h"
+#include "setup/native/actions/action_frame.h"
+#include "setup/native/actions/native_description.h"
 #include "setup/native/actions/nested_action.h"
-#include "setup/native/native_thread.h"
 #include "setup/native/native_undo.h"
-#include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
@@ -39,30 +38,31 @@ bool FolderExists(RunContext& ctx, const std::string& folder) {
   return attributes && (*attributes & platform::kFileAttributeDirectory);
 }
 
-bool CreateShortcut(TNativeThread& thread) {
+// Fields: name, description, folder, target, arguments, working folder, icon file, icon index,
+// show code. The link counts as made only when the shell saved it.
+bool CreateShortcut(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
-  std::vector<std::string> fields = FromCommaText(thread.Description);
-  fields.resize(9);
-  const std::string folder = fields[2];
-  const std::string work_folder = fields[5].empty() ? std::string() : AddBackslash(fields[5]);
-  const platform::ShortcutLink link{fields[3],
-                                    work_folder,
-                                    AddBackslash(folder) + fields[0] + ".lnk",
-                                    fields[4],
-                                    fields[1],
-                                    fields[6],
-                                    ShowCommand(fields[8]),
-                                    StrToIntDef(fields[7], 0)};
-  if (!FolderExists(ctx, folder) && !PerformNestedAction(thread, "Create Folder", {folder})) {
-    return false;
-  }
+  const FileActionScope scope(thread);
+  const std::string& folder = Field(fields, 2);
+  const std::string& work_folder = Field(fields, 5);
+  const platform::ShortcutLink link{Field(fields, 3),
+                                    work_folder.empty() ? work_folder : AddBackslash(work_folder),
+                                    AddBackslash(folder) + Field(fields, 0) + ".lnk",
+                                    Field(fields, 4),
+                                    Field(fields, 1),
+                                    Field(fields, 6),
+                                    ShowCommand(Field(fields, 8)),
+                                    StrToIntDef(Field(fields, 7), 0)};
+  if (!FolderExists(ctx, folder) && !CreateFolderNested(thread, folder)) return false;
   if (!thread.AddProgress(link.link_file, kShortcutWeight)) return false;
   // A link that is there already is kept for the undo.
-  const bool logged = ctx.seams.file_system->Attributes(link.link_file)
-                          ? thread.LogFileReplace(link.link_file)
-                          : thread.LogUndo("Create File", link.link_file);
-  if (!logged) return false;
-  const StepEnd end = RetryStep(thread, [&](std::string& error_text) {
+  StepEnd end = LogUndoStep(thread, link.link_file, [&] {
+    return ctx.seams.file_system->Attributes(link.link_file)
+               ? thread.LogFileReplace(link.link_file)
+               : thread.LogUndo("Create File", link.link_file);
+  });
+  if (end != StepEnd::kDone) return end != StepEnd::kStop;
+  end = RetryStep(thread, [&](std::string& error_text) {
     std::string reason;
     if (ctx.seams.shell_links->CreateShortcutLink(link, reason)) return true;
     error_text = (reason.empty() ? ctx.Messages.Text(Msg::kUnableToCreateShortcut) : reason) +
@@ -81,7 +81,7 @@ bool CreateShortcut(TNativeThread& thread) {
 }  // namespace
 
 void AddShortcutActions(NativeActionTable& table) {
-  table.actions["Create Shortcut"] = {DescribeShortcut, CreateShortcut, nullptr};
+  table.actions["Create Shortcut"] = {DescribeShortcut, FramedAction(CreateShortcut), nullptr};
 }
 
 }  // namespace qex

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/native/actions/native_action_table.h"
-#include "setup/native/actions/testing/action_statements.h"
+#include "setup/native/actions/testing/native_action_machine.h"
 #include "setup/native/testing/native_test_run.h"
 #include "setup/variables/variables.h"
 
@@ -22,29 +21,33 @@ const std::vector<std::string> kPrefix = {"App",   "Starts the app", "C:\\Menu",
 const std::vector<std::string> kParams = {"",    "",   "", "", "", "", "$ICONS$\\\\app.ico|1",
                                           "2|x", "1|y"};
 
-class CreateShortcutTest : public testing::Test {
- protected:
-  CreateShortcutTest() { AddNativeActions(table); }
-
-  NativeActionTable table;
+// A machine with the link's folder.
+struct ShortcutMachine : NativeActionMachine {
+  ShortcutMachine() {
+    fake.file_system.folders = {"C:", "C:\\Menu"};
+    prepare = [](NativeTestRun& run) { SetVariable(run.ctx, "ICONS", "C:\\Icons", "Test"); };
+  }
 };
 
-TEST_F(CreateShortcutTest, SavesTheLinkAndTheUndoPutsBackWhatWasThere) {
+TEST(CreateShortcutTest, SavesTheLinkAndTheUndoPutsBackWhatWasThere) {
   struct Case {
     const char* name;
     // The user's link at the place before the install.
     const char* existing;
+    // The link's folder is there before (else a nested "Create Folder" makes it).
+    bool folder = true;
   };
   for (bool rollback : {true, false}) {
-    for (const Case& c : {Case{"new link", nullptr}, Case{"over the user's link", "user's"}}) {
+    for (const Case& c : {Case{"new link", nullptr}, Case{"over the user's link", "user's"},
+                          Case{"new link in a new folder", nullptr, false}}) {
       SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback" : ", uninstall"));
-      platform::FakePlatform pc;
-      pc.file_system.folders = {"C:", "C:\\Menu"};
+      ShortcutMachine m;
+      platform::FakePlatform& pc = m.fake;
       if (c.existing) pc.file_system.files[kLink] = c.existing;
+      if (!c.folder) pc.file_system.folders.erase("C:\\Menu");
       const MachineState before = Snapshot(pc);
-      NativeTestRun run(pc, table);
-      SetVariable(run.ctx, "ICONS", "C:\\Icons", "Test");
-      EXPECT_EQ(PerformAction(run, "Create Shortcut", kPrefix, kParams), 1);
+      NativeTestRun run(pc, m.table);
+      EXPECT_TRUE(m.Perform(run, "Create Shortcut", kParams, kPrefix));
       ASSERT_EQ(pc.shell_links.links.size(), 1u);
       const platform::ShortcutLink& link = pc.shell_links.links[0];
       EXPECT_EQ(link.link_file, kLink);
@@ -56,49 +59,52 @@ TEST_F(CreateShortcutTest, SavesTheLinkAndTheUndoPutsBackWhatWasThere) {
       EXPECT_EQ(link.icon_index, 2);
       EXPECT_EQ(link.show_command, 3);
       EXPECT_EQ(pc.file_system.files.at(kLink), platform::FakeShellLinks::Content(link));
-      EXPECT_EQ(UndoChanges(run, pc, table, rollback), 1);
+      if (rollback) {
+        run.engine.RollbackNative();
+      } else {
+        m.Uninstall();
+      }
       EXPECT_EQ(Snapshot(pc), before);
     }
   }
 }
 
-TEST_F(CreateShortcutTest, UnsavedLinkIsAFailureAndLeavesNothingToUndo) {
+TEST(CreateShortcutTest, UnsavedLinkIsAFailureAndLeavesNothingToUndo) {
   struct Case {
     const char* name;
     const char* existing;
     NativeAnswer answer;
-    int result;
+    bool ran_to_end;
   };
-  for (const Case& c : {Case{"ignored", nullptr, NativeAnswer::kNo, 1},
-                        Case{"stopped", nullptr, NativeAnswer::kCancel, 0},
-                        Case{"the user's link stays", "user's", NativeAnswer::kNo, 1}}) {
+  for (const Case& c : {Case{"ignored", nullptr, NativeAnswer::kNo, true},
+                        Case{"stopped", nullptr, NativeAnswer::kCancel, false},
+                        Case{"the user's link stays", "user's", NativeAnswer::kNo, true}}) {
     SCOPED_TRACE(c.name);
-    platform::FakePlatform pc;
-    pc.file_system.folders = {"C:", "C:\\Menu"};
+    ShortcutMachine m;
+    platform::FakePlatform& pc = m.fake;
     if (c.existing) pc.file_system.files[kLink] = c.existing;
     pc.shell_links.save_error = "Access is denied.";
     const MachineState before = Snapshot(pc);
-    NativeTestRun run(pc, table, /*silent=*/false);
+    NativeTestRun run(pc, m.table, /*silent=*/false);
     run.prompts.answers = {c.answer};
-    EXPECT_EQ(PerformAction(run, "Create Shortcut", kPrefix, kParams), c.result);
+    EXPECT_EQ(m.Perform(run, "Create Shortcut", kParams, kPrefix), c.ran_to_end);
     ASSERT_EQ(run.prompts.asked.size(), 1u);
     EXPECT_EQ(run.prompts.asked[0].text.find(std::string("Access is denied.\r\n\r\n") + kLink), 0u);
     EXPECT_EQ(Snapshot(pc), before);
-    if (c.answer == NativeAnswer::kNo) EXPECT_TRUE(run.ctx.Native.RunEntries.empty());
+    if (c.answer == NativeAnswer::kNo) EXPECT_TRUE(m.entries.empty());
   }
 }
 
-TEST_F(CreateShortcutTest, ShowCodes) {
+TEST(CreateShortcutTest, ShowCodes) {
   for (const auto& [code, show] :
        std::vector<std::pair<std::string, int>>{{"0", 1}, {"1", 3}, {"2", 7}, {"9", 1}}) {
     SCOPED_TRACE(code);
-    platform::FakePlatform pc;
-    pc.file_system.folders = {"C:", "C:\\Menu"};
-    NativeTestRun run(pc, table);
+    ShortcutMachine m;
+    platform::FakePlatform& pc = m.fake;
     std::vector<std::string> params = kParams;
     params[8] = code;
     params[7] = "not a number";
-    EXPECT_EQ(PerformAction(run, "Create Shortcut", kPrefix, params), 1);
+    EXPECT_TRUE(m.Perform("Create Shortcut", params, kPrefix));
     ASSERT_EQ(pc.shell_links.links.size(), 1u);
     EXPECT_EQ(pc.shell_links.links[0].show_command, show);
     EXPECT_EQ(pc.shell_links.links[0].icon_index, 0);

@@ -1,4 +1,4 @@
-#include "setup/native/actions/action_description.h"
+#include "setup/native/actions/native_description.h"
 
 #include <algorithm>
 
@@ -9,10 +9,8 @@
 namespace qex {
 
 std::string StatementParam(RunContext& ctx, int statement_number, int index) {
-  const CompiledScript& script = ctx.Script;
-  if (statement_number < 1 || statement_number > script.StatementIds.Count()) return {};
-  return GetStatementParam(script.ParameterLists, script.StatementIds.Get(statement_number - 1),
-                           index);
+  return GetStatementParam(ctx.Script.ParameterLists,
+                           ctx.Script.StatementIds.Get(statement_number - 1), index);
 }
 
 std::string ExpandedParam(RunContext& ctx, int statement_number, int index) {
@@ -32,7 +30,7 @@ std::string BracketedParam(RunContext& ctx, int statement_number, int index) {
 
 std::string HeadOf(std::string_view text) { return std::string(text.substr(0, text.find('|'))); }
 
-std::string PrefixedDescription(RunContext& ctx, std::vector<std::string> fields) {
+std::string PrefixedDescription(RunContext& ctx, const std::vector<std::string>& fields) {
   std::vector<std::string> items = ctx.Native.DescriptionPrefix;
   items.insert(items.end(), fields.begin(), fields.end());
   return ToCommaText(items);
