@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,97 @@ TEST(CreateDataSourceTest, FailureIsNoStopAndRecordsNothing) {
   EXPECT_TRUE(m.fake.odbc.data_sources.empty());
   EXPECT_TRUE(run.prompts.asked.empty());
   EXPECT_TRUE(m.entries.empty());
+}
+
+constexpr char kDriverKey[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\Qex Driver";
+constexpr char kDriverList[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers";
+constexpr char kDriverFile[] = "C:\\Odbc\\qexodbc.dll";
+constexpr char kSetupFile[] = "C:\\Odbc\\qexsetup.dll";
+constexpr platform::RootKey kMachine = platform::RootKey::kLocalMachine;
+
+// A machine with another ODBC driver and the setup's data folder holding the header "D": the
+// driver library (paired with its setup library's name) and the setup library.
+struct DriverMachine : NativeActionMachine {
+  DriverMachine() {
+    fake.file_system.folders = {"C:", "C:\\Odbc", "C:\\Setup", "C:\\Setup\\data"};
+    fake.file_system.files["C:\\Setup\\data\\qexodbc.dll"] = "driver";
+    fake.file_system.files["C:\\Setup\\data\\qexsetup.dll"] = "setup";
+    fake.registry.PutString(kMachine, kDriverList, "Other Driver", "Installed");
+    prepare = [](NativeTestRun& run) {
+      run.ctx.SetupDataFolder = "C:\\Setup\\data";
+      run.ctx.Script.NativeHeaders = {"D", "NEWHEADER", "qexodbc.dll", "qexsetup.dll",
+                                      "qexsetup.dll", ""};
+      SetVariable(run.ctx, "NATIVE_ERROR", "IGNORE", "Test");
+      SetVariable(run.ctx, "LEVEL", "2", "Test");
+    };
+  }
+
+  bool Install(NativeTestRun& run) {
+    return Perform(run, "Install ODBC Driver",
+                   {"Qex Driver", "", "", "C:\\Odbc", "", "APILevel=[LEVEL]$NEWLINE$FileUsage=0"},
+                   {"D"});
+  }
+
+  std::optional<std::string> Value(const std::string& key, const std::string& name) {
+    const std::optional<platform::RegistryValue> value = fake.registry.Get(kMachine, key, name);
+    if (!value) return std::nullopt;
+    return value->data;
+  }
+};
+
+std::string Sz(const std::string& text) { return text + '\0'; }
+std::string Dword(uint32_t value) {
+  return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+TEST(InstallDriverTest, RegistersTheDriverAndTheUndoTakesOneUseBack) {
+  struct Case {
+    const char* name;
+    // The driver's usage count before (none: it is not installed).
+    std::optional<uint32_t> count;
+  };
+  for (bool rollback : {true, false}) {
+    for (const Case& c :
+         {Case{"new driver", std::nullopt}, Case{"driver used by another product", 1u}}) {
+      SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback" : ", uninstall"));
+      DriverMachine m;
+      platform::FakePlatform& pc = m.fake;
+      if (c.count) {
+        pc.registry.Put(kMachine, kDriverKey, "UsageCount", 4, Dword(*c.count));
+        pc.registry.PutString(kMachine, kDriverKey, "Driver", kDriverFile);
+        pc.registry.PutString(kMachine, kDriverList, "Qex Driver", "Installed");
+        pc.file_system.files[kDriverFile] = "older driver";
+      }
+      const MachineState before = Snapshot(pc);
+      {
+        NativeTestRun run(pc, m.table);
+        EXPECT_TRUE(m.Install(run));
+        EXPECT_EQ(pc.file_system.files.at(kDriverFile), "driver");
+        EXPECT_EQ(pc.file_system.files.at(kSetupFile), "setup");
+        EXPECT_EQ(m.Value(kDriverKey, "UsageCount"), Dword(c.count.value_or(0) + 1));
+        EXPECT_EQ(m.Value(kDriverKey, "APILevel"), Sz("2"));
+        EXPECT_EQ(m.Value(kDriverKey, "FileUsage"), Sz("0"));
+        EXPECT_EQ(m.Value(kDriverKey, "Driver"), Sz(kDriverFile));
+        EXPECT_EQ(m.Value(kDriverKey, "Setup"), Sz(kSetupFile));
+        EXPECT_EQ(m.Value(kDriverList, "Qex Driver"), Sz("Installed"));
+        if (!c.count) EXPECT_FALSE(m.Value(kDriverKey, "").has_value());
+        if (rollback) run.engine.RollbackNative();
+      }
+      if (!rollback) m.Uninstall();
+      EXPECT_EQ(Snapshot(pc), before);
+    }
+  }
+}
+
+TEST(InstallDriverTest, DriverKeptByTheOverwriteRuleIsNotRegisteredAgain) {
+  DriverMachine m;
+  m.fake.file_system.files[kDriverFile] = "the user's driver";
+  NativeTestRun run(m.fake, m.table);
+  SetVariable(run.ctx, "NATIVE_OVERWRITE", "NEVER", "Test");
+  EXPECT_TRUE(m.Install(run));
+  EXPECT_EQ(m.fake.file_system.files.at(kDriverFile), "the user's driver");
+  EXPECT_FALSE(m.Value(kDriverKey, "UsageCount").has_value());
+  for (const NativeLogEntry& entry : m.entries) EXPECT_NE(entry.Element, "Delete ODBC Driver");
 }
 
 }  // namespace

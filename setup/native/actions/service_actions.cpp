@@ -8,16 +8,22 @@
 #include "setup/debug_log/debug_log.h"
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_description.h"
+#include "setup/native/actions/native_header_files.h"
+#include "setup/native/actions/native_registry_writes.h"
+#include "setup/native/actions/place_native_file.h"
 #include "setup/native/actions/service_control.h"
 #include "setup/native/native_thread.h"
 #include "setup/native/native_undo.h"
 #include "setup/text/number_text.h"
+#include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
 namespace {
 
 enum ServiceOperation { kStart = 0, kStop = 1, kStopAndDelete = 2 };
+
+constexpr char kServicesKey[] = "SYSTEM\\CurrentControlSet\\Services\\";
 
 std::string DescribeControlService(RunContext& ctx, int number) {
   const int operation = StrToIntDef(StatementParam(ctx, number, 3), 0) % 3;
@@ -139,10 +145,83 @@ bool UndoCreateService(TNativeThread& thread, const NativeUndoData& data) {
   return end != StepEnd::kStop;
 }
 
+std::string DescribeInstallService(RunContext& ctx, int number) {
+  std::vector<std::string> fields = {PathParam(ctx, number, 2)};
+  for (int index : {7, 8, 11, 12}) fields.push_back(StatementParam(ctx, number, index));
+  for (int index : {13, 14, 15}) fields.push_back(ExpandedParam(ctx, number, index));
+  return PrefixedDescription(ctx, fields);
+}
+
+// The service the fields describe, its program being `program`.
+platform::ServiceDefinition ServiceOf(const ActionFields& fields, const std::string& program) {
+  platform::ServiceDefinition service;
+  service.name = Field(fields, 1);
+  service.display_name = Field(fields, 2);
+  service.load_order_group = Field(fields, 4);
+  service.dependencies = BuildDependencyList(Field(fields, 5));
+  service.service_type = (Field(fields, 7) == "0" ? 16 : 32) | (TextToBool(Field(fields, 8)) ? 256 : 0);
+  const std::string& start = Field(fields, 9);
+  service.start_type = start == "0" ? 2 : start == "1" ? 3 : 4;
+  const std::string& error_control = Field(fields, 10);
+  service.error_control = error_control == "0" ? 0 : error_control == "1" ? 1 : 2;
+  service.account = Field(fields, 11);
+  service.password = Field(fields, 12);
+  const std::string& arguments = Field(fields, 13);
+  service.binary_path = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+  return service;
+}
+
+// Fields: header, service name, display name, description, load order group, dependencies,
+// target folder, process kind, interactive, start type, error control, account, password,
+// arguments. The header's files go to the target folder, the first being the service's program;
+// the service is made only when they are there.
+bool InstallService(TNativeThread& thread, const ActionFields& fields) {
+  RunContext& ctx = thread.ctx();
+  const FileActionScope scope(thread);
+  const std::string folder = AddBackslash(Field(fields, 6));
+  const std::vector<NativeHeaderFile> files = NativeHeaderFiles(ctx, Field(fields, 0));
+  PlaceEnd last = PlaceEnd::kFailed;
+  for (const NativeHeaderFile& file : files) {
+    const PlacedFile placed = PlaceNativeFile(
+        thread, file.Source, folder + ExtractFileName(file.RelativePath), PlaceFileOptions{});
+    if (placed.end == PlaceEnd::kStop) return false;
+    last = placed.end;
+  }
+  // A program kept by the overwrite rule is in place all the same.
+  if (last != PlaceEnd::kPlaced && last != PlaceEnd::kKept) return true;
+
+  const platform::ServiceDefinition service =
+      ServiceOf(fields, folder + ExtractFileName(files.front().RelativePath));
+  const std::string& description = Field(fields, 3);
+  const std::string subject = service.name + ", " + service.display_name + ", " + description;
+  if (!thread.AddProgress(subject, 0)) return false;
+  StepEnd end = LogUndoStep(thread, subject,
+                            [&] { return thread.LogUndo("Create Service", service.name); });
+  if (end == StepEnd::kStop) return false;
+  if (end == StepEnd::kDone) {
+    end = RetryCodedStep(thread, subject, [&](uint32_t& code) {
+      code = ctx.seams.services->Create(service);
+      return code == 0;
+    });
+    if (end == StepEnd::kStop) return false;
+    // A service this action did not make (one of that name was there) is not for the undo.
+    if (end == StepEnd::kSkipped) thread.DropLastLogEntry();
+  }
+  if (!description.empty() &&
+      !WriteRegistryString(thread, platform::RootKey::kLocalMachine, kServicesKey + service.name,
+                           "Description", description, false)) {
+    return false;
+  }
+  WriteDebugLog(ctx, "        < " + subject + " >");
+  return true;
+}
+
 }  // namespace
 
 void AddServiceActions(NativeActionTable& table) {
   table.actions["Control Service"] = {DescribeControlService, FramedAction(ControlService),
+                                      nullptr};
+  table.actions["Install Service"] = {DescribeInstallService, FramedAction(InstallService),
                                       nullptr};
   table.inverses["Delete Service"] = {false,
                                       [](TNativeThread&, const NativeUndoData& data) {

@@ -4,8 +4,8 @@
 
 namespace qex {
 
-// "Control Service" (start, stop, or stop and delete a service) and the undo of a created
-// service ("Delete Service").
+// "Install Service" (its files, then the service), "Control Service" (start, stop, or stop and
+// delete a service) and the undo of a created service ("Delete Service": stop, then delete).
 void AddServiceActions(NativeActionTable& table);
 
 }  // namespace qex

@@ -232,5 +232,88 @@ TEST(ControlServiceTest, CreatedServiceIsStoppedAndDeletedByTheUndo) {
   }
 }
 
+constexpr char kServiceData[] = "C:\\Setup\\data";
+constexpr char kServiceFolder[] = "C:\\Program Files\\Svc";
+constexpr char kServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\QexSvc";
+
+// A machine with the setup's data folder holding the header "S" (the service's program and a
+// library); the target folder does not exist yet.
+struct ServiceMachine : NativeActionMachine {
+  ServiceMachine() {
+    fake.file_system.folders = {"C:", "C:\\Program Files", "C:\\Setup", kServiceData};
+    fake.file_system.files["C:\\Setup\\data\\svc.exe"] = "program";
+    fake.file_system.files["C:\\Setup\\data\\helper.dll"] = "library";
+    fake.registry.PutString(platform::RootKey::kLocalMachine,
+                            "SYSTEM\\CurrentControlSet\\Services\\Other", "Description", "x");
+    prepare = [](NativeTestRun& run) {
+      run.ctx.SetupDataFolder = kServiceData;
+      run.ctx.Script.NativeHeaders = {"S", "NEWHEADER", "svc.exe", "", "helper.dll", ""};
+      SetVariable(run.ctx, "NATIVE_ERROR", "IGNORE", "Test");
+    };
+  }
+
+  // Installs the service (header "S") at once; true when the action ran to its end.
+  bool Install(NativeTestRun& run, const std::string& description = "Does things") {
+    return Perform(run, "Install Service",
+                   {"", kServiceFolder, "", "", "", "", "0", "FALSE", "", "", "1", "1", "", "",
+                    "-run"},
+                   {"S", kName, "Qex service", description, "", "RpcSs~+Net"});
+  }
+};
+
+TEST(InstallServiceTest, InstallsFilesAndServiceAndTheUndoTakesThemAway) {
+  struct Case {
+    const char* name;
+    std::string description;
+    // A service of that name is the user's before.
+    bool taken = false;
+  };
+  for (bool rollback : {true, false}) {
+    for (const Case& c : {Case{"with a description", "Does things"},
+                          Case{"without a description", ""},
+                          Case{"name taken by the user's service", "Does things", true}}) {
+      SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback" : ", uninstall"));
+      ServiceMachine m;
+      platform::FakePlatform& pc = m.fake;
+      if (c.taken) pc.services.services[kName].definition.display_name = "the user's";
+      const MachineState before = Snapshot(pc);
+      {
+        NativeTestRun run(pc, m.table);
+        EXPECT_TRUE(m.Install(run, c.description));
+        EXPECT_EQ(pc.file_system.files.at("C:\\Program Files\\Svc\\svc.exe"), "program");
+        EXPECT_EQ(pc.file_system.files.at("C:\\Program Files\\Svc\\helper.dll"), "library");
+        ASSERT_TRUE(pc.services.services.contains(kName));
+        const platform::ServiceDefinition& service = pc.services.services[kName].definition;
+        if (c.taken) {
+          EXPECT_EQ(service.display_name, "the user's");
+        } else {
+          EXPECT_EQ(service.display_name, "Qex service");
+          EXPECT_EQ(service.binary_path, "\"C:\\Program Files\\Svc\\svc.exe\" -run");
+          EXPECT_EQ(service.service_type, 16u);
+          EXPECT_EQ(service.start_type, 3u);
+          EXPECT_EQ(service.error_control, 1u);
+          EXPECT_EQ(service.dependencies, std::string("RpcSs\0+Net\0\0", 12));
+        }
+        const auto description =
+            pc.registry.Get(platform::RootKey::kLocalMachine, kServiceKey, "Description");
+        EXPECT_EQ(description.has_value(), !c.description.empty());
+        if (rollback) run.engine.RollbackNative();
+      }
+      if (!rollback) m.Uninstall();
+      EXPECT_EQ(Snapshot(pc), before);
+      // Only a service the install made is deleted.
+      EXPECT_EQ(pc.services.services.contains(kName), c.taken);
+    }
+  }
+}
+
+TEST(InstallServiceTest, NoServiceWithoutItsProgram) {
+  ServiceMachine m;
+  m.fake.file_system.failing_paths.insert("C:\\Program Files\\Svc\\helper.dll");
+  NativeTestRun run(m.fake, m.table);
+  EXPECT_TRUE(m.Install(run));
+  EXPECT_FALSE(m.fake.services.services.contains(kName));
+}
+
 }  // namespace
 }  // namespace qex
