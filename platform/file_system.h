@@ -169,6 +169,16 @@ class FileSystem {
   virtual std::optional<uint64_t> LastWriteTime(const std::string& path) = 0;
   // The size of a file in bytes; nullopt when it cannot be read.
   virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
+  // Removes one key of an INI file, or a whole section with its keys. True also when there was
+  // nothing to remove; false when the file cannot be written.
+  virtual bool DeleteIniValue(const std::string& file, const std::string& section,
+                              const std::string& key) = 0;
+  virtual bool DeleteIniSection(const std::string& file, const std::string& section) = 0;
+  // The names of an INI file's sections, or of one section's keys, as the system's profile
+  // functions list them; empty when the file or the section is missing.
+  virtual std::vector<std::string> IniSectionNames(const std::string& file) = 0;
+  virtual std::vector<std::string> IniKeyNames(const std::string& file,
+                                               const std::string& section) = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/fake/fake_ini_text.h"
+
 namespace platform {
 namespace {
 
@@ -320,8 +322,12 @@ bool FakeFileSystem::MoveOnRestart(const std::string& from, const std::string& t
 
 bool FakeFileSystem::WriteIniValue(const std::string& file, const std::string& section,
                                    const std::string& name, const std::string& value) {
-  if (failing_paths.contains(file)) return false;
+  const std::string path = IniPath(file);
+  if (failing_paths.contains(file) || failing_paths.contains(path)) return false;
   ini_values[file + "|" + section + "|" + name] = value;
+  const auto it = files.find(path);
+  files[path] =
+      SetIniTextValue(it == files.end() ? std::string() : it->second, section, name, value);
   return true;
 }
 
@@ -410,8 +416,7 @@ std::string FakeFileSystem::ReadIniValue(const std::string& file, const std::str
                                          const std::string& key, const std::string& default_value,
                                          size_t buffer_size) {
   if (buffer_size == 0) return std::string();
-  const std::string path =
-      file.find_first_of("\\/") == std::string::npos ? windows_folder + "\\" + file : file;
+  const std::string path = IniPath(file);
   std::optional<std::string> value;
   auto it = files.find(path);
   if (it != files.end() && !failing_paths.contains(path)) {
@@ -521,6 +526,38 @@ std::optional<uint64_t> FakeFileSystem::FileSize(const std::string& path) {
   auto it = files.find(path);
   if (it == files.end() || failing_paths.contains(path)) return std::nullopt;
   return it->second.size();
+}
+
+std::string FakeFileSystem::IniPath(const std::string& file) const {
+  return file.find_first_of("\\/") == std::string::npos ? windows_folder + "\\" + file : file;
+}
+
+bool FakeFileSystem::DeleteIniValue(const std::string& file, const std::string& section,
+                                    const std::string& key) {
+  const std::string path = IniPath(file);
+  if (failing_paths.contains(path)) return false;
+  const auto it = files.find(path);
+  if (it != files.end()) it->second = DeleteIniTextKey(it->second, section, key);
+  return true;
+}
+
+bool FakeFileSystem::DeleteIniSection(const std::string& file, const std::string& section) {
+  const std::string path = IniPath(file);
+  if (failing_paths.contains(path)) return false;
+  const auto it = files.find(path);
+  if (it != files.end()) it->second = DeleteIniTextSection(it->second, section);
+  return true;
+}
+
+std::vector<std::string> FakeFileSystem::IniSectionNames(const std::string& file) {
+  const auto it = files.find(IniPath(file));
+  return it == files.end() ? std::vector<std::string>() : IniTextSectionNames(it->second);
+}
+
+std::vector<std::string> FakeFileSystem::IniKeyNames(const std::string& file,
+                                                     const std::string& section) {
+  const auto it = files.find(IniPath(file));
+  return it == files.end() ? std::vector<std::string>() : IniTextKeyNames(it->second, section);
 }
 
 }  // namespace platform

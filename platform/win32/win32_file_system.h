@@ -53,6 +53,12 @@ class Win32FileSystem : public FileSystem {
   uint32_t CreateFolderTreeCode(const std::string& path) override;
   std::optional<uint64_t> LastWriteTime(const std::string& path) override;
   std::optional<uint64_t> FileSize(const std::string& path) override;
+  bool DeleteIniValue(const std::string& file, const std::string& section,
+                      const std::string& key) override;
+  bool DeleteIniSection(const std::string& file, const std::string& section) override;
+  std::vector<std::string> IniSectionNames(const std::string& file) override;
+  std::vector<std::string> IniKeyNames(const std::string& file,
+                                       const std::string& section) override;
 };
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #include "setup/native/actions/native_action_table.h"
 
 #include "setup/native/actions/assembly_actions.h"
+#include "setup/native/actions/environment_actions.h"
 #include "setup/native/actions/folder_actions.h"
+#include "setup/native/actions/ini_actions.h"
 #include "setup/native/actions/install_files_actions.h"
 #include "setup/native/actions/local_files_actions.h"
+#include "setup/native/actions/registry_actions.h"
 #include "setup/native/actions/odbc_actions.h"
 #include "setup/native/actions/service_actions.h"
 #include "setup/native/actions/shortcut_actions.h"
@@ -17,6 +20,9 @@ void AddNativeActions(NativeActionTable& table) {
   AddInstallFilesActions(table);
   AddAssemblyActions(table);
   AddLocalFilesActions(table);
+  AddRegistryActions(table);
+  AddEnvironmentActions(table);
+  AddIniActions(table);
   AddServiceActions(table);
   AddShortcutActions(table);
   AddOdbcActions(table);

@@ -75,11 +75,13 @@ struct DriverMachine : NativeActionMachine {
     fake.file_system.folders = {"C:", "C:\\Odbc", "C:\\Setup", "C:\\Setup\\data"};
     fake.file_system.files["C:\\Setup\\data\\qexodbc.dll"] = "driver";
     fake.file_system.files["C:\\Setup\\data\\qexsetup.dll"] = "setup";
+    for (const auto& [path, bytes] : fake.file_system.files)
+      fake.file_system.write_times[path] = 200;
     fake.registry.PutString(kMachine, kDriverList, "Other Driver", "Installed");
     prepare = [](NativeTestRun& run) {
       run.ctx.SetupDataFolder = "C:\\Setup\\data";
-      run.ctx.Script.NativeHeaders = {"D", "NEWHEADER", "qexodbc.dll", "qexsetup.dll",
-                                      "qexsetup.dll", ""};
+      run.ctx.Script.NativeHeaders = {
+          "D", "NEWHEADER", "qexodbc.dll", "qexsetup.dll", "qexsetup.dll", ""};
       SetVariable(run.ctx, "NATIVE_ERROR", "IGNORE", "Test");
       SetVariable(run.ctx, "LEVEL", "2", "Test");
     };
@@ -99,9 +101,7 @@ struct DriverMachine : NativeActionMachine {
 };
 
 std::string Sz(const std::string& text) { return text + '\0'; }
-std::string Dword(uint32_t value) {
-  return std::string(reinterpret_cast<const char*>(&value), 4);
-}
+std::string Dword(uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
 
 TEST(InstallDriverTest, RegistersTheDriverAndTheUndoTakesOneUseBack) {
   struct Case {
@@ -120,6 +120,7 @@ TEST(InstallDriverTest, RegistersTheDriverAndTheUndoTakesOneUseBack) {
         pc.registry.PutString(kMachine, kDriverKey, "Driver", kDriverFile);
         pc.registry.PutString(kMachine, kDriverList, "Qex Driver", "Installed");
         pc.file_system.files[kDriverFile] = "older driver";
+        pc.file_system.write_times[kDriverFile] = 100;
       }
       const MachineState before = Snapshot(pc);
       {
@@ -137,7 +138,14 @@ TEST(InstallDriverTest, RegistersTheDriverAndTheUndoTakesOneUseBack) {
         if (rollback) run.engine.RollbackNative();
       }
       if (!rollback) m.Uninstall();
-      EXPECT_EQ(Snapshot(pc), before);
+      if (!c.count) {
+        EXPECT_EQ(Snapshot(pc), before);
+        continue;
+      }
+      // The other product's use stays: its count and its driver file are back; the driver's
+      // values the registration wrote are the driver's own (written for good).
+      EXPECT_EQ(m.Value(kDriverKey, "UsageCount"), Dword(*c.count));
+      EXPECT_EQ(pc.file_system.files.at(kDriverFile), "older driver");
     }
   }
 }

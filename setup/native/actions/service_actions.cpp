@@ -159,7 +159,8 @@ platform::ServiceDefinition ServiceOf(const ActionFields& fields, const std::str
   service.display_name = Field(fields, 2);
   service.load_order_group = Field(fields, 4);
   service.dependencies = BuildDependencyList(Field(fields, 5));
-  service.service_type = (Field(fields, 7) == "0" ? 16 : 32) | (TextToBool(Field(fields, 8)) ? 256 : 0);
+  service.service_type =
+      (Field(fields, 7) == "0" ? 16 : 32) | (TextToBool(Field(fields, 8)) ? 256 : 0);
   const std::string& start = Field(fields, 9);
   service.start_type = start == "0" ? 2 : start == "1" ? 3 : 4;
   const std::string& error_control = Field(fields, 10);
@@ -195,8 +196,8 @@ bool InstallService(TNativeThread& thread, const ActionFields& fields) {
   const std::string& description = Field(fields, 3);
   const std::string subject = service.name + ", " + service.display_name + ", " + description;
   if (!thread.AddProgress(subject, 0)) return false;
-  StepEnd end = LogUndoStep(thread, subject,
-                            [&] { return thread.LogUndo("Create Service", service.name); });
+  StepEnd end =
+      LogUndoStep(thread, subject, [&] { return thread.LogUndo("Create Service", service.name); });
   if (end == StepEnd::kStop) return false;
   if (end == StepEnd::kDone) {
     end = RetryCodedStep(thread, subject, [&](uint32_t& code) {

@@ -10,6 +10,7 @@
 #include "setup/native/actions/testing/native_action_machine.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/testing/native_test_run.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {
@@ -254,10 +255,10 @@ struct ServiceMachine : NativeActionMachine {
 
   // Installs the service (header "S") at once; true when the action ran to its end.
   bool Install(NativeTestRun& run, const std::string& description = "Does things") {
-    return Perform(run, "Install Service",
-                   {"", kServiceFolder, "", "", "", "", "0", "FALSE", "", "", "1", "1", "", "",
-                    "-run"},
-                   {"S", kName, "Qex service", description, "", "RpcSs~+Net"});
+    return Perform(
+        run, "Install Service",
+        {"", kServiceFolder, "", "", "", "", "0", "FALSE", "", "", "1", "1", "", "", "-run"},
+        {"S", kName, "Qex service", description, "", "RpcSs~+Net"});
   }
 };
 
@@ -269,9 +270,9 @@ TEST(InstallServiceTest, InstallsFilesAndServiceAndTheUndoTakesThemAway) {
     bool taken = false;
   };
   for (bool rollback : {true, false}) {
-    for (const Case& c : {Case{"with a description", "Does things"},
-                          Case{"without a description", ""},
-                          Case{"name taken by the user's service", "Does things", true}}) {
+    for (const Case& c :
+         {Case{"with a description", "Does things"}, Case{"without a description", ""},
+          Case{"name taken by the user's service", "Does things", true}}) {
       SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback" : ", uninstall"));
       ServiceMachine m;
       platform::FakePlatform& pc = m.fake;
