@@ -25,6 +25,8 @@ class Clock {
   virtual uint64_t UtcToLocalFileTime(uint64_t utc) = 0;
   // Milliseconds since the system started, wrapping after 49.7 days (GetTickCount).
   virtual uint32_t TickCount() = 0;
+  // Lets the calling thread wait (the tick count moves on meanwhile).
+  virtual void Sleep(uint32_t milliseconds) = 0;
 };
 
 }  // namespace platform

@@ -9,12 +9,14 @@
 #include "platform/locale.h"
 #include "platform/message_boxes.h"
 #include "platform/module_loader.h"
+#include "platform/odbc.h"
 #include "platform/plugin_libraries.h"
 #include "platform/processes.h"
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 #include "platform/shell_folders.h"
+#include "platform/shell_links.h"
 #include "platform/startup_system.h"
 #include "platform/system_info.h"
 #include "platform/system_restore.h"
@@ -50,6 +52,8 @@ struct Platform {
   SystemRestore* system_restore = nullptr;
   ComServers* com_servers = nullptr;
   TrayIcon* tray_icon = nullptr;
+  ShellLinks* shell_links = nullptr;
+  Odbc* odbc = nullptr;
 };
 
 }  // namespace platform

@@ -15,6 +15,8 @@ class FakeClock : public Clock {
   // Each reading moves the tick on by tick_step, so loops that wait for time to pass end. Worker
   // threads read it too.
   uint32_t TickCount() override { return tick += tick_step; }
+  // Waits no real time: the tick count moves on by the time asked for.
+  void Sleep(uint32_t milliseconds) override { tick += milliseconds; }
 
   LocalTime now{2026, 12, 12, 14, 30, 5, 0};
   // Local time minus UTC, in file-time units.

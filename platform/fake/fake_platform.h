@@ -9,12 +9,14 @@
 #include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_module_loader.h"
+#include "platform/fake/fake_odbc.h"
 #include "platform/fake/fake_plugin_libraries.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_program_launcher.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_shell_folders.h"
+#include "platform/fake/fake_shell_links.h"
 #include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_system_restore.h"
@@ -57,6 +59,8 @@ class FakePlatform {
     registry.SetWow64Views(wow64);
   }
   FakeTrayIcon tray_icon;
+  FakeShellLinks shell_links{file_system};
+  FakeOdbc odbc;
 
   Platform Seams() {
     return Platform{
@@ -82,6 +86,8 @@ class FakePlatform {
         .system_restore = &system_restore,
         .com_servers = &com_servers,
         .tray_icon = &tray_icon,
+        .shell_links = &shell_links,
+        .odbc = &odbc,
     };
   }
 };

@@ -19,4 +19,6 @@ uint64_t Win32Clock::UtcToLocalFileTime(uint64_t utc) {
 }
 uint32_t Win32Clock::TickCount() { return GetTickCount(); }
 
+void Win32Clock::Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
+
 }  // namespace platform

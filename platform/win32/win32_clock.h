@@ -9,6 +9,7 @@ class Win32Clock : public Clock {
   LocalTime LocalNow() override;
   uint64_t UtcToLocalFileTime(uint64_t utc) override;
   uint32_t TickCount() override;
+  void Sleep(uint32_t milliseconds) override;
 };
 
 }  // namespace platform

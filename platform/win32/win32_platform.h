@@ -10,12 +10,14 @@
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_module_loader.h"
+#include "platform/win32/win32_odbc.h"
 #include "platform/win32/win32_plugin_libraries.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_program_launcher.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
+#include "platform/win32/win32_shell_links.h"
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_system_restore.h"
@@ -51,6 +53,8 @@ class Win32Platform {
   Win32SystemRestore system_restore;
   Win32ComServers com_servers;
   Win32TrayIcon tray_icon;
+  Win32ShellLinks shell_links;
+  Win32Odbc odbc;
 
   Platform Seams() {
     return Platform{
@@ -76,6 +80,8 @@ class Win32Platform {
         .system_restore = &system_restore,
         .com_servers = &com_servers,
         .tray_icon = &tray_icon,
+        .shell_links = &shell_links,
+        .odbc = &odbc,
     };
   }
 };

@@ -7,6 +7,9 @@
 #include "setup/native/actions/install_files_actions.h"
 #include "setup/native/actions/local_files_actions.h"
 #include "setup/native/actions/registry_actions.h"
+#include "setup/native/actions/odbc_actions.h"
+#include "setup/native/actions/service_actions.h"
+#include "setup/native/actions/shortcut_actions.h"
 #include "setup/native/native_inverses.h"
 
 namespace qex {
@@ -20,6 +23,9 @@ void AddNativeActions(NativeActionTable& table) {
   AddRegistryActions(table);
   AddEnvironmentActions(table);
   AddIniActions(table);
+  AddServiceActions(table);
+  AddShortcutActions(table);
+  AddOdbcActions(table);
 }
 
 }  // namespace qex

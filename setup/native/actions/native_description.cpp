@@ -1,5 +1,7 @@
 #include "setup/native/actions/native_description.h"
 
+#include <algorithm>
+
 #include "setup/script/statement_params.h"
 #include "setup/text/comma_text.h"
 #include "setup/variables/variables.h"
@@ -18,6 +20,15 @@ std::string ExpandedParam(RunContext& ctx, int statement_number, int index) {
 std::string PathParam(RunContext& ctx, int statement_number, int index) {
   return ExpandPath(ctx, StatementParam(ctx, statement_number, index));
 }
+
+std::string BracketedParam(RunContext& ctx, int statement_number, int index) {
+  std::string text = StatementParam(ctx, statement_number, index);
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; }, '$');
+  return ExpandVariables(ctx, text);
+}
+
+std::string HeadOf(std::string_view text) { return std::string(text.substr(0, text.find('|'))); }
 
 std::string PrefixedDescription(RunContext& ctx, const std::vector<std::string>& fields) {
   std::vector<std::string> items = ctx.Native.DescriptionPrefix;

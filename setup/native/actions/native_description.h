@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "setup/context/run_context.h"
@@ -16,6 +17,12 @@ std::string StatementParam(RunContext& ctx, int statement_number, int index);
 std::string ExpandedParam(RunContext& ctx, int statement_number, int index);
 // The parameter as a path (variables expanded, path rules applied).
 std::string PathParam(RunContext& ctx, int statement_number, int index);
+
+// The parameter with every "[" and "]" made "$" before its variables are expanded, so that a
+// name in square brackets reads the variable.
+std::string BracketedParam(RunContext& ctx, int statement_number, int index);
+// The text before the first "|".
+std::string HeadOf(std::string_view text);
 
 // The description of a "prefix" action: the lines the statement put into the description
 // prefix, then `fields`.
