@@ -353,4 +353,8 @@ std::string Win32FileSystem::ReadIniValue(const std::string& file, const std::st
   return buffer;
 }
 
+bool Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+}
+
 }  // namespace platform

@@ -52,6 +52,10 @@ struct NativeEngineState {
   std::vector<NativeLogEntry> Loaded;
   std::string LoadedBase;
   bool LogsLoaded = false;
+  // Taskbar pin lists, one entry a line: this run's (PIN, saved as <setup name>.lnk) and the
+  // installed instance's (UNPIN).
+  std::vector<std::string> PinList;
+  std::vector<std::string> InstalledPinList;
 };
 
 }  // namespace qex

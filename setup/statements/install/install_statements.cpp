@@ -1,5 +1,7 @@
 #include "setup/statements/install/install_statements.h"
 
+#include "setup/statements/install/apply_changes.h"
+
 namespace qex {
 
 void AddInstallStatements(StatementCatalogue& catalogue) {
@@ -21,7 +23,7 @@ void AddInstallStatements(StatementCatalogue& catalogue) {
   catalogue.DeclarePending("Control Service", kFamily);
   catalogue.DeclarePending("Set Environment", kFamily);
   catalogue.DeclarePending("Create ODBC DSN", kFamily);
-  catalogue.DeclarePending("Apply Changes", kFamily, ResultOptional(2));
+  catalogue.Declare("Apply Changes", kFamily, RunApplyChanges, ResultOptional(2));
   catalogue.DeclarePending("Apply Patch", kFamily, ResultOptional(1));
   catalogue.DeclarePending("Transform Instance", kFamily);
   catalogue.DeclarePending("Is MSI Setup Installed", kFamily, ResultRequired(2));
