@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,16 @@ inline constexpr int kDriveFixed = 3;
 inline constexpr int kDriveRemote = 4;
 inline constexpr int kDriveCdRom = 5;
 inline constexpr int kDriveRamDisk = 6;
+
+// The progress of a copy or move: bytes transferred so far of `total`. False cancels it.
+using TransferProgress = std::function<bool(uint64_t transferred, uint64_t total)>;
+
+// How a copy or move with progress ended: whether the system has the function at all, and 0 or
+// the system's error code.
+struct FileTransfer {
+  bool available = false;
+  uint32_t error = 0;
+};
 
 // A lock that marks a running setup; released when destroyed, and by the system when the
 // process ends in any way.
@@ -141,6 +152,25 @@ class FileSystem {
                                    size_t buffer_size) = 0;
   // Renames a folder with its contents to a name in the same volume that does not exist yet.
   virtual bool MoveFolder(const std::string& from, const std::string& to) = 0;
+
+  // Copies a file over the target (restartable), reporting its progress; the system's function
+  // is looked up at each call.
+  virtual FileTransfer CopyFileWithProgress(const std::string& source, const std::string& target,
+                                            const TransferProgress& progress) = 0;
+  // Moves a file (copying it when the target lies on another drive), reporting its progress.
+  virtual FileTransfer MoveFileWithProgress(const std::string& source, const std::string& target,
+                                            const TransferProgress& progress) = 0;
+  // The plain calls: a copy that replaces the target, a move that does not; 0 or the system's
+  // error code.
+  virtual uint32_t CopyFilePlain(const std::string& source, const std::string& target) = 0;
+  virtual uint32_t MoveFilePlain(const std::string& source, const std::string& target) = 0;
+  // Creates the folder with every missing parent: 0, or the system's error code.
+  virtual uint32_t CreateFolderTreeCode(const std::string& path) = 0;
+  // The last modification time of a file (100 ns units since 1601, UTC); nullopt when it cannot
+  // be read.
+  virtual std::optional<uint64_t> LastWriteTime(const std::string& path) = 0;
+  // The size of a file in bytes; nullopt when it cannot be read.
+  virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
 };
 
 }  // namespace platform

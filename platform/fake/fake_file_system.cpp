@@ -428,6 +428,104 @@ std::string FakeFileSystem::ReadIniValue(const std::string& file, const std::str
   return *value;
 }
 
+namespace {
+
+constexpr uint32_t kErrorFileNotFound = 2;
+constexpr uint32_t kErrorAccessDenied = 5;
+constexpr uint32_t kErrorSharingViolation = 32;
+constexpr uint32_t kErrorAlreadyExists = 183;
+constexpr uint32_t kErrorRequestAborted = 1235;
+
+}  // namespace
+
+FileTransfer FakeFileSystem::CopyFileWithProgress(const std::string& source,
+                                                  const std::string& target,
+                                                  const TransferProgress& progress) {
+  if (!progress_functions) return {};
+  transfers.push_back("copy with progress " + source + " -> " + target);
+  if (progress_failing_paths.contains(target)) return {true, kErrorAccessDenied};
+  auto it = files.find(source);
+  if (it == files.end()) return {true, kErrorFileNotFound};
+  const uint64_t size = it->second.size();
+  for (uint64_t done = 0; done < size;) {
+    done = std::min(size, done + std::max<uint64_t>(transfer_step, 1));
+    if (progress && !progress(done, size)) return {true, kErrorRequestAborted};
+  }
+  return {true, CopyBytes(source, target)};
+}
+
+FileTransfer FakeFileSystem::MoveFileWithProgress(const std::string& source,
+                                                  const std::string& target,
+                                                  const TransferProgress& progress) {
+  if (!progress_functions) return {};
+  transfers.push_back("move with progress " + source + " -> " + target);
+  if (progress_failing_paths.contains(target)) return {true, kErrorAccessDenied};
+  auto it = files.find(source);
+  if (it == files.end()) return {true, kErrorFileNotFound};
+  const uint64_t size = it->second.size();
+  if (progress && !progress(size, size)) return {true, kErrorRequestAborted};
+  return {true, MoveBytes(source, target)};
+}
+
+uint32_t FakeFileSystem::CopyFilePlain(const std::string& source, const std::string& target) {
+  transfers.push_back("copy plain " + source + " -> " + target);
+  return CopyBytes(source, target);
+}
+
+uint32_t FakeFileSystem::CopyBytes(const std::string& source, const std::string& target) {
+  auto it = files.find(source);
+  if (it == files.end() || failing_paths.contains(source)) return kErrorFileNotFound;
+  if (failing_paths.contains(target)) return kErrorAccessDenied;
+  if (locked_paths.contains(target)) return kErrorSharingViolation;
+  const std::optional<uint32_t> attributes = Attributes(target);
+  if (attributes && (*attributes & (kFileAttributeReadOnly | kFileAttributeDirectory)) != 0) {
+    return kErrorAccessDenied;
+  }
+  files[target] = it->second;
+  write_times[target] = write_times.contains(source) ? write_times[source] : 0;
+  auto source_attributes = file_attributes.find(source);
+  if (source_attributes == file_attributes.end()) {
+    file_attributes.erase(target);
+  } else {
+    file_attributes[target] = source_attributes->second;
+  }
+  return 0;
+}
+
+uint32_t FakeFileSystem::MoveFilePlain(const std::string& source, const std::string& target) {
+  transfers.push_back("move plain " + source + " -> " + target);
+  return MoveBytes(source, target);
+}
+
+uint32_t FakeFileSystem::MoveBytes(const std::string& source, const std::string& target) {
+  if (!files.contains(source) || failing_paths.contains(source)) return kErrorFileNotFound;
+  if (failing_paths.contains(target)) return kErrorAccessDenied;
+  if (locked_paths.contains(source)) return kErrorSharingViolation;
+  if (Attributes(target)) return kErrorAlreadyExists;
+  const uint32_t error = CopyBytes(source, target);
+  if (error != 0) return error;
+  files.erase(source);
+  file_attributes.erase(source);
+  write_times.erase(source);
+  return 0;
+}
+
+uint32_t FakeFileSystem::CreateFolderTreeCode(const std::string& path) {
+  return CreateFolderTree(path) ? 0 : kErrorAccessDenied;
+}
+
+std::optional<uint64_t> FakeFileSystem::LastWriteTime(const std::string& path) {
+  if (!files.contains(path) || failing_paths.contains(path)) return std::nullopt;
+  auto it = write_times.find(path);
+  return it == write_times.end() ? 0 : it->second;
+}
+
+std::optional<uint64_t> FakeFileSystem::FileSize(const std::string& path) {
+  auto it = files.find(path);
+  if (it == files.end() || failing_paths.contains(path)) return std::nullopt;
+  return it->second.size();
+}
+
 bool FakeFileSystem::MoveFolder(const std::string& from, const std::string& to) {
   const std::string source = WithoutTrailingSeparators(from);
   const std::string target = WithoutTrailingSeparators(to);

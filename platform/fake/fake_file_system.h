@@ -72,6 +72,17 @@ class FakeFileSystem : public FileSystem {
   std::string ReadIniValue(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& default_value,
                            size_t buffer_size) override;
+  // Copies and moves report their progress in steps of `transfer_step` bytes; the target keeps
+  // the source's modification time and attributes (a copy) as on Windows.
+  FileTransfer CopyFileWithProgress(const std::string& source, const std::string& target,
+                                    const TransferProgress& progress) override;
+  FileTransfer MoveFileWithProgress(const std::string& source, const std::string& target,
+                                    const TransferProgress& progress) override;
+  uint32_t CopyFilePlain(const std::string& source, const std::string& target) override;
+  uint32_t MoveFilePlain(const std::string& source, const std::string& target) override;
+  uint32_t CreateFolderTreeCode(const std::string& path) override;
+  std::optional<uint64_t> LastWriteTime(const std::string& path) override;
+  std::optional<uint64_t> FileSize(const std::string& path) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -109,8 +120,21 @@ class FakeFileSystem : public FileSystem {
   std::string temp_path = "C:\\TEMP\\";
   // Lock files held now.
   std::set<std::string> held_locks;
+  // Modification times by path (a file without one has time 0).
+  std::map<std::string, uint64_t> write_times;
+  // The system has CopyFileExA and MoveFileWithProgressA.
+  bool progress_functions = true;
+  uint64_t transfer_step = 4;
+  // Targets for which the calls with progress fail (access denied) while the plain calls work.
+  std::set<std::string> progress_failing_paths;
+  // Each copy or move made: "<copy|move> <with progress|plain> <source> -> <target>".
+  std::vector<std::string> transfers;
 
  private:
+  // A copy or move as the system makes it: 0 or the error code.
+  uint32_t CopyBytes(const std::string& source, const std::string& target);
+  uint32_t MoveBytes(const std::string& source, const std::string& target);
+
   std::mutex redirection_lock_;
   std::map<std::thread::id, bool> redirection_off_;
 };

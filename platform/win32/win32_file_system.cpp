@@ -353,6 +353,107 @@ std::string Win32FileSystem::ReadIniValue(const std::string& file, const std::st
   return buffer;
 }
 
+namespace {
+
+using CopyFileExFunction = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPPROGRESS_ROUTINE, LPVOID, LPBOOL, DWORD);
+using MoveFileWithProgressFunction = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPPROGRESS_ROUTINE, LPVOID,
+                                                   DWORD);
+
+// kernel32 loaded for one call and freed after it, so that the function is looked up anew each
+// time.
+class LoadedKernel {
+ public:
+  LoadedKernel() : module_(LoadLibraryA("kernel32.dll")) {}
+  LoadedKernel(const LoadedKernel&) = delete;
+  LoadedKernel& operator=(const LoadedKernel&) = delete;
+  ~LoadedKernel() {
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
+  template <typename Function>
+  Function Get(const char* name) const {
+    if (module_ == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  }
+
+ private:
+  HMODULE module_;
+};
+
+// The system calls this on the copying thread; the context is the caller's progress callback.
+DWORD WINAPI TransferProgressRoutine(LARGE_INTEGER total, LARGE_INTEGER transferred, LARGE_INTEGER,
+                                     LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, LPVOID context) {
+  const auto* progress = static_cast<const TransferProgress*>(context);
+  if (progress == nullptr || !*progress) return PROGRESS_CONTINUE;
+  try {
+    return (*progress)(static_cast<uint64_t>(transferred.QuadPart),
+                       static_cast<uint64_t>(total.QuadPart))
+               ? PROGRESS_CONTINUE
+               : PROGRESS_CANCEL;
+  } catch (...) {
+    // Nothing may unwind through the system's frames: the copy is cancelled instead.
+    return PROGRESS_CANCEL;
+  }
+}
+
+uint32_t ErrorOf(BOOL done) { return done ? 0 : static_cast<uint32_t>(GetLastError()); }
+
+std::optional<WIN32_FILE_ATTRIBUTE_DATA> FileData(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return data;
+}
+
+}  // namespace
+
+FileTransfer Win32FileSystem::CopyFileWithProgress(const std::string& source,
+                                                   const std::string& target,
+                                                   const TransferProgress& progress) {
+  const LoadedKernel kernel;
+  const auto copy = kernel.Get<CopyFileExFunction>("CopyFileExA");
+  if (copy == nullptr) return {};
+  TransferProgress callback = progress;
+  return {true, ErrorOf(copy(source.c_str(), target.c_str(), TransferProgressRoutine, &callback,
+                             nullptr, COPY_FILE_RESTARTABLE))};
+}
+
+FileTransfer Win32FileSystem::MoveFileWithProgress(const std::string& source,
+                                                   const std::string& target,
+                                                   const TransferProgress& progress) {
+  const LoadedKernel kernel;
+  const auto move = kernel.Get<MoveFileWithProgressFunction>("MoveFileWithProgressA");
+  if (move == nullptr) return {};
+  TransferProgress callback = progress;
+  return {true, ErrorOf(move(source.c_str(), target.c_str(), TransferProgressRoutine, &callback,
+                             MOVEFILE_COPY_ALLOWED))};
+}
+
+uint32_t Win32FileSystem::CopyFilePlain(const std::string& source, const std::string& target) {
+  return ErrorOf(CopyFileA(source.c_str(), target.c_str(), FALSE));
+}
+
+uint32_t Win32FileSystem::MoveFilePlain(const std::string& source, const std::string& target) {
+  return ErrorOf(MoveFileA(source.c_str(), target.c_str()));
+}
+
+uint32_t Win32FileSystem::CreateFolderTreeCode(const std::string& path) {
+  if (CreateFolderTree(path)) return 0;
+  // The deepest level tells why the tree could not be made.
+  return ErrorOf(CreateDirectoryA(path.c_str(), nullptr));
+}
+
+std::optional<uint64_t> Win32FileSystem::LastWriteTime(const std::string& path) {
+  const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = FileData(path);
+  if (!data) return std::nullopt;
+  return (static_cast<uint64_t>(data->ftLastWriteTime.dwHighDateTime) << 32) |
+         data->ftLastWriteTime.dwLowDateTime;
+}
+
+std::optional<uint64_t> Win32FileSystem::FileSize(const std::string& path) {
+  const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = FileData(path);
+  if (!data || (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  return (static_cast<uint64_t>(data->nFileSizeHigh) << 32) | data->nFileSizeLow;
+}
+
 bool Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
 }

@@ -370,5 +370,52 @@ TEST(Win32FileSystemTest, InstanceLockHoldsUntilReleasedAndIgnoresAStaleFile) {
   EXPECT_NE(system.LockInstance(marker), nullptr);
 }
 
+TEST(Win32FileSystemTest, CopiesAndMovesWithProgress) {
+  TempFolder temp("progress");
+  Win32FileSystem system;
+  const std::string source = temp.path() + "source.bin";
+  const std::string copy = temp.path() + "copy.bin";
+  const std::string moved = temp.path() + "moved.bin";
+  const std::string bytes(300000, 'q');
+  ASSERT_TRUE(WriteTestFile(source, bytes));
+  int calls = 0;
+  uint64_t last = 0;
+  uint64_t total = 0;
+  const TransferProgress progress = [&](uint64_t transferred, uint64_t size) {
+    ++calls;
+    last = transferred;
+    total = size;
+    return true;
+  };
+  const FileTransfer copied = system.CopyFileWithProgress(source, copy, progress);
+  ASSERT_TRUE(copied.available);
+  EXPECT_EQ(copied.error, 0u);
+  EXPECT_GT(calls, 0);
+  EXPECT_EQ(last, bytes.size());
+  EXPECT_EQ(total, bytes.size());
+  EXPECT_EQ(system.ReadFile(copy), bytes);
+  EXPECT_EQ(system.FileSize(copy), bytes.size());
+  EXPECT_TRUE(system.LastWriteTime(copy).has_value());
+
+  const FileTransfer cancelled = system.CopyFileWithProgress(
+      source, temp.path() + "cancelled.bin", [](uint64_t, uint64_t) { return false; });
+  EXPECT_NE(cancelled.error, 0u);
+  EXPECT_EQ(system.CopyFileWithProgress(temp.path() + "none.bin", copy, progress).error,
+            static_cast<uint32_t>(ERROR_FILE_NOT_FOUND));
+
+  const FileTransfer move = system.MoveFileWithProgress(copy, moved, progress);
+  ASSERT_TRUE(move.available);
+  EXPECT_EQ(move.error, 0u);
+  EXPECT_FALSE(system.Attributes(copy).has_value());
+  EXPECT_EQ(system.ReadFile(moved), bytes);
+  // The plain move does not replace; the plain copy does.
+  EXPECT_NE(system.MoveFilePlain(source, moved), 0u);
+  EXPECT_EQ(system.CopyFilePlain(source, moved), 0u);
+  EXPECT_EQ(system.MoveFilePlain(moved, copy), 0u);
+  EXPECT_FALSE(system.LastWriteTime(moved).has_value());
+  EXPECT_EQ(system.CreateFolderTreeCode(temp.path() + "a\\b"), 0u);
+  EXPECT_TRUE(system.Attributes(temp.path() + "a\\b").has_value());
+}
+
 }  // namespace
 }  // namespace platform

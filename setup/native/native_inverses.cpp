@@ -147,9 +147,20 @@ bool RestoreFile(TNativeThread& thread, const NativeUndoData& data) {
 }
 
 bool UnshareFile(TNativeThread& thread, const NativeUndoData& data) {
-  RunContext& ctx = thread.ctx();
   std::string path;
   if (!Item(data, 0, path)) return true;
+  return UnshareNativeFile(thread, path, nullptr);
+}
+
+std::string FirstItem(TNativeThread&, const NativeUndoData& data) {
+  return data.empty() ? std::string() : data.front();
+}
+
+}  // namespace
+
+bool UnshareNativeFile(TNativeThread& thread, const std::string& path,
+                       const std::function<bool()>& before_delete) {
+  RunContext& ctx = thread.ctx();
   constexpr platform::RootKey kMachine = platform::RootKey::kLocalMachine;
   if (!RegValueExists(ctx, kMachine, kSharedDllsKey, path)) return true;
   uint32_t error = 0;
@@ -168,18 +179,13 @@ bool UnshareFile(TNativeThread& thread, const NativeUndoData& data) {
   });
   if (end == StepEnd::kStop) return false;
   if (count == 0 && end == StepEnd::kDone) {
+    if (before_delete && !before_delete()) return false;
     end = DeleteNativeFile(thread, path);
     if (end == StepEnd::kStop) return false;
   }
   WriteDebugLog(ctx, "        < " + path + " >");
   return true;
 }
-
-std::string FirstItem(TNativeThread&, const NativeUndoData& data) {
-  return data.empty() ? std::string() : data.front();
-}
-
-}  // namespace
 
 StepEnd DeleteNativeFile(TNativeThread& thread, const std::string& path) {
   RunContext& ctx = thread.ctx();

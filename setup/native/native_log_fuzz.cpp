@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> warnings;
   const qex::NativeLogRead read = qex::ParseNativeLogs(contents, warnings);
   if (!read.ok) return 0;
-  for (const qex::NativeLogEntry& entry : read.entries) qex::SplitNativeLogData(entry.Data);
+  for (const qex::NativeLogEntry& entry : read.entries)
+    qex::SplitNativeLogData(entry.Element, entry.Data);
 
   platform::FakePlatform fake;
   qex::RunContext ctx(fake.Seams());

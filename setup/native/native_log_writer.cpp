@@ -29,7 +29,7 @@ struct InverseKind {
 };
 
 // The fixed inverses; "Write Registry" and "Create Folder" list the levels they create.
-constexpr std::array<InverseKind, 10> kInverses = {{
+constexpr std::array<InverseKind, 11> kInverses = {{
     {"Create File", "Delete File", 1024, false},
     {"Register File", "Unregister File", 102400, false},
     {"Share File", "Unshare File", 512, false},
@@ -40,6 +40,8 @@ constexpr std::array<InverseKind, 10> kInverses = {{
     {"Set Environment", "Delete Environment", 1024, true},
     {"Edit INI File", "Remove INI Entry", 10240, true},
     {"Create ODBC DSN", "Remove ODBC DSN", 5120, true},
+    // A file moved from its place (target: comma text of its source and target) goes back.
+    {"Move File", kRestoreFileInverse, 1024, true},
 }};
 
 constexpr int64_t kRegistryLevelWeight = 512;
@@ -167,6 +169,13 @@ bool LogNativeUndoAction(RunContext& ctx, std::string_view action, std::string_v
   }
   WriteDebugLog(ctx, "Native change log: no inverse for " + std::string(action));
   return true;
+}
+
+bool IsCommaTextInverse(std::string_view inverse) {
+  for (const InverseKind& kind : kInverses) {
+    if (kind.inverse == inverse && kind.comma_target) return true;
+  }
+  return false;
 }
 
 bool LogNativeRegistryReplace(RunContext& ctx, platform::RootKey root, const std::string& key,

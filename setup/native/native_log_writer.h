@@ -27,6 +27,9 @@ std::string RootKeyName(platform::RootKey root);
 // (the caller must not make the change then); the reason goes to the debug log.
 bool LogNativeUndoAction(RunContext& ctx, std::string_view action, std::string_view target);
 
+// The inverse kind's entries hold their target as comma text in one data item.
+bool IsCommaTextInverse(std::string_view inverse);
+
 // Records that the registry value is about to be replaced: undo writes `prior` back.
 bool LogNativeRegistryReplace(RunContext& ctx, platform::RootKey root, const std::string& key,
                               const std::string& name, const platform::RegistryValue& prior);

@@ -63,6 +63,8 @@ class TNativeThread {
   void RestoreProgress();
   // The progress of a file copy: `transferred` bytes of it so far. False: cancel the copy.
   bool CopyProgress(int64_t transferred);
+  // A new file copy begins: its progress counts from 0.
+  void ResetCopyProgress() { last_copy_total_ = 0; }
 
   // The progress total now: the script's native weight, the queue's weight while it is replayed,
   // the logs' weight while they are undone.

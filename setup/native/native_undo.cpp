@@ -79,7 +79,7 @@ class EntryScope {
 
 // Undoes one entry; false when the replay must stop.
 bool UndoEntry(TNativeThread& thread, const NativeLogEntry& entry, bool uninstall) {
-  const NativeUndoData data = SplitNativeLogData(entry.Data);
+  const NativeUndoData data = SplitNativeLogData(entry.Element, entry.Data);
   const auto found = thread.table().inverses.find(entry.Element);
   if (found == thread.table().inverses.end() || !found->second.undo) {
     bool retry = false;
@@ -125,8 +125,9 @@ StepEnd RetryCodedStep(TNativeThread& thread, const std::string& subject,
   }
 }
 
-NativeUndoData SplitNativeLogData(const std::string& data) {
+NativeUndoData SplitNativeLogData(std::string_view inverse, const std::string& data) {
   NativeUndoData items = FromCommaText(data);
+  if (!IsCommaTextInverse(inverse)) return items;
   // A target recorded as comma text is one item; a plain item reads as itself.
   for (int depth = 0; items.size() == 1 && depth < 16; ++depth) {
     NativeUndoData inner = FromCommaText(items.front());

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "setup/native/native_thread.h"
 
@@ -26,8 +27,9 @@ StepEnd RetryCodedStep(TNativeThread& thread, const std::string& subject,
 // the replay stopped or the logs are damaged (with the error text then).
 NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall);
 
-// The data items of an entry: its comma text, an only item read again as comma text as long as
-// that changes it.
-NativeUndoData SplitNativeLogData(const std::string& data);
+// The data items of an entry of the inverse kind `inverse`: its comma text; for a kind whose
+// target was recorded as comma text, an only item read again as comma text as long as that
+// changes it. A plain path or name stays one item even with blanks in it.
+NativeUndoData SplitNativeLogData(std::string_view inverse, const std::string& data);
 
 }  // namespace qex

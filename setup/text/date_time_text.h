@@ -11,4 +11,8 @@ namespace qex {
 // time is left out at exactly midnight.
 std::string DateTimeToText(platform::Locale& locale, const platform::LocalTime& time);
 
+// A file time (100 ns units since 1601) as calendar date and time of day, without converting
+// between time zones.
+platform::LocalTime FileTimeToLocalTime(uint64_t file_time);
+
 }  // namespace qex

@@ -1,0 +1,50 @@
+#include "setup/native/actions/action_frame.h"
+
+#include <utility>
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/system/registry_view.h"
+#include "setup/system/wow64_redirection.h"
+#include "setup/text/comma_text.h"
+
+namespace qex {
+
+const std::string& Field(const ActionFields& fields, size_t index) {
+  static const std::string kEmpty;
+  return index < fields.size() ? fields[index] : kEmpty;
+}
+
+std::function<bool(TNativeThread&)> FramedAction(
+    std::function<bool(TNativeThread&, const ActionFields&)> branch) {
+  return [branch = std::move(branch)](TNativeThread& thread) {
+    const std::string mode = thread.Mode;
+    WriteDebugLog(thread.ctx(), "        <" + mode + ">");
+    if (!branch(thread, FromCommaText(thread.Description))) return false;
+    WriteDebugLog(thread.ctx(), "        </" + mode + ">");
+    return true;
+  };
+}
+
+StepEnd LogUndoStep(TNativeThread& thread, const std::string& subject,
+                    const std::function<bool()>& log) {
+  return RetryStep(thread, [&](std::string& error_text) {
+    if (log()) return true;
+    error_text = "The change log entry for " + subject + " cannot be written";
+    return false;
+  });
+}
+
+FileActionScope::FileActionScope(TNativeThread& thread)
+    : thread_(thread), redirected_(thread.Redirected), view_flag_(thread.ctx().RegistryViewFlag) {
+  if (!redirected_) DisableWow64Redirection(thread_.ctx(), true);
+  thread_.Redirected = true;
+  UsePackageRegistryView(thread_.ctx());
+}
+
+FileActionScope::~FileActionScope() {
+  thread_.ctx().RegistryViewFlag = view_flag_;
+  if (!redirected_) RevertWow64Redirection(thread_.ctx(), true);
+  thread_.Redirected = redirected_;
+}
+
+}  // namespace qex
