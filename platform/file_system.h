@@ -155,11 +155,11 @@ class FileSystem {
 
   // Copies a file over the target (restartable), reporting its progress; the system's function
   // is looked up at each call.
-  virtual FileTransfer CopyFileWithProgress(const std::string& source, const std::string& target,
-                                            const TransferProgress& progress) = 0;
+  virtual FileTransfer CopyWithProgress(const std::string& source, const std::string& target,
+                                        const TransferProgress& progress) = 0;
   // Moves a file (copying it when the target lies on another drive), reporting its progress.
-  virtual FileTransfer MoveFileWithProgress(const std::string& source, const std::string& target,
-                                            const TransferProgress& progress) = 0;
+  virtual FileTransfer MoveWithProgress(const std::string& source, const std::string& target,
+                                        const TransferProgress& progress) = 0;
   // The plain calls: a copy that replaces the target, a move that does not; 0 or the system's
   // error code.
   virtual uint32_t CopyFilePlain(const std::string& source, const std::string& target) = 0;
@@ -171,6 +171,16 @@ class FileSystem {
   virtual std::optional<uint64_t> LastWriteTime(const std::string& path) = 0;
   // The size of a file in bytes; nullopt when it cannot be read.
   virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
+  // Removes one key of an INI file, or a whole section with its keys. True also when there was
+  // nothing to remove; false when the file cannot be written.
+  virtual bool DeleteIniValue(const std::string& file, const std::string& section,
+                              const std::string& key) = 0;
+  virtual bool DeleteIniSection(const std::string& file, const std::string& section) = 0;
+  // The names of an INI file's sections, or of one section's keys, as the system's profile
+  // functions list them; empty when the file or the section is missing.
+  virtual std::vector<std::string> IniSectionNames(const std::string& file) = 0;
+  virtual std::vector<std::string> IniKeyNames(const std::string& file,
+                                               const std::string& section) = 0;
 };
 
 }  // namespace platform

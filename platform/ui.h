@@ -50,6 +50,10 @@ class Ui {
   virtual std::vector<TopLevelWindow> TopLevelWindows() = 0;
   // Posts WM_CANCELMODE and then WM_CLOSE to a window; does not wait.
   virtual void PostCloseRequest(WindowHandle window) = 0;
+  // Tells every top-level window that a system setting changed (WM_SETTINGCHANGE with the
+  // setting's name, e.g. "Environment"), waiting at most `timeout_ms` for each window and not
+  // for a hung one. False when the broadcast failed or timed out.
+  virtual bool BroadcastSettingChange(const std::string& setting, uint32_t timeout_ms) = 0;
 };
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/fake/fake_ini_text.h"
+
 namespace platform {
 namespace {
 
@@ -87,57 +89,6 @@ class FakeReadOnlyFile : public ReadOnlyFile {
   std::string path_;
   size_t position_ = 0;
 };
-
-// White space as the profile functions trim it (the end-of-file mark included).
-bool IsProfileSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0x1A;
-}
-
-std::string_view TrimProfileSpace(std::string_view text) {
-  while (!text.empty() && IsProfileSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsProfileSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool SameAsciiText(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
-
-// The value of `key` in the first section named `section`; nullopt when there is none.
-std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
-                                        std::string_view key) {
-  bool in_section = false;
-  bool section_seen = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = TrimProfileSpace(text.substr(start, end - start));
-    start = end + 1;
-    if (line.starts_with('[')) {
-      const size_t close = line.rfind(']');
-      if (close == std::string_view::npos) continue;
-      if (section_seen) return std::nullopt;
-      in_section = SameAsciiText(line.substr(1, close - 1), section);
-      section_seen = in_section;
-      continue;
-    }
-    // A line without "=" is a key without value: it gives the default.
-    const size_t equals = line.find('=');
-    if (!in_section || !SameAsciiText(TrimProfileSpace(line.substr(0, equals)), key)) continue;
-    if (equals == std::string_view::npos) return std::nullopt;
-    std::string_view value = TrimProfileSpace(line.substr(equals + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-      value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -323,8 +274,12 @@ bool FakeFileSystem::MoveOnRestart(const std::string& from, const std::string& t
 
 bool FakeFileSystem::WriteIniValue(const std::string& file, const std::string& section,
                                    const std::string& name, const std::string& value) {
-  if (failing_paths.contains(file)) return false;
+  const std::string path = IniPath(file);
+  if (failing_paths.contains(file) || failing_paths.contains(path)) return false;
   ini_values[file + "|" + section + "|" + name] = value;
+  const auto it = files.find(path);
+  files[path] =
+      SetIniTextValue(it == files.end() ? std::string() : it->second, section, name, value);
   return true;
 }
 
@@ -413,12 +368,11 @@ std::string FakeFileSystem::ReadIniValue(const std::string& file, const std::str
                                          const std::string& key, const std::string& default_value,
                                          size_t buffer_size) {
   if (buffer_size == 0) return std::string();
-  const std::string path =
-      file.find_first_of("\\/") == std::string::npos ? windows_folder + "\\" + file : file;
+  const std::string path = IniPath(file);
   std::optional<std::string> value;
   auto it = files.find(path);
   if (it != files.end() && !failing_paths.contains(path)) {
-    value = FindIniValue(it->second, TrimProfileSpace(section), TrimProfileSpace(key));
+    value = IniTextValue(it->second, TrimProfileSpace(section), TrimProfileSpace(key));
   }
   if (!value) {
     value = default_value;
@@ -438,9 +392,8 @@ constexpr uint32_t kErrorRequestAborted = 1235;
 
 }  // namespace
 
-FileTransfer FakeFileSystem::CopyFileWithProgress(const std::string& source,
-                                                  const std::string& target,
-                                                  const TransferProgress& progress) {
+FileTransfer FakeFileSystem::CopyWithProgress(const std::string& source, const std::string& target,
+                                              const TransferProgress& progress) {
   if (!progress_functions) return {};
   transfers.push_back("copy with progress " + source + " -> " + target);
   if (progress_failing_paths.contains(target)) return {true, kErrorAccessDenied};
@@ -454,9 +407,8 @@ FileTransfer FakeFileSystem::CopyFileWithProgress(const std::string& source,
   return {true, CopyBytes(source, target)};
 }
 
-FileTransfer FakeFileSystem::MoveFileWithProgress(const std::string& source,
-                                                  const std::string& target,
-                                                  const TransferProgress& progress) {
+FileTransfer FakeFileSystem::MoveWithProgress(const std::string& source, const std::string& target,
+                                              const TransferProgress& progress) {
   if (!progress_functions) return {};
   transfers.push_back("move with progress " + source + " -> " + target);
   if (progress_failing_paths.contains(target)) return {true, kErrorAccessDenied};
@@ -559,6 +511,38 @@ bool FakeFileSystem::MoveFolder(const std::string& from, const std::string& to) 
   }
   folders.merge(moved_folders);
   return true;
+}
+
+std::string FakeFileSystem::IniPath(const std::string& file) const {
+  return file.find_first_of("\\/") == std::string::npos ? windows_folder + "\\" + file : file;
+}
+
+bool FakeFileSystem::DeleteIniValue(const std::string& file, const std::string& section,
+                                    const std::string& key) {
+  const std::string path = IniPath(file);
+  if (failing_paths.contains(path)) return false;
+  const auto it = files.find(path);
+  if (it != files.end()) it->second = DeleteIniTextKey(it->second, section, key);
+  return true;
+}
+
+bool FakeFileSystem::DeleteIniSection(const std::string& file, const std::string& section) {
+  const std::string path = IniPath(file);
+  if (failing_paths.contains(path)) return false;
+  const auto it = files.find(path);
+  if (it != files.end()) it->second = DeleteIniTextSection(it->second, section);
+  return true;
+}
+
+std::vector<std::string> FakeFileSystem::IniSectionNames(const std::string& file) {
+  const auto it = files.find(IniPath(file));
+  return it == files.end() ? std::vector<std::string>() : IniTextSectionNames(it->second);
+}
+
+std::vector<std::string> FakeFileSystem::IniKeyNames(const std::string& file,
+                                                     const std::string& section) {
+  const auto it = files.find(IniPath(file));
+  return it == files.end() ? std::vector<std::string>() : IniTextKeyNames(it->second, section);
 }
 
 }  // namespace platform

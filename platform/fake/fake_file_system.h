@@ -74,15 +74,23 @@ class FakeFileSystem : public FileSystem {
                            size_t buffer_size) override;
   // Copies and moves report their progress in steps of `transfer_step` bytes; the target keeps
   // the source's modification time and attributes (a copy) as on Windows.
-  FileTransfer CopyFileWithProgress(const std::string& source, const std::string& target,
-                                    const TransferProgress& progress) override;
-  FileTransfer MoveFileWithProgress(const std::string& source, const std::string& target,
-                                    const TransferProgress& progress) override;
+  FileTransfer CopyWithProgress(const std::string& source, const std::string& target,
+                                const TransferProgress& progress) override;
+  FileTransfer MoveWithProgress(const std::string& source, const std::string& target,
+                                const TransferProgress& progress) override;
   uint32_t CopyFilePlain(const std::string& source, const std::string& target) override;
   uint32_t MoveFilePlain(const std::string& source, const std::string& target) override;
   uint32_t CreateFolderTreeCode(const std::string& path) override;
   std::optional<uint64_t> LastWriteTime(const std::string& path) override;
   std::optional<uint64_t> FileSize(const std::string& path) override;
+  // The INI edits change the file's text in `files` as the profile functions would (a file name
+  // without a folder lies in `windows_folder`); they do not check that the folder exists.
+  bool DeleteIniValue(const std::string& file, const std::string& section,
+                      const std::string& key) override;
+  bool DeleteIniSection(const std::string& file, const std::string& section) override;
+  std::vector<std::string> IniSectionNames(const std::string& file) override;
+  std::vector<std::string> IniKeyNames(const std::string& file,
+                                       const std::string& section) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -106,7 +114,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> deletes_on_restart;
   // Moves recorded for the restart: source and target.
   std::vector<std::pair<std::string, std::string>> moves_on_restart;
-  // "file|section|name" -> value.
+  // "file|section|name" -> value, for every WriteIniValue (which also changes the file's text).
   std::map<std::string, std::string> ini_values;
   std::map<std::string, bool> compressed;
   bool redirection_switch = true;
@@ -131,6 +139,8 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> transfers;
 
  private:
+  // Where the profile functions look for the INI file.
+  std::string IniPath(const std::string& file) const;
   // A copy or move as the system makes it: 0 or the error code.
   uint32_t CopyBytes(const std::string& source, const std::string& target);
   uint32_t MoveBytes(const std::string& source, const std::string& target);

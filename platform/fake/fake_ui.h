@@ -28,6 +28,12 @@ class FakeUi : public Ui {
   }
   std::vector<TopLevelWindow> TopLevelWindows() override { return windows; }
   void PostCloseRequest(WindowHandle window) override { close_requests.push_back(window); }
+  bool BroadcastSettingChange(const std::string& setting, uint32_t timeout_ms) override {
+    std::lock_guard lock(mutex_);
+    setting_changes.push_back(setting);
+    broadcast_timeout_ms = timeout_ms;
+    return true;
+  }
   bool IsKeyDown(int virtual_key) override { return keys_down.contains(virtual_key); }
   bool LockWindowUpdate(WindowHandle window) override {
     locked_windows.push_back(window);
@@ -133,6 +139,9 @@ class FakeUi : public Ui {
   // Top-level windows in z-order, and the windows asked to close.
   std::vector<TopLevelWindow> windows;
   std::vector<WindowHandle> close_requests;
+  // The settings broadcast as changed, in order, and the last broadcast's timeout.
+  std::vector<std::string> setting_changes;
+  uint32_t broadcast_timeout_ms = 0;
 
  private:
   std::mutex mutex_;

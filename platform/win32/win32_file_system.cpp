@@ -1,9 +1,14 @@
 #include "platform/win32/win32_file_system.h"
 
 #include <windows.h>
+// The seam's method, not the system's ANSI/wide name switch.
+#undef MoveFileWithProgress
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/growing_buffer.h"
 #include "platform/win32/handle.h"
@@ -405,9 +410,41 @@ std::optional<WIN32_FILE_ATTRIBUTE_DATA> FileData(const std::string& path) {
 
 }  // namespace
 
-FileTransfer Win32FileSystem::CopyFileWithProgress(const std::string& source,
-                                                   const std::string& target,
-                                                   const TransferProgress& progress) {
+bool Win32FileSystem::DeleteIniValue(const std::string& file, const std::string& section,
+                                     const std::string& key) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str()) != 0;
+}
+
+bool Win32FileSystem::DeleteIniSection(const std::string& file, const std::string& section) {
+  return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str()) != 0;
+}
+
+namespace {
+
+// Runs a profile call that lists names as zero-ended strings ended by one more zero, with a
+// buffer that grows while the call fills it (it then returns the size less 2).
+std::vector<std::string> ProfileNames(const std::function<DWORD(char*, DWORD)>& call) {
+  constexpr size_t kMaxBytes = 64 * 1024 * 1024;
+  std::vector<std::string> names;
+  for (size_t size = 4096; size <= kMaxBytes; size *= 2) {
+    std::string buffer(size, '\0');
+    const DWORD length = call(buffer.data(), static_cast<DWORD>(size));
+    if (length + 2 >= size) continue;
+    for (size_t start = 0; start < length;) {
+      const size_t end = buffer.find('\0', start);
+      if (end == start || end == std::string::npos) break;
+      names.push_back(buffer.substr(start, end - start));
+      start = end + 1;
+    }
+    break;
+  }
+  return names;
+}
+
+}  // namespace
+
+FileTransfer Win32FileSystem::CopyWithProgress(const std::string& source, const std::string& target,
+                                               const TransferProgress& progress) {
   const LoadedKernel kernel;
   const auto copy = kernel.Get<CopyFileExFunction>("CopyFileExA");
   if (copy == nullptr) return {};
@@ -416,9 +453,8 @@ FileTransfer Win32FileSystem::CopyFileWithProgress(const std::string& source,
                              nullptr, COPY_FILE_RESTARTABLE))};
 }
 
-FileTransfer Win32FileSystem::MoveFileWithProgress(const std::string& source,
-                                                   const std::string& target,
-                                                   const TransferProgress& progress) {
+FileTransfer Win32FileSystem::MoveWithProgress(const std::string& source, const std::string& target,
+                                               const TransferProgress& progress) {
   const LoadedKernel kernel;
   const auto move = kernel.Get<MoveFileWithProgressFunction>("MoveFileWithProgressA");
   if (move == nullptr) return {};
@@ -452,6 +488,19 @@ std::optional<uint64_t> Win32FileSystem::FileSize(const std::string& path) {
   const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = FileData(path);
   if (!data || (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
   return (static_cast<uint64_t>(data->nFileSizeHigh) << 32) | data->nFileSizeLow;
+}
+
+std::vector<std::string> Win32FileSystem::IniSectionNames(const std::string& file) {
+  return ProfileNames([&](char* buffer, DWORD size) {
+    return GetPrivateProfileSectionNamesA(buffer, size, file.c_str());
+  });
+}
+
+std::vector<std::string> Win32FileSystem::IniKeyNames(const std::string& file,
+                                                      const std::string& section) {
+  return ProfileNames([&](char* buffer, DWORD size) {
+    return GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, size, file.c_str());
+  });
 }
 
 bool Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {

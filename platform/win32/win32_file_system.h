@@ -45,15 +45,21 @@ class Win32FileSystem : public FileSystem {
   std::string ReadIniValue(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& default_value,
                            size_t buffer_size) override;
-  FileTransfer CopyFileWithProgress(const std::string& source, const std::string& target,
-                                    const TransferProgress& progress) override;
-  FileTransfer MoveFileWithProgress(const std::string& source, const std::string& target,
-                                    const TransferProgress& progress) override;
+  FileTransfer CopyWithProgress(const std::string& source, const std::string& target,
+                                const TransferProgress& progress) override;
+  FileTransfer MoveWithProgress(const std::string& source, const std::string& target,
+                                const TransferProgress& progress) override;
   uint32_t CopyFilePlain(const std::string& source, const std::string& target) override;
   uint32_t MoveFilePlain(const std::string& source, const std::string& target) override;
   uint32_t CreateFolderTreeCode(const std::string& path) override;
   std::optional<uint64_t> LastWriteTime(const std::string& path) override;
   std::optional<uint64_t> FileSize(const std::string& path) override;
+  bool DeleteIniValue(const std::string& file, const std::string& section,
+                      const std::string& key) override;
+  bool DeleteIniSection(const std::string& file, const std::string& section) override;
+  std::vector<std::string> IniSectionNames(const std::string& file) override;
+  std::vector<std::string> IniKeyNames(const std::string& file,
+                                       const std::string& section) override;
 };
 
 }  // namespace platform

@@ -193,4 +193,12 @@ void Win32Ui::PostCloseRequest(WindowHandle window) {
   PostMessageA(handle, WM_CLOSE, 0, 0);
 }
 
+bool Win32Ui::BroadcastSettingChange(const std::string& setting, uint32_t timeout_ms) {
+  // The setting's name is a pointer: only a synchronous send carries it to other processes.
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                             reinterpret_cast<LPARAM>(setting.c_str()), SMTO_ABORTIFHUNG,
+                             timeout_ms, &result) != 0;
+}
+
 }  // namespace platform

@@ -28,6 +28,7 @@ class Win32Ui : public Ui {
   void StopTimer(int id) override;
   std::vector<TopLevelWindow> TopLevelWindows() override;
   void PostCloseRequest(WindowHandle window) override;
+  bool BroadcastSettingChange(const std::string& setting, uint32_t timeout_ms) override;
 
  private:
   static LRESULT CALLBACK ServiceWindowProc(HWND window, UINT message, WPARAM wparam,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
+#include <string>
 #include <thread>
 
 #include "platform/win32/testing/win32_test_support.h"
@@ -115,6 +117,46 @@ TEST(Win32UiTest, ListsTopLevelWindowsAndClosesOne) {
   EXPECT_FALSE(IsWindow(window));
   if (IsWindow(window)) DestroyWindow(window);
   UnregisterClassA("QexListedWindowTest", window_class.hInstance);
+}
+
+LRESULT CALLBACK RecordSettingChange(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SETTINGCHANGE && lparam != 0) {
+    auto* seen = reinterpret_cast<std::string*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (seen != nullptr) *seen = reinterpret_cast<const char*>(lparam);
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST(Win32UiTest, BroadcastsASettingChangeFromAnotherThreadToEveryWindow) {
+  WNDCLASSA window_class = {};
+  window_class.lpfnWndProc = RecordSettingChange;
+  window_class.hInstance = GetModuleHandleA(nullptr);
+  window_class.lpszClassName = "QexSettingChangeTest";
+  ASSERT_NE(RegisterClassA(&window_class), 0);
+  HWND window = CreateWindowA("QexSettingChangeTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                              nullptr, nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  std::string seen;
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&seen));
+  Win32Ui ui;
+  // The window's thread handles messages while a worker broadcasts, as the setup's main thread
+  // does during an install.
+  std::atomic<bool> done = false;
+  bool sent = false;
+  std::thread worker([&] {
+    sent = ui.BroadcastSettingChange("Environment", 1000);
+    done = true;
+  });
+  while (!done) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  worker.join();
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(seen, "Environment");
+  DestroyWindow(window);
+  UnregisterClassA("QexSettingChangeTest", window_class.hInstance);
 }
 
 }  // namespace

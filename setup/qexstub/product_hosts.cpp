@@ -21,39 +21,39 @@
 
 namespace qex {
 
-void ProductScriptHost::ShowProgress(const std::string& text, int position) {
+void ProductDialogHost::ShowProgress(const std::string& text, int position) {
   ProgressDelegate(ctx_, text, position, 100, 0);
   WaitStep(ctx_);
 }
 
-void ProductScriptHost::UpdateProgressDialog(const std::string& text, int position) {
+void ProductDialogHost::UpdateProgressDialog(const std::string& text, int position) {
   qex::UpdateProgressDialog(dialogs_, text, false, position, 100, 0);
 }
 
-void ProductScriptHost::SetProgressPause(bool pause, bool as_error) {
+void ProductDialogHost::SetProgressPause(bool pause, bool as_error) {
   qex::SetProgressPause(ctx_, pause, as_error, false);
 }
 
-void ProductScriptHost::HideTrayIcon() { qex::HideTrayIcon(ctx_); }
+void ProductDialogHost::HideTrayIcon() { qex::HideTrayIcon(ctx_); }
 
-bool ProductScriptHost::RunPlugInStatement(int statement_index) {
+bool ProductPlugInHost::RunPlugInStatement(int statement_index) {
   return qex::RunPlugInStatement(ctx_, workers_, statement_index);
 }
 
-std::string ProductScriptHost::EngineCacheRoot(bool all_users) {
+std::string ProductEngineCacheHost::EngineCacheRoot(bool all_users) {
   return GetEngineCacheRoot(ctx_, all_users);
 }
 
-std::string ProductScriptHost::UninstallCommand(const std::string& title, bool all_users) {
+std::string ProductEngineCacheHost::UninstallCommand(const std::string& title, bool all_users) {
   return ReadUninstallCommand(
       ctx_, all_users ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser, title);
 }
 
-bool ProductScriptHost::NativeChangeLogsExist(const std::string& package_folder) {
+bool ProductEngineCacheHost::NativeChangeLogsExist(const std::string& package_folder) {
   return NativeLogsExist(ctx_, AddBackslash(package_folder) + ctx_.Script.ProductCode, false);
 }
 
-bool ProductScriptHost::TryCacheFolder(const std::string& folder) {
+bool ProductEngineCacheHost::TryCacheFolder(const std::string& folder) {
   // The folders missing now, deepest first, are removed again after the try.
   std::vector<std::string> missing;
   std::string path = RemoveBackslash(folder);
@@ -68,16 +68,16 @@ bool ProductScriptHost::TryCacheFolder(const std::string& folder) {
   return made;
 }
 
-void ProductScriptHost::RunBootstrap() { qex::RunBootstrap(ctx_, *this); }
+void ProductEngineCacheHost::RunBootstrap() { qex::RunBootstrap(ctx_, script_host_); }
 
-std::string ProductScriptHost::LoadLanguage(const std::string& language) {
+std::string ProductLanguageHost::LoadLanguage(const std::string& language) {
   // The dialogs' captions follow the run language.
   dialogs_.Captions.CurrentLanguage = LoadRunLanguage(ctx_, language);
   dialogs_.Captions.Translations = LoadDialogTranslations(ctx_, dialogs_.Captions.CurrentLanguage);
   return dialogs_.Captions.CurrentLanguage;
 }
 
-void ProductScriptHost::DeleteSupportFolder() {
+void ProductEngineCacheHost::DeleteSupportFolder() {
   if (ctx_.SupportFolder.empty() || !DirectoryExistsAnsi(ctx_, ctx_.SupportFolder)) return;
   DeleteFolderContents(ctx_, ctx_.SupportFolder, true);
   ctx_.seams.file_system->RemoveFolder(ctx_.SupportFolder);
@@ -87,8 +87,8 @@ int ProductScriptHost::CompileScript(std::string& message) {
   return qex::CompileScript(ctx_, statements_, message);
 }
 
-std::optional<int> ProductScriptHost::ChooseLanguage(const std::vector<std::string>& languages,
-                                                     int selected) {
+std::optional<int> ProductLanguageHost::ChooseLanguage(const std::vector<std::string>& languages,
+                                                       int selected) {
   const MessageTable& messages = ctx_.Messages;
   return ui_.ChooseLanguage(
       languages, selected,

@@ -21,24 +21,11 @@
 
 namespace qex {
 
-// The statement loop's calls into the parts of the setup program around it. The pin list and the
-// installer's property queue are not part of this program yet.
-class ProductScriptHost : public ScriptHost {
+// The dialog runtime as the run sees it: dialogs, the progress on them and the tray icon.
+class ProductDialogHost : public DialogHost {
  public:
-  // `statements` is the catalogue the script is validated against.
-  ProductScriptHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs,
-                    const StatementCatalogue& statements)
-      : ctx_(ctx),
-        ui_(ui),
-        dialogs_(dialogs),
-        statements_(statements),
-        sequence_(dialogs),
-        workers_(ctx),
-        programs_(ctx, workers_),
-        native_prompts_(ctx),
-        native_(ctx, workers_, native_table_, native_prompts_) {
-    AddNativeActions(native_table_);
-  }
+  ProductDialogHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
+      : ctx_(ctx), ui_(ui), dialogs_(dialogs), sequence_(dialogs) {}
 
   void ProcessMessages() override { ui_.ProcessMessages(); }
   bool DialogShown() override { return sequence_.DialogShown(); }
@@ -50,27 +37,43 @@ class ProductScriptHost : public ScriptHost {
     return sequence_.DisplayDialog(statement_index, mode, custom_result);
   }
   void HideDialog() override { sequence_.HideDialog(); }
-  void HideTrayIcon() override;
   void FreeDialogs() override { dialogs_.FreeDialogs(); }
-  bool RunPlugInStatement(int statement_index) override;
+  void HideTrayIcon() override;
+  void MinimizeToTray() override { dialogs_.MinimizeToTray(); }
+  void RestoreFromTray() override { dialogs_.RestoreFromTray(); }
+
+ private:
+  RunContext& ctx_;
+  StartupUi& ui_;
+  DialogRuntime& dialogs_;
+  DialogSequence sequence_;
+};
+
+// The engine cache and the installed instance; the bootstrap runs with the whole script host.
+class ProductEngineCacheHost : public EngineCacheHost {
+ public:
+  ProductEngineCacheHost(RunContext& ctx, ScriptHost& script_host)
+      : ctx_(ctx), script_host_(script_host) {}
+
   std::string EngineCacheRoot(bool all_users) override;
   std::string UninstallCommand(const std::string& title, bool all_users) override;
   bool TryCacheFolder(const std::string& folder) override;
   void RunBootstrap() override;
-  std::string LoadLanguage(const std::string& language) override;
-  // Parts not built yet answer with nothing; the README's list of what the program does not do
-  // yet names each of these entries (here and below).
-  void EmptyCachedMedia(const std::string&) override {}
-  void DeleteSupportFolder() override;
-  ProgramWorkers& Programs() override { return programs_; }
-  NativeInstall& Native() override { return native_; }
-  void MinimizeToTray() override { dialogs_.MinimizeToTray(); }
-  void RestoreFromTray() override { dialogs_.RestoreFromTray(); }
-
-  int CompileScript(std::string& message) override;
-  void LoadPinList(const std::string&) override {}
   bool NativeChangeLogsExist(const std::string& package_folder) override;
-  void QueueInstallerProperty(const std::string&, const std::string&) override {}
+  void DeleteSupportFolder() override;
+
+ private:
+  RunContext& ctx_;
+  ScriptHost& script_host_;
+};
+
+// The run language: its translations (the dialogs' captions follow it) and the chooser.
+class ProductLanguageHost : public LanguageHost {
+ public:
+  ProductLanguageHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
+      : ctx_(ctx), ui_(ui), dialogs_(dialogs) {}
+
+  std::string LoadLanguage(const std::string& language) override;
   std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
                                     int selected) override;
 
@@ -78,9 +81,61 @@ class ProductScriptHost : public ScriptHost {
   RunContext& ctx_;
   StartupUi& ui_;
   DialogRuntime& dialogs_;
+};
+
+// Plug-in statements, each run on a worker.
+class ProductPlugInHost : public PlugInHost {
+ public:
+  ProductPlugInHost(RunContext& ctx, WorkerRuntime& workers) : ctx_(ctx), workers_(workers) {}
+
+  bool RunPlugInStatement(int statement_index) override;
+
+ private:
+  RunContext& ctx_;
+  WorkerRuntime& workers_;
+};
+
+// The statement loop's calls into the parts of the setup program around it. The pin list and the
+// installer's property queue are not part of this program yet.
+class ProductScriptHost : public ScriptHost {
+ public:
+  // `statements` is the catalogue the script is validated against.
+  ProductScriptHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs,
+                    const StatementCatalogue& statements)
+      : ctx_(ctx),
+        statements_(statements),
+        workers_(ctx),
+        dialog_host_(ctx, ui, dialogs),
+        cache_host_(ctx, *this),
+        language_host_(ctx, ui, dialogs),
+        plug_in_host_(ctx, workers_),
+        programs_(ctx, workers_),
+        native_prompts_(ctx),
+        native_(ctx, workers_, native_table_, native_prompts_) {
+    AddNativeActions(native_table_);
+  }
+
+  DialogHost& Dialogs() override { return dialog_host_; }
+  EngineCacheHost& EngineCache() override { return cache_host_; }
+  LanguageHost& Languages() override { return language_host_; }
+  PlugInHost& PlugIns() override { return plug_in_host_; }
+  ProgramWorkers& Programs() override { return programs_; }
+  NativeInstall& Native() override { return native_; }
+
+  int CompileScript(std::string& message) override;
+  // Parts not built yet answer with nothing; the README's list of what the program does not do
+  // yet names each of these entries.
+  void LoadPinList(const std::string&) override {}
+  void QueueInstallerProperty(const std::string&, const std::string&) override {}
+
+ private:
+  RunContext& ctx_;
   const StatementCatalogue& statements_;
-  DialogSequence sequence_;
   WorkerRuntime workers_;
+  ProductDialogHost dialog_host_;
+  ProductEngineCacheHost cache_host_;
+  ProductLanguageHost language_host_;
+  ProductPlugInHost plug_in_host_;
   ProgramWorkerRunner programs_;
   // The native install engine; it rolls back what this run changed when a cancel stops the run.
   NativeActionTable native_table_;

@@ -42,11 +42,11 @@ TEST(ProductScriptHostTest, TryCacheFolderLeavesNothingBehind) {
   const StatementCatalogue statements = BuiltInStatements();
   ProductScriptHost host(run.ctx, ui, dialogs, statements);
   run.fake.file_system.CreateFolderTree("D:\\Keep");
-  EXPECT_TRUE(host.TryCacheFolder("D:\\Keep\\New\\Cache\\"));
+  EXPECT_TRUE(host.EngineCache().TryCacheFolder("D:\\Keep\\New\\Cache\\"));
   EXPECT_TRUE(run.fake.file_system.folders.contains("D:\\Keep"));
   EXPECT_FALSE(run.fake.file_system.folders.contains("D:\\Keep\\New"));
   run.fake.file_system.failing_paths.insert("E:\\Locked");
-  EXPECT_FALSE(host.TryCacheFolder("E:\\Locked\\"));
+  EXPECT_FALSE(host.EngineCache().TryCacheFolder("E:\\Locked\\"));
 }
 
 TEST(ProductScriptHostTest, ChooserSpeaksTheMessageTableAndPlugInsWithoutLibraryFail) {
@@ -56,10 +56,10 @@ TEST(ProductScriptHostTest, ChooserSpeaksTheMessageTableAndPlugInsWithoutLibrary
   DialogRuntime dialogs(run.ctx, display);
   const StatementCatalogue statements = BuiltInStatements();
   ProductScriptHost host(run.ctx, ui, dialogs, statements);
-  EXPECT_EQ(host.ChooseLanguage({"English", "German"}, 1), 1);
+  EXPECT_EQ(host.Languages().ChooseLanguage({"English", "German"}, 1), 1);
   EXPECT_EQ(ui.caption, "Select Setup Language");
   run.AddStatement("Check Things", {});
-  EXPECT_THROW(host.RunPlugInStatement(0), Exception);
+  EXPECT_THROW(host.PlugIns().RunPlugInStatement(0), Exception);
 }
 
 TEST(ProductScriptHostTest, DialogStatementsShowAndHideAModelessDialog) {
@@ -85,13 +85,13 @@ TEST(ProductScriptHostTest, DialogStatementsShowAndHideAModelessDialog) {
     // Silent, nothing is shown: there is no window to name.
     EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), silent ? "0" : std::to_string(window));
     EXPECT_EQ(GetVariable(run.ctx, "RES"), "NOTMODAL");
-    EXPECT_EQ(host.DialogShown(), !silent);
+    EXPECT_EQ(host.Dialogs().DialogShown(), !silent);
 
     script.current = 1;
     statements.Find("Hide Dialog")->handler(script);
     EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), "0");
     EXPECT_EQ(run.ctx.DialogWindowHandle, 0u);
-    EXPECT_FALSE(host.DialogShown());
+    EXPECT_FALSE(host.Dialogs().DialogShown());
   }
 }
 

@@ -142,7 +142,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
 
   Set(ctx, "NATIVE_OLDLOG", "");
   const std::string registered = GetRegisteredPackageFolder(ctx);
-  if (!registered.empty() && host.NativeChangeLogsExist(registered) &&
+  if (!registered.empty() && host.EngineCache().NativeChangeLogsExist(registered) &&
       !SameTextAscii(ExtractFileName(RemoveBackslash(registered)), script.PackageCode)) {
     Set(ctx, "NATIVE_OLDLOG", AddBackslash(registered) + script.ProductCode);
   }

@@ -188,7 +188,7 @@ TEST_F(BootstrapTest, OlderInstanceInTheRegisteredFolder) {
   }
   fake.file_system.files[old + "\\a.dat"] = Selections("FromA", "A:\\");
   fake.file_system.files[old + "\\b.dat"] = Selections("FromB", "B:\\");
-  host.change_logs = true;
+  host.cache.change_logs = true;
   ctx.Script.CompileConstants = {"LOADOLDDATA", "TRUE"};
   Install("{OTHER}");
   RunBootstrap(ctx, host);

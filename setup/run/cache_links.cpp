@@ -9,7 +9,6 @@
 namespace qex {
 namespace {
 
-
 // Statements that change nothing but the run's variables and the statement that runs next.
 constexpr std::array<std::string_view, 15> kVariableAndFlowStatements = {
     "Set Variable", "Evaluate Expression",
@@ -31,11 +30,12 @@ void CacheLinks::Refresh(ScriptRun& run) {
                 quoted_command ? GetVariable(ctx, "TITLE") : std::string()};
   if (inputs_ != inputs) {
     if (!quoted_command) {
-      cache_ = run.host.EngineCacheRoot(inputs.all_users) + ctx.Script.PackageCode + "\\";
+      cache_ =
+          run.host.EngineCache().EngineCacheRoot(inputs.all_users) + ctx.Script.PackageCode + "\\";
       link_ = cache_ + ExtractFileName(ParamStrSafe(ctx, 0));
     } else {
       // The command is quoted: the text between its first two quotes.
-      link_ = run.host.UninstallCommand(inputs.title, inputs.all_users);
+      link_ = run.host.EngineCache().UninstallCommand(inputs.title, inputs.all_users);
       const size_t open = link_.find('"');
       if (open != std::string::npos) link_.erase(open, 1);
       const size_t close = link_.find('"');

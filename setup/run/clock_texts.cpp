@@ -5,7 +5,6 @@
 namespace qex {
 namespace {
 
-
 bool SameDay(const platform::LocalTime& a, const platform::LocalTime& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day;
 }

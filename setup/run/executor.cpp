@@ -54,7 +54,7 @@ class StatementLoop {
   void Pace() {
     platform::Clock& clock = *ctx_.seams.clock;
     if (clock.TickCount() - run_.last_pump_tick > kPumpInterval) {
-      run_.host.ProcessMessages();
+      run_.host.Dialogs().ProcessMessages();
       run_.last_pump_tick = clock.TickCount();
     }
   }
@@ -70,10 +70,10 @@ class StatementLoop {
   void RelocateCache() {
     const std::string folder = GetVariable(ctx_, "OVERRIDECACHE");
     if (folder.empty() || folder == run_.remembered_override_cache) return;
-    if (run_.host.TryCacheFolder(folder)) {
+    if (run_.host.EngineCache().TryCacheFolder(folder)) {
       const std::string root = AddBackslash(folder);
       UpdateVariable(ctx_, "OVERRIDECACHE", root, kInjectOverrideCommandLine);
-      run_.host.RunBootstrap();
+      run_.host.EngineCache().RunBootstrap();
       run_.remembered_override_cache = root;
     } else {
       UpdateVariable(ctx_, "OVERRIDECACHE", "", "Failed Cache Override");
@@ -84,7 +84,7 @@ class StatementLoop {
   void RefreshLanguage() {
     const std::string language = GetVariable(ctx_, "LANGUAGE");
     if (language.empty() || language == run_.last_loaded_language) return;
-    run_.language = run_.host.LoadLanguage(language);
+    run_.language = run_.host.Languages().LoadLanguage(language);
     run_.last_loaded_language = language;
     SetVariable(ctx_, "LANGUAGE", run_.language, kInitializationSource);
   }
@@ -121,14 +121,14 @@ class StatementLoop {
 
   // While a dialog is shown, changes of PROGRESSTEXT and PROGRESS reach its progress display.
   void RefreshDialogProgress() {
-    if (!run_.host.DialogShown()) return;
+    if (!run_.host.Dialogs().DialogShown()) return;
     const std::string text = GetVariable(ctx_, "PROGRESSTEXT");
     // A position that is no number shows as 0 rather than ending the run.
     const int32_t position = StrToIntDef(GetVariable(ctx_, "PROGRESS"), 0);
     if (text == run_.progress_text && position == run_.progress_position) return;
     run_.progress_text = text;
     run_.progress_position = position;
-    run_.host.ShowProgress(text, position);
+    run_.host.Dialogs().ShowProgress(text, position);
   }
 
   // Plug-in statements first, by name ignoring case; then the built-in statement of exactly
@@ -138,7 +138,7 @@ class StatementLoop {
     const bool plug_in = ctx_.Script.PlugInStatements.IndexOf(name) >= 0;
     cache_links_.StatementRan(name, plug_in);
     if (plug_in) {
-      if (!run_.host.RunPlugInStatement(run_.current)) run_.ended = true;
+      if (!run_.host.PlugIns().RunPlugInStatement(run_.current)) run_.ended = true;
       return;
     }
     const StatementEntry* entry = statements_.Find(name);
@@ -174,7 +174,7 @@ void EndWithRuntimeError(ScriptRun& run, const std::string& message) {
     }
     WriteDebugLog(ctx, line);
   } else {
-    run.host.SetProgressPause(true, true);
+    run.host.Dialogs().SetProgressPause(true, true);
     ctx.seams.message_boxes->Show(0, text, GetWizardTitle(ctx), platform::kMessageBoxIconError);
   }
   if (!ctx.ExitCode) ctx.ExitCode = 11;

@@ -154,7 +154,7 @@ bool ChooseRunLanguage(ScriptRun& run) {
     }
     if (selected < 0) selected = 0;
     if (!ctx.SilentMode) {
-      std::optional<int> answer = run.host.ChooseLanguage(languages, selected);
+      std::optional<int> answer = run.host.Languages().ChooseLanguage(languages, selected);
       if (!answer || *answer < 0 || *answer >= static_cast<int>(languages.size())) {
         WriteDebugLog(ctx, kLanguageCancelledLogLine);
         ctx.ExitCode = kExitUserCancelled;

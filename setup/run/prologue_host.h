@@ -1,14 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace qex {
 
-// What the prologue and the bootstrap ask of the parts of the engine around them: validation,
-// the pin list, the native change logs, the installer's property queue and
-// the language chooser. Part of the script host.
+// What the prologue and the bootstrap ask of the parts of the engine around them besides the
+// dialogs, the engine cache and the languages: validation, the pin list and the installer's
+// property queue. Part of the script host.
 class PrologueHost {
  public:
   virtual ~PrologueHost() = default;
@@ -19,16 +17,8 @@ class PrologueHost {
   // The pin list of shortcuts.
   virtual void LoadPinList(const std::string& file) = 0;
 
-  // The native engine's four change logs exist for the package folder.
-  virtual bool NativeChangeLogsExist(const std::string& package_folder) = 0;
-
   // Queues a property for the installer's next run.
   virtual void QueueInstallerProperty(const std::string& name, const std::string& value) = 0;
-
-  // Offers the languages in the language chooser with `selected` (an index) preselected and
-  // waits for the user; the index chosen, nullopt when the user cancelled.
-  virtual std::optional<int> ChooseLanguage(const std::vector<std::string>& languages,
-                                            int selected) = 0;
 };
 
 }  // namespace qex

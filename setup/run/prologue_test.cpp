@@ -152,7 +152,7 @@ TEST_F(PrologueTest, LanguageChoice) {
        true,
        false,
        "0407",
-       FakeScriptHost::kPreselected,
+       FakeLanguageHost::kPreselected,
        "German",
        {"English", "German", "Polish"}},
       {"the user picks", true, false, "0409", 2, "Polish", {"English", "German", "Polish"}},
@@ -165,19 +165,19 @@ TEST_F(PrologueTest, LanguageChoice) {
     run.ctx.Script.LanguageChooser = c.chooser;
     run.ctx.SilentMode = c.silent;
     run.fake.locale.user_default_language = c.ui_language;
-    run.host.language_answer = c.answer;
+    run.host.languages.language_answer = c.answer;
     run.AddTranslations({"English", "German", "Polish", "Map", "Original"});
     run.fake.file_system.files["C:\\TEMP\\qex1\\shared.translations.German"] = "";
     ASSERT_TRUE(run.RunIt());
     EXPECT_EQ(GetVariable(run.ctx, "LANGUAGE"), c.language);
-    EXPECT_EQ(run.host.offered_languages, c.offered);
+    EXPECT_EQ(run.host.languages.offered_languages, c.offered);
     EXPECT_EQ(run.run.last_loaded_language, "ZILCH");
   }
 }
 
 TEST_F(PrologueTest, CancelledChooserEndsTheRunWithoutSuccess) {
   ctx.Script.LanguageChooser = true;
-  host.language_answer = std::nullopt;
+  host.languages.language_answer = std::nullopt;
   AddTranslations({"English", "German"});
   EXPECT_FALSE(RunIt());
   EXPECT_EQ(ctx.ExitCode, kExitUserCancelled);
@@ -194,7 +194,7 @@ TEST_F(PrologueTest, MaintenanceAndPatchesTakeTheStoredLanguage) {
   fake.file_system.files[std::string("C:\\ProgramData\\") + kPackageCode + "\\setup.lan"] =
       "German\r\n";
   ASSERT_TRUE(RunIt());
-  EXPECT_TRUE(host.offered_languages.empty());
+  EXPECT_TRUE(host.languages.offered_languages.empty());
   EXPECT_EQ(Var("LANGUAGE"), "German");
 }
 
@@ -203,7 +203,7 @@ TEST_F(PrologueTest, NoKeyFileNoLanguage) {
   ctx.Script.LanguageChooser = true;
   ASSERT_TRUE(RunIt());
   EXPECT_EQ(Var("LANGUAGE"), "");
-  EXPECT_TRUE(host.offered_languages.empty());
+  EXPECT_TRUE(host.languages.offered_languages.empty());
 }
 
 TEST_F(PrologueTest, PatchStartsFromTheInstalledProductsFolder) {

@@ -3,8 +3,10 @@
 #include "setup/components/feature_selections.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/script/compile_constants.h"
+#include "setup/system/file_searches.h"
 #include "setup/system/file_utilities.h"
 #include "setup/text/number_text.h"
+#include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
 
@@ -25,6 +27,18 @@ std::string PackageFolderName(const RunContext& ctx) {
   return ctx.Script.CacheMode == 3 ? ctx.InstalledProductFolder : ctx.Script.PackageCode;
 }
 
+// Empties and removes the subfolders of the package's cache folder but "OFFLINE": the media
+// fetched for this run. Errors leave what could not be deleted.
+void EmptyCachedMedia(RunContext& ctx, const std::string& package_folder) {
+  for (const std::string& folder : ListSubfolders(ctx, package_folder, false)) {
+    if (SameTextAscii(ExtractFileName(folder), "OFFLINE")) continue;
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, folder, true);
+    if (!ctx.seams.file_system->RemoveFolder(folder)) {
+      WriteDebugLog(ctx, "The cached media folder " + folder + " cannot be removed");
+    }
+  }
+}
+
 bool ConstantIs(const RunContext& ctx, const char* constant, const char* value) {
   return SameTextAscii(ExpandConstants(ctx.Script.CompileConstants, constant), value);
 }
@@ -35,7 +49,8 @@ bool ConstantIs(const RunContext& ctx, const char* constant, const char* value) 
 void KeepCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
   if (ctx.ProductRemoved) return;
   const std::string folder =
-      host.EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) + PackageFolderName(ctx) + "\\";
+      host.EngineCache().EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) +
+      PackageFolderName(ctx) + "\\";
   const bool compress = TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE"));
   // Also done again once the folder is made, so that a folder made here is hidden too.
   const auto hide_and_compress = [&] {
@@ -56,8 +71,8 @@ void FinishRun(RunContext& ctx, ScriptHost& host) {
   // Releasing the single-instance lock removes its marker file.
   ctx.SingleInstanceLock.reset();
   ctx.OpenReadFile.reset();
-  host.HideTrayIcon();
-  host.FreeDialogs();
+  host.Dialogs().HideTrayIcon();
+  host.Dialogs().FreeDialogs();
 }
 
 bool IsSourceMediaGone(RunContext& ctx) {
@@ -69,15 +84,16 @@ bool IsSourceMediaGone(RunContext& ctx) {
 }
 
 bool UseAllUsersCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
-  const std::string selections =
-      host.EngineCacheRoot(false) + PackageFolderName(ctx) + "\\" + BaseName(msi_path) + ".dat";
+  const std::string selections = host.EngineCache().EngineCacheRoot(false) +
+                                 PackageFolderName(ctx) + "\\" + BaseName(msi_path) + ".dat";
   return !ctx.seams.file_system->Attributes(selections).has_value();
 }
 
 void RunCacheStep(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
   if (ConstantIs(ctx, "#CACHESOURCES#", "FALSE") && ctx.Script.CacheMode == 2) {
-    host.EmptyCachedMedia(host.EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) +
-                          ctx.Script.PackageCode + "\\");
+    EmptyCachedMedia(ctx,
+                     host.EngineCache().EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) +
+                         ctx.Script.PackageCode + "\\");
   }
   KeepCache(ctx, host, msi_path);
 }
@@ -93,7 +109,7 @@ void EndAfterMediumGone(RunContext& ctx, ScriptHost& host, const std::string& ms
   script.PlugInStatements = {};
   WriteDebugLog(ctx, "  </Free>");
   WriteDebugLog(ctx, "  <CachedSupportDir>");
-  host.DeleteSupportFolder();
+  host.EngineCache().DeleteSupportFolder();
   WriteDebugLog(ctx, "  </CachedSupportDir>");
   WriteDebugLog(ctx, "  <RemovableMediaPrematureEject>");
   WriteDebugLog(ctx, "  </RemovableMediaPrematureEject>");

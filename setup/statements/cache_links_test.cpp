@@ -45,7 +45,7 @@ TEST_F(CacheLinksTest, ValuesAreWorkedOutAgainOnlyWhenWhatTheyDependOnChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host.cache_link_queries = 0;
+    host.cache.cache_link_queries = 0;
     ClearVariables(ctx);
     SetVariable(ctx, "EXEDIR", "C:\\media\\", "Test");
     // The run starts for the user alone.
@@ -53,7 +53,7 @@ TEST_F(CacheLinksTest, ValuesAreWorkedOutAgainOnlyWhenWhatTheyDependOnChanges) {
     Load(c.statements, "[plug-ins]\nMy Plug\n");
     std::vector<Round> rounds;
     Run([&](int) {
-      rounds.push_back({host.cache_link_queries, Var("ENGINECACHE")});
+      rounds.push_back({host.cache.cache_link_queries, Var("ENGINECACHE")});
       return true;
     });
     EXPECT_EQ(rounds, c.rounds);
@@ -61,11 +61,11 @@ TEST_F(CacheLinksTest, ValuesAreWorkedOutAgainOnlyWhenWhatTheyDependOnChanges) {
 }
 
 TEST_F(CacheLinksTest, QuotedUninstallCommandFollowsTheTitle) {
-  host.uninstall_command = "\"C:\\Program Files\\Demo\\uninst.exe\" /remove";
+  host.cache.uninstall_command = "\"C:\\Program Files\\Demo\\uninst.exe\" /remove";
   Load({"Set Variable|A|1", "Set Variable|TITLE|Other", "Set Variable|A|2"}, "cache mode = 3\n");
   std::vector<int> queries;
   Run([&](int) {
-    queries.push_back(host.cache_link_queries);
+    queries.push_back(host.cache.cache_link_queries);
     return true;
   });
   EXPECT_EQ(queries, (std::vector<int>{1, 1, 2}));

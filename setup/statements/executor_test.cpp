@@ -175,7 +175,7 @@ TEST_F(ExecutorTest, WizardLoopRunsItsDialogsInTheDirectionOfTheAnswers) {
   };
   for (const Case& c : cases) {
     host.calls.clear();
-    host.dialog_results = c.answers;
+    host.dialogs.dialog_results = c.answers;
     EXPECT_EQ(Trace(script), "e");
     std::vector<std::string> expected;
     for (int index : c.shown) expected.push_back("DisplayDialog " + std::to_string(index));
@@ -220,7 +220,7 @@ TEST_F(ExecutorTest, DispatchServesPlugInsFirstThenExactNames) {
   Load({"my plug|args", "display dialog|x", "Display Dialog|y|||||", "Frobnicate|z",
         "DISPLAY DIALOG|w"},
        "[plug-ins]\nMy Plug\nDisplay dialog\n");
-  host.dialog_results = {6};
+  host.dialogs.dialog_results = {6};
   // The plug-in list names "Display dialog": every spelling of it goes to the plug-in.
   Run();
   EXPECT_EQ(host.calls, (std::vector<std::string>{"RunPlugInStatement 0", "RunPlugInStatement 1",
@@ -276,14 +276,14 @@ TEST_F(RefreshTest, MessagesArePumpedWhenTimeHasPassed) {
   const std::vector<std::string> script = {"Set Variable|T|a", "Set Variable|T|b",
                                            "Set Variable|T|c"};
   Trace(script);
-  EXPECT_EQ(host.pumps, 0);
+  EXPECT_EQ(host.dialogs.pumps, 0);
   fake.clock.tick_step = 200;
   Trace(script);
-  EXPECT_GT(host.pumps, 0);
+  EXPECT_GT(host.dialogs.pumps, 0);
 }
 
 TEST_F(RefreshTest, ShownDialogGetsProgressChanges) {
-  host.dialog_shown = true;
+  host.dialogs.dialog_shown = true;
   EXPECT_EQ(Trace({"Set Variable|PROGRESSTEXT|Copying", "Set Variable|PROGRESS|50",
                    "Set Variable|T|done"}),
             "done");
@@ -297,7 +297,7 @@ TEST_F(RefreshTest, ShownDialogGetsProgressChanges) {
 // A PROGRESS that is no number (here from the command line, which no statement checks) shows
 // as 0 instead of ending the run.
 TEST_F(RefreshTest, ProgressThatIsNoNumberShowsAsZero) {
-  host.dialog_shown = true;
+  host.dialogs.dialog_shown = true;
   Load({"Set Variable|T|done"});
   ctx.CommandLineProperties = {"T", "", "PROGRESS", "x", "PROGRESSTEXT", "Copying"};
   EXPECT_EQ(Run(), RunEnd::kFinished);
@@ -311,7 +311,7 @@ TEST_F(RefreshTest, NewOverrideCacheIsTriedOnce) {
             "D:\\cache\\");
   EXPECT_EQ(host.calls, (std::vector<std::string>{"TryCacheFolder D:\\cache", "RunBootstrap",
                                                   "HideTrayIcon", "FreeDialogs"}));
-  host.cache_folder_ok = false;
+  host.cache.cache_folder_ok = false;
   EXPECT_EQ(Trace({"Set Variable|OVERRIDECACHE|Q:\\", "Set Variable|T|[$OVERRIDECACHE$]"}), "[]");
 }
 
@@ -327,7 +327,7 @@ TEST_F(RefreshTest, UninstallLinkAndEngineCacheFollowTheCacheMode) {
       "C:\\Users\\u\\AppData\\Local\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\setup.exe");
   EXPECT_EQ(Var("ENGINECACHE"),
             "C:\\Users\\u\\AppData\\Local\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\");
-  host.uninstall_command = "\"C:\\Program Files\\Demo\\uninst.exe\" /remove";
+  host.cache.uninstall_command = "\"C:\\Program Files\\Demo\\uninst.exe\" /remove";
   ClearVariables(ctx);
   SetVariable(ctx, "EXEDIR", "C:\\media\\", "Test");
   Load(script, "cache mode = 3\n");

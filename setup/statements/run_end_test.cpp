@@ -133,7 +133,8 @@ TEST_F(RunEndTest, CacheStepKeepsTheSelectionsInTheChosenCache) {
     bool selections_per_user;
     bool removed;
     bool full_save;
-    std::vector<std::string> calls;
+    // The media fetched into the package's cache folder are deleted, but "OFFLINE".
+    bool media_emptied;
     std::string saved_in;  // empty: no file saved
   };
   const std::string all = "C:\\ProgramData\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\";
@@ -141,13 +142,13 @@ TEST_F(RunEndTest, CacheStepKeepsTheSelectionsInTheChosenCache) {
       "C:\\Users\\u\\AppData\\Local\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\";
   const std::string by_title = "C:\\ProgramData\\Ostwick\\Demo\\";
   const Case cases[] = {
-      {0, "FALSE", false, false, true, {}, all},
-      {2, "false", true, false, true, {"EmptyCachedMedia " + user}, user},
-      {2, "TRUE", false, true, true, {}, ""},
-      {3, "FALSE", false, false, true, {}, by_title},
+      {0, "FALSE", false, false, true, false, all},
+      {2, "false", true, false, true, true, user},
+      {2, "TRUE", false, true, true, false, ""},
+      {3, "FALSE", false, false, true, false, by_title},
       // An update save writes only over a file an earlier run left.
-      {0, "FALSE", false, false, false, {}, ""},
-      {0, "FALSE", true, false, false, {}, user},
+      {0, "FALSE", false, false, false, false, ""},
+      {0, "FALSE", true, false, false, false, user},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cache_mode << " " << c.saved_in);
@@ -166,8 +167,14 @@ TEST_F(RunEndTest, CacheStepKeepsTheSelectionsInTheChosenCache) {
       fake.file_system.files[user + "setup.dat"] =
           "Old\r\n$\r\nTRUE\r\n$\r\n$\r\n$\r\n$\r\n$\r\nC:\\Old\\\r\nTRUE\r\nOld\r\n\r\n";
     }
+    for (const char* media : {"Disk1", "OFFLINE"}) {
+      fake.file_system.CreateFolderTree(user + media);
+      fake.file_system.files[user + media + "\\data.cab"] = "cab";
+    }
     RunCacheStep(ctx, host, kMsiPath);
-    EXPECT_EQ(host.calls, c.calls);
+    EXPECT_EQ(fake.file_system.files.contains(user + "Disk1\\data.cab"), !c.media_emptied);
+    EXPECT_EQ(fake.file_system.folders.contains(user + "Disk1"), !c.media_emptied);
+    EXPECT_TRUE(fake.file_system.files.contains(user + "OFFLINE\\data.cab"));
     if (c.saved_in.empty()) {
       for (const auto& [path, text] : fake.file_system.files) {
         EXPECT_FALSE(path.ends_with("setup.dat") && !c.selections_per_user) << path;

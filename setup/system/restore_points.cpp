@@ -17,7 +17,10 @@ platform::RestorePointStatus Request(RunContext& ctx, uint32_t event_type, uint3
     ctx.LastRestoreStatus = kRestoreApiMissing;
     return {};
   }
-  if (!status->succeeded) ctx.LastRestoreStatus = status->status;
+  if (!status->succeeded) {
+    ctx.LastRestoreStatus =
+        status->status != 0 ? int64_t{status->status} : kRestoreRefusedWithoutStatus;
+  }
   return *status;
 }
 

@@ -11,6 +11,9 @@ namespace qex {
 // RunContext::LastRestoreStatus: 0 on success, the system's status on failure, and
 // kRestoreApiMissing where the system has no restore point library.
 inline constexpr int64_t kRestoreApiMissing = 2147483647;
+// Recorded when the system refuses a point without a status in its record: a failure of unknown
+// cause ("UNKNOWN"), never taken for success.
+inline constexpr int64_t kRestoreRefusedWithoutStatus = -1;
 inline constexpr uint32_t kBeginSystemChange = 100;
 inline constexpr uint32_t kEndSystemChange = 101;
 inline constexpr uint32_t kBeginNestedSystemChange = 102;

@@ -49,16 +49,30 @@ TEST_F(RestorePointsTest, BeginAndEndPassTheSystemRecords) {
 }
 
 TEST_F(RestorePointsTest, RefusalKeepsTheSystemStatus) {
-  const std::pair<uint32_t, const char*> cases[] = {
-      {10, "SAFEMODE"},   {13, "SEQUENCE"},   {80, "FILERENAME"}, {112, "DISKFULL"},
-      {1058, "DISABLED"}, {1359, "INTERNAL"}, {1460, "TIMEOUT"},  {5, "UNKNOWN"}};
-  for (const auto& [status, name] : cases) {
-    SCOPED_TRACE(name);
-    restore.answer = {.succeeded = false, .status = status};
+  struct Case {
+    uint32_t status;
+    const char* name;
+    int64_t recorded;
+  };
+  const Case cases[] = {
+      {10, "SAFEMODE", 10},
+      {13, "SEQUENCE", 13},
+      {80, "FILERENAME", 80},
+      {112, "DISKFULL", 112},
+      {1058, "DISABLED", 1058},
+      {1359, "INTERNAL", 1359},
+      {1460, "TIMEOUT", 1460},
+      {5, "UNKNOWN", 5},
+      // A refusal without a status is still a failure, not a point numbered 2147483647.
+      {0, "UNKNOWN", kRestoreRefusedWithoutStatus},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restore.answer = {.succeeded = false, .status = c.status};
     EXPECT_EQ(BeginRestorePoint(ctx, "Demo", 0), kRestoreApiMissing);
-    EXPECT_EQ(GetRestoreStatusName(ctx), name);
+    EXPECT_EQ(GetRestoreStatusName(ctx), c.name);
     EXPECT_FALSE(EndRestorePoint(ctx, 3, false));
-    EXPECT_EQ(ctx.LastRestoreStatus, status);
+    EXPECT_EQ(ctx.LastRestoreStatus, c.recorded);
   }
 }
 

@@ -7,93 +7,30 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "setup/archive/test_support/fixture_files.h"
+#include "tests/e2e/script_results.h"
 #include "tests/e2e/setup_folder.h"
 #include "tests/launch_target/launch_report.h"
 
 namespace qex::e2e {
 namespace {
 
-constexpr char kProduct[] = R"([product]
-code = {33333333-2222-3333-4444-555555555555}
-title = E2E Programs
-package code = {CCCCCCCC-2222-3333-4444-555555555555}
-version = 1.0
-language = English
-
-[statements]
-)";
-
-std::string OwnFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string own(path, length);
-  return own.substr(0, own.find_last_of('\\') + 1);
-}
-
-std::string Statement(const std::string& name, const std::vector<std::string>& params) {
-  std::string text = name + "\n";
-  for (const std::string& param : params) text += "  |" + param + "\n";
-  return text;
-}
-
-// Statements that write each variable into results.xml as <results><NAME>value</NAME>.
-std::string WriteResults(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) {
-    text += Statement("Edit XML File", {"$EXEDIR$results.xml", "", "0", "results\\" + name,
-                                        "$" + name + "$", "", "0", "FALSE", "FALSE", "FALSE"});
-  }
-  return text;
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-std::string Result(const SetupFolder& setup, const std::string& name) {
-  const std::string text = FileText(setup.path() + "results.xml");
-  if (text.find("<" + name + "/>") != std::string::npos) return "";
-  std::smatch match;
-  if (!std::regex_search(text, match, std::regex("<" + name + ">([^<]*)</" + name + ">"))) {
-    return "(missing)";
-  }
-  std::string value = match[1];
-  for (const auto& [entity, character] :
-       std::vector<std::pair<std::string, std::string>>{{"&quot;", "\""}, {"&amp;", "&"}}) {
-    for (size_t at; (at = value.find(entity)) != std::string::npos;) {
-      value.replace(at, entity.size(), character);
-    }
-  }
-  return value;
-}
+constexpr char kProductCode[] = "{33333333-2222-3333-4444-555555555555}";
 
 using launch_target::ReadLaunchReport;
-
-bool LogMentions(const SetupFolder& setup, const std::string& text) {
-  for (const std::string& line : setup.LogLines()) {
-    if (line.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
 
 class ProgramStatementsRunTest : public testing::Test {
  protected:
   ProgramStatementsRunTest() : setup("e2e_programs") {
     target = setup.path() + "launch_target.exe";
-    CopyFileA((OwnFolder() + "launch_target.exe").c_str(), target.c_str(), FALSE);
+    CopyFileA((TestProgramFolder() + "launch_target.exe").c_str(), target.c_str(), FALSE);
   }
 
   unsigned long Run(const std::string& statements) {
-    setup.Pack(kProduct + statements);
+    setup.Pack(ProductSource(kProductCode, "E2E Programs") + statements);
     setup.AddResource("good.res");
     return setup.Run();
   }

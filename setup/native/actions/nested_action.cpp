@@ -20,13 +20,16 @@ bool PerformNestedAction(TNativeThread& thread, const std::string& action,
     std::string description;
     bool nested;
     bool redirected;
+    uint32_t view;
     ~Restore() {
       thread.Mode = std::move(mode);
       thread.Description = std::move(description);
       thread.Nested = nested;
       thread.Redirected = redirected;
+      thread.ctx().RegistryViewFlag = view;
     }
-  } restore{thread, thread.Mode, thread.Description, thread.Nested, thread.Redirected};
+  } restore{thread,        thread.Mode,       thread.Description,
+            thread.Nested, thread.Redirected, thread.ctx().RegistryViewFlag};
   thread.Mode = action;
   thread.Description = description;
   thread.Nested = true;

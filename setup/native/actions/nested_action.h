@@ -7,8 +7,8 @@
 namespace qex {
 
 // Performs another action inside the current one ("Create Folder" for a missing folder, the
-// registry writes of an action): it adds no progress, and the current action's mode and
-// description are back afterwards. False when the nested action stopped.
+// registry writes of an action): it adds no progress, and the current action's mode,
+// description, flags and registry view are back afterwards. False when the nested action stopped.
 bool PerformNestedAction(TNativeThread& thread, const std::string& action,
                          const std::string& description);
 

@@ -78,8 +78,8 @@ uint32_t Transfer(TNativeThread& thread, const std::string& source, const std::s
       return thread.CopyProgress(static_cast<int64_t>(transferred));
     };
     const platform::FileTransfer done = options.move
-                                            ? files.MoveFileWithProgress(source, target, progress)
-                                            : files.CopyFileWithProgress(source, target, progress);
+                                            ? files.MoveWithProgress(source, target, progress)
+                                            : files.CopyWithProgress(source, target, progress);
     if (done.available && done.error == 0) return 0;
     thread.RestoreProgress();
     // ERROR_PROC_NOT_FOUND: the system lacks the function.

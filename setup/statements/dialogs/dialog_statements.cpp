@@ -47,7 +47,7 @@ void StatementDisplayDialog(ScriptRun& run) {
     mode = TextToBool(run.Param(3)) ? DialogDisplayMode::kModal : DialogDisplayMode::kModeless;
   }
   std::string custom_result;
-  const int result = run.host.DisplayDialog(run.current, mode, custom_result);
+  const int result = run.host.Dialogs().DisplayDialog(run.current, mode, custom_result);
   if (mode != DialogDisplayMode::kWizardPage) {
     UpdateVariable(run.ctx, kWindowHandle, std::to_string(run.ctx.DialogWindowHandle), kSource);
   }
@@ -67,7 +67,7 @@ void StatementDisplayDialog(ScriptRun& run) {
 }
 
 void StatementHideDialog(ScriptRun& run) {
-  run.host.HideDialog();
+  run.host.Dialogs().HideDialog();
   UpdateVariable(run.ctx, kWindowHandle, "0", "Hide Dialog");
 }
 

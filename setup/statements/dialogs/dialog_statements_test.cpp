@@ -11,7 +11,7 @@ class DialogStatementsTest : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    host.dialog_window_handle = &ctx.DialogWindowHandle;
+    host.dialogs.dialog_window_handle = &ctx.DialogWindowHandle;
   }
 };
 
@@ -56,15 +56,15 @@ TEST_F(DialogStatementsTest, ResultVariableNamesTheAnswer) {
       {8, "TRUE", "FINISHBUTTON"}, {6, "", "NOTMODAL"},         {6, "FALSE", "NOTMODAL"},
       {5, "TRUE", "(unchanged)"},  {-1, "TRUE", "(unchanged)"},
   };
-  host.custom_answer = "FinishButton";
+  host.dialogs.custom_answer = "FinishButton";
   for (const Case& c : cases) {
-    host.dialog_results = {c.answer};
+    host.dialogs.dialog_results = {c.answer};
     const std::string page = std::string("Display Dialog|page|Res|") + c.modal + "|||";
     EXPECT_EQ(Trace({"Set Variable|Res|(unchanged)", page, "Set Variable|T|$RES$"}), c.stored)
         << c.answer;
   }
   // An undefined result variable is created empty even when the answer has no text.
-  host.dialog_results = {5};
+  host.dialogs.dialog_results = {5};
   Load({"Display Dialog|page|NEW|TRUE|||"});
   Run();
   EXPECT_TRUE(VariableExists(ctx, "NEW"));
@@ -78,23 +78,25 @@ TEST_F(DialogStatementsTest, WindowHandleFollowsTheDisplayMode) {
   ctx.DialogWindowHandle = 77;
   Run();
   EXPECT_EQ(Var("T"), "0 4242 0");
-  EXPECT_EQ(host.display_modes, (std::vector<DialogDisplayMode>{DialogDisplayMode::kModal,
-                                                                DialogDisplayMode::kModeless}));
+  EXPECT_EQ(
+      host.dialogs.display_modes,
+      (std::vector<DialogDisplayMode>{DialogDisplayMode::kModal, DialogDisplayMode::kModeless}));
   EXPECT_TRUE(host.Called("HideDialog"));
   EXPECT_EQ(ctx.DialogWindowHandle, 0u);
 }
 
 TEST_F(DialogStatementsTest, WizardPagesAreModalAndLeaveTheWindowHandle) {
-  host.display_modes.clear();
-  host.dialog_results = {6, 8};
-  host.custom_answer = "Skip";
+  host.dialogs.display_modes.clear();
+  host.dialogs.dialog_results = {6, 8};
+  host.dialogs.custom_answer = "Skip";
   Load({"Set Variable|WINDOWHANDLE|55", "Wizard Loop", "  Display Dialog|one|RES||||",
         "  Display Dialog|two|RES|FALSE|||", "End", "Set Variable|T|$WINDOWHANDLE$ $RES$"});
   ctx.CommandLineProperties = {"T", ""};
   Run();
   EXPECT_EQ(Var("T"), "55 SKIP");
-  EXPECT_EQ(host.display_modes, (std::vector<DialogDisplayMode>{DialogDisplayMode::kWizardPage,
-                                                                DialogDisplayMode::kWizardPage}));
+  EXPECT_EQ(host.dialogs.display_modes,
+            (std::vector<DialogDisplayMode>{DialogDisplayMode::kWizardPage,
+                                            DialogDisplayMode::kWizardPage}));
 }
 
 }  // namespace

@@ -94,11 +94,11 @@ std::optional<std::string> AnswerText(int answer) {
 class PauseWhileShown {
  public:
   PauseWhileShown(ScriptHost& host, bool as_error) : host_(host) {
-    host_.SetProgressPause(true, as_error);
+    host_.Dialogs().SetProgressPause(true, as_error);
   }
   PauseWhileShown(const PauseWhileShown&) = delete;
   PauseWhileShown& operator=(const PauseWhileShown&) = delete;
-  ~PauseWhileShown() { host_.SetProgressPause(false, false); }
+  ~PauseWhileShown() { host_.Dialogs().SetProgressPause(false, false); }
 
  private:
   ScriptHost& host_;
@@ -158,14 +158,14 @@ void StatementMessageBalloon(ScriptRun& run) {
   const uint32_t timeout_ms = seconds * 1000;
 
   ShowTrayIcon(ctx);
-  run.host.SetProgressPause(true, false);
+  run.host.Dialogs().SetProgressPause(true, false);
   // The pause ends with the balloon; a new balloon starts the period again.
   platform::Ui& ui = *ctx.seams.ui;
   ScriptHost& host = run.host;
   ui.StopTimer(kBalloonTimerId);
   ui.StartTimer(kBalloonTimerId, timeout_ms, [&ui, &host] {
     ui.StopTimer(kBalloonTimerId);
-    host.SetProgressPause(false, false);
+    host.Dialogs().SetProgressPause(false, false);
   });
   platform::TrayIcon& tray = *ctx.seams.tray_icon;
   if (ShellHasBalloons(ctx)) {
@@ -184,17 +184,17 @@ void StatementSystemTray(ScriptRun& run) {
       ShowTrayIcon(ctx);
       SetTaskbarOverlayIcon(ctx, true, false);
     }
-    run.host.MinimizeToTray();
+    run.host.Dialogs().MinimizeToTray();
   }
   if (on(2) && !ctx.SilentMode) {
     ShowTrayIcon(ctx);
     SetTaskbarOverlayIcon(ctx, true, false);
   }
-  if (on(3)) run.host.RestoreFromTray();
+  if (on(3)) run.host.Dialogs().RestoreFromTray();
   if (on(4)) {
     HideTrayIcon(ctx);
     SetTaskbarOverlayIcon(ctx, false, false);
-    run.host.RestoreFromTray();
+    run.host.Dialogs().RestoreFromTray();
   }
 }
 

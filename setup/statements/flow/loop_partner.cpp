@@ -31,7 +31,7 @@ std::optional<int> FindLoopPartner(ScriptRun& run, int from, bool forward,
   int steps = 0;
   for (int index = from + step; index >= 0 && index < run.StatementCount(); index += step) {
     if (run.IsCommented(index)) continue;
-    if (++steps % kLoopScanPumpSteps == 0) run.host.ProcessMessages();
+    if (++steps % kLoopScanPumpSteps == 0) run.host.Dialogs().ProcessMessages();
     const std::string& name = run.Name(index);
     if (nested.empty() && name == target) return index;
     if (!nested.empty() && name == nested.back()) {

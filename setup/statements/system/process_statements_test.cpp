@@ -119,11 +119,18 @@ TEST_F(ProcessStatementsTest, SystemRestoreBeginsAndEndsPoints) {
 }
 
 TEST_F(ProcessStatementsTest, SystemRestoreReportsFailuresByName) {
-  const std::pair<bool, const char*> cases[] = {{false, "UNINSTALLED"}, {true, "DISABLED"}};
-  for (const auto& [available, name] : cases) {
+  struct Case {
+    bool available;
+    uint32_t status;
+    const char* name;
+  };
+  // A refusal whose record holds no status is a failure too, never a sequence number.
+  const Case cases[] = {
+      {false, 1058, "UNINSTALLED"}, {true, 1058, "DISABLED"}, {true, 0, "UNKNOWN"}};
+  for (const auto& [available, status, name] : cases) {
     SCOPED_TRACE(name);
     fake.system_restore.available = available;
-    fake.system_restore.answer = {.succeeded = false, .status = 1058};
+    fake.system_restore.answer = {.succeeded = false, .status = status};
     Load({"System Restore|TRUE||seq|Demo|0"});
     Run();
     EXPECT_EQ(Var("SEQ"), name);

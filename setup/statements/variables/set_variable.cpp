@@ -33,7 +33,7 @@ void ApplySpecialName(ScriptRun& run, const std::string& name, const std::string
     if (!parsed) throw EConvertError("'" + position_text + "' is not a valid integer value");
     const int32_t position = *parsed;
     ctx.WorkerActive = true;
-    run.host.UpdateProgressDialog(GetVariable(ctx, "PROGRESSTEXT"), position);
+    run.host.Dialogs().UpdateProgressDialog(GetVariable(ctx, "PROGRESSTEXT"), position);
     ctx.WorkerActive = false;
   }
 }

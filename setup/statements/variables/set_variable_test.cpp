@@ -90,7 +90,7 @@ TEST_F(SetVariableTest, ValueIsTranslatedInTheRunLanguage) {
   ctx.Translations.Translated = {"Hallo $NAME$"};
   EXPECT_EQ(Trace({"Set Variable|LANGUAGE|German", "Set Variable|T|Hello"}), "Hallo $NAME$");
   EXPECT_TRUE(host.Called("LoadLanguage German"));
-  host.language_loads = false;
+  host.languages.language_loads = false;
   EXPECT_EQ(Trace({"Set Variable|LANGUAGE|German", "Set Variable|T|Hello"}), "Hello");
   EXPECT_EQ(Var("LANGUAGE"), "");
 }

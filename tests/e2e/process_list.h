@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace qex::e2e {
+
+// The number of running processes whose executable file name is `exe_name` (without case).
+int CountProcesses(const std::string& exe_name);
+
+// Waits until no process of the name runs; false when one still runs after `timeout_ms`.
+bool WaitUntilNoProcess(const std::string& exe_name, unsigned long timeout_ms);
+
+}  // namespace qex::e2e
