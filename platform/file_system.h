@@ -150,6 +150,8 @@ class FileSystem {
   virtual std::string ReadIniValue(const std::string& file, const std::string& section,
                                    const std::string& key, const std::string& default_value,
                                    size_t buffer_size) = 0;
+  // Renames a folder with its contents to a name in the same volume that does not exist yet.
+  virtual bool MoveFolder(const std::string& from, const std::string& to) = 0;
 
   // Copies a file over the target (restartable), reporting its progress; the system's function
   // is looked up at each call.

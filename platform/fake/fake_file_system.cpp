@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/fake/fake_ini_text.h"
@@ -473,6 +476,41 @@ std::optional<uint64_t> FakeFileSystem::FileSize(const std::string& path) {
   auto it = files.find(path);
   if (it == files.end() || failing_paths.contains(path)) return std::nullopt;
   return it->second.size();
+}
+
+bool FakeFileSystem::MoveFolder(const std::string& from, const std::string& to) {
+  const std::string source = WithoutTrailingSeparators(from);
+  const std::string target = WithoutTrailingSeparators(to);
+  if (!folders.contains(source) || Attributes(target) || failing_paths.contains(source)) {
+    return false;
+  }
+  const auto renamed = [&](const std::string& path) -> std::optional<std::string> {
+    if (path == source) return target;
+    if (path.starts_with(source + "\\")) return target + path.substr(source.size());
+    return std::nullopt;
+  };
+  std::map<std::string, std::string> moved_files;
+  for (auto it = files.begin(); it != files.end();) {
+    if (auto name = renamed(it->first)) {
+      moved_files[*name] = std::move(it->second);
+      if (locked_paths.erase(it->first)) locked_paths.insert(*name);
+      it = files.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  files.merge(moved_files);
+  std::set<std::string> moved_folders;
+  for (auto it = folders.begin(); it != folders.end();) {
+    if (auto name = renamed(*it)) {
+      moved_folders.insert(*name);
+      it = folders.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  folders.merge(moved_folders);
+  return true;
 }
 
 std::string FakeFileSystem::IniPath(const std::string& file) const {

@@ -62,6 +62,7 @@ class FakeFileSystem : public FileSystem {
   std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
   // Reads the file's bytes as they are at each read; a file removed meanwhile fails to read.
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) override;
+  bool MoveFolder(const std::string& from, const std::string& to) override;
   // Reads the INI text held in `files` (not `ini_values`) by the rules of the system's profile
   // functions: lines end at CR LF, LF or CR; sections and keys match without regard to ASCII
   // case, the first section of a name and its first key win (a key without "=" has no value);

@@ -503,4 +503,8 @@ std::vector<std::string> Win32FileSystem::IniKeyNames(const std::string& file,
   });
 }
 
+bool Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+}
+
 }  // namespace platform

@@ -41,6 +41,7 @@ class Win32FileSystem : public FileSystem {
   bool CopyFileReplacing(const std::string& source, const std::string& target) override;
   std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) override;
+  bool MoveFolder(const std::string& from, const std::string& to) override;
   std::string ReadIniValue(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& default_value,
                            size_t buffer_size) override;

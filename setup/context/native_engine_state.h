@@ -52,6 +52,9 @@ struct NativeEngineState {
   std::vector<NativeLogEntry> Loaded;
   std::string LoadedBase;
   bool LogsLoaded = false;
+  // The installed instance's taskbar pin list (UNPIN), one entry a line; this run's list (PIN,
+  // saved as <setup name>.lnk) is RunContext::Shortcuts.Pins.
+  std::vector<std::string> InstalledPinList;
 };
 
 }  // namespace qex

@@ -393,8 +393,14 @@ TEST_F(NativeEngineTest, RollbackOnlyUnderTheNativeEngineWithRollbackOn) {
   }
 }
 
-TEST_F(NativeEngineTest, PinListsAreNotAvailableYet) {
+TEST_F(NativeEngineTest, EmptyPinListsPinNothingAndPinningIsNotAvailableYet) {
   NativeTestRun run(fake, actions.table);
+  const MachineState before = Snapshot(fake);
+  EXPECT_TRUE(run.engine.NativeSpooler("PIN", 0, false));
+  EXPECT_TRUE(run.engine.NativeSpooler("UNPIN", 0, false));
+  EXPECT_TRUE(Snapshot(fake) == before);
+  run.ctx.Shortcuts.Pins = {"C:\\Users\\u\\Start Menu\\Demo.lnk|7|"};
+  run.ctx.Native.InstalledPinList = run.ctx.Shortcuts.Pins;
   for (const char* action : {"PIN", "UNPIN"}) {
     try {
       run.engine.NativeSpooler(action, 0, false);

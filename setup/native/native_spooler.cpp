@@ -65,6 +65,8 @@ std::string NativeEngine::Describe(const std::string& action, int statement_numb
 
 bool NativeEngine::NativeSpooler(const std::string& action, int statement_number, bool spool) {
   if (action == "PIN" || action == "UNPIN") {
+    const auto& pins = action == "PIN" ? ctx_.Shortcuts.Pins : ctx_.Native.InstalledPinList;
+    if (pins.empty()) return true;
     throw Exception("Pinning shortcuts to the taskbar is not available in this build");
   }
   NativeEngineState& state = ctx_.Native;

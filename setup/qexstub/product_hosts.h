@@ -127,7 +127,6 @@ class ProductScriptHost : public ScriptHost {
   int CompileScript(std::string& message) override;
   // Parts not built yet answer with nothing; the README's list of what the program does not do
   // yet names each of these entries.
-  void LoadPinList(const std::string&) override {}
 
  private:
   RunContext& ctx_;

@@ -48,14 +48,10 @@ bool IsInstalled(RunContext& ctx) {
          platform::kInstallStateDefault;
 }
 
-void LoadPinListWhenPresent(RunContext& ctx, ScriptHost& host, const std::string& file) {
-  if (FileExistsAnsi(ctx, file)) host.LoadPinList(file);
-}
-
 // The feature selections, pin list and installer properties an installed product left.
 void LoadInstalledState(RunContext& ctx, ScriptHost& host, const std::string& package_folder) {
   LoadInstalledSelections(ctx, package_folder + ctx.BaseName + ".dat");
-  LoadPinListWhenPresent(ctx, host, package_folder + ctx.BaseName + ".lnk");
+  LoadPinListWhenPresent(ctx, package_folder + ctx.BaseName + ".lnk");
   LoadInstallerPropertiesWhenPresent(ctx, package_folder + ctx.BaseName + ".par");
 }
 
@@ -80,6 +76,12 @@ std::string OldSelectionsBase(RunContext& ctx, const std::string& folder) {
 }
 
 }  // namespace
+
+void LoadPinListWhenPresent(RunContext& ctx, const std::string& file) {
+  if (!FileExistsAnsi(ctx, file)) return;
+  auto lines = ReadTextFileLines(ctx, file);
+  if (lines) ctx.Native.InstalledPinList = std::move(*lines);
+}
 
 void LoadInstallerPropertiesWhenPresent(RunContext& ctx, const std::string& file) {
   if (!FileExistsAnsi(ctx, file)) return;
@@ -150,7 +152,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
     std::string base = OldSelectionsBase(ctx, AddBackslash(registered));
     if (!base.empty()) {
       if (state.LoadOldData) LoadFeatureSelections(ctx, base + ".dat", SelectionsLoad::kDirect);
-      LoadPinListWhenPresent(ctx, host, base + ".lnk");
+      LoadPinListWhenPresent(ctx, base + ".lnk");
     }
   }
   Set(ctx, "RECOMMENDEDUPGRADE", BoolToText(!GetVariable(ctx, "NATIVE_OLDLOG").empty()));

@@ -18,5 +18,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host);
 
 // Replaces the installer property list by the lines of a saved list (<base>.par) when it exists.
 void LoadInstallerPropertiesWhenPresent(RunContext& ctx, const std::string& file);
+// The pin list the installed product left (one entry a line), when its file is there.
+void LoadPinListWhenPresent(RunContext& ctx, const std::string& file);
 
 }  // namespace qex

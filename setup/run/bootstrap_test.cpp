@@ -101,12 +101,12 @@ TEST_F(BootstrapTest, InstalledStateDecidesUpgradeAndMaintenance) {
 TEST_F(BootstrapTest, MaintenanceLoadsWhatTheInstalledProductLeft) {
   Install(kPackageCode);
   const std::string folder = std::string("C:\\ProgramData\\") + kPackageCode + "\\";
-  fake.file_system.files[folder + "setup.lnk"] = "";
+  fake.file_system.files[folder + "setup.lnk"] = "C:\\Menu\\Demo.lnk|7|\r\n";
   fake.file_system.files[folder + "setup.par"] = "AFEATURE\r\nTRUE\r\n";
   fake.file_system.files[folder + "setup.dat"] = Selections("Main", "D:\\Installed\\");
   ctx.Prologue.InstallerProperties = {"STALE", "1"};
   RunBootstrap(ctx, host);
-  EXPECT_EQ(host.prologue_calls, (std::vector<std::string>{"Pins " + folder + "setup.lnk"}));
+  EXPECT_EQ(ctx.Native.InstalledPinList, std::vector<std::string>{"C:\\Menu\\Demo.lnk|7|"});
   EXPECT_EQ(ctx.Prologue.InstallerProperties, (std::vector<std::string>{"AFEATURE", "TRUE"}));
   EXPECT_EQ(ctx.Components.Names, std::vector<std::string>{"Main"});
   EXPECT_EQ(ctx.Components.InstalledSize, 500);
@@ -183,7 +183,8 @@ TEST_F(BootstrapTest, OlderInstanceInTheRegisteredFolder) {
   fake.file_system.CreateFolderTree(old);
   fake.registry.PutString(RootKey::kLocalMachine, std::string(kIdentCacheKey) + kProductCode, "",
                           old);
-  for (const char* file : {"instance.dat", "b.exe", "b.res", "b.msi", "b.par", "b.lnk"}) {
+  fake.file_system.files[old + "\\b.lnk"] = "C:\\Menu\\B.lnk|X|";
+  for (const char* file : {"instance.dat", "b.exe", "b.res", "b.msi", "b.par"}) {
     fake.file_system.files[old + "\\" + file] = "";
   }
   fake.file_system.files[old + "\\a.dat"] = Selections("FromA", "A:\\");
@@ -196,7 +197,7 @@ TEST_F(BootstrapTest, OlderInstanceInTheRegisteredFolder) {
   EXPECT_EQ(Var("RECOMMENDEDUPGRADE"), "TRUE");
   EXPECT_EQ(ctx.Components.Names, (std::vector<std::string>{"QUIB-PREDEF-COMPONENT", "FromB"}));
   EXPECT_EQ(Var("TARGETDIR"), "B:\\");
-  EXPECT_TRUE(Called("Pins " + old + "\\b.lnk"));
+  EXPECT_EQ(ctx.Native.InstalledPinList, std::vector<std::string>{"C:\\Menu\\B.lnk|X|"});
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void StartPatch(RunContext& ctx, ScriptHost& host) {
       GetEngineCacheRoot(ctx, DefaultAllUsers(ctx)) + folder_name + "\\";
   const std::string base = package_folder + ctx.BaseName;
   LoadInstalledSelections(ctx, base + ".dat");
-  if (FileExistsAnsi(ctx, base + ".lnk")) host.LoadPinList(base + ".lnk");
+  LoadPinListWhenPresent(ctx, base + ".lnk");
   LoadInstallerPropertiesWhenPresent(ctx, base + ".par");
 }
 

@@ -13,9 +13,6 @@ class PrologueHost {
 
   // Validates the script (CompileScript); -1 when it may run, else with the reason in `message`.
   virtual int CompileScript(std::string& message) = 0;
-
-  // The pin list of shortcuts.
-  virtual void LoadPinList(const std::string& file) = 0;
 };
 
 }  // namespace qex

@@ -28,7 +28,6 @@ class FakeScriptHost : public ScriptHost {
     message = compile_message;
     return compile_result;
   }
-  void LoadPinList(const std::string& file) override { prologue_calls.push_back("Pins " + file); }
 
   bool Called(const std::string& call) const {
     for (const std::string& made : calls) {

@@ -1,6 +1,7 @@
 #include "setup/statements/install/install_statements.h"
 
 #include "setup/statements/install/install_handlers.h"
+#include "setup/statements/install/apply_changes.h"
 
 namespace qex {
 
@@ -25,7 +26,7 @@ void AddInstallStatements(StatementCatalogue& catalogue) {
   catalogue.Declare("Control Service", kFamily, StatementControlService);
   catalogue.Declare("Set Environment", kFamily, StatementSetEnvironment);
   catalogue.Declare("Create ODBC DSN", kFamily, StatementCreateOdbcDsn);
-  catalogue.DeclarePending("Apply Changes", kFamily, ResultOptional(2));
+  catalogue.Declare("Apply Changes", kFamily, RunApplyChanges, ResultOptional(2));
   catalogue.DeclarePending("Apply Patch", kFamily, ResultOptional(1));
   catalogue.DeclarePending("Transform Instance", kFamily);
   catalogue.DeclarePending("Is MSI Setup Installed", kFamily, ResultRequired(2));

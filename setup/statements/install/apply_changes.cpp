@@ -1,0 +1,133 @@
+#include "setup/statements/install/apply_changes.h"
+
+#include <array>
+#include <string>
+
+#include "setup/native/native_log_files.h"
+#include "setup/native/native_settings.h"
+#include "setup/script/statement_catalogue.h"
+#include "setup/statements/install/engine_cache_copy.h"
+#include "setup/statements/install/setup_sources.h"
+#include "setup/statements/install/uninstall_registration.h"
+#include "setup/system/file_utilities.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/translations/language_names.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr char kSource[] = "Apply Changes Action";
+constexpr char kForeignLogSource[] = "Native Foreign Log Processor";
+constexpr std::array<const char*, 3> kRememberedPolicies = {"NATIVE_ERROR", "NATIVE_OVERWRITE",
+                                                            "NATIVE_OVERWRITE_OLDER"};
+
+bool Flag(ScriptRun& run, int index) {
+  return TextToBool(ExpandVariables(run.ctx, run.Param(index)));
+}
+
+void WriteResult(RunContext& ctx, const std::string& parameter, const std::string& word) {
+  const std::string name = VariableName(parameter);
+  if (name.empty()) return;
+  if (!VariableExists(ctx, name)) DefineVariable(ctx, name, kSource);
+  UpdateVariable(ctx, name, word, kSource);
+}
+
+// Runs the native engine's part: the uninstall or the replay of the queue (rolled back when it
+// fails). Returns the result code; the error text goes to `error`.
+int ApplyNative(ScriptRun& run, bool install, bool remove, std::string& error) {
+  RunContext& ctx = run.ctx;
+  NativeInstall& native = run.host.Native();
+  int result = 1;
+  if (!(remove && IsNativeLogNamed(ctx))) native.NativeSpooler("UNPIN", 0, false);
+  if (remove) {
+    result = native.NativeSpooler("UNINSTALL", 0, false) ? ctx.Native.Result : 0;
+  }
+  if (install && IsDelayUntilApplyChanges(ctx)) {
+    result = native.RunDelayedNativeActions() ? ctx.Native.Result : 0;
+    if (result != 1) native.RollbackNative();
+  }
+  error = ctx.Native.ErrorText;
+  if (error.empty() && result == 0) error = ctx.Messages.Text(Msg::kSetupCancelled);
+  if (result == 1 && ctx.Native.RebootNeeded) result = 2;
+  return result;
+}
+
+// A removal with logs of its own (NATIVE_LOGGING) takes them away once it succeeded: the whole
+// log folder when it is also NATIVE_OLDLOG's, else the four files.
+void RemoveNamedNativeLogs(RunContext& ctx) {
+  const std::string base = GetVariable(ctx, "NATIVE_LOGGING");
+  const std::string folder = ExtractFilePath(base);
+  if (SameTextAscii(folder, ExtractFilePath(GetVariable(ctx, "NATIVE_OLDLOG")))) {
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, folder, true);
+    ctx.seams.file_system->RemoveFolder(RemoveBackslash(folder));
+  } else {
+    DeleteNativeLogFiles(ctx, base);
+  }
+}
+
+}  // namespace
+
+const char* ApplyResultWord(int result_code) {
+  switch (result_code) {
+    case 0:
+      return "CANCEL";
+    case 1:
+      return "COMPLETE";
+    case 2:
+      return "REBOOT";
+    default:
+      return "ERROR";
+  }
+}
+
+void RunApplyChanges(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  if (!IsNativeEngine(ctx)) RaisePendingStatement("Apply Changes");
+  const std::string result_variable = run.Param(2);
+  const bool install = Flag(run, 3);
+  const bool remove = Flag(run, 4);
+
+  if (IsDelayUntilApplyChanges(ctx) && !LocateSetupSources(run, false, install)) {
+    UpdateVariable(ctx, "LASTERROR", ctx.Messages.Text(Msg::kSetupSourcesNotFound), kSource);
+    WriteResult(ctx, result_variable, "CANCEL");
+    return;
+  }
+  if (!run.language.empty()) {
+    run.host.QueueInstallerProperty("ProductLanguage", LanguageNameToLcid(run.language));
+  }
+
+  std::string error;
+  const int result = ApplyNative(run, install, remove, error);
+  if (!error.empty()) UpdateVariable(ctx, "LASTERROR", error, kSource);
+  std::array<std::string, 3> policies;
+  for (size_t i = 0; i < policies.size(); ++i)
+    policies[i] = GetVariable(ctx, kRememberedPolicies[i]);
+  if (!result_variable.empty()) {
+    WriteResult(ctx, result_variable, ApplyResultWord(result));
+    if (result == 2) UpdateVariable(ctx, "REBOOTCOMPUTER", "TRUE", kSource);
+  }
+  const bool succeeded = result == 1 || result == 2;
+
+  if (remove && IsNativeLogNamed(ctx)) {
+    if (succeeded) RemoveNamedNativeLogs(ctx);
+    for (size_t i = 0; i < policies.size(); ++i) {
+      UpdateVariable(ctx, kRememberedPolicies[i], policies[i], kForeignLogSource);
+    }
+    return;
+  }
+  if (!succeeded) return;
+  const std::string cache_folder = PackageCacheFolder(ctx);
+  if (remove) {
+    RemoveEngineCache(run, true);
+    DeleteUninstallRegistration(ctx);
+    ctx.ProductRemoved = true;
+  } else {
+    FillEngineCache(run, true);
+    WriteUninstallRegistration(ctx, cache_folder);
+    ctx.FeatureSave = install;
+  }
+}
+
+}  // namespace qex

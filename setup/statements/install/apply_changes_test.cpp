@@ -1,0 +1,253 @@
+#include "setup/statements/install/apply_changes.h"
+
+#include <gtest/gtest.h>
+
+#include "setup/native/native_log_files.h"
+#include "setup/statements/install/setup_sources.h"
+#include "setup/statements/install/uninstall_registration.h"
+#include "setup/statements/testing/script_test_fixture.h"
+#include "setup/system/registry_data.h"
+#include "setup/text/path_texts.h"
+
+namespace qex {
+namespace {
+
+using platform::RootKey;
+
+constexpr char kProduct[] = "{11111111-2222-3333-4444-555555555555}";
+constexpr char kPackage[] = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+constexpr char kCache[] = "C:\\Cache\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\";
+constexpr char kUninstall[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr char kIdent[] = "SOFTWARE\\Brannic\\Kestrova\\Ident.Cache\\";
+
+class ApplyChangesTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    fake.processes.module_paths[nullptr] = "C:\\media\\setup.exe";
+    for (const char* file : {"setup.exe", "setup.res", "qex.lib"}) {
+      fake.file_system.files[std::string("C:\\media\\") + file] = file;
+    }
+    ctx.BaseName = "setup";
+    ctx.SourceRoot = "C:\\media\\data\\";
+  }
+
+  // Runs Apply Changes with the flags under the native engine, after `before` statements.
+  void Apply(const std::string& flags, const std::vector<std::string>& before = {}) {
+    std::vector<std::string> lines = {"Set Variable|NATIVE_ENGINE|TRUE",
+                                      "Set Variable|OVERRIDECACHE|C:\\Cache\\",
+                                      "Set Variable|ALLUSERS|TRUE", "Set Variable|SILENT|TRUE",
+                                      "Set Variable|TARGETDIR|C:\\Program Files\\Demo"};
+    lines.insert(lines.end(), before.begin(), before.end());
+    lines.push_back("Apply Changes|progress.dlg|RESULT|" + flags);
+    Load(lines);
+    Run();
+  }
+
+  bool HasKey(RootKey root, const std::string& key) { return fake.registry.HasKey(root, key); }
+  std::string Text(RootKey root, const std::string& key, const std::string& name) {
+    const auto value = fake.registry.Get(root, key, name);
+    return value ? WithoutTerminatingNul(value->data) : "<none>";
+  }
+};
+
+TEST_F(ApplyChangesTest, InstallerPathIsNotAvailableYet) {
+  Load({"Set Variable|SILENT|TRUE", "Apply Changes|progress.dlg|RESULT|TRUE|FALSE"});
+  Run();
+  EXPECT_EQ(ctx.ExitCode, 11);
+  EXPECT_TRUE(host.native.calls.empty());
+}
+
+TEST_F(ApplyChangesTest, ResultsOfTheNativeEngine) {
+  struct Case {
+    const char* flags;
+    bool spooler;
+    int native_result;
+    const char* native_error;
+    bool reboot;
+    std::vector<std::string> calls;
+    const char* word;
+    const char* last_error;
+    const char* reboot_computer;
+  };
+  const std::string delayed = "Set Variable|DELAYUNTIL_APPLYCHANGES|TRUE";
+  const Case cases[] = {
+      {"TRUE|FALSE",
+       true,
+       1,
+       "",
+       false,
+       {"NativeSpooler UNPIN 0 now", "RunDelayedNativeActions", "NativeSpooler PIN 0 now"},
+       "COMPLETE",
+       "",
+       "FALSE"},
+      {"TRUE|FALSE",
+       true,
+       1,
+       "",
+       true,
+       {"NativeSpooler UNPIN 0 now", "RunDelayedNativeActions", "NativeSpooler PIN 0 now"},
+       "REBOOT",
+       "",
+       "TRUE"},
+      // A failed replay is rolled back and registers nothing.
+      {"TRUE|FALSE",
+       true,
+       -1,
+       "General setup failure",
+       false,
+       {"NativeSpooler UNPIN 0 now", "RunDelayedNativeActions", "RollbackNative"},
+       "ERROR",
+       "General setup failure",
+       "FALSE"},
+      {"TRUE|FALSE",
+       false,
+       1,
+       "",
+       false,
+       {"NativeSpooler UNPIN 0 now", "RunDelayedNativeActions", "RollbackNative"},
+       "CANCEL",
+       "Setup cancelled",
+       "FALSE"},
+      {"FALSE|TRUE",
+       true,
+       1,
+       "",
+       false,
+       {"NativeSpooler UNPIN 0 now", "NativeSpooler UNINSTALL 0 now"},
+       "COMPLETE",
+       "",
+       "FALSE"},
+      {"FALSE|TRUE",
+       true,
+       0,
+       "",
+       false,
+       {"NativeSpooler UNPIN 0 now", "NativeSpooler UNINSTALL 0 now"},
+       "CANCEL",
+       "Setup cancelled",
+       "FALSE"},
+      // Neither flag: an advertisement, which has nothing of its own to replay.
+      {"FALSE|FALSE",
+       true,
+       0,
+       "",
+       false,
+       {"NativeSpooler UNPIN 0 now", "NativeSpooler PIN 0 now"},
+       "COMPLETE",
+       "",
+       "FALSE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flags) + " " + c.word);
+    host.native.calls.clear();
+    host.native.result = c.spooler;
+    ctx.Native.Result = c.native_result;
+    ctx.Native.ErrorText = c.native_error;
+    ctx.Native.RebootNeeded = c.reboot;
+    Apply(c.flags, {delayed});
+    EXPECT_EQ(ctx.ExitCode, std::nullopt);
+    EXPECT_EQ(host.native.calls, c.calls);
+    EXPECT_EQ(Var("RESULT"), c.word);
+    EXPECT_EQ(Var("LASTERROR"), c.last_error);
+    EXPECT_EQ(Var("REBOOTCOMPUTER"), c.reboot_computer);
+  }
+}
+
+TEST_F(ApplyChangesTest, InstallFillsTheCacheAndRegistersAndRemovalTakesItAway) {
+  ctx.Native.Result = 1;
+  Apply("TRUE|FALSE");
+  EXPECT_EQ(Var("RESULT"), "COMPLETE");
+  for (const char* file : {"setup.exe", "setup.res", "qex.lib", "setup.par", "setup.lnk",
+                           "setup.dat", "instance.dat"}) {
+    EXPECT_TRUE(fake.file_system.files.contains(kCache + std::string(file))) << file;
+  }
+  EXPECT_FALSE(fake.file_system.files.contains(kCache + std::string("setup.lan")));
+  EXPECT_EQ(fake.file_system.files[kCache + std::string("instance.dat")],
+            std::string(kProduct) + "\r\n" + kPackage + "\r\nDemo\r\n");
+  const RootKey root = RootKey::kLocalMachine;
+  const std::string entry = std::string(kUninstall) + "Demo";
+  EXPECT_EQ(Text(root, entry, "UninstallString"),
+            "\"" + std::string(kCache) + "setup.exe\" REMOVE=TRUE MODIFY=FALSE");
+  EXPECT_EQ(Text(root, entry, "DisplayName"), "Demo");
+  EXPECT_EQ(Text(root, entry, "InstallLocation"), "C:\\Program Files\\Demo");
+  EXPECT_EQ(Text(root, std::string(kUninstall) + kProduct, "UninstallString"),
+            std::string(kCache) + "setup.exe");
+  EXPECT_EQ(Text(root, std::string(kIdent) + kProduct, ""), kCache);
+
+  // A removal that keeps its data still unregisters; a later one deletes the cache too. The
+  // uninstall command says MODIFY=FALSE: a maintenance run that modifies keeps the cache.
+  Apply("FALSE|TRUE", {"Set Variable|MODIFY|FALSE", "Set Variable|SAVEDATA|TRUE"});
+  EXPECT_EQ(Var("RESULT"), "COMPLETE");
+  EXPECT_TRUE(fake.file_system.files.contains(kCache + std::string("setup.exe")));
+  for (RootKey root_key : {RootKey::kLocalMachine, RootKey::kCurrentUser}) {
+    EXPECT_FALSE(HasKey(root_key, entry));
+    // The entry by product code goes too, and the engine's keys the install created.
+    EXPECT_FALSE(HasKey(root_key, std::string(kUninstall) + kProduct));
+    EXPECT_FALSE(HasKey(root_key, "SOFTWARE\\Brannic"));
+  }
+  Apply("FALSE|TRUE");
+  EXPECT_TRUE(fake.file_system.files.contains(kCache + std::string("setup.exe")));
+  Apply("FALSE|TRUE", {"Set Variable|MODIFY|FALSE"});
+  EXPECT_TRUE(ctx.ProductRemoved);
+  for (const auto& [path, bytes] : fake.file_system.files) {
+    EXPECT_NE(path.rfind(kCache, 0), 0u) << path;
+  }
+  EXPECT_FALSE(fake.file_system.folders.contains(std::string(kCache)));
+  EXPECT_FALSE(fake.file_system.folders.contains(RemoveBackslash(kCache)));
+}
+
+TEST_F(ApplyChangesTest, AFolderInUseIsMovedAsideAndDeletedAtRestart) {
+  ctx.Native.Result = 1;
+  Apply("TRUE|FALSE");
+  fake.file_system.locked_paths.insert(kCache + std::string("setup.exe"));
+  Apply("FALSE|TRUE", {"Set Variable|MODIFY|FALSE"});
+  EXPECT_TRUE(fake.file_system.folders.contains("C:\\Cache\\~0"));
+  EXPECT_NE(std::find(fake.file_system.deletes_on_restart.begin(),
+                      fake.file_system.deletes_on_restart.end(), "C:\\Cache\\~0\\setup.exe"),
+            fake.file_system.deletes_on_restart.end());
+}
+
+TEST_F(ApplyChangesTest, RemovalWithNamedLogsDeletesThemAndRestoresThePolicies) {
+  const std::string base = "C:\\Logs\\demo";
+  fake.file_system.folders.insert("C:\\Logs");
+  ASSERT_TRUE(NativeLogsExist(ctx, base, true));
+  ctx.Native.Result = 1;
+  Apply("FALSE|TRUE", {"Set Variable|NATIVE_LOGGING|" + base, "Set Variable|NATIVE_ERROR|IGNORE"});
+  EXPECT_EQ(host.native.calls, std::vector<std::string>{"NativeSpooler UNINSTALL 0 now"});
+  EXPECT_FALSE(NativeLogsExist(ctx, base, false));
+  EXPECT_EQ(Var("NATIVE_ERROR"), "IGNORE");
+  EXPECT_FALSE(ctx.ProductRemoved);
+}
+
+TEST_F(ApplyChangesTest, MissingSourcesOfAMaintenanceRunCancel) {
+  Apply("TRUE|FALSE",
+        {"Set Variable|DELAYUNTIL_APPLYCHANGES|TRUE", "Set Variable|MAINTENANCE|TRUE"});
+  EXPECT_EQ(Var("RESULT"), "CANCEL");
+  EXPECT_EQ(Var("LASTERROR"),
+            "Original setup sources required to complete operation, sources not found");
+  EXPECT_TRUE(host.native.calls.empty());
+  // Present sources let the replay go on.
+  fake.file_system.folders.insert("C:\\media\\data");
+  fake.file_system.files[ctx.SourceRoot + "setup.msi"] = "";
+  ctx.Native.Result = 1;
+  Apply("TRUE|FALSE",
+        {"Set Variable|DELAYUNTIL_APPLYCHANGES|TRUE", "Set Variable|MAINTENANCE|TRUE"});
+  EXPECT_EQ(Var("RESULT"), "COMPLETE");
+}
+
+TEST(ApplyChangesTextsTest, InstalledFolderAndVersion) {
+  EXPECT_EQ(InstalledFolderOf("\"C:\\Cache\\{X}\\setup.exe\" REMOVE=TRUE"), "C:\\Cache\\{X}\\");
+  EXPECT_EQ(InstalledFolderOf("C:\\Old Setup\\setup.exe /x"), "C:\\Old Setup\\");
+  EXPECT_EQ(InstalledFolderOf(""), "");
+  uint32_t major = 0;
+  uint32_t minor = 0;
+  VersionMajorMinor("2.15.3", major, minor);
+  EXPECT_EQ(major, 2u);
+  EXPECT_EQ(minor, 15u);
+  VersionMajorMinor("7", major, minor);
+  EXPECT_EQ(minor, 0u);
+}
+
+}  // namespace
+}  // namespace qex

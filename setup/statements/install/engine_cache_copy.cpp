@@ -1,0 +1,127 @@
+#include "setup/statements/install/engine_cache_copy.h"
+
+#include <vector>
+
+#include "setup/components/feature_selections.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/native/native_log_writer.h"
+#include "setup/native/native_settings.h"
+#include "setup/run/engine_cache.h"
+#include "setup/system/file_checks.h"
+#include "setup/system/file_utilities.h"
+#include "setup/system/module_paths.h"
+#include "setup/text/path_texts.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr char kArchiveLibrary[] = "qex.lib";
+
+std::string SetupFileName(RunContext& ctx) {
+  std::string path;
+  GetModuleFileNameSafe(ctx, nullptr, path, 260);
+  return ExtractFileName(path);
+}
+
+std::string PackageBaseName(RunContext& ctx) {
+  return ExtractFileNameNoExt(ctx.Prologue.InstallerPackagePath);
+}
+
+void CopyIntoCache(RunContext& ctx, const std::string& file, const std::string& folder) {
+  platform::FileSystem& fs = *ctx.seams.file_system;
+  const std::string source = ctx.ExeFolder + file;
+  if (!FileExistsAnsi(ctx, source)) return;
+  const std::string target = folder + file;
+  if (fs.Attributes(target)) fs.SetAttributes(target, platform::kFileAttributeNormal);
+  if (!fs.CopyFileReplacing(source, target)) {
+    WriteDebugLog(ctx, "Engine cache: " + source + " cannot be copied to " + target);
+  }
+}
+
+void WriteLines(RunContext& ctx, const std::string& file, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  if (!ctx.seams.file_system->WriteFile(file, text)) {
+    WriteDebugLog(ctx, "Engine cache: " + file + " cannot be written");
+  }
+}
+
+// The folder is deleted with its contents; when it is still there (a file in it is in use), it
+// is moved aside as ~<n> in the cache root and removed at the next restart.
+void DeleteCacheFolder(RunContext& ctx, const std::string& folder) {
+  platform::FileSystem& fs = *ctx.seams.file_system;
+  DeleteFolderContents(ctx, folder, true);
+  fs.RemoveFolder(RemoveBackslash(folder));
+  if (!DirectoryExistsAnsi(ctx, folder)) return;
+  const std::string root = ExtractFilePath(RemoveBackslash(folder));
+  std::string aside;
+  for (int n = 0;; ++n) {
+    aside = root + "~" + std::to_string(n);
+    if (!fs.Attributes(aside)) break;
+  }
+  if (!fs.MoveFolder(folder, aside)) {
+    WriteDebugLog(ctx, "Engine cache: " + folder + " cannot be deleted or moved aside");
+    return;
+  }
+  for (const std::string& file : {SetupFileName(ctx), std::string(kArchiveLibrary)}) {
+    ScheduleDeleteOnReboot(ctx, aside + "\\" + file);
+  }
+  ScheduleDeleteOnReboot(ctx, aside);
+}
+
+}  // namespace
+
+std::string PackageCacheFolder(RunContext& ctx) {
+  return GetEngineCacheRoot(ctx, TextToBool(GetVariable(ctx, "ALLUSERS"))) +
+         ctx.Script.PackageCode + "\\";
+}
+
+void FillEngineCache(ScriptRun& run, bool native) {
+  RunContext& ctx = run.ctx;
+  const std::string folder = PackageCacheFolder(ctx);
+  const bool compress = TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE"));
+  if (!ForceDirectoriesAnsi(ctx, folder)) {
+    WriteDebugLog(ctx, "Engine cache: " + folder + " cannot be created");
+  }
+  SetNtfsCompression(ctx, folder, compress);
+  if (ctx.Script.CacheMode == 2) WriteLines(ctx, folder + ctx.Script.ProductCode, {});
+  const std::string package = ExtractFileName(ctx.Prologue.InstallerPackagePath);
+  for (const std::string& file : {SetupFileName(ctx), package, ctx.BaseName + ".res",
+                                  std::string(kArchiveLibrary), std::string("setup.bmp")}) {
+    if (!file.empty()) CopyIntoCache(ctx, file, folder);
+  }
+  const std::string base = folder + PackageBaseName(ctx);
+  SaveFeatureSelections(ctx, base + ".dat", SelectionsSave::kFull, GetShortPath(ctx, folder));
+  WriteLines(ctx, base + ".par", ctx.Prologue.InstallerProperties);
+  WriteLines(ctx, base + ".lnk", ctx.Shortcuts.Pins);
+  if (native) run.host.Native().NativeSpooler("PIN", 0, false);
+  if (!run.language.empty()) {
+    WriteLines(ctx, base + ".lan", {run.language});
+  } else {
+    ctx.seams.file_system->RemoveFile(base + ".lan");
+  }
+}
+
+void RemoveEngineCache(ScriptRun& run, bool native) {
+  RunContext& ctx = run.ctx;
+  if (TextToBool(GetVariable(ctx, "SAVEDATA")) ||
+      (native && TextToBool(GetVariable(ctx, "MODIFY")))) {
+    return;
+  }
+  const std::string folder = PackageCacheFolder(ctx);
+  const bool loaded = IsNativeInstanceInstalled(ctx);
+  if (loaded) LoadNativeLogs(ctx);
+  if (ctx.Script.CacheMode == 2) ctx.seams.file_system->RemoveFile(folder + ctx.Script.ProductCode);
+  DeleteCacheFolder(ctx, folder);
+  if (!loaded) return;
+  if (native && GetVariable(ctx, "NATIVE_LOGGING").empty()) {
+    // The logs lay in the cache folder: with the installation gone they go with it.
+    ctx.Native.Loaded.clear();
+    ctx.Native.LogsLoaded = false;
+  } else {
+    SaveNativeLogs(ctx);
+  }
+}
+
+}  // namespace qex
