@@ -7,8 +7,6 @@ class StartupSystem {
  public:
   virtual ~StartupSystem() = default;
 
-  // The process runs with administrator rights.
-  virtual bool HasAdminRights() = 0;
   // Visual themes are on for the program.
   virtual bool ThemesActive() = 0;
 };

@@ -6,10 +6,8 @@ namespace platform {
 
 class FakeStartupSystem : public StartupSystem {
  public:
-  bool HasAdminRights() override { return admin; }
   bool ThemesActive() override { return themes; }
 
-  bool admin = true;
   bool themes = true;
 };
 

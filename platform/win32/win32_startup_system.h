@@ -7,7 +7,6 @@ namespace platform {
 
 class Win32StartupSystem : public StartupSystem {
  public:
-  bool HasAdminRights() override;
   bool ThemesActive() override;
 
  private:

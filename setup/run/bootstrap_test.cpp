@@ -4,6 +4,8 @@
 
 #include "setup/run/engine_cache.h"
 #include "setup/run/testing/setup_run_fixture.h"
+#include "setup/system/system_information.h"
+#include "setup/system/system_information.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -60,7 +62,7 @@ TEST_F(BootstrapTest, ANewInstallTakesSelectionsLeftInThePackageFolder) {
 }
 
 TEST_F(BootstrapTest, WithoutAdministratorRightsTheUserFoldersAreUsed) {
-  fake.startup_system.admin = false;
+  fake.system_info.builtin_groups.erase(kAdministratorsRid);
   RunBootstrap(ctx, host);
   EXPECT_EQ(Var("TARGETDIR"), "C:\\Users\\ann\\Demo\\");
   EXPECT_EQ(Var("ENGINECACHE"),

@@ -5,6 +5,7 @@
 #include "setup/system/file_checks.h"
 #include "setup/system/registry_data.h"
 #include "setup/system/shell_folder_paths.h"
+#include "setup/system/system_information.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -84,11 +85,11 @@ std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root,
 }
 
 bool DefaultAllUsers(RunContext& ctx) {
-  return ctx.seams.system_info->IsWindowsNT() && ctx.seams.startup_system->HasAdminRights();
+  return ctx.seams.system_info->IsWindowsNT() && HasAdminRights(ctx);
 }
 
 std::string DefaultTargetRoot(RunContext& ctx) {
-  if (!ctx.seams.system_info->IsWindowsNT() || ctx.seams.startup_system->HasAdminRights()) {
+  if (!ctx.seams.system_info->IsWindowsNT() || HasAdminRights(ctx)) {
     return GetSpecialFolderPath(ctx, kCsidlProgramFiles);
   }
   std::string documents = RemoveBackslash(ShellFolder(ctx, kCsidlPersonal));

@@ -1,7 +1,7 @@
 #include "setup/statements/install/install_statements.h"
 
-#include "setup/statements/install/install_handlers.h"
 #include "setup/statements/install/apply_changes.h"
+#include "setup/statements/install/install_handlers.h"
 
 namespace qex {
 
