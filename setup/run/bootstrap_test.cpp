@@ -5,7 +5,6 @@
 #include "setup/run/engine_cache.h"
 #include "setup/run/testing/setup_run_fixture.h"
 #include "setup/system/system_information.h"
-#include "setup/system/system_information.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -62,7 +61,7 @@ TEST_F(BootstrapTest, ANewInstallTakesSelectionsLeftInThePackageFolder) {
 }
 
 TEST_F(BootstrapTest, WithoutAdministratorRightsTheUserFoldersAreUsed) {
-  fake.system_info.builtin_groups.erase(kAdministratorsRid);
+  fake.system_info.builtin_groups.erase(sys_info::kAdministratorsRid);
   RunBootstrap(ctx, host);
   EXPECT_EQ(Var("TARGETDIR"), "C:\\Users\\ann\\Demo\\");
   EXPECT_EQ(Var("ENGINECACHE"),

@@ -85,11 +85,11 @@ std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root,
 }
 
 bool DefaultAllUsers(RunContext& ctx) {
-  return ctx.seams.system_info->IsWindowsNT() && HasAdminRights(ctx);
+  return ctx.seams.system_info->IsWindowsNT() && sys_info::HasAdminRights(ctx);
 }
 
 std::string DefaultTargetRoot(RunContext& ctx) {
-  if (!ctx.seams.system_info->IsWindowsNT() || HasAdminRights(ctx)) {
+  if (!ctx.seams.system_info->IsWindowsNT() || sys_info::HasAdminRights(ctx)) {
     return GetSpecialFolderPath(ctx, kCsidlProgramFiles);
   }
   std::string documents = RemoveBackslash(ShellFolder(ctx, kCsidlPersonal));

@@ -13,6 +13,7 @@
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/translations/language_names.h"
+#include "setup/variables/installer_properties.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -95,7 +96,7 @@ void RunApplyChanges(ScriptRun& run) {
     return;
   }
   if (!run.language.empty()) {
-    run.host.QueueInstallerProperty("ProductLanguage", LanguageNameToLcid(run.language));
+    QueueInstallerProperty(ctx, "ProductLanguage", LanguageNameToLcid(run.language));
   }
 
   std::string error;
