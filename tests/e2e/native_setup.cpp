@@ -1,0 +1,159 @@
+#include "tests/e2e/native_setup.h"
+
+#include <fstream>
+
+namespace qex::e2e {
+namespace {
+
+std::string TempRoot() {
+  char temp[MAX_PATH];
+  return std::string(temp, GetTempPathA(MAX_PATH, temp));
+}
+
+}  // namespace
+
+std::string NativeSource(const std::string& install_statements, const std::string& native_lists) {
+  std::string source = R"([product]
+code = {E2E0CAFE-2222-3333-4444-555555555555}
+title = E2E Native
+publisher = Ostwick
+version = 2.5
+package code = {E2E0CAFE-2222-3333-4444-777777777777}
+language = English
+
+)";
+  if (!native_lists.empty()) source += "[native]\n" + native_lists + "\n";
+  return source + R"([statements]
+Set Variable
+  |NATIVE_ENGINE
+  |TRUE
+Set Variable
+  |DELAYUNTIL_APPLYCHANGES
+  |TRUE
+Set Variable
+  |ALLUSERS
+  |TRUE
+If
+  |REMOVE
+  |4
+  |TRUE
+  |
+Apply Changes
+  |
+  |RESULT
+  |FALSE
+  |TRUE
+Else
+)" + install_statements +
+         R"(Apply Changes
+  |
+  |RESULT
+  |TRUE
+  |FALSE
+End
+If
+  |RESULT
+  |0
+  |COMPLETE
+  |
+Terminate with Exit Code
+  |0
+End
+Terminate with Exit Code
+  |1
+)";
+}
+
+std::string WithHeader(const std::string& statement, const std::string& header) {
+  const size_t line_end = statement.find('\n') + 1;
+  return statement.substr(0, line_end) + "  header = " + header + "\n" + statement.substr(line_end);
+}
+
+void AddDataFile(const SetupFolder& setup, const std::string& relative_path,
+                 const std::string& bytes) {
+  const std::string path = setup.path() + "data\\" + relative_path;
+  for (size_t slash = path.find('\\', 3); slash != std::string::npos;
+       slash = path.find('\\', slash + 1)) {
+    CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+  }
+  WriteFile(path, bytes);
+}
+
+MachineSnapshot NativeMachine(const std::vector<RegistryRoot>& keys) {
+  std::vector<RegistryRoot> all = {
+      {HKEY_LOCAL_MACHINE, kUninstallKey},       {HKEY_CURRENT_USER, kUninstallKey},
+      {HKEY_LOCAL_MACHINE, "SOFTWARE\\Brannic"}, {HKEY_CURRENT_USER, "Software\\Brannic"},
+      {HKEY_CURRENT_USER, "Software\\Ostwick"},  {HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostwick"}};
+  all.insert(all.end(), keys.begin(), keys.end());
+  // Every start of the setup program makes its maker's folder in the user's local application
+  // data (no installation's change): it stays.
+  char local[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", local, MAX_PATH);
+  const std::string own_folder = std::string(local, length) + "\\Ostwick\\";
+  return TakeSnapshot({"C:\\"}, {"C:\\windows\\", TempRoot(), own_folder}, all);
+}
+
+RegistryValue ReadValue(HKEY root, const std::string& key, const std::string& name) {
+  RegistryValue value;
+  DWORD size = 0;
+  if (RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &value.type, nullptr,
+                   &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  value.bytes.resize(size);
+  if (RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &value.type,
+                   value.bytes.data(), &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  value.bytes.resize(size);
+  return value;
+}
+
+void WriteValue(HKEY root, const std::string& key, const std::string& name,
+                const RegistryValue& value) {
+  RegSetKeyValueA(root, key.c_str(), name.c_str(), value.type, value.bytes.data(),
+                  static_cast<DWORD>(value.bytes.size()));
+}
+
+std::string ReadText(HKEY root, const std::string& key, const std::string& name) {
+  const RegistryValue value = ReadValue(root, key, name);
+  if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) return "<none>";
+  return value.bytes.substr(0, value.bytes.find('\0'));
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+std::string CommonAppData() {
+  char folder[MAX_PATH];
+  DWORD length = GetEnvironmentVariableA("ProgramData", folder, MAX_PATH);
+  return std::string(folder, length) + "\\";
+}
+
+}  // namespace qex::e2e
