@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "setup/native/actions/native_action_table.h"
-#include "setup/native/actions/testing/action_test_machine.h"
+#include "setup/native/actions/testing/native_action_machine.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/text/comma_text.h"
 #include "setup/variables/variables.h"

@@ -7,7 +7,7 @@
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_action_table.h"
 #include "setup/native/actions/native_registry_writes.h"
-#include "setup/native/actions/testing/action_test_machine.h"
+#include "setup/native/actions/testing/native_action_machine.h"
 #include "setup/native/native_thread.h"
 #include "setup/text/comma_text.h"
 #include "setup/variables/variables.h"

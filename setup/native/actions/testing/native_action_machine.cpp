@@ -18,6 +18,12 @@ void SetTestStatement(RunContext& ctx, int number, const std::vector<std::string
   for (const std::string& param : params) lines.Add(param);
 }
 
+int AddActionStatement(RunContext& ctx, const std::vector<std::string>& params) {
+  const int number = ctx.Script.StatementIds.Count() + 1;
+  SetTestStatement(ctx, number, params);
+  return number;
+}
+
 NativeActionMachine::NativeActionMachine() { AddNativeActions(table); }
 
 bool NativeActionMachine::Perform(NativeTestRun& run, const std::string& action,
@@ -47,6 +53,30 @@ void NativeActionMachine::Uninstall() {
   NativeTestRun uninstall(fake, table);
   ASSERT_TRUE(uninstall.engine.NativeSpooler("UNINSTALL", 0, false));
   EXPECT_EQ(uninstall.ctx.Native.Result, 1);
+}
+
+void RunInstallAndUndo(const ActionCase& action_case) {
+  for (const bool rollback : {true, false}) {
+    SCOPED_TRACE(rollback ? "rollback" : "uninstall");
+    NativeActionMachine machine;
+    machine.fake.file_system.folders.insert("C:");
+    if (action_case.prepare) action_case.prepare(machine.fake);
+    const MachineState before = Snapshot(machine.fake);
+    MachineState installed;
+    {
+      NativeTestRun run(machine.fake, machine.table);
+      action_case.install(run);
+      if (action_case.check) action_case.check(machine.fake);
+      installed = Snapshot(machine.fake);
+      if (rollback) {
+        run.engine.RollbackNative();
+        EXPECT_EQ(Snapshot(machine.fake), action_case.undone ? before : installed);
+        continue;
+      }
+    }
+    machine.Uninstall();
+    EXPECT_EQ(Snapshot(machine.fake), action_case.undone ? before : installed);
+  }
 }
 
 }  // namespace qex

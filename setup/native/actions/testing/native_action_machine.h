@@ -14,6 +14,10 @@ namespace qex {
 // first), so that an action's description reads them as the engine does.
 void SetTestStatement(RunContext& ctx, int number, const std::vector<std::string>& params);
 
+// Adds a statement with its parameters (parameter 1 first) to the run's script; its 1-based
+// number, for the spooler.
+int AddActionStatement(RunContext& ctx, const std::vector<std::string>& params);
+
 // A fake machine with the engine's actions, on which tests perform statements and undo them.
 struct NativeActionMachine {
   NativeActionMachine();
@@ -39,5 +43,19 @@ struct NativeActionMachine {
   std::string progress;
   bool reboot_needed = false;
 };
+
+// One case of an action's tests: the machine before, the install, and what it must have done.
+struct ActionCase {
+  std::function<void(platform::FakePlatform&)> prepare;
+  std::function<void(NativeTestRun&)> install;
+  std::function<void(platform::FakePlatform&)> check;
+  // The undo puts everything back (false: the install made changes that are not undone).
+  bool undone = true;
+};
+
+// Runs the case twice on fresh machines: installs, checks, and undoes the install by a rollback
+// of the run, then by an uninstall in a later run; each undo must leave the machine as it was
+// before (or as installed, for a case not undone).
+void RunInstallAndUndo(const ActionCase& action_case);
 
 }  // namespace qex
