@@ -22,22 +22,18 @@ bool RegisterExeServer(RunContext& ctx, const std::string& file, bool register_i
 }
 
 bool RegisterWithSystemServer(RunContext& ctx, const std::string& file, bool register_it,
-                              bool library_is_64_bit) {
-  const std::string folder = library_is_64_bit ? ctx.seams.system_info->SystemFolder()
-                                               : ctx.seams.system_info->SystemWow64Folder();
-  if (folder.empty()) {
-    WriteDebugLog(ctx, "Register Library: no system folder of the bitness of " + file);
-    return false;
-  }
-  const std::string server = folder + "\\regsvr32.exe";
-  const std::string command =
-      "\"" + server + "\" /s " + (register_it ? "" : "/u ") + "\"" + file + "\"";
-  const int32_t exit_code = ctx.seams.program_launcher->RunAsUser(
-      "", "", "", command, "", true, platform::kShowHidden, [] { return true; });
-  if (exit_code != 0) {
-    WriteDebugLog(ctx, "Register Library: " + command + " ended with " + std::to_string(exit_code));
-  }
-  return exit_code == 0;
+                              bool library_is_64_bit, const std::function<bool()>& keep_waiting,
+                              std::string& error_text) {
+  std::string folder =
+      library_is_64_bit ? std::string() : ctx.seams.system_info->SystemWow64Folder();
+  if (folder.empty()) folder = ctx.seams.system_info->SystemFolder();
+  const std::string server = AddBackslash(folder) + "regsvr32.exe";
+  const std::string parameters = "\"" + file + "\"" + (register_it ? " /s" : " /u /s");
+  const int32_t exit_code = ctx.seams.program_launcher->ShellExecuteWait(
+      server, parameters, ExtractFilePath(file), false, true, keep_waiting);
+  if (exit_code == 0) return true;
+  error_text = "regsvr32 " + parameters + " ended with " + std::to_string(exit_code);
+  return false;
 }
 
 bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it) {
@@ -50,7 +46,13 @@ bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it)
         Is64BitExecutable(ctx, ctx.seams.processes->ModuleFileName(nullptr));
     const bool windows_is_64_bit = process_is_64_bit || IsWow64(ctx);
     if (windows_is_64_bit && library_is_64_bit != process_is_64_bit) {
-      return RegisterWithSystemServer(ctx, file, register_it, library_is_64_bit);
+      std::string error_text;
+      if (RegisterWithSystemServer(
+              ctx, file, register_it, library_is_64_bit, [] { return true; }, error_text)) {
+        return true;
+      }
+      WriteDebugLog(ctx, "Register Library: " + error_text);
+      return false;
     }
     return ctx.seams.com_servers->CallServerRegistration(file, register_it);
   } catch (const Exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "setup/context/run_context.h"
@@ -18,10 +19,13 @@ bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it)
 // raises.
 bool RegisterExeServer(RunContext& ctx, const std::string& file, bool register_it);
 
-// Runs the system's regsvr32 of the library's bitness silently on the (quoted) library and waits
-// for it: the 64-bit one in the system folder (file-system redirection must be off for a 32-bit
-// process), the 32-bit one in SysWOW64. True when it ended with 0.
+// Runs the system's regsvr32 of the library's bitness silently ("<file>" /s, or /u /s), hidden,
+// in the library's folder, and waits for it while `keep_waiting` answers true: the 64-bit one in
+// the system folder (file-system redirection must be off for a 32-bit process), the 32-bit one in
+// SysWOW64 (the system folder on a Windows without it). True when it ended with 0; otherwise
+// `error_text` tells how it ended.
 bool RegisterWithSystemServer(RunContext& ctx, const std::string& file, bool register_it,
-                              bool library_is_64_bit);
+                              bool library_is_64_bit, const std::function<bool()>& keep_waiting,
+                              std::string& error_text);
 
 }  // namespace qex

@@ -87,22 +87,23 @@ TEST_F(LibraryRegistrationTest, LibraryOfTheOtherBitnessGoesToTheMatchingRegsvr3
     bool wow64;
     const char* library;
     bool register_it;
-    const char* command;  // empty: registered in this process
+    const char* server;  // empty: registered in this process
+    const char* parameters;
   };
   const Case cases[] = {
       {"32-bit process on 32-bit Windows, 32-bit library", 0x014C, false, "C:\\lib\\x86.dll", true,
-       ""},
+       "", ""},
       {"32-bit process on 32-bit Windows, 64-bit library", 0x014C, false, "C:\\lib\\x64.dll", true,
-       ""},
+       "", ""},
       {"32-bit process on 64-bit Windows, 32-bit library", 0x014C, true, "C:\\lib\\x86.dll", true,
-       ""},
+       "", ""},
       {"32-bit process on 64-bit Windows, 64-bit library", 0x014C, true, "C:\\lib\\x64.dll", true,
-       "\"C:\\WINDOWS\\system32\\regsvr32.exe\" /s \"C:\\lib\\x64.dll\""},
+       "C:\\WINDOWS\\system32\\regsvr32.exe", "\"C:\\lib\\x64.dll\" /s"},
       {"32-bit process on 64-bit Windows, 64-bit library removed", 0x014C, true, "C:\\lib\\x64.dll",
-       false, "\"C:\\WINDOWS\\system32\\regsvr32.exe\" /s /u \"C:\\lib\\x64.dll\""},
-      {"64-bit process, 64-bit library", 0x8664, false, "C:\\lib\\x64.dll", true, ""},
+       false, "C:\\WINDOWS\\system32\\regsvr32.exe", "\"C:\\lib\\x64.dll\" /u /s"},
+      {"64-bit process, 64-bit library", 0x8664, false, "C:\\lib\\x64.dll", true, "", ""},
       {"64-bit process, 32-bit library", 0x8664, false, "C:\\lib\\x86.dll", true,
-       "\"C:\\WINDOWS\\SysWOW64\\regsvr32.exe\" /s \"C:\\lib\\x86.dll\""},
+       "C:\\WINDOWS\\SysWOW64\\regsvr32.exe", "\"C:\\lib\\x86.dll\" /s"},
   };
   fake.processes.module_paths[nullptr] = "C:\\setup\\setup.exe";
   fake.system_info.system_wow64_folder = "C:\\WINDOWS\\SysWOW64";
@@ -114,14 +115,16 @@ TEST_F(LibraryRegistrationTest, LibraryOfTheOtherBitnessGoesToTheMatchingRegsvr3
     fake.com_servers.server_calls.clear();
     EXPECT_TRUE(RegisterLibrary(ctx, c.library, c.register_it));
     const auto launches = fake.program_launcher.Launches();
-    if (std::string(c.command).empty()) {
+    if (std::string(c.server).empty()) {
       EXPECT_EQ(launches.size(), launches_before);
       EXPECT_EQ(fake.com_servers.server_calls.size(), 1u);
     } else {
       ASSERT_EQ(launches.size(), launches_before + 1);
-      EXPECT_EQ(launches.back().file, c.command);
+      EXPECT_EQ(launches.back().file, c.server);
+      EXPECT_EQ(launches.back().parameters, c.parameters);
+      EXPECT_EQ(launches.back().folder, "C:\\lib\\");
       EXPECT_TRUE(launches.back().wait);
-      EXPECT_EQ(launches.back().show_code, platform::kShowHidden);
+      EXPECT_FALSE(launches.back().show);
       EXPECT_TRUE(fake.com_servers.server_calls.empty());
     }
   }

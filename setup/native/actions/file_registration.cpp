@@ -1,6 +1,5 @@
 #include "setup/native/actions/file_registration.h"
 
-#include "platform/program_launcher.h"
 #include "setup/native/locked_files.h"
 #include "setup/system/executable_files.h"
 #include "setup/system/library_registration.h"
@@ -46,22 +45,16 @@ bool Register(TNativeThread& thread, const std::string& file, bool register_it,
       return false;
     }
   }
-  const std::string parameters = "\"" + file + "\"" + (register_it ? " /s" : " /u /s");
-  int32_t exit_code = platform::kLaunchFailed;
-  {
-    // The action (or the undo of the entry) has redirection off already, except where its
-    // package platform ("Win32") left it on: only then is it switched here, for a 64-bit file.
-    const bool switch_here = ctx.PackagePlatform == "Win32";
-    const PlatformOfFile platform(thread, file);
-    if (switch_here) DisableWow64Redirection(ctx, true);
-    exit_code = ctx.seams.program_launcher->ShellExecuteWait(
-        SystemRegsvr32(ctx), parameters, ExtractFilePath(file), false, true,
-        [&thread] { return !thread.control().Terminated(); });
-    if (switch_here) RevertWow64Redirection(ctx, true);
-  }
-  if (exit_code == 0) return true;
-  error_text = "regsvr32 " + parameters + " ended with " + std::to_string(exit_code);
-  return false;
+  // The action (or the undo of the entry) has redirection off already, except where its package
+  // platform ("Win32") left it on: only then is it switched here.
+  const bool switch_here = ctx.PackagePlatform == "Win32";
+  const PlatformOfFile platform(thread, file);
+  if (switch_here) DisableWow64Redirection(ctx, true);
+  const bool registered = RegisterWithSystemServer(
+      ctx, file, register_it, Is64BitExecutable(ctx, file),
+      [&thread] { return !thread.control().Terminated(); }, error_text);
+  if (switch_here) RevertWow64Redirection(ctx, true);
+  return registered;
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ namespace qex {
 // Self-registration of installed files (COM servers) on the native worker.
 
 // Registers or unregisters `file` with the retry pattern: a program (".EXE", any case) is
-// started with "/regserver" or "/unregserver"; a library through the system's regsvr32
-// ("<file>" /s, or /u /s), hidden, in the file's folder, waited for, with the package platform
-// of the library's bitness and file-system redirection off.
+// started with "/regserver" or "/unregserver"; a library through the system's regsvr32 of its
+// bitness (RegisterWithSystemServer), with the package platform of the library's bitness and
+// file-system redirection off.
 StepEnd RegisterNativeFile(TNativeThread& thread, const std::string& file, bool register_it);
 
 // Registers at the next logon a file that replaces `target` only at restart; `written` is the
