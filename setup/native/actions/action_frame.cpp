@@ -34,6 +34,16 @@ StepEnd LogUndoStep(TNativeThread& thread, const std::string& subject,
   });
 }
 
+bool EndLoggedStep(TNativeThread& thread, StepEnd end, bool logged, const std::string& done_line) {
+  if (end == StepEnd::kStop) return false;
+  if (end == StepEnd::kSkipped) {
+    if (logged) thread.DropLastLogEntry();
+    return true;
+  }
+  WriteDebugLog(thread.ctx(), done_line);
+  return true;
+}
+
 FileActionScope::FileActionScope(TNativeThread& thread)
     : thread_(thread), redirected_(thread.Redirected), view_flag_(thread.ctx().RegistryViewFlag) {
   if (!redirected_) DisableWow64Redirection(thread_.ctx(), true);

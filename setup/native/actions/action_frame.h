@@ -27,6 +27,11 @@ std::function<bool(TNativeThread&)> FramedAction(
 StepEnd LogUndoStep(TNativeThread& thread, const std::string& subject,
                     const std::function<bool()>& log);
 
+// Ends a step of the retry pattern whose undo entry was recorded before it (when `logged`): a
+// stop ends the action (false); a skipped step takes that entry back, since its change was not
+// made; a step done writes `done_line` to the debug log. True when the action goes on.
+bool EndLoggedStep(TNativeThread& thread, StepEnd end, bool logged, const std::string& done_line);
+
 // For the duration of a branch that touches files, starts programs or the registry: file-system
 // redirection off (forced, which also makes copy progress count) and the package's registry
 // view; both as they were afterwards. A nested action inside such a branch changes neither.

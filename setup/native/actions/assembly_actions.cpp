@@ -36,13 +36,7 @@ bool InstallIntoCache(TNativeThread& thread, TAssemblyCacheInfo& cache,
         "The assembly " + file.Source + " cannot be installed in the global assembly cache";
     return false;
   });
-  if (end == StepEnd::kStop) return false;
-  if (end == StepEnd::kSkipped) {
-    thread.DropLastLogEntry();
-    return true;
-  }
-  WriteDebugLog(ctx, "        < GAC: " + name + " >");
-  return true;
+  return EndLoggedStep(thread, end, true, "        < GAC: " + name + " >");
 }
 
 bool InstallAssembly(TNativeThread& thread, const ActionFields& fields) {

@@ -30,13 +30,7 @@ bool CreateFolder(TNativeThread& thread, const ActionFields& fields) {
     // A folder that is there counts as made.
     return code == 0 || files.Attributes(RemoveBackslash(folder)).has_value();
   });
-  if (end == StepEnd::kStop) return false;
-  if (end == StepEnd::kSkipped) {
-    thread.DropLastLogEntry();
-    return true;
-  }
-  WriteDebugLog(ctx, "        < " + folder + " >");
-  return true;
+  return EndLoggedStep(thread, end, true, "        < " + folder + " >");
 }
 
 bool DeleteFiles(TNativeThread& thread, const ActionFields& fields) {

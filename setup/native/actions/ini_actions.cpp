@@ -146,13 +146,7 @@ bool EditIniFile(TNativeThread& thread, const ActionFields& fields) {
     if (end != StepEnd::kDone) return end != StepEnd::kStop;
   }
   const StepEnd end = WriteOrDeleteKey(thread, file, section, key, value, subject);
-  if (end == StepEnd::kStop) return false;
-  if (end == StepEnd::kSkipped) {
-    if (logged) thread.DropLastLogEntry();
-    return true;
-  }
-  WriteDebugLog(ctx, "        < " + subject + " >");
-  return true;
+  return EndLoggedStep(thread, end, logged, "        < " + subject + " >");
 }
 
 // Removes the section and the file the install made when nothing is left in them; false when

@@ -70,13 +70,7 @@ bool SelfRegister(TNativeThread& thread, const InstallFilesFields& fields, const
     if (!LogBefore(thread, "Register File", target, stop)) return !stop;
   }
   const StepEnd end = RegisterNativeFile(thread, target, true);
-  if (end == StepEnd::kStop) return false;
-  if (end == StepEnd::kSkipped) {
-    if (logged) thread.DropLastLogEntry();
-    return true;
-  }
-  WriteDebugLog(thread.ctx(), "          < regsvr32 " + target + " >");
-  return true;
+  return EndLoggedStep(thread, end, logged, "          < regsvr32 " + target + " >");
 }
 
 // Counts the file in SharedDlls; false when the run must stop.

@@ -151,13 +151,8 @@ bool WriteRegistry(TNativeThread& thread, const ActionFields& fields) {
   const StepEnd end = RetryCodedStep(thread, subject, [&](uint32_t& code) {
     return RegWriteValue(ctx, root, key, name, code, value->bytes, value->type);
   });
-  if (end == StepEnd::kStop) return false;
-  if (end == StepEnd::kSkipped) {
-    if (!permanent) thread.DropLastLogEntry();
-    return true;
-  }
-  WriteDebugLog(ctx, "        < " + root_path + RemoveBackslash(name) + data + " >");
-  return true;
+  return EndLoggedStep(thread, end, !permanent,
+                       "        < " + root_path + RemoveBackslash(name) + data + " >");
 }
 
 std::string FileTypeDescription(RunContext& ctx, int number) {

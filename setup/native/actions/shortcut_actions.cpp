@@ -69,13 +69,7 @@ bool CreateShortcut(TNativeThread& thread, const ActionFields& fields) {
                  "\r\n\r\n" + link.link_file;
     return false;
   });
-  if (end == StepEnd::kStop) return false;
-  if (end == StepEnd::kSkipped) {
-    thread.DropLastLogEntry();
-    return true;
-  }
-  WriteDebugLog(ctx, "        < " + link.link_file + " >");
-  return true;
+  return EndLoggedStep(thread, end, true, "        < " + link.link_file + " >");
 }
 
 }  // namespace
