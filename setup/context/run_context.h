@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -164,6 +165,11 @@ struct RunContext {
   std::array<std::string, 4> DotNetFrameworkDirs;
   // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
   int32_t DownloadReceiveTimeout = 10;
+  // Web downloads go through the system's URL monikers; cleared for the rest of the process once
+  // the system lacks them. Written by the download worker, read between downloads.
+  std::atomic<bool> UseUrlMoniker{true};
+  // The internet-cache copy of the last URL-moniker download. The download worker only.
+  std::string DownloadCacheFileName;
 
   // --- Text-file statements. Main thread. ---
   // The text file "Read from Text File" reads line by line; none while no file is open.
