@@ -21,6 +21,8 @@ class FakeHttpClient : public HttpClient {
     uint32_t status = 200;
     bool accept_ranges = true;
     bool send_length = true;
+    // Bytes the announced length claims beyond the body (a server that ends early as if done).
+    size_t extra_length = 0;
     // The next GETs send at most this many bytes of their body and then cut the connection;
     // each cut uses up one entry.
     std::vector<size_t> cuts;
@@ -64,11 +66,18 @@ class FakeHttpClient : public HttpClient {
                                       std::to_string(resource.body.size()));
     }
     if (resource.send_length) {
-      response.header_lines.push_back("Content-Length: " +
-                                      std::to_string(resource.body.size() - start));
+      response.header_lines.push_back(
+          "Content-Length: " +
+          std::to_string(resource.body.size() - start + resource.extra_length));
     }
     if (request.method != "GET") {
       response.complete = true;
+      return response;
+    }
+    if (fail_gets_with != 0) {
+      response.status = fail_gets_with;
+      response.header_lines.clear();
+      response.complete = receiver(response, "<html>Service Unavailable</html>");
       return response;
     }
     std::string body = resource.body.substr(start);
@@ -89,6 +98,8 @@ class FakeHttpClient : public HttpClient {
   std::map<std::string, Resource> resources;
   // An unknown URL cannot be reached at all (no response) rather than answering 404.
   bool unreachable = false;
+  // GETs answer this status with an error page (HEADs still answer 200); 0: off.
+  uint32_t fail_gets_with = 0;
   size_t block_size = 1000;
   std::vector<HttpRequest> sent;
   std::vector<HttpSettings> used_settings;

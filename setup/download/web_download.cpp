@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#include "setup/debug_log/debug_log.h"
+#include "setup/download/download_files.h"
+#include "setup/download/download_session.h"
+#include "setup/download/http_download.h"
+#include "setup/download/moniker_download.h"
+#include "setup/download/url_credentials.h"
 #include "setup/text/exceptions.h"
 
 namespace qex {
@@ -23,11 +29,25 @@ bool WebDownload(TqexWebForm& form, const std::string& url, const std::string& t
                  const std::string& proxy_host, const std::string& proxy_port,
                  const std::string& proxy_user, const std::string& proxy_password, bool resume,
                  const WebProgressCallback& progress_callback) {
-  throw Exception("Web download is not built yet");
-}
-
-std::string FormatThousands(int64_t value, int32_t group_size) {
-  throw Exception("Web download is not built yet");
+  RunContext& ctx = form.ctx();
+  if (!TargetStaysInFolder(target_file)) {
+    WriteDebugLog(ctx, "Web download of " + MaskUrlCredentials(url) + " refused: the target " +
+                           target_file + " lies outside its folder");
+    return false;
+  }
+  // The target exists only as a complete download: an older copy goes before the new one comes.
+  platform::FileSystem& files = *ctx.seams.file_system;
+  if (files.Attributes(target_file) && !files.RemoveFile(target_file)) {
+    WriteDebugLog(ctx, "Web download: unable to delete " + target_file);
+  }
+  DownloadSession session{form, progress_callback};
+  if (ctx.UseUrlMoniker) {
+    const MonikerOutcome outcome = MonikerDownload(session, url, target_file, resume);
+    if (outcome != MonikerOutcome::kUnavailable) return outcome == MonikerOutcome::kDone;
+    ctx.UseUrlMoniker = false;
+  }
+  return HttpDownload(session, url, target_file,
+                      ProxySettings{proxy_host, proxy_port, proxy_user, proxy_password}, resume);
 }
 
 }  // namespace qex
