@@ -30,6 +30,9 @@ struct MonikerDownload {
   std::string result_text;
   // The internet-cache copy the download made (cache downloads only).
   std::string cache_file;
+  // The HTTP status of the server's last response; 0 when none was seen. Some systems report
+  // success for an error page.
+  uint32_t http_status = 0;
 };
 
 inline constexpr uint32_t kResultOutOfMemory = 0x8007000E;

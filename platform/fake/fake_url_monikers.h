@@ -20,6 +20,9 @@ class FakeUrlMonikers : public UrlMonikers {
     std::string body;
     // Bytes written before the connection is cut (the call still succeeds); npos: all of them.
     size_t delivered = std::string::npos;
+    // The server's status: the body is its page, and the download succeeds whatever it is, as
+    // some systems report it.
+    uint32_t http_status = 200;
   };
   struct Call {
     std::string url;
@@ -45,6 +48,7 @@ class FakeUrlMonikers : public UrlMonikers {
       return outcome;
     }
     const Resource& resource = found->second;
+    outcome.http_status = resource.http_status;
     const std::string target =
         to_cache ? cache_folder + std::to_string(++cache_files_) + ".bin" : file_path;
     const uint64_t total = resource.body.size();

@@ -27,7 +27,7 @@ class Win32HiddenWindow : public HiddenWindow {
 }  // namespace
 
 std::unique_ptr<HiddenWindow> Win32HiddenWindows::Create() {
-  HWND window = CreateOwnerWindow(L"QexHiddenForm", HiddenWindowProcedure, nullptr, false);
+  HWND window = CreateOwnerWindow(L"QexHiddenForm", HiddenWindowProcedure, nullptr, true);
   if (window == nullptr) return nullptr;
   return std::make_unique<Win32HiddenWindow>(window);
 }

@@ -115,6 +115,13 @@ MonikerOutcome MonikerDownload(DownloadSession& session, const std::string& url,
   }
   if (!result.cache_file.empty()) ctx.DownloadCacheFileName = result.cache_file;
   const std::string source = ctx.DownloadCacheFileName;
+  // Some systems report an error page as a successful download.
+  if (result.http_status >= 400) {
+    WriteDebugLog(ctx, "Web download of " + MaskUrlCredentials(url) + " failed: HTTP status " +
+                           std::to_string(result.http_status));
+    files.RemoveFile(source);
+    return MonikerOutcome::kFailed;
+  }
   // The binding may report success for a file cut short: the size decides.
   const std::optional<uint64_t> size = files.FileSize(source);
   if (!size || (announced != 0 && *size != announced)) {

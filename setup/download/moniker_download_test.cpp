@@ -59,6 +59,14 @@ TEST_F(MonikerDownloadTest, ASuccessWithPartOfTheFileIsAFailure) {
   EXPECT_NE(Log().find("is incomplete: 1500 of 3000 bytes"), std::string::npos) << Log();
 }
 
+TEST_F(MonikerDownloadTest, AnErrorPageReportedAsSuccessIsAFailure) {
+  Serve("<html>Not Found</html>").http_status = 404;
+  EXPECT_FALSE(Download(kUrl, false));
+  EXPECT_FALSE(Exists(kTarget));
+  EXPECT_FALSE(Exists("C:\\CACHE\\1.bin"));
+  EXPECT_NE(Log().find("failed: HTTP status 404"), std::string::npos) << Log();
+}
+
 TEST_F(MonikerDownloadTest, TheCacheCopyOfAnEarlierAttemptGoesUnlessResuming) {
   for (const bool resume : {false, true}) {
     SCOPED_TRACE(resume);
