@@ -182,6 +182,11 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
   const std::string media_folder = AddBackslash(request.MediaFolder);
   const std::string caption_name = RemoveBackslash(media_folder);
   MediaState& state = ctx_.Media;
+  if (HasParentReference(request.MediaFile)) {
+    WriteDebugLog(ctx_, "Media: the archive " + request.MediaFile +
+                            " would lie outside the installer cache; refused");
+    Fail(Msg::kUnableToDownloadInstallationData);
+  }
   std::string beside = GetVariable(ctx_, "GPOPATH");
   if (beside.empty()) beside = GetVariable(ctx_, "SFXPATH");
   if (beside.empty()) beside = GetVariable(ctx_, "EXEDIR");

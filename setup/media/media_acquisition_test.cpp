@@ -164,6 +164,12 @@ TEST_F(MediaAcquisitionTest, NamesThatWouldLeaveTheirFolderAreRefused) {
   }
   ctx.SourceRoot = "C:\\Cache\\";
   EXPECT_EQ(Acquire({"..\\OFFLINE\\", {}, "", ""}), kExtractFailed);
+  // A block name with a parent folder would put the download outside the cache.
+  MediaRequest outside = WebRequest();
+  outside.MediaFile = cache() + "..\\..\\tools.7zip";
+  downloader.calls.clear();
+  EXPECT_EQ(Acquire(outside), kDownloadFailed);
+  EXPECT_TRUE(downloader.calls.empty());
 }
 
 TEST_F(MediaAcquisitionTest, WebMediaAreDownloadedExtractedAndPlaced) {

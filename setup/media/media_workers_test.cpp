@@ -92,6 +92,9 @@ TEST(ContainedMediaPathTest, RefusesPathsThatLeaveTheirFolder) {
       {"a/../../b", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsContainedMediaPath(c.path), c.contained) << c.path;
+  EXPECT_TRUE(HasParentReference("C:\\Cache\\..\\x.7zip"));
+  EXPECT_TRUE(HasParentReference(".."));
+  EXPECT_FALSE(HasParentReference("C:\\Cache\\a..b.7zip"));
 }
 
 }  // namespace

@@ -53,6 +53,17 @@ void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::s
   }
 }
 
+bool HasParentReference(const std::string& path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool IsContainedMediaPath(const std::string& path) {
   if (path.empty() || path.front() == '\\' || path.front() == '/') return false;
   if (path.find(':') != std::string::npos) return false;

@@ -23,4 +23,7 @@ void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::s
 // to: relative, without drive, parent ("..") or empty components but for one trailing backslash.
 bool IsContainedMediaPath(const std::string& path);
 
+// The path names a parent folder ("..") somewhere: joined to a folder it may leave it.
+bool HasParentReference(const std::string& path);
+
 }  // namespace qex

@@ -140,7 +140,7 @@ Install Files
 class MediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    archive_ = ReadFileBytes(std::string(QEX_E2E_RESOURCES) + "\\tools.7zip");
+    archive_ = ReadFileBytes(QEX_E2E_MEDIA_ARCHIVE);
     ASSERT_NE(archive_, "<missing>");
     server_.Serve("/tools.7zip", archive_);
     RemoveTree(RemoveSlash(cache_));
