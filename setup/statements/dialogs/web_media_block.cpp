@@ -15,7 +15,7 @@ std::optional<int> HexDigit(char c) {
   return std::nullopt;
 }
 
-// The lines of a parameter; blank lines are left out.
+// The lines of a text; blank lines are left out.
 std::vector<std::string> NonEmptyLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -59,7 +59,11 @@ void StatementWebMediaBlock(ScriptRun& run) {
   if (stored.empty()) stored = FindWebMediaBlock(ctx, "offline");
   WebMediaBlock& block = ctx.Media.Block;
   block.ArchivePath = GetVariable(ctx, "ENGINECACHE") + name + ".7zip";
-  block.Sources = NonEmptyLines(ExpandVariables(ctx, run.Param(2)));
+  // The script stores the line breaks of a parameter as $NEWLINE$.
+  block.Sources.clear();
+  for (const std::string& line : NonEmptyLines(ExpandNewlines(run.Param(2)))) {
+    block.Sources.push_back(ExpandVariables(ctx, line));
+  }
   block.Value = UnscrambleWebMediaValue(stored);
 }
 

@@ -54,7 +54,8 @@ TEST_F(WebMediaBlockTest, SelectsTheNamedBlockOrElseTheOfflineOne) {
   };
   for (const auto& c : cases) {
     Load({"Set Variable|BASE|http://example.test/",
-          std::string("Web Media Block|") + c.name + "|$BASE$a.7zip\r\n\r\nhttp://mirror.test/a|"},
+          std::string("Web Media Block|") + c.name +
+              "|$BASE$a.7zip$NEWLINE$$NEWLINE$http://mirror.test/a|"},
          "[web media]\n|tools\n|" + Scramble("tools-secret") + "\n|OFFLINE\n|" +
              Scramble("offline-secret") + "\n");
     Run();
