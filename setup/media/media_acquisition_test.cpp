@@ -34,8 +34,7 @@ class MediaAcquisitionTest : public ::testing::Test {
     ctx.TempFolder = "C:\\TEMP\\";
     ctx.SilentMode = true;
     SetVariable(ctx, "EXEDIR", "C:\\Setup\\", "Test");
-    fake.file_system.CreateFolderTree("C:\\Setup\\data");
-    fake.file_system.CreateFolderTree("C:\\TEMP");
+    EmptyDisk();
     // The web media block "tools": tools.7zip holds tools\app.txt, tools\doc\read.txt and a
     // file the table lists twice.
     ctx.Script.MediaFiles = {"tools",      "app.txt", "tools\\bin\\", "tools",     "twice.txt",
@@ -59,6 +58,14 @@ class MediaAcquisitionTest : public ::testing::Test {
     } catch (const Exception& error) {
       return error.what();
     }
+  }
+
+  // Nothing on the disk but the setup's data folder and the temporary folder.
+  void EmptyDisk() {
+    fake.file_system.files.clear();
+    fake.file_system.folders.clear();
+    fake.file_system.CreateFolderTree("C:\\Setup\\data");
+    fake.file_system.CreateFolderTree("C:\\TEMP");
   }
 
   // A file, with its folder.
@@ -89,10 +96,7 @@ TEST_F(MediaAcquisitionTest, OfflineMediaAreCopiedFromTheSourceFolderOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
-    fake.file_system.files.clear();
-    fake.file_system.folders.clear();
-    fake.file_system.CreateFolderTree("C:\\Setup\\data");
-    fake.file_system.CreateFolderTree("C:\\TEMP");
+    EmptyDisk();
     ctx.SourceRoot = "C:\\Cache\\";
     Put(c.source + "offline\\a.cab", "a");
     Put(c.source + "offline\\sub\\b.cab", "b");
@@ -210,10 +214,7 @@ TEST_F(MediaAcquisitionTest, ACopyOfTheArchiveBesideTheSetupIsUsedAndKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
-    fake.file_system.files.clear();
-    fake.file_system.folders.clear();
-    fake.file_system.CreateFolderTree("C:\\Setup\\data");
-    fake.file_system.CreateFolderTree("C:\\TEMP");
+    EmptyDisk();
     downloader.calls.clear();
     SetVariable(ctx, "GPOPATH", c.gpo_path, "Test");
     SetVariable(ctx, "SFXPATH", c.sfx_path, "Test");
