@@ -64,6 +64,14 @@ class ReadOnlyFile {
   virtual std::optional<std::string> Read(size_t size) = 0;
 };
 
+// A file opened for writing; closed when destroyed.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  // Writes the bytes at the current position. False when that fails.
+  virtual bool Write(std::string_view bytes) = 0;
+};
+
 // Files and folders as the setup engine sees them. Paths are ANSI byte strings; the `Wide` forms
 // take UTF-16, which the console program uses for its UTF-8 paths.
 class FileSystem {
@@ -181,6 +189,10 @@ class FileSystem {
   virtual std::vector<std::string> IniSectionNames(const std::string& file) = 0;
   virtual std::vector<std::string> IniKeyNames(const std::string& file,
                                                const std::string& section) = 0;
+  // Opens a file for writing (created when missing; others may read it meanwhile), cut to
+  // `size` bytes and positioned there. nullptr when it cannot be opened or is shorter than
+  // `size`.
+  virtual std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, uint64_t size) = 0;
 };
 
 }  // namespace platform

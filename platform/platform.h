@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/com_servers.h"
 #include "platform/file_system.h"
+#include "platform/hidden_windows.h"
+#include "platform/http_client.h"
 #include "platform/installer.h"
 #include "platform/locale.h"
 #include "platform/message_boxes.h"
@@ -21,6 +23,7 @@
 #include "platform/system_info.h"
 #include "platform/system_restore.h"
 #include "platform/taskbar.h"
+#include "platform/url_monikers.h"
 #include "platform/tray_icon.h"
 #include "platform/ui.h"
 #include "platform/virtual_machine_probe.h"
@@ -54,6 +57,9 @@ struct Platform {
   TrayIcon* tray_icon = nullptr;
   ShellLinks* shell_links = nullptr;
   Odbc* odbc = nullptr;
+  UrlMonikers* url_monikers = nullptr;
+  HttpClient* http_client = nullptr;
+  HiddenWindows* hidden_windows = nullptr;
 };
 
 }  // namespace platform

@@ -51,6 +51,23 @@ std::u16string Widen(const std::string& text) {
   return wide;
 }
 
+// Writes at the end of the file as it is at each write; a file removed meanwhile fails.
+class FakeWritableFile : public WritableFile {
+ public:
+  FakeWritableFile(FakeFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+
+  bool Write(std::string_view bytes) override {
+    auto it = fs_.files.find(path_);
+    if (it == fs_.files.end() || fs_.failing_writes.contains(path_)) return false;
+    it->second.append(bytes);
+    return true;
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string path_;
+};
+
 class FakeInstanceLock : public InstanceLock {
  public:
   FakeInstanceLock(FakeFileSystem& files, std::string path)
@@ -543,6 +560,16 @@ std::vector<std::string> FakeFileSystem::IniKeyNames(const std::string& file,
                                                      const std::string& section) {
   const auto it = files.find(IniPath(file));
   return it == files.end() ? std::vector<std::string>() : IniTextKeyNames(it->second, section);
+}
+
+std::unique_ptr<WritableFile> FakeFileSystem::OpenForWriting(const std::string& path,
+                                                             uint64_t size) {
+  if (failing_paths.contains(path)) return nullptr;
+  auto it = files.find(path);
+  const size_t existing = it == files.end() ? 0 : it->second.size();
+  if (existing < size) return nullptr;
+  files[path].resize(size);
+  return std::make_unique<FakeWritableFile>(*this, path);
 }
 
 }  // namespace platform

@@ -91,6 +91,9 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> IniSectionNames(const std::string& file) override;
   std::vector<std::string> IniKeyNames(const std::string& file,
                                        const std::string& section) override;
+  // Writes go into `files` at once; a path in `failing_paths` cannot be opened, and the writes
+  // to a path in `failing_writes` fail.
+  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, uint64_t size) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
@@ -137,6 +140,7 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> progress_failing_paths;
   // Each copy or move made: "<copy|move> <with progress|plain> <source> -> <target>".
   std::vector<std::string> transfers;
+  std::set<std::string> failing_writes;
 
  private:
   // Where the profile functions look for the INI file.

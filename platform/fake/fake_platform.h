@@ -5,6 +5,8 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_com_servers.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_hidden_windows.h"
+#include "platform/fake/fake_http_client.h"
 #include "platform/fake/fake_installer.h"
 #include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_message_boxes.h"
@@ -23,6 +25,7 @@
 #include "platform/fake/fake_taskbar.h"
 #include "platform/fake/fake_tray_icon.h"
 #include "platform/fake/fake_ui.h"
+#include "platform/fake/fake_url_monikers.h"
 #include "platform/fake/fake_virtual_machine_probe.h"
 #include "platform/platform.h"
 
@@ -61,6 +64,9 @@ class FakePlatform {
   FakeTrayIcon tray_icon;
   FakeShellLinks shell_links{file_system};
   FakeOdbc odbc;
+  FakeUrlMonikers url_monikers{file_system};
+  FakeHttpClient http_client;
+  FakeHiddenWindows hidden_windows;
 
   Platform Seams() {
     return Platform{
@@ -88,6 +94,9 @@ class FakePlatform {
         .tray_icon = &tray_icon,
         .shell_links = &shell_links,
         .odbc = &odbc,
+        .url_monikers = &url_monikers,
+        .http_client = &http_client,
+        .hidden_windows = &hidden_windows,
     };
   }
 };

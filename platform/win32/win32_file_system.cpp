@@ -63,6 +63,24 @@ class Win32ReadOnlyFile : public ReadOnlyFile {
   Handle file_;
 };
 
+class Win32WritableFile : public WritableFile {
+ public:
+  explicit Win32WritableFile(Handle file) : file_(std::move(file)) {}
+
+  bool Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+      DWORD done = 0;
+      if (!::WriteFile(file_.get(), bytes.data(), size, &done, nullptr) || done == 0) return false;
+      bytes.remove_prefix(done);
+    }
+    return true;
+  }
+
+ private:
+  Handle file_;
+};
+
 using RedirectionDisable = BOOL(WINAPI*)(PVOID*);
 using RedirectionRevert = BOOL(WINAPI*)(PVOID);
 
@@ -505,6 +523,23 @@ std::vector<std::string> Win32FileSystem::IniKeyNames(const std::string& file,
 
 bool Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::OpenForWriting(const std::string& path,
+                                                              uint64_t size) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return nullptr;
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(file.get(), &length) || static_cast<uint64_t>(length.QuadPart) < size) {
+    return nullptr;
+  }
+  LARGE_INTEGER position{};
+  position.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())) {
+    return nullptr;
+  }
+  return std::make_unique<Win32WritableFile>(std::move(file));
 }
 
 }  // namespace platform

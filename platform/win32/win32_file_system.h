@@ -60,6 +60,7 @@ class Win32FileSystem : public FileSystem {
   std::vector<std::string> IniSectionNames(const std::string& file) override;
   std::vector<std::string> IniKeyNames(const std::string& file,
                                        const std::string& section) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, uint64_t size) override;
 };
 
 }  // namespace platform

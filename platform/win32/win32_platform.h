@@ -6,6 +6,8 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_com_servers.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_hidden_windows.h"
+#include "platform/win32/win32_http_client.h"
 #include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_message_boxes.h"
@@ -24,6 +26,7 @@
 #include "platform/win32/win32_taskbar.h"
 #include "platform/win32/win32_tray_icon.h"
 #include "platform/win32/win32_ui.h"
+#include "platform/win32/win32_url_monikers.h"
 #include "platform/win32/win32_virtual_machine_probe.h"
 
 namespace platform {
@@ -55,6 +58,9 @@ class Win32Platform {
   Win32TrayIcon tray_icon;
   Win32ShellLinks shell_links;
   Win32Odbc odbc;
+  Win32UrlMonikers url_monikers;
+  Win32HttpClient http_client;
+  Win32HiddenWindows hidden_windows;
 
   Platform Seams() {
     return Platform{
@@ -82,6 +88,9 @@ class Win32Platform {
         .tray_icon = &tray_icon,
         .shell_links = &shell_links,
         .odbc = &odbc,
+        .url_monikers = &url_monikers,
+        .http_client = &http_client,
+        .hidden_windows = &hidden_windows,
     };
   }
 };

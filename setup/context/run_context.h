@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "setup/context/compiled_script.h"
 #include "setup/context/component_table.h"
 #include "setup/context/installer_state.h"
+#include "setup/context/media_state.h"
 #include "setup/context/message_table.h"
 #include "setup/context/native_engine_state.h"
 #include "setup/context/parameter_translations.h"
@@ -69,7 +71,7 @@ struct RunContext {
   // <executable folder><base name>.res
   std::string ResourceArchivePath;
   // Both <executable folder>data\ at start-up; the bootstrap and the source prompts may move the
-  // source root, never the setup data folder.
+  // source root; the media acquisition of cache mode 2 moves both into the installer cache.
   std::string SourceRoot;
   std::string SetupDataFolder;
   // The command line without the program name.
@@ -164,6 +166,13 @@ struct RunContext {
   std::array<std::string, 4> DotNetFrameworkDirs;
   // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
   int32_t DownloadReceiveTimeout = 10;
+  // Web downloads go through the system's URL monikers; cleared for the rest of the process once
+  // the system lacks them. Written by the download worker, read between downloads.
+  std::atomic<bool> UseUrlMoniker{true};
+  // The internet-cache copy of the last URL-moniker download. The download worker only.
+  std::string DownloadCacheFileName;
+  // The current web media block, the proxy values and what the media acquisition remembers.
+  MediaState Media;
 
   // --- Text-file statements. Main thread. ---
   // The text file "Read from Text File" reads line by line; none while no file is open.

@@ -71,8 +71,11 @@ bool ProductEngineCacheHost::TryCacheFolder(const std::string& folder) {
 void ProductEngineCacheHost::RunBootstrap() { qex::RunBootstrap(ctx_, script_host_); }
 
 void ProductEngineCacheHost::PrepareInstallerCache(const std::string& media_folder) {
-  throw Exception("Fetching the setup's media (" + media_folder +
-                  ") into the installer cache is not available in this build");
+  if (!media_) {
+    throw Exception("Fetching the setup's media (" + media_folder +
+                    ") needs the media acquisition's questions, which this host lacks");
+  }
+  media_->PrepareInstallerCache(CurrentMediaRequest(ctx_, media_folder));
 }
 
 std::string ProductLanguageHost::LoadLanguage(const std::string& language) {

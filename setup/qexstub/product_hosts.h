@@ -9,6 +9,8 @@
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_sequence.h"
+#include "setup/media/media_acquisition.h"
+#include "setup/media/web_media_downloader.h"
 #include "setup/native/actions/native_action_table.h"
 #include "setup/native/native_actions.h"
 #include "setup/native/native_prompts.h"
@@ -52,8 +54,15 @@ class ProductDialogHost : public DialogHost {
 // The engine cache and the installed instance; the bootstrap runs with the whole script host.
 class ProductEngineCacheHost : public EngineCacheHost {
  public:
-  ProductEngineCacheHost(RunContext& ctx, ScriptHost& script_host)
-      : ctx_(ctx), script_host_(script_host) {}
+  // `media_forms` asks the retry questions of the media acquisition; without them no media
+  // can be fetched.
+  ProductEngineCacheHost(RunContext& ctx, ScriptHost& script_host, WorkerRuntime& workers,
+                         MediaRetryForms* media_forms)
+      : ctx_(ctx), script_host_(script_host), downloader_(ctx) {
+    if (media_forms != nullptr) {
+      media_.emplace(ctx, workers, downloader_, *media_forms, ArchiveMediaExtractor(ctx));
+    }
+  }
 
   std::string EngineCacheRoot(bool all_users) override;
   std::string UninstallCommand(const std::string& title, bool all_users) override;
@@ -61,12 +70,14 @@ class ProductEngineCacheHost : public EngineCacheHost {
   void RunBootstrap() override;
   bool NativeChangeLogsExist(const std::string& package_folder) override;
   void DeleteSupportFolder() override;
-  // Media acquisition is not built yet: a statement that needs media fails.
+  // The statement's media from the current web media block, with the run's proxy values.
   void PrepareInstallerCache(const std::string& media_folder) override;
 
  private:
   RunContext& ctx_;
   ScriptHost& script_host_;
+  WebMediaDownloader downloader_;
+  std::optional<MediaAcquisition> media_;
 };
 
 // The run language: its translations (the dialogs' captions follow it) and the chooser.
@@ -103,12 +114,12 @@ class ProductScriptHost : public ScriptHost {
  public:
   // `statements` is the catalogue the script is validated against.
   ProductScriptHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs,
-                    const StatementCatalogue& statements)
+                    const StatementCatalogue& statements, MediaRetryForms* media_forms = nullptr)
       : ctx_(ctx),
         statements_(statements),
         workers_(ctx),
         dialog_host_(ctx, ui, dialogs),
-        cache_host_(ctx, *this),
+        cache_host_(ctx, *this, workers_, media_forms),
         language_host_(ctx, ui, dialogs),
         plug_in_host_(ctx, workers_),
         programs_(ctx, workers_),
@@ -146,10 +157,11 @@ class ProductScriptHost : public ScriptHost {
 // The start-up's calls into the archive library, the dialog runtime and the executor.
 class ProductStubHost : public StubHost {
  public:
-  ProductStubHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
+  ProductStubHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs,
+                  MediaRetryForms* media_forms = nullptr)
       : ctx_(ctx),
         statements_(BuiltInStatements()),
-        script_host_(ctx, ui, dialogs, statements_),
+        script_host_(ctx, ui, dialogs, statements_, media_forms),
         dialogs_(dialogs) {}
 
   bool ExtractArchive(const std::string& archive, const std::string& folder,

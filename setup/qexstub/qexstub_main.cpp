@@ -4,6 +4,7 @@
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
+#include "setup/media/win32/win32_retry_forms.h"
 #include "setup/qexstub/product_hosts.h"
 #include "setup/qexstub/win32/win32_startup_ui.h"
 #include "setup/startup/stub_main.h"
@@ -22,7 +23,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     qex::Win32StartupUi ui(version.major > 5 || (version.major == 5 && version.minor > 0));
     qex::Win32DialogDisplay display;
     qex::DialogRuntime dialogs(ctx, display);
-    qex::ProductStubHost host(ctx, ui, dialogs);
+    qex::Win32RetryForms media_forms(ctx);
+    qex::ProductStubHost host(ctx, ui, dialogs, &media_forms);
     return qex::StubMain(ctx, ui, host);
   } catch (...) {
     return qex::kExitRuntimeError;

@@ -5,6 +5,7 @@
 
 #include "setup/run/script_run.h"
 #include "setup/statements/dialogs/message_statements.h"
+#include "setup/statements/dialogs/web_media_block.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
 
@@ -81,7 +82,8 @@ void AddDialogStatements(StatementCatalogue& catalogue) {
   catalogue.Declare("MessageBox", kFamily, StatementMessageBox, ResultOptional(5));
   catalogue.Declare("MessageBalloon", kFamily, StatementMessageBalloon);
   catalogue.Declare("System Tray", kFamily, StatementSystemTray);
-  catalogue.DeclarePending("Web Media Block", kFamily, Check(ValidationRule::kWebMediaBlock));
+  catalogue.Declare("Web Media Block", kFamily, StatementWebMediaBlock,
+                    Check(ValidationRule::kWebMediaBlock));
 }
 
 }  // namespace qex

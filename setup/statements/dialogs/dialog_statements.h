@@ -5,8 +5,8 @@
 namespace qex {
 
 // The message, tray and dialog statements: "Display Dialog" and "Hide Dialog" (the dialogs
-// themselves through the host), "MessageBox", "MessageBalloon" and "System Tray"; "Web Media
-// Block" is not built yet.
+// themselves through the host), "MessageBox", "MessageBalloon", "System Tray" and "Web Media
+// Block".
 void AddDialogStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

@@ -1,0 +1,209 @@
+#include "platform/win32/win32_http_client.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/internet_messages.h"
+
+namespace platform {
+namespace {
+
+constexpr DWORD kReadBlockSize = 64 * 1024;
+
+// Owns a WinINet handle; closes it once.
+class InternetHandle {
+ public:
+  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
+  InternetHandle(const InternetHandle&) = delete;
+  InternetHandle& operator=(const InternetHandle&) = delete;
+  ~InternetHandle() {
+    if (handle_ != nullptr) InternetCloseHandle(handle_);
+  }
+  HINTERNET get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  HINTERNET handle_;
+};
+
+// The parts of a URL that WinINet's calls take one by one.
+struct UrlParts {
+  bool secure = false;
+  std::string host;
+  INTERNET_PORT port = 0;
+  std::string user;
+  std::string password;
+  std::string object;  // path and query
+};
+
+bool CrackUrl(const std::string& url, UrlParts& parts) {
+  std::string host(INTERNET_MAX_HOST_NAME_LENGTH, '\0');
+  std::string user(INTERNET_MAX_USER_NAME_LENGTH, '\0');
+  std::string password(INTERNET_MAX_PASSWORD_LENGTH, '\0');
+  std::string path(INTERNET_MAX_PATH_LENGTH, '\0');
+  std::string extra(INTERNET_MAX_PATH_LENGTH, '\0');
+  URL_COMPONENTSA components{};
+  components.dwStructSize = sizeof(components);
+  components.lpszHostName = host.data();
+  components.dwHostNameLength = static_cast<DWORD>(host.size());
+  components.lpszUserName = user.data();
+  components.dwUserNameLength = static_cast<DWORD>(user.size());
+  components.lpszPassword = password.data();
+  components.dwPasswordLength = static_cast<DWORD>(password.size());
+  components.lpszUrlPath = path.data();
+  components.dwUrlPathLength = static_cast<DWORD>(path.size());
+  components.lpszExtraInfo = extra.data();
+  components.dwExtraInfoLength = static_cast<DWORD>(extra.size());
+  if (!InternetCrackUrlA(url.c_str(), static_cast<DWORD>(url.size()), 0, &components)) {
+    return false;
+  }
+  if (components.nScheme != INTERNET_SCHEME_HTTP && components.nScheme != INTERNET_SCHEME_HTTPS) {
+    SetLastError(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    return false;
+  }
+  parts.secure = components.nScheme == INTERNET_SCHEME_HTTPS;
+  parts.host.assign(host.c_str(), components.dwHostNameLength);
+  parts.port = components.nPort;
+  parts.user.assign(user.c_str(), components.dwUserNameLength);
+  parts.password.assign(password.c_str(), components.dwPasswordLength);
+  parts.object = std::string(path.c_str(), components.dwUrlPathLength) +
+                 std::string(extra.c_str(), components.dwExtraInfoLength);
+  if (parts.object.empty()) parts.object = "/";
+  return true;
+}
+
+void SetTimeouts(HINTERNET session, DWORD milliseconds) {
+  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                       INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+    InternetSetOptionA(session, option, &milliseconds, sizeof(milliseconds));
+  }
+}
+
+void SetTextOption(HINTERNET handle, DWORD option, const std::string& text) {
+  if (text.empty()) return;
+  InternetSetOptionA(handle, option, const_cast<char*>(text.c_str()),
+                     static_cast<DWORD>(text.size()));
+}
+
+// The response's header lines without the status line.
+std::vector<std::string> HeaderLines(HINTERNET request) {
+  std::string buffer(4096, '\0');
+  DWORD size = static_cast<DWORD>(buffer.size());
+  while (!HttpQueryInfoA(request, HTTP_QUERY_RAW_HEADERS_CRLF, buffer.data(), &size, nullptr)) {
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return {};
+    buffer.resize(size);
+  }
+  buffer.resize(size);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < buffer.size()) {
+    size_t end = buffer.find("\r\n", start);
+    if (end == std::string::npos) end = buffer.size();
+    if (end > start) lines.push_back(buffer.substr(start, end - start));
+    start = end + 2;
+  }
+  if (!lines.empty()) lines.erase(lines.begin());
+  return lines;
+}
+
+bool QueryNumber(HINTERNET request, DWORD info, ULONGLONG& value) {
+  char text[32] = {};
+  DWORD size = sizeof(text);
+  if (!HttpQueryInfoA(request, info, text, &size, nullptr)) return false;
+  value = _strtoui64(text, nullptr, 10);
+  return true;
+}
+
+HttpResponse Failure(const char* what) {
+  HttpResponse response;
+  response.error = std::string(what) + ": " + InternetErrorText(GetLastError());
+  return response;
+}
+
+}  // namespace
+
+HttpResponse Win32HttpClient::Send(const HttpSettings& settings, const HttpRequest& request,
+                                   const HttpBodyReceiver& receiver) {
+  UrlParts url;
+  if (!CrackUrl(request.url, url)) return Failure("Invalid URL");
+
+  const bool proxy = !settings.proxy_host.empty();
+  const std::string proxy_name =
+      settings.proxy_host + ":" + (settings.proxy_port.empty() ? "80" : settings.proxy_port);
+  InternetHandle session(InternetOpenA(
+      settings.user_agent.c_str(), proxy ? INTERNET_OPEN_TYPE_PROXY : INTERNET_OPEN_TYPE_PRECONFIG,
+      proxy ? proxy_name.c_str() : nullptr, nullptr, 0));
+  if (!session) return Failure("InternetOpen");
+  if (settings.receive_timeout_ms != 0) SetTimeouts(session.get(), settings.receive_timeout_ms);
+
+  InternetHandle connection(InternetConnectA(
+      session.get(), url.host.c_str(), url.port, url.user.empty() ? nullptr : url.user.c_str(),
+      url.user.empty() ? nullptr : url.password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
+  if (!connection) return Failure("InternetConnect");
+
+  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI;
+  if (url.secure) flags |= INTERNET_FLAG_SECURE;
+  if (!settings.follow_redirections) flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
+  const char* accept_types[] = {settings.accept.c_str(), nullptr};
+  const std::string version = "HTTP/" + settings.version;
+  InternetHandle handle(HttpOpenRequestA(connection.get(), request.method.c_str(),
+                                         url.object.c_str(), version.c_str(), nullptr, accept_types,
+                                         flags, 0));
+  if (!handle) return Failure("HttpOpenRequest");
+  if (proxy) {
+    SetTextOption(handle.get(), INTERNET_OPTION_PROXY_USERNAME, settings.proxy_user);
+    SetTextOption(handle.get(), INTERNET_OPTION_PROXY_PASSWORD, settings.proxy_password);
+  }
+
+  std::string headers;
+  if (request.range_start) {
+    headers += "Range: bytes=" + std::to_string(*request.range_start) + "-\r\n";
+    if (!request.if_range.empty()) headers += "If-Range: " + request.if_range + "\r\n";
+  }
+  if (!HttpSendRequestA(handle.get(), headers.empty() ? nullptr : headers.c_str(),
+                        static_cast<DWORD>(headers.size()), nullptr, 0)) {
+    return Failure("HttpSendRequest");
+  }
+
+  HttpResponse response;
+  response.answered = true;
+  DWORD status = 0;
+  DWORD status_size = sizeof(status);
+  HttpQueryInfoA(handle.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+                 &status_size, nullptr);
+  response.status = status;
+  response.header_lines = HeaderLines(handle.get());
+  if (request.method == "HEAD") {
+    response.complete = true;
+    return response;
+  }
+
+  ULONGLONG announced = 0;
+  const bool has_length = QueryNumber(handle.get(), HTTP_QUERY_CONTENT_LENGTH, announced);
+  ULONGLONG received = 0;
+  std::string block(kReadBlockSize, '\0');
+  for (;;) {
+    DWORD read = 0;
+    if (!InternetReadFile(handle.get(), block.data(), kReadBlockSize, &read)) {
+      response.error = InternetErrorText(GetLastError());
+      return response;
+    }
+    if (read == 0) break;
+    received += read;
+    if (!receiver(response, std::string_view(block.data(), read))) return response;
+  }
+  // A connection closed early ends the body like its end would: the length tells them apart.
+  if (has_length && received != announced) {
+    response.error = "The connection closed after " + std::to_string(received) + " of " +
+                     std::to_string(announced) + " bytes";
+    return response;
+  }
+  response.complete = true;
+  return response;
+}
+
+}  // namespace platform

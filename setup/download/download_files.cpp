@@ -1,0 +1,49 @@
+#include "setup/download/download_files.h"
+
+#include "setup/debug_log/debug_log.h"
+
+namespace qex {
+
+std::string PartialFileName(std::string_view target) { return std::string(target) + ".part"; }
+
+std::string ValidatorFileName(std::string_view target) {
+  return std::string(target) + ".part-validator";
+}
+
+bool TargetStaysInFolder(std::string_view target) {
+  if (target.empty()) return false;
+  size_t start = 0;
+  while (start <= target.size()) {
+    const size_t end = target.find_first_of("\\/", start);
+    const std::string_view part =
+        target.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const bool dots_only =
+        part.find_first_not_of(". ") == std::string_view::npos && part.find('.') != part.npos;
+    if (dots_only && part != ".") return false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool CommitDownload(RunContext& ctx, const std::string& partial, const std::string& target,
+                    uint64_t expected) {
+  platform::FileSystem& files = *ctx.seams.file_system;
+  const std::optional<uint64_t> size = files.FileSize(partial);
+  if (!size) {
+    WriteDebugLog(ctx, "Web download: the downloaded file " + partial + " cannot be read");
+    return false;
+  }
+  if (expected != 0 && *size != expected) {
+    WriteDebugLog(ctx, "Web download: " + target + " is incomplete: " + std::to_string(*size) +
+                           " of " + std::to_string(expected) + " bytes");
+    return false;
+  }
+  if (!files.MoveFileReplacing(partial, target)) {
+    WriteDebugLog(ctx, "Web download: unable to rename " + partial + " to " + target);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qex

@@ -1,0 +1,37 @@
+#include "setup/media/grab_media.h"
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/download/url_credentials.h"
+#include "setup/system/file_utilities.h"
+#include "setup/text/path_texts.h"
+
+namespace qex {
+
+WorkerJob GrabMediaJob(RunContext& ctx, GrabMediaParams params, MediaDownloader& downloader) {
+  WorkerJob job;
+  job.kind = WorkerKind::kGrabMedia;
+  job.handle_cancel = false;
+  job.body = [&ctx, &downloader, params = std::move(params)](WorkerControl& control) {
+    if (params.Target.empty()) return std::any(false);
+    ForceDirectoriesAnsi(ctx, ExtractFilePath(params.Target));
+    control.Synchronize([&downloader] { downloader.CreateForm(); });
+    const MediaDownloadProgress progress = [&](int percent, const std::string& text) {
+      control.ReportProgress(params.Caption + "\r" + text, percent, 100, 0);
+      return !control.Terminated();
+    };
+    bool done = false;
+    for (const std::string& url : params.Sources) {
+      if (control.Terminated()) break;
+      control.WriteToRun([&](RunContext& run) {
+        WriteDebugLog(run, "Media: downloading " + MaskUrlCredentials(url));
+      });
+      done = downloader.Download(url, params.Target, params.Proxy, params.Resume, progress);
+      if (done) break;
+    }
+    control.Synchronize([&downloader] { downloader.FreeForm(); });
+    return std::any(done);
+  };
+  return job;
+}
+
+}  // namespace qex

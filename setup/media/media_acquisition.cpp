@@ -1,0 +1,256 @@
+#include "setup/media/media_acquisition.h"
+
+#include <algorithm>
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/media/copy_media.h"
+#include "setup/media/transfer_folder_files.h"
+#include "setup/run/engine_cache.h"
+#include "setup/system/file_checks.h"
+#include "setup/system/file_searches.h"
+#include "setup/system/file_utilities.h"
+#include "setup/system/taskbar_state.h"
+#include "setup/text/exceptions.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr char kOfflineFolder[] = "OFFLINE\\";
+constexpr char kCancelSource[] = "GrabMediaEx Extract Failure Cancel Trickle";
+
+// Empties a media folder (three passes) and removes it.
+void DiscardFolder(RunContext& ctx, const std::string& folder) {
+  for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, folder, true);
+  ctx.seams.file_system->RemoveFolder(RemoveBackslash(folder));
+}
+
+void MakeFolder(RunContext& ctx, const std::string& folder, bool compress) {
+  ForceDirectoriesAnsi(ctx, folder);
+  SetNtfsCompression(ctx, folder, compress);
+}
+
+bool Cancelled(RunContext& ctx) { return TextToBool(GetVariable(ctx, "Quib_IsCancelled")); }
+
+// The run stays marked busy for the whole acquisition, across its workers.
+class BusyScope {
+ public:
+  explicit BusyScope(RunContext& ctx) : ctx_(ctx) { ctx_.WorkerActive = true; }
+  ~BusyScope() { ctx_.WorkerActive = false; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  RunContext& ctx_;
+};
+
+// The progress on the taskbar pauses while a question is shown.
+template <typename Ask>
+auto AskPaused(RunContext& ctx, Ask ask) {
+  SetProgressPause(ctx, true, false, false);
+  struct Resume {
+    RunContext& ctx;
+    ~Resume() { SetProgressPause(ctx, false, false, false); }
+  } resume{ctx};
+  return ask();
+}
+
+}  // namespace
+
+MediaRequest CurrentMediaRequest(const RunContext& ctx, const std::string& media_folder) {
+  const WebMediaBlock& block = ctx.Media.Block;
+  return MediaRequest{media_folder, block.Sources, block.ArchivePath, block.Value};
+}
+
+int MediaAcquisition::PrepareInstallerCache(const MediaRequest& request) {
+  BusyScope busy(ctx_);
+  fresh_downloads_ = 0;
+  return Prepare(request);
+}
+
+int MediaAcquisition::Prepare(const MediaRequest& request) {
+  if (ctx_.Script.CacheMode == 2) {
+    const std::string cache = GetEngineCacheRoot(ctx_, TextToBool(GetVariable(ctx_, "ALLUSERS"))) +
+                              ctx_.Script.PackageCode + "\\";
+    // The engine installs from the cache: both source folders and the media root point there;
+    // the setup's own media folder stays known as the copy source.
+    if (ctx_.Prologue.MediaCopySource.empty()) ctx_.Prologue.MediaCopySource = ctx_.SetupDataFolder;
+    ctx_.SourceRoot = cache;
+    ctx_.SetupDataFolder = cache;
+    ctx_.Prologue.MediaRoot = cache;
+    std::string& previous = ctx_.Media.PreviousCacheFolder;
+    if (!previous.empty() && !SameTextAscii(previous, cache)) {
+      MoveCache(previous, cache, TextToBool(GetVariable(ctx_, "Quib_COMPRESS_INSTALLER_CACHE")));
+    }
+    previous = cache;
+  }
+  return AcquireMedia(request);
+}
+
+void MediaAcquisition::MoveCache(const std::string& from, const std::string& to, bool compress) {
+  for (const std::string& folder : ListSubfolders(ctx_, RemoveBackslash(from), false)) {
+    const std::string target = AddBackslash(to) + ExtractFileName(folder);
+    MakeFolder(ctx_, target, compress);
+    if (!TransferFolderFiles(ctx_, folder, target, true)) {
+      WriteDebugLog(ctx_, "Media: " + folder + " cannot be moved to " + target);
+    }
+  }
+}
+
+int MediaAcquisition::AcquireMedia(const MediaRequest& request) {
+  if (TextToBool(GetVariable(ctx_, "REMOVE"))) return 1;
+  const std::string media_folder = AddBackslash(request.MediaFolder);
+  const bool offline = SameTextAscii(media_folder, kOfflineFolder);
+  if (!IsContainedMediaPath(media_folder)) {
+    WriteDebugLog(ctx_, "Media: the media folder " + media_folder +
+                            " would lie outside the data folder; refused");
+    Fail(offline ? Msg::kUnableToCopyInstallationData : Msg::kUnableToExtractInstallationData);
+  }
+  const std::string data = AddBackslash(ctx_.SourceRoot);
+  const std::string folder = data + media_folder;
+  const std::string marker = folder + ctx_.Script.PackageCode;
+  if (DirectoryExistsAnsi(ctx_, folder)) {
+    if (FileExistsAnsi(ctx_, marker)) return 1;
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx_, folder, true);
+  }
+  const bool compress = TextToBool(GetVariable(ctx_, "Quib_COMPRESS_INSTALLER_CACHE"));
+  if (!offline) return AcquireWebMedia(request, data, compress);
+  CopyOffline(data, media_folder, compress);
+  ctx_.seams.file_system->WriteFile(marker, "");
+  return 1;
+}
+
+void MediaAcquisition::CopyOffline(const std::string& data, const std::string& media_folder,
+                                   bool compress) {
+  const std::string folder = data + media_folder;
+  MakeFolder(ctx_, folder, compress);
+  CopyMediaParams params;
+  params.SourceFolder =
+      ctx_.Prologue.MediaCopySource.empty() ? ctx_.SetupDataFolder : ctx_.Prologue.MediaCopySource;
+  params.TargetFolder = data;
+  params.Compress = compress;
+  params.CopyWebLock = GetVariable(ctx_, "COPYWEBLOCK");
+  params.SetupPackage = AddBackslash(GetVariable(ctx_, "SFXPATH")) + GetVariable(ctx_, "SFXFILE");
+  const WorkerOutcome outcome = workers_.Run(CopyMediaJob(ctx_, std::move(params)));
+  ctx_.WorkerActive = true;
+  const bool* copied = std::any_cast<bool>(&outcome.result);
+  if (copied != nullptr && *copied && !Cancelled(ctx_)) return;
+  if (!outcome.error.empty()) WriteDebugLog(ctx_, "Media: " + outcome.error);
+  DiscardFolder(ctx_, folder);
+  Fail(Msg::kUnableToCopyInstallationData);
+}
+
+void MediaAcquisition::Download(const MediaRequest& request, const std::string& caption_name) {
+  MediaState& state = ctx_.Media;
+  for (int questions = 0;; ++questions) {
+    GrabMediaParams params;
+    params.Sources = request.Sources;
+    params.Target = request.MediaFile;
+    params.Proxy = {state.ProxyServer, state.ProxyPort, state.ProxyUser, state.ProxyPassword};
+    params.Resume = state.Resume;
+    params.Caption = ctx_.Messages.Text(Msg::kDownloadingWebMedia) + caption_name;
+    const WorkerOutcome outcome = workers_.Run(GrabMediaJob(ctx_, std::move(params), downloader_));
+    ctx_.WorkerActive = true;
+    const bool* fetched = std::any_cast<bool>(&outcome.result);
+    if (fetched != nullptr && *fetched) return;
+    if (!outcome.error.empty()) WriteDebugLog(ctx_, "Media: " + outcome.error);
+    if (Cancelled(ctx_) || ctx_.SilentMode || questions >= kMaxDownloadQuestions) {
+      Fail(Msg::kUnableToDownloadInstallationData);
+    }
+    if (downloader_.UsesUrlMoniker()) {
+      const std::optional<bool> resume =
+          AskPaused(ctx_, [&] { return forms_.AskRetryDownload(state.Resume); });
+      if (!resume) Fail(Msg::kUnableToDownloadInstallationData);
+      state.Resume = *resume;
+    } else {
+      ProxySettings proxy{state.ProxyServer, state.ProxyPort, state.ProxyUser, state.ProxyPassword};
+      if (!AskPaused(ctx_, [&] { return forms_.AskRetryDownloadWithProxy(proxy); })) {
+        Fail(Msg::kUnableToDownloadInstallationData);
+      }
+      state.ProxyServer = proxy.Server;
+      state.ProxyPort = proxy.Port;
+      state.ProxyUser = proxy.User;
+      state.ProxyPassword = proxy.Password;
+    }
+  }
+}
+
+int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::string& data,
+                                      bool compress) {
+  const std::string media_folder = AddBackslash(request.MediaFolder);
+  const std::string caption_name = RemoveBackslash(media_folder);
+  MediaState& state = ctx_.Media;
+  if (HasParentReference(request.MediaFile)) {
+    WriteDebugLog(ctx_, "Media: the archive " + request.MediaFile +
+                            " would lie outside the installer cache; refused");
+    Fail(Msg::kUnableToDownloadInstallationData);
+  }
+  std::string beside = GetVariable(ctx_, "GPOPATH");
+  if (beside.empty()) beside = GetVariable(ctx_, "SFXPATH");
+  if (beside.empty()) beside = GetVariable(ctx_, "EXEDIR");
+  const std::string local = AddBackslash(beside) + ExtractFileName(request.MediaFile);
+  const std::string local_key = AsciiUpperCase(local);
+  const bool use_local = FileExistsAnsi(ctx_, local) &&
+                         std::find(state.FailedLocalCopies.begin(), state.FailedLocalCopies.end(),
+                                   local_key) == state.FailedLocalCopies.end();
+  if (!use_local) Download(request, caption_name);
+
+  const std::string folder = data + media_folder;
+  const std::string temp = AddBackslash(ctx_.TempFolder) + "quib\\";
+  MakeFolder(ctx_, folder, compress);
+  MakeFolder(ctx_, temp, compress);
+  int attempts = 0;
+  for (int questions = 0;;) {
+    ExtractMediaParams params;
+    params.Archive = use_local ? local : request.MediaFile;
+    params.Password = request.ArchivePassword;
+    params.TargetFolder = data;
+    params.TempFolder = temp;
+    params.Caption = ctx_.Messages.Text(Msg::kExtractingWebMedia) + caption_name;
+    params.LocalCopy = use_local;
+    params.Compress = compress;
+    params.CopyWebLock = GetVariable(ctx_, "COPYWEBLOCK");
+    params.MediaFiles = ctx_.Script.MediaFiles;
+    const WorkerOutcome outcome =
+        workers_.Run(ExtractMediaJob(ctx_, std::move(params), extractor_));
+    ctx_.WorkerActive = true;
+    const auto* result = std::any_cast<ExtractMediaResult>(&outcome.result);
+    const bool cancelled = Cancelled(ctx_);
+    if (result != nullptr && result->Success && !cancelled) break;
+    if (!outcome.error.empty()) WriteDebugLog(ctx_, "Media: " + outcome.error);
+    DiscardFolder(ctx_, folder);
+    const bool cannot_open = result != nullptr && result->CannotOpen;
+    if (!cancelled && cannot_open && ++attempts < kCannotOpenAttempts) continue;
+    if (cancelled || questions >= kMaxExtractQuestions) {
+      Fail(Msg::kUnableToExtractInstallationData);
+    }
+    ++questions;
+    const ExtractRetry answer = ctx_.SilentMode
+                                    ? ExtractRetry::kCancel
+                                    : AskPaused(ctx_, [&] { return forms_.AskRetryExtraction(); });
+    if (answer == ExtractRetry::kCancel) {
+      SetVariable(ctx_, "Quib_IsCancelled", "TRUE", kCancelSource);
+      Fail(Msg::kUnableToExtractInstallationData);
+    }
+    if (answer == ExtractRetry::kDownload) {
+      if (fresh_downloads_ >= kMaxFreshDownloads) Fail(Msg::kUnableToExtractInstallationData);
+      ++fresh_downloads_;
+      if (use_local) {
+        state.FailedLocalCopies.push_back(local_key);
+      } else {
+        ctx_.seams.file_system->RemoveFile(request.MediaFile);
+      }
+      state.Resume = false;
+      return Prepare(request);
+    }
+  }
+  MakeFolder(ctx_, folder, compress);
+  ctx_.seams.file_system->WriteFile(folder + ctx_.Script.PackageCode, "");
+  return 1;
+}
+
+void MediaAcquisition::Fail(Msg message) { throw Exception(ctx_.Messages.Text(message)); }
+
+}  // namespace qex

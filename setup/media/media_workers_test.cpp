@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_platform.h"
+#include "setup/media/copy_media.h"
+#include "setup/media/transfer_folder_files.h"
+#include "setup/variables/predefined_variables.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+class MediaWorkersTest : public ::testing::Test {
+ protected:
+  MediaWorkersTest() : ctx(fake.Seams()), workers(ctx) {
+    SetReservedVariables(ctx);
+    ctx.SilentMode = true;
+  }
+
+  // A file, with its folder.
+  void Put(const std::string& path, const std::string& content) {
+    fake.file_system.CreateFolderTree(path.substr(0, path.rfind('\\')));
+    fake.file_system.files[path] = content;
+  }
+
+  platform::FakePlatform fake;
+  RunContext ctx;
+  WorkerRuntime workers;
+};
+
+TEST_F(MediaWorkersTest, CopyProgressNamesEachFileWithItsPercentage) {
+  struct Case {
+    int files;
+    std::string last_text;
+  };
+  // File i of n: (i - 1) * 100 div n + 1.
+  const Case cases[] = {
+      {1, "f0.cab, 1% complete"}, {4, "f3.cab, 76% complete"}, {3, "f2.cab, 67% complete"}};
+  for (const Case& c : cases) {
+    fake.file_system.files.clear();
+    for (int i = 0; i < c.files; ++i) {
+      Put("C:\\Setup\\data\\offline\\f" + std::to_string(i) + ".cab", "x");
+    }
+    const WorkerOutcome outcome =
+        workers.Run(CopyMediaJob(ctx, {"C:\\Setup\\data\\", "C:\\Cache\\", false, "", ""}));
+    EXPECT_TRUE(std::any_cast<bool>(outcome.result)) << c.files;
+    EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), c.last_text);
+  }
+}
+
+TEST_F(MediaWorkersTest, CopyKeepsTheSetupPackageWhereCopyWebLockSays) {
+  Put("C:\\Setup\\data\\offline\\a.cab", "a");
+  Put("D:\\Package\\setup.exe", "package");
+  Put("E:\\Keep\\setup.exe", "old");
+  const WorkerOutcome outcome = workers.Run(CopyMediaJob(
+      ctx, {"C:\\Setup\\data\\", "C:\\Cache\\", true, "E:\\Keep", "D:\\Package\\setup.exe"}));
+  EXPECT_TRUE(std::any_cast<bool>(outcome.result));
+  EXPECT_EQ(fake.file_system.files["E:\\Keep\\setup.exe"], "package");
+  EXPECT_TRUE(fake.file_system.compressed["E:\\Keep"]);
+}
+
+TEST_F(MediaWorkersTest, TransferMovesOrCopiesTheTree) {
+  for (const bool move : {false, true}) {
+    fake.file_system.files.clear();
+    fake.file_system.folders.clear();
+    Put("C:\\From\\a.txt", "a");
+    Put("C:\\From\\sub\\b.txt", "b");
+    Put("C:\\To\\sub\\b.txt", "old");
+    fake.file_system.file_attributes["C:\\To\\sub\\b.txt"] = platform::kFileAttributeReadOnly;
+    EXPECT_TRUE(TransferFolderFiles(ctx, "C:\\From", "C:\\To\\", move)) << move;
+    EXPECT_EQ(fake.file_system.files["C:\\To\\a.txt"], "a");
+    EXPECT_EQ(fake.file_system.files["C:\\To\\sub\\b.txt"], "b");
+    EXPECT_EQ(fake.file_system.Attributes("C:\\From").has_value(), !move);
+  }
+}
+
+TEST(ContainedMediaPathTest, RefusesPathsThatLeaveTheirFolder) {
+  const struct {
+    const char* path;
+    bool contained;
+  } cases[] = {
+      {"OFFLINE\\", true},
+      {"tools\\bin\\", true},
+      {"a.txt", true},
+      {"sub\\a.txt", true},
+      {"", false},
+      {"..\\a", false},
+      {"a\\..\\..\\b", false},
+      {"\\Windows", false},
+      {"C:\\Windows\\", false},
+      {"a\\\\b", false},
+      {"./a", false},
+      {"a/../../b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsContainedMediaPath(c.path), c.contained) << c.path;
+  EXPECT_TRUE(HasParentReference("C:\\Cache\\..\\x.7zip"));
+  EXPECT_TRUE(HasParentReference(".."));
+  EXPECT_FALSE(HasParentReference("C:\\Cache\\a..b.7zip"));
+}
+
+}  // namespace
+}  // namespace qex
