@@ -73,12 +73,12 @@ struct Assignment {
 };
 
 struct Query {
-  enum Kind { kSelect, kInsert, kUpdate } kind;
+  enum Kind { kSelect, kInsert, kUpdate, kDelete } kind;
   std::string table;
   std::vector<std::string> columns;  // SELECT and INSERT
   std::vector<Operand> values;       // INSERT
   std::vector<Assignment> sets;      // UPDATE
-  std::vector<Assignment> where;     // SELECT and UPDATE: all must match
+  std::vector<Assignment> where;     // SELECT, UPDATE and DELETE: all must match
 };
 
 class Parser {
@@ -109,6 +109,10 @@ class Parser {
         query.sets.emplace_back();
         if (!Equation(query.sets.back())) return std::nullopt;
       } while (Symbol(","));
+      if (Keyword("WHERE") && !Conditions(query.where)) return std::nullopt;
+    } else if (Keyword("DELETE")) {
+      query.kind = Query::kDelete;
+      if (!Keyword("FROM") || !Name(query.table)) return std::nullopt;
       if (Keyword("WHERE") && !Conditions(query.where)) return std::nullopt;
     } else {
       return std::nullopt;
@@ -323,6 +327,9 @@ class FakeView : public DatabaseView {
         }
         return kDatabaseSuccess;
       }
+      case Query::kDelete:
+        std::erase_if(table.rows, matches);
+        return kDatabaseSuccess;
     }
     return kDatabaseFunctionFailed;
   }

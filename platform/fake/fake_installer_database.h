@@ -34,6 +34,7 @@ struct FakePackage {
 //   SELECT `c`, ... FROM `t` [WHERE `c`=v [AND `c`=v ...]]
 //   INSERT INTO `t` ( `c` , ... ) VALUES ( v , ... )
 //   UPDATE `t` SET `c`=v [, `c`=v ...] [WHERE `c`=v [AND ...]]
+//   DELETE FROM `t` [WHERE `c`=v [AND ...]]
 // where v is a "?" marker (taken from the parameter record in order), a 'text' or an integer.
 // Like Windows Installer, an INSERT of an existing primary key fails and a change of a key column
 // by UPDATE fails. Changes reach `packages` only on commit.

@@ -38,9 +38,14 @@ FakePackage SamplePackage() {
       {{Text("Start"), Text("PMenu_1"), Text("APP~1|App"), Text("Main"), Text("An app")},
        {Text("Desk"), Text("Desktop_1"), Text("APP~1|App"), Text("Main"), Text("An app")}}};
   package.tables["ProgId"] =
-      FakeTable{{"ProgId", "ProgId_Parent", "Class_", "Description"},
+      FakeTable{{"ProgId", "ProgId_Parent", "Class_", "Description", "Icon_", "IconIndex"},
                 1,
-                {{Text("App.Doc"), FakeCell{}, FakeCell{}, Text("App document")}}};
+                {{Text("App.Doc"), FakeCell{}, Text("{CLSID}"), Text("App document"),
+                  Text("AppIcon"), FakeCell{3}},
+                 {Text("App.Doc.2"), Text("App.Doc"), FakeCell{}, Text("Version 2"), FakeCell{},
+                  FakeCell{}}}};
+  package.tables["Extension"] = FakeTable{
+      {"Extension", "Component_", "ProgId_"}, 2, {{Text("doc"), Text("Main"), Text("App.Doc")}}};
   package.summary = {{platform::kSummaryTemplate, Text("Intel;1033")},
                      {platform::kSummaryRevisionNumber, Text("{OLD-PACKAGE}")},
                      {platform::kSummaryWordCount, FakeCell{2}}};
@@ -181,8 +186,18 @@ TEST_F(PackageEditsTest, LocalizedShortcutsAndProgIds) {
   EXPECT_EQ(Cell("Shortcut", "Start", "Description"), Text("Bob's \"best\" tool"));
   EXPECT_EQ(Cell("Shortcut", "Desk", "Name"), Text("APP~1|App"));
 
-  UpdateMsiProgIds(ctx, kPackage, {"App.Doc", "App.Dokument", "Bob's Dokument"});
-  EXPECT_EQ(Cell("ProgId", "App.Doc", "Description"), Text("Bob's Dokument"));
+  // Windows Installer changes no key by UPDATE: the row moves to its new key whole, and the
+  // rows that name it follow.
+  UpdateMsiProgIds(ctx, kPackage,
+                   {"App.Doc", "App.Dokument", "Bob's Dokument", "Missing", "Other", "Z"});
+  const std::vector<FakeCell> renamed = {Text("App.Dokument"),   FakeCell{},      Text("{CLSID}"),
+                                         Text("Bob's Dokument"), Text("AppIcon"), FakeCell{3}};
+  const auto& prog_ids = Package().tables.at("ProgId").rows;
+  ASSERT_EQ(prog_ids.size(), 2u);
+  EXPECT_EQ(prog_ids[1], renamed);
+  EXPECT_EQ(Cell("ProgId", "App.Doc.2", "ProgId_Parent"), Text("App.Dokument"));
+  EXPECT_EQ(Cell("Extension", "doc", "ProgId_"), Text("App.Dokument"));
+  EXPECT_NE(Log().find("Finding the ProgId Missing in"), std::string::npos) << Log();
   ExpectOnlyMarkers({"Bob", "App.Dokument"});
 }
 
