@@ -292,9 +292,9 @@ TEST_F(InstallerRegistryTest, TempPackagesOfTheProductGo) {
 
   // Without a code, or without the key, nothing happens.
   CleanTempPackages(ctx, "");
-  EXPECT_EQ(Value(RootKey::kLocalMachine, kTemp,
-                  "C:\\Other\\{AAAAAAAA-ABCD-EF01-2345-6789ABCDEF01}.msi"),
-            std::string("1\0", 2));
+  EXPECT_EQ(
+      Value(RootKey::kLocalMachine, kTemp, "C:\\Other\\{AAAAAAAA-ABCD-EF01-2345-6789ABCDEF01}.msi"),
+      std::string("1\0", 2));
   ASSERT_EQ(fake.registry.DeleteKey(RootKey::kLocalMachine, kTemp, 0), 0u);
   CleanTempPackages(ctx, kProduct);
   EXPECT_FALSE(fake.registry.HasKey(RootKey::kLocalMachine, kTemp));
