@@ -8,6 +8,7 @@
 #include "platform/hidden_windows.h"
 #include "platform/http_client.h"
 #include "platform/installer.h"
+#include "platform/installer_database.h"
 #include "platform/locale.h"
 #include "platform/message_boxes.h"
 #include "platform/module_loader.h"
@@ -60,6 +61,7 @@ struct Platform {
   UrlMonikers* url_monikers = nullptr;
   HttpClient* http_client = nullptr;
   HiddenWindows* hidden_windows = nullptr;
+  InstallerDatabases* installer_databases = nullptr;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/fake/fake_hidden_windows.h"
 #include "platform/fake/fake_http_client.h"
 #include "platform/fake/fake_installer.h"
+#include "platform/fake/fake_installer_database.h"
 #include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_module_loader.h"
@@ -67,6 +68,7 @@ class FakePlatform {
   FakeUrlMonikers url_monikers{file_system};
   FakeHttpClient http_client;
   FakeHiddenWindows hidden_windows;
+  FakeInstallerDatabases installer_databases;
 
   Platform Seams() {
     return Platform{
@@ -97,6 +99,7 @@ class FakePlatform {
         .url_monikers = &url_monikers,
         .http_client = &http_client,
         .hidden_windows = &hidden_windows,
+        .installer_databases = &installer_databases,
     };
   }
 };

@@ -9,6 +9,7 @@
 #include "platform/win32/win32_hidden_windows.h"
 #include "platform/win32/win32_http_client.h"
 #include "platform/win32/win32_installer.h"
+#include "platform/win32/win32_installer_database.h"
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_module_loader.h"
@@ -61,6 +62,7 @@ class Win32Platform {
   Win32UrlMonikers url_monikers;
   Win32HttpClient http_client;
   Win32HiddenWindows hidden_windows;
+  Win32InstallerDatabases installer_databases;
 
   Platform Seams() {
     return Platform{
@@ -91,6 +93,7 @@ class Win32Platform {
         .url_monikers = &url_monikers,
         .http_client = &http_client,
         .hidden_windows = &hidden_windows,
+        .installer_databases = &installer_databases,
     };
   }
 };

@@ -2,6 +2,7 @@
 
 #include "setup/statements/install/apply_changes.h"
 #include "setup/statements/install/install_handlers.h"
+#include "setup/statements/install/instance_statements.h"
 
 namespace qex {
 
@@ -28,9 +29,10 @@ void AddInstallStatements(StatementCatalogue& catalogue) {
   catalogue.Declare("Create ODBC DSN", kFamily, StatementCreateOdbcDsn);
   catalogue.Declare("Apply Changes", kFamily, RunApplyChanges, ResultOptional(2));
   catalogue.DeclarePending("Apply Patch", kFamily, ResultOptional(1));
-  catalogue.DeclarePending("Transform Instance", kFamily);
-  catalogue.DeclarePending("Is MSI Setup Installed", kFamily, ResultRequired(2));
-  catalogue.DeclarePending("Set 64 Bit Mode", kFamily);
+  catalogue.Declare("Transform Instance", kFamily, StatementTransformInstance);
+  catalogue.Declare("Is MSI Setup Installed", kFamily, StatementIsMsiSetupInstalled,
+                    ResultRequired(2));
+  catalogue.Declare("Set 64 Bit Mode", kFamily, StatementSet64BitMode);
 }
 
 }  // namespace qex
