@@ -181,6 +181,9 @@ class FileSystem {
   virtual std::vector<std::string> IniSectionNames(const std::string& file) = 0;
   virtual std::vector<std::string> IniKeyNames(const std::string& file,
                                                const std::string& section) = 0;
+  // Creates the file, which must not exist yet, and writes `bytes` into it through the one
+  // handle that created it. False when it exists or cannot be made or written.
+  virtual bool WriteNewFile(const std::string& path, std::string_view bytes) = 0;
 };
 
 }  // namespace platform

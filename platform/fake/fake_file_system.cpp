@@ -545,4 +545,8 @@ std::vector<std::string> FakeFileSystem::IniKeyNames(const std::string& file,
   return it == files.end() ? std::vector<std::string>() : IniTextKeyNames(it->second, section);
 }
 
+bool FakeFileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
+  return CreateNewFile(path) && WriteFile(path, bytes);
+}
+
 }  // namespace platform

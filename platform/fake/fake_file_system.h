@@ -138,6 +138,8 @@ class FakeFileSystem : public FileSystem {
   // Each copy or move made: "<copy|move> <with progress|plain> <source> -> <target>".
   std::vector<std::string> transfers;
 
+  bool WriteNewFile(const std::string& path, std::string_view bytes) override;
+
  private:
   // Where the profile functions look for the INI file.
   std::string IniPath(const std::string& file) const;

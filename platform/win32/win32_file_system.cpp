@@ -507,4 +507,10 @@ bool Win32FileSystem::MoveFolder(const std::string& from, const std::string& to)
   return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
 }
 
+bool Win32FileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.valid() && WriteAll(file.get(), bytes);
+}
+
 }  // namespace platform

@@ -60,6 +60,7 @@ class Win32FileSystem : public FileSystem {
   std::vector<std::string> IniSectionNames(const std::string& file) override;
   std::vector<std::string> IniKeyNames(const std::string& file,
                                        const std::string& section) override;
+  bool WriteNewFile(const std::string& path, std::string_view bytes) override;
 };
 
 }  // namespace platform

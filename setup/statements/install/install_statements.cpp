@@ -27,7 +27,7 @@ void AddInstallStatements(StatementCatalogue& catalogue) {
   catalogue.Declare("Set Environment", kFamily, StatementSetEnvironment);
   catalogue.Declare("Create ODBC DSN", kFamily, StatementCreateOdbcDsn);
   catalogue.Declare("Apply Changes", kFamily, RunApplyChanges, ResultOptional(2));
-  catalogue.DeclarePending("Apply Patch", kFamily, ResultOptional(1));
+  catalogue.Declare("Apply Patch", kFamily, RunApplyPatch, ResultOptional(1));
   catalogue.DeclarePending("Transform Instance", kFamily);
   catalogue.DeclarePending("Is MSI Setup Installed", kFamily, ResultRequired(2));
   catalogue.DeclarePending("Set 64 Bit Mode", kFamily);
