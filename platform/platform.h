@@ -6,6 +6,7 @@
 #include "platform/com_servers.h"
 #include "platform/file_system.h"
 #include "platform/installer.h"
+#include "platform/installer_database.h"
 #include "platform/locale.h"
 #include "platform/message_boxes.h"
 #include "platform/module_loader.h"
@@ -54,6 +55,7 @@ struct Platform {
   TrayIcon* tray_icon = nullptr;
   ShellLinks* shell_links = nullptr;
   Odbc* odbc = nullptr;
+  InstallerDatabases* installer_databases = nullptr;
 };
 
 }  // namespace platform

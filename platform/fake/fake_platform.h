@@ -6,6 +6,7 @@
 #include "platform/fake/fake_com_servers.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_installer.h"
+#include "platform/fake/fake_installer_database.h"
 #include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_module_loader.h"
@@ -61,6 +62,7 @@ class FakePlatform {
   FakeTrayIcon tray_icon;
   FakeShellLinks shell_links{file_system};
   FakeOdbc odbc;
+  FakeInstallerDatabases installer_databases;
 
   Platform Seams() {
     return Platform{
@@ -88,6 +90,7 @@ class FakePlatform {
         .tray_icon = &tray_icon,
         .shell_links = &shell_links,
         .odbc = &odbc,
+        .installer_databases = &installer_databases,
     };
   }
 };

@@ -7,6 +7,7 @@
 #include "platform/win32/win32_com_servers.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_installer.h"
+#include "platform/win32/win32_installer_database.h"
 #include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_module_loader.h"
@@ -55,6 +56,7 @@ class Win32Platform {
   Win32TrayIcon tray_icon;
   Win32ShellLinks shell_links;
   Win32Odbc odbc;
+  Win32InstallerDatabases installer_databases;
 
   Platform Seams() {
     return Platform{
@@ -82,6 +84,7 @@ class Win32Platform {
         .tray_icon = &tray_icon,
         .shell_links = &shell_links,
         .odbc = &odbc,
+        .installer_databases = &installer_databases,
     };
   }
 };

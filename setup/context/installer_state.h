@@ -17,6 +17,13 @@ struct InstallerState {
   std::vector<std::string> ShortcutEdits;
   // Triples compiled ProgId, new ProgId, new description.
   std::vector<std::string> ProgIdEdits;
+  // Transform Instance gave the run a new product instance: new product and package codes.
+  bool NewInstance = false;
+  // The new instance's components got new component codes in this run.
+  bool ComponentsRenumbered = false;
+  // The package that carries the new instance's codes (copied into the engine cache); empty
+  // until the codes are written into a package.
+  std::string NewInstancePackage;
 };
 
 }  // namespace qex
