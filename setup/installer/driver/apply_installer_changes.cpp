@@ -54,8 +54,8 @@ int InstallerDriver::ApplyInstallerChanges(const InstallerRunParams& params,
     // The worker ended by an exception (or was given up): the run failed, and the flag its last
     // step would have set is set here, so that nothing waits for it.
     run.Outcome.Failed = true;
-    run.Outcome.ErrorText = outcome.error.empty() ? ctx_.Messages.Text(Msg::kGeneralSetupFailure)
-                                                  : outcome.error;
+    run.Outcome.ErrorText =
+        outcome.error.empty() ? ctx_.Messages.Text(Msg::kGeneralSetupFailure) : outcome.error;
     WriteDebugLog(ctx_, "Installer: the run ended by an error: " + run.Outcome.ErrorText);
     MarkInstallerFinished(ctx_);
   }

@@ -83,7 +83,8 @@ class InstallerDriverTest : public testing::Test {
   // The command line of the first transaction.
   std::string CommandLine() {
     for (const std::string& call : fake.installer.calls) {
-      if (call.rfind("InstallProduct ", 0) == 0) return call.substr(15 + std::string(kPackage).size() + 1);
+      if (call.rfind("InstallProduct ", 0) == 0)
+        return call.substr(15 + std::string(kPackage).size() + 1);
     }
     return "<none>";
   }
@@ -142,8 +143,7 @@ TEST(InstallerCommandLineTest, TokensByKindOfRun) {
       "REINSTALL=ALL REINSTALLMODE=vomus ALLUSERS=\"\" " + arp + tail,
       "ADDLOCAL=ALL ADVERTISE=\"\" ALLUSERS=\"\" " + arp + tail,
       "REMOVE=ALL ALLUSERS=1 ALLUSERS=1 REMOVE=ALL " + tail,
-      "ADDLOCAL=ALL ALLUSERS=\"\" DISABLEROLLBACK=1 MSIRESTARTMANAGERCONTROL=Disable " + arp +
-          tail,
+      "ADDLOCAL=ALL ALLUSERS=\"\" DISABLEROLLBACK=1 MSIRESTARTMANAGERCONTROL=Disable " + arp + tail,
       "REMOVE=ALL ALLUSERS=\"\" ALLUSERS=\"\" REMOVE=ALL SRCDIR=\"C:\\MEDIA~1\\DATA\\\" "
       "SOURCELIST=\"C:\\Temp\\qex 1\\;C:\\MEDIA~1\\DATA\\\" MEDIAPACKAGEPATH=\"\\MEDIA~1\\\" "
       "REBOOT=R ",
@@ -158,11 +158,11 @@ TEST_F(InstallerDriverTest, InstallRunsThePreparedPackage) {
   fake.file_system.short_paths["C:\\Media\\data\\"] = "C:\\MEDIA~1\\DATA\\";
   EXPECT_EQ(Apply(), 1);
   EXPECT_EQ(error, "");
-  EXPECT_EQ(edits.calls, (std::vector<std::string>{
-                             std::string("CleanTempPackages ") + kProduct,
-                             std::string("WriteMsiProperties ") + kPackage,
-                             std::string("SetComponentBitness ") + kPackage + " Win32",
-                             std::string("SetMsiWordCount ") + kPackage}));
+  EXPECT_EQ(edits.calls,
+            (std::vector<std::string>{std::string("CleanTempPackages ") + kProduct,
+                                      std::string("WriteMsiProperties ") + kPackage,
+                                      std::string("SetComponentBitness ") + kPackage + " Win32",
+                                      std::string("SetMsiWordCount ") + kPackage}));
   EXPECT_EQ(CommandLine(),
             "ADDLOCAL=ALL ALLUSERS=\"\" ARPSYSTEMCOMPONENT=1 ARPNOREMOVE=1 ARPNOMODIFY=1 "
             "ARPNOREPAIR=1 ARPINSTALLLOCATION=\"C:\\Program Files\\Acme\" "
@@ -384,10 +384,14 @@ TEST_F(InstallerDriverTest, RemovalOnWindows9xRunsThePackageSession) {
   fake.installer.session_modes = {6};
   EXPECT_EQ(Apply(), 2);
   const std::vector<std::string> expected = {
-      std::string("OpenPackage ") + kPackage, "SetProperty ALLUSERS=1", "SetProperty REMOVE=ALL",
+      std::string("OpenPackage ") + kPackage,
+      "SetProperty ALLUSERS=1",
+      "SetProperty REMOVE=ALL",
       "SetProperty SRCDIR=C:\\Media\\data\\",
       "SetProperty SOURCELIST=C:\\Temp\\qex1\\;C:\\Media\\data\\",
-      "SetProperty MEDIAPACKAGEPATH=\\Media\\", "SetProperty REBOOT=R", "DoAction INSTALL",
+      "SetProperty MEDIAPACKAGEPATH=\\Media\\",
+      "SetProperty REBOOT=R",
+      "DoAction INSTALL",
       "CloseSession"};
   std::vector<std::string> session;
   for (const std::string& call : fake.installer.calls) {

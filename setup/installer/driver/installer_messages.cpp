@@ -33,15 +33,14 @@ constexpr BoxKind kBoxKinds[] = {
     {kInstallMessageUser, std::nullopt, platform::kMessageBoxIconQuestion, Pause::kPause, 1},
     {kInstallMessageFilesInUse, Msg::kFilesInUse, platform::kMessageBoxIconWarning, Pause::kPause,
      1},
-    {kInstallMessageRmFilesInUse, Msg::kFilesInUse, platform::kMessageBoxIconWarning,
-     Pause::kPause, 1},
+    {kInstallMessageRmFilesInUse, Msg::kFilesInUse, platform::kMessageBoxIconWarning, Pause::kPause,
+     1},
     {kInstallMessageOutOfDiskSpace, Msg::kOutOfDiskSpace, platform::kMessageBoxIconError,
      Pause::kAsError, 1},
 };
 
 void PauseProgress(InstallerUi& ui, bool pause, bool as_error) {
-  ui.control.WriteToRun(
-      [&](RunContext& ctx) { SetProgressPause(ctx, pause, as_error, false); });
+  ui.control.WriteToRun([&](RunContext& ctx) { SetProgressPause(ctx, pause, as_error, false); });
 }
 
 int ShowBox(InstallerUi& ui, const BoxKind& kind, uint32_t style, const std::string& message) {
@@ -52,8 +51,8 @@ int ShowBox(InstallerUi& ui, const BoxKind& kind, uint32_t style, const std::str
   const std::string text =
       kind.heading ? ui.ctx.Messages.Text(*kind.heading) + "\r\r" + message : message;
   if (kind.pause != Pause::kNone) PauseProgress(ui, true, kind.pause == Pause::kAsError);
-  const int answer = ui.ctx.seams.message_boxes->Show(ui.state.OwnerWindow, text,
-                                                      ui.state.Caption, style | kind.icon);
+  const int answer = ui.ctx.seams.message_boxes->Show(ui.state.OwnerWindow, text, ui.state.Caption,
+                                                      style | kind.icon);
   if (kind.pause != Pause::kNone) PauseProgress(ui, false, false);
   return answer;
 }
@@ -134,7 +133,9 @@ int MsiExternalUIHandler(InstallerUi& ui, uint32_t message_type, const std::stri
         break;
       case kInstallMessageActionStart: {
         const size_t period = message.find('.');
-        state.ProgressText = period == std::string::npos ? message : message.substr(std::min(period + 2, message.size()));
+        state.ProgressText = period == std::string::npos
+                                 ? message
+                                 : message.substr(std::min(period + 2, message.size()));
         result = 1;
         break;
       }
@@ -152,8 +153,7 @@ int MsiExternalUIHandler(InstallerUi& ui, uint32_t message_type, const std::stri
         break;
     }
   }
-  if (ui.context &&
-      !ui.context(state.ProgressText, state.Position, state.Maximum, state.Minimum)) {
+  if (ui.context && !ui.context(state.ProgressText, state.Position, state.Maximum, state.Minimum)) {
     result = kInstallerAnswerCancel;
   }
   return result;

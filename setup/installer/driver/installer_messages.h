@@ -59,8 +59,8 @@ struct InstallerUi {
 };
 
 // The fields of a progress message "1: n 2: n 3: n 4: n": each a digit 1 to 4, a colon, a blank
-// and decimal digits (a total may come negative) followed by one separator; parsing stops at the end, after four fields or
-// at anything else. Missing fields are 0.
+// and decimal digits (a total may come negative) followed by one separator; parsing stops at the
+// end, after four fields or at anything else. Missing fields are 0.
 std::array<int64_t, 4> ParseProgressRecord(const std::string& text);
 
 // The external user-interface handler: turns one installer message into a message box (unless

@@ -72,8 +72,7 @@ TEST_F(InstallerMessagesTest, MessageTable) {
   };
   const uint32_t style = 0x4;  // the buttons the installer asks for (Yes, No)
   const std::vector<TaskbarProgress> paused = {TaskbarProgress::kPaused, TaskbarProgress::kNormal};
-  const std::vector<TaskbarProgress> as_error = {TaskbarProgress::kError,
-                                                 TaskbarProgress::kNormal};
+  const std::vector<TaskbarProgress> as_error = {TaskbarProgress::kError, TaskbarProgress::kNormal};
   const Case cases[] = {
       {0x00000000, false, 6, "Fatal Error\r\rIt broke.", style | 0x10, as_error, true},
       {0x00000000, true, 0, "", 0, {}, true},

@@ -46,9 +46,8 @@ uint32_t CallUnlessBusy(WorkerControl& control, const std::function<uint32_t()>&
 }
 
 std::string FallbackErrorText(RunContext& ctx, const std::string& last_installer_message) {
-  std::string text = last_installer_message.empty()
-                         ? ctx.Messages.Text(Msg::kGeneralSetupFailure)
-                         : last_installer_message;
+  std::string text = last_installer_message.empty() ? ctx.Messages.Text(Msg::kGeneralSetupFailure)
+                                                    : last_installer_message;
   const size_t period = text.find('.');
   if (period != std::string::npos && period + 1 == text.size()) text.pop_back();
   return text;

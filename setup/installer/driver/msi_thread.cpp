@@ -73,8 +73,7 @@ void TMSIThread::PrepareFolders() {
       WriteDebugLog(ctx_, "Installer: the data folder " + params.DataFolder + " cannot be made");
     }
   } else if (DirectoryExistsAnsi(ctx_, params.PatchSourceFolder)) {
-    params.PatchSourceFolder =
-        ShortFolder(ctx_, params.PatchSourceFolder, run_.QuoteDataFolder);
+    params.PatchSourceFolder = ShortFolder(ctx_, params.PatchSourceFolder, run_.QuoteDataFolder);
   }
   if (DirectoryExistsAnsi(ctx_, params.DataFolder)) {
     bool quote = false;
@@ -154,8 +153,7 @@ void TMSIThread::RemoveWithSession() {
   session->SetProperty("REBOOT", "R");
   PinStep(true);
   const uint32_t code = UnlessBusy([&] { return session->DoAction("INSTALL"); });
-  if (code == 0 &&
-      (session->Mode(kRunModeRebootAtEnd) || session->Mode(kRunModeRebootNow))) {
+  if (code == 0 && (session->Mode(kRunModeRebootAtEnd) || session->Mode(kRunModeRebootNow))) {
     run_.Outcome.RebootNeeded = true;
   }
   session.reset();

@@ -202,8 +202,8 @@ void RunApplyPatch(ScriptRun& run) {
   const std::string package = ctx.Prologue.InstallerPackagePath;
   const std::string patch = ExtractFilePath(package) + ExtractFileNameNoExt(package) + ".msp";
   std::string error;
-  const int result = run.host.WindowsInstaller().ApplyInstallerChanges(
-      InstallerRun(ctx, true, patch), error);
+  const int result =
+      run.host.WindowsInstaller().ApplyInstallerChanges(InstallerRun(ctx, true, patch), error);
   if (!error.empty()) UpdateVariable(ctx, "LASTERROR", error, kPatchSource);
   if (!result_variable.empty()) {
     WriteResult(ctx, result_variable, ApplyResultWord(result), kPatchSource);

@@ -69,6 +69,8 @@ class InstallerApplyTest : public ApplyChangesTest {
     lines.insert(lines.end(), before.begin(), before.end());
     lines.push_back(statement);
     Load(lines);
+    // Statements on the installer path name their properties after their command header.
+    ctx.Script.CommandHeaders = HashedStringList({"HD4", "4"});
     Run();
   }
 };
@@ -107,7 +109,7 @@ TEST_F(InstallerApplyTest, InstallAdvertiseAndRemoveRunTheInstaller) {
     EXPECT_EQ(run.DataFolder, "C:\\media\\data\\");
     EXPECT_NE(run.VariablesText.find("TARGETDIR"), std::string::npos);
     // The install statement's property and the temporary folder reach the installer.
-    EXPECT_NE(run.PropertiesText.find("AWriteRegistry"), std::string::npos) << run.PropertiesText;
+    EXPECT_NE(run.PropertiesText.find("AHD4,TRUE"), std::string::npos) << run.PropertiesText;
     EXPECT_NE(run.PropertiesText.find("MSINTEMP,C:\\Temp\\"), std::string::npos)
         << run.PropertiesText;
     EXPECT_EQ(host.installer.edited, std::vector<std::string>{kMsiPath});
@@ -131,10 +133,10 @@ TEST_F(InstallerApplyTest, ResultsOfTheInstaller) {
     bool registered;
   };
   const Case cases[] = {
-      {1, "", "COMPLETE", "", "", true},
+      {1, "", "COMPLETE", "", "FALSE", true},
       {2, "", "REBOOT", "", "TRUE", true},
-      {0, "User cancelled installation", "CANCEL", "User cancelled installation", "", false},
-      {-1, "Fatal error during installation", "ERROR", "Fatal error during installation", "",
+      {0, "User cancelled installation", "CANCEL", "User cancelled installation", "FALSE", false},
+      {-1, "Fatal error during installation", "ERROR", "Fatal error during installation", "FALSE",
        false},
   };
   for (const Case& c : cases) {

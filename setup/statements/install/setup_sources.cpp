@@ -11,7 +11,6 @@
 namespace qex {
 namespace {
 
-
 // The folder, or its data\ subfolder, that holds the package file; empty for neither.
 std::string SourceFolderIn(RunContext& ctx, const std::string& picked, const std::string& file) {
   const std::string folder = AddBackslash(picked);
