@@ -107,6 +107,16 @@ int ProductState() {
   return state;
 }
 
+// The debug log for a failure message: the engine's UTF-16 lines and the installer's own log,
+// NULs dropped.
+std::string LogText(const SetupFolder& setup) {
+  std::string text;
+  for (char c : FileText(setup.path() + "run.log")) {
+    if (c != '\0') text.push_back(c);
+  }
+  return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+}
+
 TEST(MsiInstallTest, ApplyChangesInstallsThePackageAndRemovalTakesItAway) {
   SetupFolder setup("e2e_msi");
   setup.Pack(MsiSource(R"(Write Registry
@@ -122,7 +132,7 @@ TEST(MsiInstallTest, ApplyChangesInstallsThePackageAndRemovalTakesItAway) {
   setup.AddResource("good.res");
   ASSERT_TRUE(CopyFileA(QEX_E2E_MSI, (setup.path() + "setup.msi").c_str(), FALSE));
 
-  ASSERT_EQ(setup.Run(), 0u) << Result(setup, "LASTERROR");
+  ASSERT_EQ(setup.Run(), 0u) << Result(setup, "LASTERROR") << LogText(setup);
   EXPECT_EQ(Result(setup, "RESULT"), "COMPLETE");
   // The installer's progress reached the progress variables.
   EXPECT_GT(std::stoll("0" + Result(setup, "Quib_thMax")), 0);
@@ -140,7 +150,8 @@ TEST(MsiInstallTest, ApplyChangesInstallsThePackageAndRemovalTakesItAway) {
   // The header of the run and the installer's own log follow in the debug log.
   EXPECT_TRUE(LogMentions(setup, "Applying Changes"));
 
-  ASSERT_EQ(setup.Run("REMOVE=TRUE MODIFY=FALSE"), 0u) << Result(setup, "LASTERROR");
+  ASSERT_EQ(setup.Run("REMOVE=TRUE MODIFY=FALSE"), 0u)
+      << Result(setup, "LASTERROR") << LogText(setup);
   EXPECT_EQ(Result(setup, "RESULT"), "COMPLETE");
   EXPECT_NE(ProductState(), 5);
   EXPECT_FALSE(Exists(installed));
