@@ -193,6 +193,9 @@ class FileSystem {
   // `size` bytes and positioned there. nullptr when it cannot be opened or is shorter than
   // `size`.
   virtual std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, uint64_t size) = 0;
+  // Creates the file, which must not exist yet, and writes `bytes` into it through the one
+  // handle that created it. False when it exists or cannot be made or written.
+  virtual bool WriteNewFile(const std::string& path, std::string_view bytes) = 0;
 };
 
 }  // namespace platform

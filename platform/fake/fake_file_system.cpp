@@ -572,4 +572,8 @@ std::unique_ptr<WritableFile> FakeFileSystem::OpenForWriting(const std::string& 
   return std::make_unique<FakeWritableFile>(*this, path);
 }
 
+bool FakeFileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
+  return CreateNewFile(path) && WriteFile(path, bytes);
+}
+
 }  // namespace platform

@@ -142,6 +142,8 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> transfers;
   std::set<std::string> failing_writes;
 
+  bool WriteNewFile(const std::string& path, std::string_view bytes) override;
+
  private:
   // Where the profile functions look for the INI file.
   std::string IniPath(const std::string& file) const;

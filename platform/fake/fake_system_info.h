@@ -53,6 +53,7 @@ class FakeSystemInfo : public SystemInfo {
     return it == system_metrics.end() ? 0 : it->second;
   }
   std::string SystemErrorMessage(uint32_t code) override {
+    if (codes_without_message.contains(code)) return "";
     return "System error " + std::to_string(code) + ".";
   }
 
@@ -67,6 +68,8 @@ class FakeSystemInfo : public SystemInfo {
   std::optional<Guid> guid =
       Guid{0x12345678, 0xABCD, 0xEF01, {0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x01}};
   bool windows_nt = true;
+  // Codes the system has no message for.
+  std::set<uint32_t> codes_without_message;
   std::string computer_name = "DESK";
   std::string token_user = "Ann";
   std::string token_domain = "OFFICE";

@@ -542,4 +542,10 @@ std::unique_ptr<WritableFile> Win32FileSystem::OpenForWriting(const std::string&
   return std::make_unique<Win32WritableFile>(std::move(file));
 }
 
+bool Win32FileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.valid() && WriteAll(file.get(), bytes);
+}
+
 }  // namespace platform

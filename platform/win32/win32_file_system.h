@@ -61,6 +61,7 @@ class Win32FileSystem : public FileSystem {
   std::vector<std::string> IniKeyNames(const std::string& file,
                                        const std::string& section) override;
   std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, uint64_t size) override;
+  bool WriteNewFile(const std::string& path, std::string_view bytes) override;
 };
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/dialog_sequence.h"
+#include "setup/installer/driver/apply_installer_changes.h"
+#include "setup/installer/driver/package_edit_functions.h"
 #include "setup/media/media_acquisition.h"
 #include "setup/media/web_media_downloader.h"
 #include "setup/native/actions/native_action_table.h"
@@ -124,7 +126,9 @@ class ProductScriptHost : public ScriptHost {
         plug_in_host_(ctx, workers_),
         programs_(ctx, workers_),
         native_prompts_(ctx),
-        native_(ctx, workers_, native_table_, native_prompts_) {
+        native_(ctx, workers_, native_table_, native_prompts_),
+        package_edits_(ctx),
+        installer_(ctx, workers_, package_edits_) {
     AddNativeActions(native_table_);
   }
 
@@ -134,6 +138,7 @@ class ProductScriptHost : public ScriptHost {
   PlugInHost& PlugIns() override { return plug_in_host_; }
   ProgramWorkers& Programs() override { return programs_; }
   NativeInstall& Native() override { return native_; }
+  InstallerHost& WindowsInstaller() override { return installer_; }
 
   int CompileScript(std::string& message) override;
   // Parts not built yet answer with nothing; the README's list of what the program does not do
@@ -152,6 +157,9 @@ class ProductScriptHost : public ScriptHost {
   NativeActionTable native_table_;
   ChoiceBoxNativePrompts native_prompts_;
   NativeEngine native_;
+  // The Windows Installer path.
+  PackageEditFunctions package_edits_;
+  InstallerDriver installer_;
 };
 
 // The start-up's calls into the archive library, the dialog runtime and the executor.

@@ -2,6 +2,7 @@
 
 #include "setup/run/dialog_host.h"
 #include "setup/run/engine_cache_host.h"
+#include "setup/run/installer_host.h"
 #include "setup/run/language_host.h"
 #include "setup/run/native_install.h"
 #include "setup/run/plug_in_host.h"
@@ -24,6 +25,8 @@ class ScriptHost : public PrologueHost {
   virtual ProgramWorkers& Programs() = 0;
   // The native install engine.
   virtual NativeInstall& Native() = 0;
+  // The Windows Installer path.
+  virtual InstallerHost& WindowsInstaller() = 0;
 };
 
 }  // namespace qex

@@ -6,7 +6,7 @@ namespace qex {
 namespace {
 
 // Timer ids of the service window: one per worker, never two armed at once.
-constexpr std::array<WorkerClass, 9> kWorkerClasses{{
+constexpr std::array<WorkerClass, 10> kWorkerClasses{{
     {WorkerKind::kScriptThread, "TScriptThread", "plugTimer", 101, WatchdogRule::kHeartbeat,
      "Cancel at Plug-In Time"},
     {WorkerKind::kFindAllFilesThread, "TFindAllFilesThread", "tfafTimer", 102,
@@ -22,6 +22,7 @@ constexpr std::array<WorkerClass, 9> kWorkerClasses{{
     {WorkerKind::kExtractMedia, "TExtractMedia", "thxTimer", 107, WatchdogRule::kHeartbeat, ""},
     {WorkerKind::kGrabMedia, "TGrabMedia", "thyTimer", 108, WatchdogRule::kHeartbeat, ""},
     {WorkerKind::kCopyMedia, "TCopyMedia", "thzTimer", 109, WatchdogRule::kHeartbeat, ""},
+    {WorkerKind::kMSIThread, "TMSIThread", "", 110, WatchdogRule::kNone, ""},
 }};
 
 }  // namespace

@@ -15,6 +15,7 @@ enum class WorkerKind {
   kExtractMedia,
   kGrabMedia,
   kCopyMedia,
+  kMSIThread,
 };
 
 // What a watchdog tick does once the user asked to cancel: give up on a worker only when it did
@@ -22,6 +23,9 @@ enum class WorkerKind {
 enum class WatchdogRule {
   kHeartbeat,
   kImmediate,
+  // No watchdog: the worker stops on its own once it sees the cancel (Windows Installer must
+  // be let finish its rollback).
+  kNone,
 };
 
 // One worker class: its name, its watchdog timer on the service window (each worker has its

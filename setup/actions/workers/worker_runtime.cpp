@@ -162,8 +162,10 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
         WriteLocked(ctx_, "Quib_LastActiveTick", ReadLocked(ctx_, "Quib_LastDelegateTick"));
       }
       wait.ticket->terminated = true;
-      ui.StartTimer(worker_class.timer_id, kWatchdogIntervalMs,
-                    [this, &wait] { WatchdogTick(wait); });
+      if (worker_class.rule != WatchdogRule::kNone) {
+        ui.StartTimer(worker_class.timer_id, kWatchdogIntervalMs,
+                      [this, &wait] { WatchdogTick(wait); });
+      }
     }
   }
   ui.StopTimer(worker_class.timer_id);

@@ -6,6 +6,7 @@
 #include "setup/run/script_host.h"
 #include "setup/run/testing/fake_dialog_host.h"
 #include "setup/run/testing/fake_engine_cache_host.h"
+#include "setup/run/testing/fake_installer_host.h"
 #include "setup/run/testing/fake_language_host.h"
 #include "setup/run/testing/fake_native_install.h"
 #include "setup/run/testing/fake_plug_in_host.h"
@@ -23,6 +24,7 @@ class FakeScriptHost : public ScriptHost {
   PlugInHost& PlugIns() override { return plug_ins; }
   ProgramWorkers& Programs() override { return programs; }
   NativeInstall& Native() override { return native; }
+  InstallerHost& WindowsInstaller() override { return installer; }
 
   int CompileScript(std::string& message) override {
     message = compile_message;
@@ -43,6 +45,7 @@ class FakeScriptHost : public ScriptHost {
   FakePlugInHost plug_ins{calls};
   FakeProgramWorkers programs;
   FakeNativeInstall native;
+  FakeInstallerHost installer;
   // The calls of the prologue and the bootstrap (components, selections, pins).
   std::vector<std::string> prologue_calls;
   int compile_result = -1;

@@ -7,9 +7,11 @@
 #include "setup/native/native_settings.h"
 #include "setup/script/statement_catalogue.h"
 #include "setup/statements/install/engine_cache_copy.h"
+#include "setup/statements/install/install_steps.h"
 #include "setup/statements/install/setup_sources.h"
 #include "setup/statements/install/uninstall_registration.h"
 #include "setup/system/file_utilities.h"
+#include "setup/text/comma_text.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/translations/language_names.h"
@@ -20,6 +22,7 @@ namespace qex {
 namespace {
 
 constexpr char kSource[] = "Apply Changes Action";
+constexpr char kPatchSource[] = "Apply Patch Action";
 constexpr char kForeignLogSource[] = "Native Foreign Log Processor";
 constexpr std::array<const char*, 3> kRememberedPolicies = {"NATIVE_ERROR", "NATIVE_OVERWRITE",
                                                             "NATIVE_OVERWRITE_OLDER"};
@@ -28,11 +31,59 @@ bool Flag(ScriptRun& run, int index) {
   return TextToBool(ExpandVariables(run.ctx, run.Param(index)));
 }
 
-void WriteResult(RunContext& ctx, const std::string& parameter, const std::string& word) {
+void WriteResult(RunContext& ctx, const std::string& parameter, const std::string& word,
+                 const char* source = kSource) {
   const std::string name = VariableName(parameter);
   if (name.empty()) return;
-  if (!VariableExists(ctx, name)) DefineVariable(ctx, name, kSource);
-  UpdateVariable(ctx, name, word, kSource);
+  if (!VariableExists(ctx, name)) DefineVariable(ctx, name, source);
+  UpdateVariable(ctx, name, word, source);
+}
+
+// Finds the sources and, in cache mode 2, fetches the offline media; the queued MSINTEMP tells
+// the package the setup's temporary folder. False when the statement ends here (the result
+// variable written, or the run ended).
+bool PrepareInstallerRun(ScriptRun& run, bool patch, bool install,
+                         const std::string& result_variable, const char* source) {
+  RunContext& ctx = run.ctx;
+  if (!LocateSetupSources(run, patch, install)) {
+    UpdateVariable(ctx, "LASTERROR", ctx.Messages.Text(Msg::kSetupSourcesNotFound), kSource);
+    WriteResult(ctx, result_variable, "CANCEL", source);
+    return false;
+  }
+  if (ctx.Script.CacheMode == 2 && !FetchInstallerMedia(run, "OFFLINE\\")) {
+    run.ended = true;
+    return false;
+  }
+  QueueRecordedProperty(ctx, "MSINTEMP", ctx.TempFolder);
+  return true;
+}
+
+InstallerRunParams InstallerRun(RunContext& ctx, bool patch, const std::string& package) {
+  InstallerRunParams params;
+  params.IsPatch = patch;
+  params.PackagePath = package;
+  params.VariablesText = ExportVariables(ctx);
+  params.PropertiesText = ToCommaText(ctx.Prologue.InstallerProperties);
+  params.ProductCode = ctx.Script.ProductCode;
+  params.TargetFolder = ExpandPath(ctx, ExpandVariables(ctx, GetVariable(ctx, "TARGETDIR")));
+  params.DataFolder = ctx.SourceRoot;
+  params.PatchSourceFolder = ctx.SourceRoot;
+  return params;
+}
+
+// The Windows Installer part of "Apply Changes": the package's shortcut and ProgId edits, then
+// the transaction (install, advertise or remove).
+int ApplyInstaller(ScriptRun& run, const std::string& dialog, bool install, bool remove,
+                   std::string& error) {
+  RunContext& ctx = run.ctx;
+  InstallerHost& installer = run.host.WindowsInstaller();
+  const std::string package = ctx.Prologue.InstallerPackagePath;
+  installer.UpdatePackageEdits(package);
+  InstallerRunParams params = InstallerRun(ctx, false, package);
+  params.DialogFile = dialog.empty() ? "" : ctx.SupportFolder + dialog + ".wzd";
+  params.Install = install;
+  params.Advertise = !install && !remove;
+  return installer.ApplyInstallerChanges(params, error);
 }
 
 // Runs the native engine's part: the uninstall or the replay of the queue (rolled back when it
@@ -85,12 +136,14 @@ const char* ApplyResultWord(int result_code) {
 
 void RunApplyChanges(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  if (!IsNativeEngine(ctx)) RaisePendingStatement("Apply Changes");
+  const bool native = IsNativeEngine(ctx);
   const std::string result_variable = run.Param(2);
   const bool install = Flag(run, 3);
   const bool remove = Flag(run, 4);
 
-  if (IsDelayUntilApplyChanges(ctx) && !LocateSetupSources(run, false, install)) {
+  if (!native) {
+    if (!PrepareInstallerRun(run, false, install, result_variable, kSource)) return;
+  } else if (IsDelayUntilApplyChanges(ctx) && !LocateSetupSources(run, false, install)) {
     UpdateVariable(ctx, "LASTERROR", ctx.Messages.Text(Msg::kSetupSourcesNotFound), kSource);
     WriteResult(ctx, result_variable, "CANCEL");
     return;
@@ -100,7 +153,9 @@ void RunApplyChanges(ScriptRun& run) {
   }
 
   std::string error;
-  const int result = ApplyNative(run, install, remove, error);
+  const int result =
+      native ? ApplyNative(run, install, remove, error)
+             : ApplyInstaller(run, ExpandVariables(ctx, run.Param(1)), install, remove, error);
   if (!error.empty()) UpdateVariable(ctx, "LASTERROR", error, kSource);
   std::array<std::string, 3> policies;
   for (size_t i = 0; i < policies.size(); ++i)
@@ -111,7 +166,7 @@ void RunApplyChanges(ScriptRun& run) {
   }
   const bool succeeded = result == 1 || result == 2;
 
-  if (remove && IsNativeLogNamed(ctx)) {
+  if (native && remove && IsNativeLogNamed(ctx)) {
     if (succeeded) RemoveNamedNativeLogs(ctx);
     for (size_t i = 0; i < policies.size(); ++i) {
       UpdateVariable(ctx, kRememberedPolicies[i], policies[i], kForeignLogSource);
@@ -119,15 +174,40 @@ void RunApplyChanges(ScriptRun& run) {
     return;
   }
   if (!succeeded) return;
+  // The installer installs when asked to, also when the removal flag is set too.
+  const bool removal = native ? remove : remove && !install;
+  if (!native) UpdateAdvertiseMarker(ctx, !install && !remove);
   const std::string cache_folder = PackageCacheFolder(ctx);
-  if (remove) {
-    RemoveEngineCache(run, true);
+  if (removal) {
+    RemoveEngineCache(run, native);
     DeleteUninstallRegistration(ctx);
     ctx.ProductRemoved = true;
   } else {
-    FillEngineCache(run, true);
+    FillEngineCache(run, native);
     WriteUninstallRegistration(ctx, cache_folder);
     ctx.FeatureSave = install;
+  }
+}
+
+void RunApplyPatch(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const std::string result_variable = run.Param(1);
+  if (IsNativeEngine(ctx)) {
+    WriteResult(ctx, result_variable, "ERROR", kPatchSource);
+    return;
+  }
+  if (!PrepareInstallerRun(run, true, false, result_variable, kPatchSource)) return;
+  const std::string installed = InstalledSetupFolder(ctx);
+  if (!installed.empty()) ctx.SourceRoot = installed;
+  const std::string package = ctx.Prologue.InstallerPackagePath;
+  const std::string patch = ExtractFilePath(package) + ExtractFileNameNoExt(package) + ".msp";
+  std::string error;
+  const int result =
+      run.host.WindowsInstaller().ApplyInstallerChanges(InstallerRun(ctx, true, patch), error);
+  if (!error.empty()) UpdateVariable(ctx, "LASTERROR", error, kPatchSource);
+  if (!result_variable.empty()) {
+    WriteResult(ctx, result_variable, ApplyResultWord(result), kPatchSource);
+    if (result == 2) UpdateVariable(ctx, "REBOOTCOMPUTER", "TRUE", kPatchSource);
   }
 }
 

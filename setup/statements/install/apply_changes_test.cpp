@@ -7,6 +7,7 @@
 #include "setup/statements/install/uninstall_registration.h"
 #include "setup/statements/testing/script_test_fixture.h"
 #include "setup/system/registry_data.h"
+#include "setup/system/registry_writers.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {
@@ -51,11 +52,144 @@ class ApplyChangesTest : public ScriptTest {
   }
 };
 
-TEST_F(ApplyChangesTest, InstallerPathIsNotAvailableYet) {
-  Load({"Set Variable|SILENT|TRUE", "Apply Changes|progress.dlg|RESULT|TRUE|FALSE"});
-  Run();
-  EXPECT_EQ(ctx.ExitCode, 11);
+// Runs Apply Changes with the flags on the Windows Installer path.
+class InstallerApplyTest : public ApplyChangesTest {
+ protected:
+  void SetUp() override {
+    ApplyChangesTest::SetUp();
+    ctx.SupportFolder = "C:\\Temp\\qex1\\";
+    ctx.TempFolder = "C:\\Temp\\";
+    fake.file_system.folders.insert("C:\\media\\data");
+    fake.file_system.files[ctx.SourceRoot + "setup.msi"] = "package";
+  }
+  void ApplyInstaller(const std::string& statement, const std::vector<std::string>& before = {}) {
+    std::vector<std::string> lines = {"Set Variable|OVERRIDECACHE|C:\\Cache\\",
+                                      "Set Variable|ALLUSERS|TRUE", "Set Variable|SILENT|TRUE",
+                                      "Set Variable|TARGETDIR|C:\\Program Files\\Demo"};
+    lines.insert(lines.end(), before.begin(), before.end());
+    lines.push_back(statement);
+    Load(lines);
+    // Statements on the installer path name their properties after their command header.
+    ctx.Script.CommandHeaders = HashedStringList({"HD4", "4"});
+    Run();
+  }
+};
+
+TEST_F(InstallerApplyTest, InstallAdvertiseAndRemoveRunTheInstaller) {
+  struct Case {
+    const char* flags;
+    bool install;
+    bool advertise;
+    bool cache_filled;
+    bool marker;
+  };
+  const Case cases[] = {
+      {"TRUE|FALSE", true, false, true, false},
+      {"FALSE|FALSE", false, true, true, true},
+      {"FALSE|TRUE", false, false, false, false},
+      // Both flags: the installer installs.
+      {"TRUE|TRUE", true, false, true, false},
+  };
+  const std::string marker = std::string(kCache) + "__ad";
+  for (const Case& c : cases) {
+    host.installer.runs.clear();
+    host.installer.edited.clear();
+    ApplyInstaller(std::string("Apply Changes|progress|RESULT|") + c.flags,
+                   {"Write Registry||4|SOFTWARE\\Demo|Folder|$TARGETDIR$|TRUE|FALSE",
+                    "Set Variable|MODIFY|FALSE"});
+    ASSERT_EQ(host.installer.runs.size(), 1u) << c.flags;
+    const InstallerRunParams& run = host.installer.runs[0];
+    EXPECT_FALSE(run.IsPatch);
+    EXPECT_EQ(run.PackagePath, kMsiPath);
+    EXPECT_EQ(run.DialogFile, "C:\\Temp\\qex1\\progress.wzd");
+    EXPECT_EQ(run.ProductCode, kProduct);
+    EXPECT_EQ(run.Install, c.install) << c.flags;
+    EXPECT_EQ(run.Advertise, c.advertise) << c.flags;
+    EXPECT_EQ(run.TargetFolder, "C:\\Program Files\\Demo");
+    EXPECT_EQ(run.DataFolder, "C:\\media\\data\\");
+    EXPECT_NE(run.VariablesText.find("TARGETDIR"), std::string::npos);
+    // The install statement's property and the temporary folder reach the installer.
+    EXPECT_NE(run.PropertiesText.find("AHD4,TRUE"), std::string::npos) << run.PropertiesText;
+    EXPECT_NE(run.PropertiesText.find("MSINTEMP,C:\\Temp\\"), std::string::npos)
+        << run.PropertiesText;
+    EXPECT_EQ(host.installer.edited, std::vector<std::string>{kMsiPath});
+    EXPECT_EQ(Var("RESULT"), "COMPLETE");
+    EXPECT_EQ(fake.file_system.files.contains(kCache + std::string("setup.exe")), c.cache_filled)
+        << c.flags;
+    EXPECT_EQ(fake.file_system.folders.contains(marker), c.marker) << c.flags;
+    EXPECT_EQ(HasKey(RootKey::kLocalMachine, std::string(kUninstall) + kProduct), c.cache_filled)
+        << c.flags;
+  }
   EXPECT_TRUE(host.native.calls.empty());
+}
+
+TEST_F(InstallerApplyTest, ResultsOfTheInstaller) {
+  struct Case {
+    int result;
+    const char* error;
+    const char* word;
+    const char* last_error;
+    const char* reboot_computer;
+    bool registered;
+  };
+  const Case cases[] = {
+      {1, "", "COMPLETE", "", "FALSE", true},
+      {2, "", "REBOOT", "", "TRUE", true},
+      {0, "User cancelled installation", "CANCEL", "User cancelled installation", "FALSE", false},
+      {-1, "Fatal error during installation", "ERROR", "Fatal error during installation", "FALSE",
+       false},
+  };
+  for (const Case& c : cases) {
+    DeleteUninstallRegistration(ctx);
+    host.installer.result = c.result;
+    host.installer.error = c.error;
+    ApplyInstaller("Apply Changes|progress|RESULT|TRUE|FALSE");
+    EXPECT_EQ(Var("RESULT"), c.word);
+    EXPECT_EQ(Var("LASTERROR"), c.last_error);
+    EXPECT_EQ(Var("REBOOTCOMPUTER"), c.reboot_computer);
+    EXPECT_EQ(HasKey(RootKey::kLocalMachine, std::string(kUninstall) + "Demo"), c.registered);
+  }
+}
+
+TEST_F(InstallerApplyTest, ApplyPatchRunsTheMspFromTheInstalledFolder) {
+  // The installed product's uninstall command names its cache folder.
+  fake.file_system.folders.insert("C:\\Cache\\Installed");
+  fake.file_system.files["C:\\Cache\\Installed\\setup.msi"] = "package";
+  uint32_t error = 0;
+  ASSERT_TRUE(RegWriteString(ctx, RootKey::kLocalMachine, std::string(kUninstall) + "Demo",
+                             "UninstallString", error,
+                             "\"C:\\Cache\\Installed\\setup.exe\" REMOVE=TRUE"));
+  host.installer.result = -1;
+  host.installer.error = "Patch failed";
+  ApplyInstaller("Apply Patch|$PATCHED$");
+  ASSERT_EQ(host.installer.runs.size(), 1u);
+  const InstallerRunParams& run = host.installer.runs[0];
+  EXPECT_TRUE(run.IsPatch);
+  EXPECT_EQ(run.PackagePath, "C:\\Temp\\qex1\\setup.msp");
+  EXPECT_EQ(run.DialogFile, "");
+  EXPECT_FALSE(run.Install);
+  EXPECT_FALSE(run.Advertise);
+  EXPECT_EQ(run.DataFolder, "C:\\Cache\\Installed\\");
+  EXPECT_EQ(run.PatchSourceFolder, "C:\\Cache\\Installed\\");
+  EXPECT_EQ(Var("PATCHED"), "ERROR");
+  EXPECT_EQ(Var("LASTERROR"), "Patch failed");
+  EXPECT_EQ(ctx.Prologue.InstallerPackagePath, kMsiPath);
+
+  // Under the native engine it reports ERROR and runs nothing.
+  host.installer.runs.clear();
+  ApplyInstaller("Apply Patch|PATCHED", {"Set Variable|NATIVE_ENGINE|TRUE"});
+  EXPECT_TRUE(host.installer.runs.empty());
+  EXPECT_EQ(Var("PATCHED"), "ERROR");
+}
+
+TEST_F(InstallerApplyTest, MissingSourcesOfAMaintenanceRunCancel) {
+  fake.file_system.files.erase(ctx.SourceRoot + "setup.msi");
+  ApplyInstaller("Apply Changes|progress|RESULT|TRUE|FALSE", {"Set Variable|MAINTENANCE|TRUE"});
+  EXPECT_EQ(Var("RESULT"), "CANCEL");
+  EXPECT_TRUE(host.installer.runs.empty());
+  ApplyInstaller("Apply Patch|PATCHED");
+  EXPECT_EQ(Var("PATCHED"), "CANCEL");
+  EXPECT_TRUE(host.installer.runs.empty());
 }
 
 TEST_F(ApplyChangesTest, ResultsOfTheNativeEngine) {

@@ -103,6 +103,18 @@ void FillEngineCache(ScriptRun& run, bool native) {
   }
 }
 
+void UpdateAdvertiseMarker(RunContext& ctx, bool advertised) {
+  const std::string marker = PackageCacheFolder(ctx) + "__ad";
+  if (!advertised) {
+    ctx.seams.file_system->RemoveFolder(marker);
+    return;
+  }
+  if (!ForceDirectoriesAnsi(ctx, marker)) {
+    WriteDebugLog(ctx, "Engine cache: " + marker + " cannot be created");
+  }
+  SetNtfsCompression(ctx, marker, TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE")));
+}
+
 void RemoveEngineCache(ScriptRun& run, bool native) {
   RunContext& ctx = run.ctx;
   if (TextToBool(GetVariable(ctx, "SAVEDATA")) ||

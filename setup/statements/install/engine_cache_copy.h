@@ -16,6 +16,11 @@ std::string PackageCacheFolder(RunContext& ctx);
 // fail are logged and skipped.
 void FillEngineCache(ScriptRun& run, bool native);
 
+// On the Windows Installer path: the advertisement marker folder "__ad" in the package's cache
+// folder is made (compressed as Quib_COMPRESS_INSTALLER_CACHE says) after an advertisement and
+// taken away after any other run.
+void UpdateAdvertiseMarker(RunContext& ctx, bool advertised);
+
 // After a removal: deletes the package's cache folder unless SAVEDATA (or MODIFY under the native
 // engine) keeps it; a folder that cannot be deleted is moved aside and deleted at restart.
 void RemoveEngineCache(ScriptRun& run, bool native);

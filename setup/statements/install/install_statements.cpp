@@ -28,7 +28,7 @@ void AddInstallStatements(StatementCatalogue& catalogue) {
   catalogue.Declare("Set Environment", kFamily, StatementSetEnvironment);
   catalogue.Declare("Create ODBC DSN", kFamily, StatementCreateOdbcDsn);
   catalogue.Declare("Apply Changes", kFamily, RunApplyChanges, ResultOptional(2));
-  catalogue.DeclarePending("Apply Patch", kFamily, ResultOptional(1));
+  catalogue.Declare("Apply Patch", kFamily, RunApplyPatch, ResultOptional(1));
   catalogue.Declare("Transform Instance", kFamily, StatementTransformInstance);
   catalogue.Declare("Is MSI Setup Installed", kFamily, StatementIsMsiSetupInstalled,
                     ResultRequired(2));

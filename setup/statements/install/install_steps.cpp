@@ -18,23 +18,17 @@ namespace {
 
 constexpr char kMediaAbortSource[] = "Weblock Abort";
 
-// Queues the property and appends the pair to the run's installer property record.
+}  // namespace
+
 void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value) {
   QueueInstallerProperty(ctx, name, value);
   ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(name));
   ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(value));
 }
 
-// In cache mode 2 the media of a statement that has a media folder are fetched into the engine
-// cache first, unless an earlier failure gave up on media. A failure is shown (unless silent);
-// under ABORTONERROR the native changes are rolled back and the run ends (false), otherwise the
-// statement goes on without its media and later statements skip this step.
-bool FetchMedia(ScriptRun& run) {
+bool FetchInstallerMedia(ScriptRun& run, const std::string& media_folder) {
   RunContext& ctx = run.ctx;
-  const HashedStringList& media_folders = ctx.Script.MediaFolders;
-  if (ctx.Script.CacheMode != 2 || run.current >= media_folders.Count()) return true;
-  const std::string& media_folder = media_folders.Get(run.current);
-  if (media_folder.empty() || TextToBool(GetVariable(ctx, "ABORTEDONERROR"))) return true;
+  if (TextToBool(GetVariable(ctx, "ABORTEDONERROR"))) return true;
   try {
     run.host.EngineCache().PrepareInstallerCache(media_folder);
   } catch (const std::exception& error) {
@@ -52,6 +46,21 @@ bool FetchMedia(ScriptRun& run) {
     SetVariable(ctx, "ABORTEDONERROR", "TRUE", kMediaAbortSource);
   }
   return true;
+}
+
+namespace {
+
+// In cache mode 2 the media of a statement that has a media folder are fetched into the engine
+// cache first, unless an earlier failure gave up on media. A failure is shown (unless silent);
+// under ABORTONERROR the native changes are rolled back and the run ends (false), otherwise the
+// statement goes on without its media and later statements skip this step.
+bool FetchMedia(ScriptRun& run) {
+  RunContext& ctx = run.ctx;
+  const HashedStringList& media_folders = ctx.Script.MediaFolders;
+  if (ctx.Script.CacheMode != 2 || run.current >= media_folders.Count()) return true;
+  const std::string& media_folder = media_folders.Get(run.current);
+  if (media_folder.empty()) return true;
+  return FetchInstallerMedia(run, media_folder);
 }
 
 // Performs the action at once or queues it until "Apply Changes"; what failed is rolled back

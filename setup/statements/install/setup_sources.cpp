@@ -11,17 +11,6 @@
 namespace qex {
 namespace {
 
-std::string InstalledFolder(RunContext& ctx) {
-  const bool machine =
-      TextToBool(GetVariable(ctx, "ALLUSERS")) || !ctx.seams.system_info->IsWindowsNT();
-  const platform::RootKey root =
-      machine ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser;
-  std::string folder =
-      InstalledFolderOf(ReadUninstallCommand(ctx, root, GetVariable(ctx, "TITLE")));
-  if (!ctx.FolderOverride.empty()) folder = AddBackslash(ctx.FolderOverride);
-  return folder;
-}
-
 // The folder, or its data\ subfolder, that holds the package file; empty for neither.
 std::string SourceFolderIn(RunContext& ctx, const std::string& picked, const std::string& file) {
   const std::string folder = AddBackslash(picked);
@@ -51,6 +40,17 @@ std::string AskForSources(RunContext& ctx, const std::string& file) {
 
 }  // namespace
 
+std::string InstalledSetupFolder(RunContext& ctx) {
+  const bool machine =
+      TextToBool(GetVariable(ctx, "ALLUSERS")) || !ctx.seams.system_info->IsWindowsNT();
+  const platform::RootKey root =
+      machine ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser;
+  std::string folder =
+      InstalledFolderOf(ReadUninstallCommand(ctx, root, GetVariable(ctx, "TITLE")));
+  if (!ctx.FolderOverride.empty()) folder = AddBackslash(ctx.FolderOverride);
+  return folder;
+}
+
 std::string InstalledFolderOf(const std::string& uninstall_command) {
   std::string command = uninstall_command;
   const size_t first = command.find('"');
@@ -67,7 +67,7 @@ bool LocateSetupSources(ScriptRun& run, bool patch, bool install) {
   RunContext& ctx = run.ctx;
   const std::string file = ExtractFileName(ctx.Prologue.InstallerPackagePath);
   const bool cache_mode_3 = ctx.Script.CacheMode == 3;
-  std::string installed = InstalledFolder(ctx);
+  std::string installed = InstalledSetupFolder(ctx);
   if (cache_mode_3 && !FileExistsAnsi(ctx, installed + file) &&
       FileExistsAnsi(ctx, ctx.SourceRoot + file)) {
     installed = ctx.SourceRoot;

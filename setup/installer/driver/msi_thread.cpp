@@ -1,0 +1,264 @@
+#include "setup/installer/driver/msi_thread.h"
+
+#include "setup/actions/installer_log_header.h"
+#include "setup/actions/workers/progress_delegate.h"
+#include "setup/debug_log/debug_log.h"
+#include "setup/installer/driver/exchange_file.h"
+#include "setup/installer/driver/installer_command_line.h"
+#include "setup/run/engine_cache.h"
+#include "setup/system/file_checks.h"
+#include "setup/system/file_utilities.h"
+#include "setup/system/system_information.h"
+#include "setup/text/comma_text.h"
+#include "setup/text/exceptions.h"
+#include "setup/text/path_texts.h"
+#include "setup/text/text.h"
+#include "setup/variables/variables.h"
+
+namespace qex {
+namespace {
+
+constexpr char kProgressText[] = "Windows Installer";
+constexpr uint32_t kLogMode = 0x3FDF;
+constexpr uint32_t kLogAppendAndFlush = 3;
+constexpr int kUiLevelNoneWithSourceResolution = 0x102;
+constexpr int kRunModeRebootAtEnd = 6;
+constexpr int kRunModeRebootNow = 7;
+constexpr char kPinsNotBuilt[] = "Pinning shortcuts to the taskbar is not available in this build";
+
+// The short form of an existing folder, with trailing backslash; `quote` is set when there is
+// none or it holds a blank (the long form is kept then).
+std::string ShortFolder(RunContext& ctx, const std::string& folder, bool& quote) {
+  const std::string short_form = GetShortPath(ctx, AddBackslash(folder));
+  quote = short_form.empty() || short_form.find(' ') != std::string::npos;
+  return short_form.empty() ? AddBackslash(folder) : AddBackslash(short_form);
+}
+
+// The data folder's parent, with trailing backslash, without its drive: C:\a\b\data\ gives
+// \a\b\.
+std::string MediaPathOf(const std::string& data_folder) {
+  const std::string parent = ExtractFilePath(RemoveBackslash(data_folder));
+  return parent.substr(ExtractFileDrive(parent).size());
+}
+
+bool IsExactlyTrue(WorkerControl& control, const char* name) {
+  bool value = false;
+  control.WriteToRun([&](RunContext& ctx) { value = ReadLocked(ctx, name) == "TRUE"; });
+  return value;
+}
+
+}  // namespace
+
+void MarkInstallerFinished(RunContext& ctx) { WriteLocked(ctx, "Quib_thFinished", "TRUE"); }
+
+bool HasAdvertiseMarker(RunContext& ctx, bool advertise) {
+  if (advertise) return false;
+  const std::string root = GetEngineCacheRoot(ctx, TextToBool(GetVariable(ctx, "ALLUSERS")));
+  return DirectoryExistsAnsi(ctx, root + ctx.Script.PackageCode + "\\__ad");
+}
+
+std::string GetCurrentUserAccount(RunContext& ctx) {
+  if (!ctx.seams.system_info->IsWindowsNT()) return ctx.seams.system_info->UserName();
+  const std::string domain = sys_info::GetAccountPart(ctx, false);
+  const std::string user = sys_info::GetAccountPart(ctx, true);
+  if (domain.empty() || user.empty()) return "";
+  return domain + "\\" + user;
+}
+
+void TMSIThread::PrepareFolders() {
+  InstallerRunParams& params = run_.Params;
+  run_.MsiFolder = ShortFolder(ctx_, ExtractFilePath(params.PackagePath), run_.QuoteMsiFolder);
+  if (!SameTextAscii(ExtensionWithoutDot(params.PackagePath), "msp")) {
+    if (!ForceDirectoriesAnsi(ctx_, params.DataFolder)) {
+      WriteDebugLog(ctx_, "Installer: the data folder " + params.DataFolder + " cannot be made");
+    }
+  } else if (DirectoryExistsAnsi(ctx_, params.PatchSourceFolder)) {
+    params.PatchSourceFolder = ShortFolder(ctx_, params.PatchSourceFolder, run_.QuoteDataFolder);
+  }
+  if (DirectoryExistsAnsi(ctx_, params.DataFolder)) {
+    bool quote = false;
+    params.DataFolder = ShortFolder(ctx_, params.DataFolder, quote);
+    run_.QuoteDataFolder = run_.QuoteDataFolder || quote;
+  } else if (params.DataFolder.find(' ') != std::string::npos) {
+    run_.QuoteDataFolder = true;
+  }
+  run_.MediaPath = MediaPathOf(params.DataFolder);
+}
+
+std::string TMSIThread::ExchangeText() {
+  const InstallerRunParams& params = run_.Params;
+  const std::vector<std::string> variables = FromCommaText(params.VariablesText);
+  for (size_t i = 0; i + 1 < variables.size(); i += 2) {
+    if (SameTextAscii(variables[i], "SILENT")) {
+      ui_state_.Silent = AsciiUpperCase(variables[i + 1]) == "TRUE";
+    } else if (SameTextAscii(variables[i], "TITLE")) {
+      ui_state_.Caption = variables[i + 1];
+    }
+  }
+  ExchangeFileInputs inputs;
+  inputs.IsPatch = params.IsPatch;
+  inputs.Removal = !run_.InstallMode;
+  inputs.DataFolder = params.DataFolder;
+  inputs.PatchSourceFolder = params.PatchSourceFolder;
+  inputs.MediaPath = run_.MediaPath;
+  inputs.PropertiesText = params.PropertiesText;
+  inputs.VariablesText = params.VariablesText;
+  return PropertyExchangeText(ctx_, edits_, inputs);
+}
+
+void TMSIThread::WriteRunHeader() {
+  std::string log_path;
+  {
+    std::lock_guard lock(ctx_.DebugLogLock);
+    log_path = ctx_.DebugLogPath;
+  }
+  if (log_path.empty()) return;
+  InstallerRunHeader header;
+  header.VariablesText = run_.Params.VariablesText;
+  header.PropertiesText = run_.Params.PropertiesText;
+  header.PackagePath = run_.Params.PackagePath;
+  header.ProductCode = run_.Params.ProductCode;
+  header.DataFolder = run_.Params.DataFolder;
+  header.MediaPath = run_.MediaPath;
+  header.MsiFolder = run_.MsiFolder;
+  WriteInstallerRunHeader(ctx_, header);
+  ctx_.seams.installer->EnableLog(kLogMode, log_path, kLogAppendAndFlush);
+}
+
+void TMSIThread::PinStep(bool previous) {
+  control_.Synchronize([this, previous] {
+    const auto& pins = previous ? ctx_.Native.InstalledPinList : ctx_.Shortcuts.Pins;
+    if (!pins.empty()) throw Exception(kPinsNotBuilt);
+  });
+}
+
+uint32_t TMSIThread::UnlessBusy(const std::function<uint32_t()>& call) {
+  return CallUnlessBusy(control_, call, busy_pause_);
+}
+
+void TMSIThread::RemoveWithSession() {
+  platform::Installer& installer = *ctx_.seams.installer;
+  const InstallerRunParams& params = run_.Params;
+  std::unique_ptr<platform::InstallerSession> session = installer.OpenPackage(params.PackagePath);
+  if (!session) {
+    WriteDebugLog(ctx_, "Installer: the package " + params.PackagePath + " cannot be opened");
+    RecordInstallerResult(ctx_, UnlessBusy([] { return 1627u; }), run_.Outcome);
+    return;
+  }
+  session->SetProperty("ALLUSERS", IsExactlyTrue(control_, "ALLUSERS") ? "1" : "");
+  session->SetProperty("REMOVE", "ALL");
+  session->SetProperty("SRCDIR", QuotedIf(run_.QuoteDataFolder, params.DataFolder));
+  session->SetProperty("SOURCELIST", run_.SourceList);
+  session->SetProperty("MEDIAPACKAGEPATH", QuotedIf(run_.QuoteDataFolder, run_.MediaPath));
+  session->SetProperty("REBOOT", "R");
+  PinStep(true);
+  const uint32_t code = UnlessBusy([&] { return session->DoAction("INSTALL"); });
+  if (code == 0 && (session->Mode(kRunModeRebootAtEnd) || session->Mode(kRunModeRebootNow))) {
+    run_.Outcome.RebootNeeded = true;
+  }
+  session.reset();
+  RecordInstallerResult(ctx_, code, run_.Outcome);
+  if (run_.Outcome.Failed) PinStep(false);
+}
+
+void TMSIThread::Transaction(bool installed) {
+  platform::Installer& installer = *ctx_.seams.installer;
+  const InstallerRunParams& params = run_.Params;
+  const bool windows_nt = ctx_.seams.system_info->IsWindowsNT();
+  if (IsRemoval() && !windows_nt) {
+    RemoveWithSession();
+    return;
+  }
+  CommandLineInputs in;
+  in.IsPatch = params.IsPatch;
+  in.InstallMode = run_.InstallMode;
+  in.AdvertiseMode = run_.AdvertiseMode;
+  in.Installed = installed;
+  in.WindowsNT = windows_nt;
+  in.AllUsers = IsExactlyTrue(control_, "ALLUSERS");
+  in.DisableRollback = IsExactlyTrue(control_, "Quib_DISABLE_ROLLBACK");
+  in.DisableRestartManager = IsExactlyTrue(control_, "Quib_DISABLE_VISTA_RESTART_MANAGER");
+  in.TargetFolder = params.TargetFolder;
+  in.DataFolder = params.DataFolder;
+  in.PatchSourceFolder = params.PatchSourceFolder;
+  in.SourceList = run_.SourceList;
+  in.MediaPath = run_.MediaPath;
+  in.QuoteDataFolder = run_.QuoteDataFolder;
+  if (installed && run_.InstallMode) {
+    control_.WriteToRun(
+        [&](RunContext& ctx) { in.AdvertiseMarker = HasAdvertiseMarker(ctx, run_.AdvertiseMode); });
+  }
+  const std::string command_line = InstallerCommandLine(in);
+  if (params.IsPatch) {
+    installer.AddSource(params.ProductCode, "", params.PatchSourceFolder);
+    installer.AddSource(params.ProductCode, GetCurrentUserAccount(ctx_), params.PatchSourceFolder);
+    PinStep(true);
+    RecordInstallerResult(ctx_, installer.ApplyPatch(params.PackagePath, command_line),
+                          run_.Outcome);
+    if (!run_.Outcome.Failed) PinStep(false);
+    return;
+  }
+  PinStep(true);
+  const uint32_t code =
+      UnlessBusy([&] { return installer.InstallProduct(params.PackagePath, command_line); });
+  RecordInstallerResult(ctx_, code, run_.Outcome);
+  if (run_.InstallMode) {
+    if (!run_.Outcome.Failed) PinStep(false);
+  } else if (run_.Outcome.Failed) {
+    PinStep(true);
+  }
+}
+
+void TMSIThread::Execute() {
+  const InstallerRunParams& params = run_.Params;
+  platform::Installer& installer = *ctx_.seams.installer;
+  edits_.CleanTempPackages(params.ProductCode);
+  PrepareFolders();
+  control_.ReportProgress(kProgressText, 0, 100, 0);
+  {
+    PropertyExchangeFile exchange(ctx_, PropertyExchangePath(ctx_, params.ProductCode),
+                                  ExchangeText());
+    control_.ReportProgress(kProgressText, 50, 100, 0);
+    if (!params.IsPatch) {
+      control_.WriteToRun([&](RunContext&) { edits_.WriteMsiProperties(params.PackagePath); });
+    }
+    control_.ReportProgress(kProgressText, 100, 100, 0);
+    std::string platform;
+    control_.WriteToRun([&](RunContext& ctx) { platform = ctx.PackagePlatform; });
+    edits_.SetComponentBitness(params.PackagePath, platform);
+    edits_.SetMsiWordCount(params.PackagePath);
+    const bool installed =
+        installer.QueryProductState(params.ProductCode) == platform::kInstallStateDefault;
+    if (!IsExactlyTrue(control_, "Quib_thCancelled")) {
+      WriteRunHeader();
+      installer.SetInternalUi(kUiLevelNoneWithSourceResolution);
+      InstallerUi ui{ctx_, control_, ui_state_,
+                     [this](const std::string& text, int64_t position, int64_t max, int64_t min) {
+                       return ReportInstallerProgress(control_, text, position, max, min);
+                     }};
+      installer.SetExternalUi(
+          [&ui](uint32_t type, const std::string& message) {
+            return MsiExternalUIHandler(ui, type, message);
+          },
+          kInstallMessageFilter);
+      // The handler refers to this run's state: it is taken away whatever ends the run.
+      struct HandlerScope {
+        platform::Installer& installer;
+        ~HandlerScope() { installer.SetExternalUi(nullptr, 0); }
+      } handler_scope{installer};
+      if (IsRemoval()) {
+        edits_.UpdateProductSourceList(params.ProductCode, run_.MsiFolder, params.DataFolder,
+                                       run_.MediaPath);
+      }
+      run_.SourceList = QuotedIf(run_.QuoteMsiFolder || run_.QuoteDataFolder,
+                                 run_.MsiFolder + ";" + params.DataFolder);
+      Transaction(installed);
+    }
+  }
+  if (run_.Outcome.Failed && run_.Outcome.ErrorText.empty()) {
+    run_.Outcome.ErrorText = FallbackErrorText(ctx_, ui_state_.LastInstallerMessage);
+  }
+  control_.Synchronize([this] { MarkInstallerFinished(ctx_); });
+}
+
+}  // namespace qex
