@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/call_library.h"
 #include "platform/win32/growing_buffer.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/system_function.h"
@@ -382,26 +383,6 @@ using CopyFileExFunction = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPPROGRESS_ROUTINE, LPV
 using MoveFileWithProgressFunction = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPPROGRESS_ROUTINE, LPVOID,
                                                    DWORD);
 
-// kernel32 loaded for one call and freed after it, so that the function is looked up anew each
-// time.
-class LoadedKernel {
- public:
-  LoadedKernel() : module_(LoadLibraryA("kernel32.dll")) {}
-  LoadedKernel(const LoadedKernel&) = delete;
-  LoadedKernel& operator=(const LoadedKernel&) = delete;
-  ~LoadedKernel() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  template <typename Function>
-  Function Get(const char* name) const {
-    if (module_ == nullptr) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-  }
-
- private:
-  HMODULE module_;
-};
-
 // The system calls this on the copying thread; the context is the caller's progress callback.
 DWORD WINAPI TransferProgressRoutine(LARGE_INTEGER total, LARGE_INTEGER transferred, LARGE_INTEGER,
                                      LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, LPVOID context) {
@@ -463,7 +444,8 @@ std::vector<std::string> ProfileNames(const std::function<DWORD(char*, DWORD)>& 
 
 FileTransfer Win32FileSystem::CopyWithProgress(const std::string& source, const std::string& target,
                                                const TransferProgress& progress) {
-  const LoadedKernel kernel;
+  // kernel32 is loaded for the call, so that the function is looked up anew each time.
+  const CallLibrary kernel("kernel32.dll");
   const auto copy = kernel.Get<CopyFileExFunction>("CopyFileExA");
   if (copy == nullptr) return {};
   TransferProgress callback = progress;
@@ -473,7 +455,8 @@ FileTransfer Win32FileSystem::CopyWithProgress(const std::string& source, const 
 
 FileTransfer Win32FileSystem::MoveWithProgress(const std::string& source, const std::string& target,
                                                const TransferProgress& progress) {
-  const LoadedKernel kernel;
+  // kernel32 is loaded for the call, so that the function is looked up anew each time.
+  const CallLibrary kernel("kernel32.dll");
   const auto move = kernel.Get<MoveFileWithProgressFunction>("MoveFileWithProgressA");
   if (move == nullptr) return {};
   TransferProgress callback = progress;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/win32/call_library.h"
 #include "platform/win32/internet_messages.h"
 #include "platform/win32/wide_text.h"
 
@@ -20,25 +21,6 @@ using UrlDownloadToFileFunction = HRESULT(WINAPI*)(LPUNKNOWN, LPCSTR, LPCSTR, DW
 using UrlDownloadToCacheFileFunction = HRESULT(WINAPI*)(LPUNKNOWN, LPCSTR, LPSTR, DWORD, DWORD,
                                                         LPBINDSTATUSCALLBACK);
 using InternetSetOptionFunction = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, DWORD);
-
-// A library loaded for one download and freed after it.
-class CallLibrary {
- public:
-  explicit CallLibrary(const char* name) : module_(LoadLibraryA(name)) {}
-  CallLibrary(const CallLibrary&) = delete;
-  CallLibrary& operator=(const CallLibrary&) = delete;
-  ~CallLibrary() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  template <typename Function>
-  Function Get(const char* name) const {
-    if (module_ == nullptr) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-  }
-
- private:
-  HMODULE module_;
-};
 
 // COM for the calling thread and silent critical errors while the download runs.
 class DownloadThreadState {

@@ -43,6 +43,7 @@ bool CommitDownload(RunContext& ctx, const std::string& partial, const std::stri
     WriteDebugLog(ctx, "Web download: unable to rename " + partial + " to " + target);
     return false;
   }
+  files.RemoveFile(ValidatorFileName(target));
   return true;
 }
 

@@ -19,9 +19,9 @@ std::string ValidatorFileName(std::string_view target);
 // name of dots and blanks alone, which the system reads as a step up or as nothing).
 bool TargetStaysInFolder(std::string_view target);
 
-// Gives the complete partial file the target's name, replacing the target. The partial file must
-// hold `expected` bytes (any number when `expected` is 0). False, and the reason in the debug
-// log, otherwise.
+// Gives the complete partial file the target's name, replacing the target, and removes the
+// validator kept for it. The partial file must hold `expected` bytes (any number when `expected`
+// is 0). False, and the reason in the debug log, otherwise.
 bool CommitDownload(RunContext& ctx, const std::string& partial, const std::string& target,
                     uint64_t expected);
 

@@ -15,12 +15,10 @@ struct DownloadSession {
   // so far.
   int64_t TotalSize = 0;
   int64_t ExistingSize = 0;
-  int32_t LastPercent = 0;
 
   // Hands the progress to the caller; when the caller goes on, the wake window gets a null
   // message. False when the caller asked to stop.
   bool Report(int32_t percent, const std::string& text) {
-    LastPercent = percent;
     if (!callback(percent, text)) return false;
     form.ctx().seams.hidden_windows->PostNullMessage(form.WakeWindow());
     return true;

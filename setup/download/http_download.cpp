@@ -221,11 +221,7 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
                            (response.error.empty() ? std::string() : ": " + response.error));
     return false;
   }
-  if (!CommitDownload(ctx, partial, target, static_cast<uint64_t>(session.TotalSize))) {
-    return false;
-  }
-  files.RemoveFile(validator_file);
-  return true;
+  return CommitDownload(ctx, partial, target, static_cast<uint64_t>(session.TotalSize));
 }
 
 }  // namespace qex

@@ -30,7 +30,7 @@ std::string DwordBytes(uint32_t value) {
 class ReceiveTimeoutSetting {
  public:
   explicit ReceiveTimeoutSetting(RunContext& ctx) : ctx_(ctx) {
-    if (ctx.DownloadReceiveTimeout == 0) return;
+    if (ctx.DownloadReceiveTimeout <= 0) return;
     const uint32_t error =
         ctx.seams.registry->CreateKey(platform::RootKey::kCurrentUser, kInternetSettingsKey,
                                       platform::kKeyRead | platform::kKeyWrite, key_);

@@ -123,6 +123,7 @@ TEST_F(MonikerDownloadTest, TheReceiveTimeoutHoldsForTheDownloadOnly) {
       {"absent before", 10, false},
       {"present before", 25, true},
       {"time-out 0 leaves it alone", 0, true},
+      {"a negative time-out leaves it alone", -5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,8 +141,10 @@ TEST_F(MonikerDownloadTest, TheReceiveTimeoutHoldsForTheDownloadOnly) {
           during = ReceiveTimeout();
           return true;
         }));
-    ASSERT_TRUE(during.has_value() || c.seconds == 0);
-    if (c.seconds != 0) {
+    if (c.seconds <= 0) {
+      EXPECT_EQ(during.has_value(), c.present_before);
+    } else {
+      ASSERT_TRUE(during.has_value());
       const uint32_t ms = static_cast<uint32_t>(c.seconds) * 1000;
       EXPECT_EQ(during->data, std::string(reinterpret_cast<const char*>(&ms), 4));
     }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+
+// A library loaded for one call and freed after it, so that its functions are looked up anew
+// each time (a system that lacks one is found out at the call).
+class CallLibrary {
+ public:
+  explicit CallLibrary(const char* name) : module_(LoadLibraryA(name)) {}
+  CallLibrary(const CallLibrary&) = delete;
+  CallLibrary& operator=(const CallLibrary&) = delete;
+  ~CallLibrary() {
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
+
+  // The function `name`; nullptr when the library or the function is missing.
+  template <typename Function>
+  Function Get(const char* name) const {
+    if (module_ == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  }
+
+ private:
+  HMODULE module_;
+};
+
+}  // namespace platform
