@@ -8,6 +8,7 @@
 
 #include "setup/dialogs/win32/window_finder.h"
 #include "tests/e2e/http_file_server.h"
+#include "tests/e2e/native_setup.h"
 #include "tests/e2e/setup_folder.h"
 
 namespace qex::e2e {
@@ -33,41 +34,6 @@ std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "<missing>";
   return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-std::string CommonAppData() {
-  char folder[MAX_PATH];
-  DWORD length = GetEnvironmentVariableA("ProgramData", folder, MAX_PATH);
-  return std::string(folder, length) + "\\";
 }
 
 // The parameters of "Install Files" into `target`, performed at once, stopping on a failure.
@@ -164,7 +130,7 @@ class MediaTest : public ::testing::Test {
     setup.AddResource("good.res");
     CreateDirectoryA((setup.path() + "data").c_str(), nullptr);
     CreateDirectoryA((setup.path() + "data\\offline").c_str(), nullptr);
-    WriteFileBytes(setup.path() + "data\\offline\\off.txt", "offline file\r\n");
+    WriteFile(setup.path() + "data\\offline\\off.txt", "offline file\r\n");
   }
   void ExpectInstalled(SetupFolder& setup) {
     EXPECT_EQ(ReadFileBytes(setup.path() + "target\\app.txt"), "web app\r\n");
