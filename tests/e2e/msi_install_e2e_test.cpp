@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/e2e/native_setup.h"
 #include "tests/e2e/script_results.h"
 #include "tests/e2e/setup_folder.h"
 
@@ -63,8 +64,8 @@ Terminate with Exit Code
 }
 
 // A 32-bit package's registry values lie in the 32-bit view.
-std::string ReadText(HKEY root, const std::string& key, const std::string& name,
-                     REGSAM view = KEY_WOW64_32KEY) {
+std::string ReadPackageText(HKEY root, const std::string& key, const std::string& name,
+                            REGSAM view = KEY_WOW64_32KEY) {
   HKEY opened = nullptr;
   if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &opened) != ERROR_SUCCESS) {
     return "<none>";
@@ -79,20 +80,10 @@ std::string ReadText(HKEY root, const std::string& key, const std::string& name,
   return std::string(data, size > 0 ? size - 1 : 0);
 }
 
-bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::string ProgramFiles32() {
   char folder[MAX_PATH];
   DWORD length = GetEnvironmentVariableA("ProgramFiles(x86)", folder, MAX_PATH);
   if (length == 0) length = GetEnvironmentVariableA("ProgramFiles", folder, MAX_PATH);
-  return std::string(folder, length) + "\\";
-}
-
-std::string CommonAppData() {
-  char folder[MAX_PATH];
-  DWORD length = GetEnvironmentVariableA("ProgramData", folder, MAX_PATH);
   return std::string(folder, length) + "\\";
 }
 
@@ -140,12 +131,13 @@ TEST(MsiInstallTest, ApplyChangesInstallsThePackageAndRemovalTakesItAway) {
   EXPECT_EQ(ProductState(), 5);
   const std::string installed = ProgramFiles32() + "E2E Msi\\readme.txt";
   EXPECT_EQ(FileText(installed), "installed by Windows Installer\r\n");
-  EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kSettings, "Version"), "3.1.0");
+  EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, kSettings, "Version"), "3.1.0");
   // The install statement's queued property reached the package.
-  EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kSettings, "Queued"), "TRUE");
+  EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, kSettings, "Queued"), "TRUE");
   const std::string cache = CommonAppData() + kPackageCode + "\\";
   EXPECT_TRUE(Exists(cache + "setup.msi"));
-  EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + "E2E Msi", "UninstallString", 0),
+  EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + "E2E Msi",
+                            "UninstallString", 0),
             "\"" + cache + "setup.exe\" REMOVE=TRUE MODIFY=FALSE");
   // The header of the run and the installer's own log follow in the debug log.
   EXPECT_TRUE(LogMentions(setup, "Applying Changes"));
@@ -155,12 +147,13 @@ TEST(MsiInstallTest, ApplyChangesInstallsThePackageAndRemovalTakesItAway) {
   EXPECT_EQ(Result(setup, "RESULT"), "COMPLETE");
   EXPECT_NE(ProductState(), 5);
   EXPECT_FALSE(Exists(installed));
-  EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kSettings, "Version"), "<none>");
-  EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + "E2E Msi", "UninstallString", 0),
+  EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, kSettings, "Version"), "<none>");
+  EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + "E2E Msi",
+                            "UninstallString", 0),
             "<none>");
-  EXPECT_EQ(
-      ReadText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + kProductCode, "UninstallString", 0),
-      "<none>");
+  EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + kProductCode,
+                            "UninstallString", 0),
+            "<none>");
   EXPECT_FALSE(Exists(cache + "setup.msi"));
 }
 
