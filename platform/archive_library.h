@@ -16,6 +16,9 @@
 
 namespace platform {
 
+// The file name of the archive library a setup carries beside itself and in its support folder.
+inline constexpr char kArchiveLibraryName[] = "qex.lib";
+
 // One entry as the list call returns it: 48 bytes.
 struct ArchiveEntryRecord {
   const char* name;  // zero-terminated ANSI name, folders separated by '\'

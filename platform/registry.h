@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error_codes.h"
+
 namespace platform {
 
 // The predefined roots, numbered as the script numbers them.
@@ -36,13 +38,7 @@ inline constexpr uint32_t kKeyWrite = 0x20006;
 inline constexpr uint32_t kKeyWow64_64Key = 0x0100;
 inline constexpr uint32_t kKeyWow64_32Key = 0x0200;
 
-// Windows error codes the registry reports and its callers test for.
-inline constexpr uint32_t kErrorSuccess = 0;
-inline constexpr uint32_t kErrorFileNotFound = 2;
-inline constexpr uint32_t kErrorAccessDenied = 5;
-inline constexpr uint32_t kErrorInvalidData = 13;
-inline constexpr uint32_t kErrorMoreData = 234;
-inline constexpr uint32_t kErrorNoMoreItems = 259;
+// Windows error codes the registry alone reports (the shared ones are in error_codes.h).
 inline constexpr uint32_t kErrorKeyDeleted = 1018;
 
 // Names are enumerated into a buffer of this many characters, the terminating zero included:

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/error_codes.h"
 #include "platform/fake/fake_ini_text.h"
 
 namespace platform {
@@ -398,16 +399,6 @@ std::string FakeFileSystem::ReadIniValue(const std::string& file, const std::str
   if (value->size() > buffer_size - 1) value->resize(buffer_size - 1);
   return *value;
 }
-
-namespace {
-
-constexpr uint32_t kErrorFileNotFound = 2;
-constexpr uint32_t kErrorAccessDenied = 5;
-constexpr uint32_t kErrorSharingViolation = 32;
-constexpr uint32_t kErrorAlreadyExists = 183;
-constexpr uint32_t kErrorRequestAborted = 1235;
-
-}  // namespace
 
 FileTransfer FakeFileSystem::CopyWithProgress(const std::string& source, const std::string& target,
                                               const TransferProgress& progress) {

@@ -35,6 +35,10 @@ namespace platform {
 // Every seam's in-memory implementation, for tests. Each test builds its own.
 class FakePlatform {
  public:
+  // Out of line: the fakes' members are built and destroyed in one object file, not in every test.
+  FakePlatform();
+  ~FakePlatform();
+
   FakeFileSystem file_system;
   FakeLocale locale;
   FakeClock clock;

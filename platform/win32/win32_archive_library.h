@@ -12,7 +12,7 @@ namespace platform {
 // length of one call.
 class Win32ArchiveLibrary : public ArchiveLibrary {
  public:
-  explicit Win32ArchiveLibrary(std::string library_name = "qex.lib");
+  explicit Win32ArchiveLibrary(std::string library_name = kArchiveLibraryName);
   ~Win32ArchiveLibrary() override;
   Win32ArchiveLibrary(const Win32ArchiveLibrary&) = delete;
   Win32ArchiveLibrary& operator=(const Win32ArchiveLibrary&) = delete;

@@ -15,13 +15,13 @@ namespace {
 
 // Dialog units of the choice box.
 constexpr short kMargin = 7;
-constexpr short kIconSize = 21;
+constexpr short kMessageIconSize = 21;
 constexpr short kButtonWidth = 56;
 constexpr short kButtonHeight = 14;
 constexpr short kButtonGap = 4;
 constexpr short kLineHeight = 9;
 constexpr int kTextId = 1000;
-constexpr int kIconId = 1001;
+constexpr int kMessageIconId = 1001;
 
 struct ChoiceBox {
   const std::string* text;
@@ -36,7 +36,7 @@ INT_PTR CALLBACK ChoiceBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
       SetWindowTextA(dialog, box->caption->c_str());
       SetDlgItemTextA(dialog, kTextId, box->text->c_str());
       const LPCTSTR icon = box->icon == MB_ICONERROR ? IDI_ERROR : IDI_QUESTION;
-      SendDlgItemMessage(dialog, kIconId, STM_SETICON,
+      SendDlgItemMessage(dialog, kMessageIconId, STM_SETICON,
                          reinterpret_cast<WPARAM>(LoadIcon(nullptr, icon)), 0);
       return TRUE;
     }
@@ -91,7 +91,7 @@ int Win32MessageBoxes::ShowChoice(uintptr_t owner, const std::string& text,
                                   const std::string& caption, uint32_t icon) {
   constexpr short kButtons = 5;
   const short width = 2 * kMargin + kButtons * kButtonWidth + (kButtons - 1) * kButtonGap;
-  const short text_height = std::max<short>(kIconSize, TextLines(text) * kLineHeight);
+  const short text_height = std::max<short>(kMessageIconSize, TextLines(text) * kLineHeight);
   const short buttons_top = kMargin + text_height + kMargin;
   const short height = buttons_top + kButtonHeight + kMargin;
   DialogTemplate dialog;
@@ -99,8 +99,9 @@ int Win32MessageBoxes::ShowChoice(uintptr_t owner, const std::string& text,
                 2 + kButtons, width, height);
   constexpr WORD kButtonClass = 0x0080;
   constexpr WORD kStaticClass = 0x0082;
-  dialog.Item(SS_ICON, kMargin, kMargin, kIconSize, kIconSize, kIconId, kStaticClass, L"");
-  const short text_left = kMargin + kIconSize + kMargin;
+  dialog.Item(SS_ICON, kMargin, kMargin, kMessageIconSize, kMessageIconSize, kMessageIconId,
+              kStaticClass, L"");
+  const short text_left = kMargin + kMessageIconSize + kMargin;
   dialog.Item(SS_LEFT | SS_NOPREFIX, text_left, kMargin, width - text_left - kMargin, text_height,
               kTextId, kStaticClass, L"");
   const struct {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/com_scope.h"
 #include "platform/win32/growing_buffer.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/system_function.h"
@@ -217,30 +218,13 @@ int32_t RunWithLogon(const std::string& domain, const std::string& user,
   return WaitAndExitCode(Handle(started.hProcess), wait, keep_waiting);
 }
 
-// Initializes COM on the calling thread for the shell's file associations while it lives.
-class ComScope {
- public:
-  ComScope()
-      : initialized_(
-            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  ~ComScope() {
-    if (initialized_) CoUninitialize();
-  }
-
- private:
-  bool initialized_;
-};
-
 }  // namespace
 
 int32_t Win32ProgramLauncher::ShellExecuteWait(const std::string& file,
                                                const std::string& parameters,
                                                const std::string& folder, bool show, bool wait,
                                                const KeepWaiting& keep_waiting) {
-  ComScope com;
+  ComScope com(COINIT_DISABLE_OLE1DDE);
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;

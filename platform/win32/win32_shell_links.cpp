@@ -8,25 +8,11 @@
 #include <cstdio>
 
 #include "platform/win32/com_pointer.h"
+#include "platform/win32/com_scope.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
-
-// COM initialized on the calling thread for the duration of one call (unless it already is, in
-// another mode).
-class ComScope {
- public:
-  ComScope() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  ~ComScope() {
-    if (initialized_) CoUninitialize();
-  }
-
- private:
-  bool initialized_;
-};
 
 // "<step> failed: <system text> (0x<result>)".
 std::string Failure(const std::string& step, HRESULT result) {

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 constexpr UINT kCallbackMessage = WM_APP + 0x51;
-constexpr UINT kIconId = 1;
+constexpr UINT kTrayIconId = 1;
 
 // The program's own icon (its first icon resource), else the system's application icon.
 HICON ProgramIcon() {
@@ -60,7 +60,7 @@ NOTIFYICONDATAW Win32TrayIcon::NotifyData() {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
   data.hWnd = CallbackWindow();
-  data.uID = kIconId;
+  data.uID = kTrayIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kCallbackMessage;
   data.hIcon = ProgramIcon();
@@ -82,7 +82,7 @@ bool Win32TrayIcon::Hide() {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
   data.hWnd = window_;
-  data.uID = kIconId;
+  data.uID = kTrayIconId;
   visible_ = false;
   return Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
 }

@@ -52,7 +52,9 @@ struct TaskbarMemory {
 // messages then). A worker reaches the variables through the store (locked), and reports its
 // result and any exception through its WorkerControl, never through these fields.
 struct RunContext {
-  explicit RunContext(platform::Platform seams) : seams(seams) {}
+  // Out of line: the members' construction and destruction are compiled once, not by every user.
+  explicit RunContext(platform::Platform seams);
+  ~RunContext();
   RunContext(const RunContext&) = delete;
   RunContext& operator=(const RunContext&) = delete;
 

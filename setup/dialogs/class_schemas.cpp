@@ -11,10 +11,10 @@ using Group = std::span<const PropertySchema>;
 
 // ---- Types --------------------------------------------------------------------------------------
 
-constexpr const char* kBooleanIds[] = {"False", "True"};
+constexpr const char* kSchemaBooleanIds[] = {"False", "True"};
 
 constexpr PropertyType kInteger{K::kInteger, "Integer"};
-constexpr PropertyType kBoolean{K::kBoolean, "Boolean", kBooleanIds};
+constexpr PropertyType kBoolean{K::kBoolean, "Boolean", kSchemaBooleanIds};
 constexpr PropertyType kString{K::kString, "string"};
 constexpr PropertyType kChar{K::kChar, "Char"};
 constexpr PropertyType kEvent{K::kEvent, "TNotifyEvent"};
@@ -659,7 +659,7 @@ constexpr const ClassSchema* kRegistered[] = {
 // Classes of the host form's own components, which a dialog file may also name.
 constexpr const ClassSchema* kHostComponentClasses[] = {&kTRFDesigner, &kTShellResources};
 
-constexpr const char* kHandlers[] = {
+constexpr const char* kHandlerNames[] = {
     "MaskEdit1KeyUp",
     "Memo1Change",
     "RichEdit1Change",
@@ -723,10 +723,10 @@ const ClassSchema* FindClassSchema(std::string_view class_name) {
 
 std::span<const ClassSchema* const> RegisteredClasses() { return kRegistered; }
 
-std::span<const char* const> PoolTemplateHandlers() { return kHandlers; }
+std::span<const char* const> PoolTemplateHandlers() { return kHandlerNames; }
 
 const char* FindPoolTemplateHandler(std::string_view name) {
-  for (const char* handler : kHandlers) {
+  for (const char* handler : kHandlerNames) {
     if (SameTextAscii(handler, name)) return handler;
   }
   return nullptr;

@@ -5,7 +5,7 @@
 namespace qex {
 namespace {
 
-constexpr char kPage[] = R"(object Page: TPoolTemplate
+constexpr char kSequencePage[] = R"(object Page: TPoolTemplate
   ClientWidth = 300
   ClientHeight = 200
   object Name: TEdit
@@ -29,8 +29,8 @@ class DialogSequenceTest : public DialogRuntimeTest {
 };
 
 TEST_F(DialogSequenceTest, EachDisplayUnpreparesThePreviousDialog) {
-  TPoolTemplate& first = Load("2", kPage);
-  Load("5", kPage);
+  TPoolTemplate& first = Load("2", kSequencePage);
+  Load("5", kSequencePage);
   std::string custom;
   EXPECT_FALSE(sequence.DialogShown());
   Press("2", "NextButton");
@@ -49,8 +49,8 @@ TEST_F(DialogSequenceTest, EachDisplayUnpreparesThePreviousDialog) {
 }
 
 TEST_F(DialogSequenceTest, AModelessDialogHidesAndIsUnpreparedLater) {
-  TPoolTemplate& form = Load("3", kPage);
-  Load("4", kPage);
+  TPoolTemplate& form = Load("3", kSequencePage);
+  Load("4", kSequencePage);
   std::string custom;
   EXPECT_EQ(sequence.DisplayDialog(3, kModeless, custom), 0);
   EXPECT_EQ(ctx.DialogWindowHandle, form.Window().Handle());
@@ -65,9 +65,9 @@ TEST_F(DialogSequenceTest, AModelessDialogHidesAndIsUnpreparedLater) {
 }
 
 TEST_F(DialogSequenceTest, TheDialogWindowIsLockedWhileTheNextDialogIsPrepared) {
-  TPoolTemplate& first = Load("1", kPage);
-  TPoolTemplate& second = Load("2", kPage);
-  Load("3", kPage);
+  TPoolTemplate& first = Load("1", kSequencePage);
+  TPoolTemplate& second = Load("2", kSequencePage);
+  Load("3", kSequencePage);
   std::string custom;
   // No dialog window yet: nothing to lock.
   Press("1", "NextButton");
@@ -90,7 +90,7 @@ TEST_F(DialogSequenceTest, TheDialogWindowIsLockedWhileTheNextDialogIsPrepared) 
 }
 
 TEST_F(DialogSequenceTest, SilentModelessDisplayLeavesNoWindow) {
-  TPoolTemplate& form = Load("3", kPage);
+  TPoolTemplate& form = Load("3", kSequencePage);
   ctx.SilentMode = true;
   ctx.DialogWindowHandle = 77;
   std::string custom;

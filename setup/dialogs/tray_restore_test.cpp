@@ -5,7 +5,7 @@
 namespace qex {
 namespace {
 
-constexpr char kPage[] = R"(object Page: TPoolTemplate
+constexpr char kTrayPage[] = R"(object Page: TPoolTemplate
   ClientWidth = 400
   ClientHeight = 300
   object NextButton: TButton
@@ -23,8 +23,8 @@ class TrayRestoreTest : public DialogRuntimeTest {
 };
 
 TEST_F(TrayRestoreTest, DialogDisplayedWhileInTheTrayWaitsForTheClick) {
-  TPoolTemplate& first = Load("0", kPage);
-  TPoolTemplate& second = Load("1", kPage);
+  TPoolTemplate& first = Load("0", kTrayPage);
+  TPoolTemplate& second = Load("1", kTrayPage);
   const platform::WindowHandle first_window = ShowModeless("0");
   EXPECT_EQ(ctx.DialogWindowHandle, first_window);
   runtime.MinimizeToTray();
@@ -45,7 +45,7 @@ TEST_F(TrayRestoreTest, DialogDisplayedWhileInTheTrayWaitsForTheClick) {
 }
 
 TEST_F(TrayRestoreTest, ModalDialogWhileInTheTrayAnswersAfterTheRestore) {
-  TPoolTemplate& form = Load("0", kPage);
+  TPoolTemplate& form = Load("0", kTrayPage);
   runtime.MinimizeToTray();
   display.actions.push_back([this, &form] {
     EXPECT_FALSE(WindowOf(form).visible);
@@ -58,7 +58,7 @@ TEST_F(TrayRestoreTest, ModalDialogWhileInTheTrayAnswersAfterTheRestore) {
 }
 
 TEST_F(TrayRestoreTest, MinimizingGoesIntoTheTrayOnlyWithTheIconShown) {
-  TPoolTemplate& form = Load("0", kPage);
+  TPoolTemplate& form = Load("0", kTrayPage);
   ShowModeless("0");
   form.FormMinimized();
   EXPECT_FALSE(runtime.MinimizedToTray);
@@ -75,7 +75,7 @@ TEST_F(TrayRestoreTest, MinimizingGoesIntoTheTrayOnlyWithTheIconShown) {
 }
 
 TEST_F(TrayRestoreTest, FreedDialogsNoLongerAnswerTheTrayIcon) {
-  Load("0", kPage);
+  Load("0", kTrayPage);
   runtime.MinimizeToTray();
   runtime.FreeDialogs();
   fake.tray_icon.Click();
@@ -84,7 +84,7 @@ TEST_F(TrayRestoreTest, FreedDialogsNoLongerAnswerTheTrayIcon) {
 }
 
 TEST_F(TrayRestoreTest, ShownDialogGetsItsThumbBarButtonUntilTheShellTakesIt) {
-  TPoolTemplate& form = Load("0", kPage);
+  TPoolTemplate& form = Load("0", kTrayPage);
   const platform::WindowHandle window = ShowModeless("0");
   form.FormShow();
   ASSERT_TRUE(fake.ui.timers.contains(kThumbBarTimerId));

@@ -7,14 +7,14 @@
 namespace qex {
 namespace {
 
-constexpr char kUrl[] = "http://example.test/media.7z";
+constexpr char kHttpUrl[] = "http://example.test/media.7z";
 
 class HttpDownloadTest : public DownloadFixture {
  protected:
   HttpDownloadTest() { ctx.UseUrlMoniker = false; }
 
   platform::FakeHttpClient::Resource& Serve(std::string body, std::string etag = "\"v1\"") {
-    auto& resource = fake.http_client.resources[kUrl];
+    auto& resource = fake.http_client.resources[kHttpUrl];
     resource.body = std::move(body);
     resource.etag = std::move(etag);
     return resource;
@@ -25,7 +25,7 @@ class HttpDownloadTest : public DownloadFixture {
 TEST_F(HttpDownloadTest, AWholeFileArrivesUnderItsNameOnly) {
   const std::string body = Body(10000);
   Serve(body);
-  ASSERT_TRUE(Download(kUrl, false));
+  ASSERT_TRUE(Download(kHttpUrl, false));
   EXPECT_EQ(fake.file_system.files[kTarget], body);
   EXPECT_FALSE(Exists(kPartial));
   EXPECT_FALSE(Exists(kValidator));
@@ -80,7 +80,7 @@ TEST_F(HttpDownloadTest, ResumeOffsetsAndTheBackOff) {
     fake.file_system.files[kPartial] = partial;
     if (!c.stored_validator.empty()) fake.file_system.files[kValidator] = c.stored_validator;
 
-    ASSERT_TRUE(Download(kUrl, c.resume));
+    ASSERT_TRUE(Download(kHttpUrl, c.resume));
     EXPECT_EQ(LastGet().range_start, c.range_start);
     EXPECT_EQ(LastGet().if_range, c.range_start ? c.server_validator : "");
     EXPECT_EQ(fake.file_system.files[kTarget], body);
@@ -93,7 +93,7 @@ TEST_F(HttpDownloadTest, TheTotalIsTheServersLengthCountedOnce) {
   Serve(body);
   fake.file_system.files[kPartial] = body.substr(0, 10000);
   fake.file_system.files[kValidator] = "\"v1\"";
-  ASSERT_TRUE(Download(kUrl, true));
+  ASSERT_TRUE(Download(kHttpUrl, true));
   // 7,952 bytes kept, then the first block of 1,000.
   EXPECT_EQ(reports.front().text, "8,952 bytes received, 45% complete");
   EXPECT_EQ(reports.back().text, "20,000 bytes received, 100% complete");
@@ -104,7 +104,7 @@ TEST_F(HttpDownloadTest, AServerThatIgnoresTheRangeRestartsTheFile) {
   Serve(body).accept_ranges = false;
   fake.file_system.files[kPartial] = std::string(10000, 'X');
   fake.file_system.files[kValidator] = "\"v1\"";
-  ASSERT_TRUE(Download(kUrl, true));
+  ASSERT_TRUE(Download(kHttpUrl, true));
   EXPECT_EQ(LastGet().range_start, 7952u);
   EXPECT_EQ(fake.file_system.files[kTarget], body);
   EXPECT_EQ(reports.front().text, "1,000 bytes received, 6% complete");
@@ -113,13 +113,13 @@ TEST_F(HttpDownloadTest, AServerThatIgnoresTheRangeRestartsTheFile) {
 TEST_F(HttpDownloadTest, ACutConnectionLeavesOnlyThePartialFileAndResumes) {
   const std::string body = Body(20000);
   Serve(body).cuts = {9000};
-  EXPECT_FALSE(Download(kUrl, false));
+  EXPECT_FALSE(Download(kHttpUrl, false));
   EXPECT_FALSE(Exists(kTarget));
   EXPECT_EQ(fake.file_system.files[kPartial], body.substr(0, 9000));
   EXPECT_EQ(fake.file_system.files[kValidator], "\"v1\"");
   EXPECT_NE(Log().find("broke off after 9000 bytes"), std::string::npos);
 
-  ASSERT_TRUE(Download(kUrl, true));
+  ASSERT_TRUE(Download(kHttpUrl, true));
   EXPECT_EQ(LastGet().range_start, 9000u - 2048u);
   EXPECT_EQ(fake.file_system.files[kTarget], body);
   EXPECT_FALSE(Exists(kPartial));
@@ -129,7 +129,7 @@ TEST_F(HttpDownloadTest, ACutConnectionLeavesOnlyThePartialFileAndResumes) {
 TEST_F(HttpDownloadTest, AFileShorterThanAnnouncedIsNotTakenAsDone) {
   // The server announces more than it sends and ends the body as if it were complete.
   Serve(Body(5000)).extra_length = 10;
-  EXPECT_FALSE(Download(kUrl, false));
+  EXPECT_FALSE(Download(kHttpUrl, false));
   EXPECT_FALSE(Exists(kTarget));
   EXPECT_NE(Log().find("is incomplete: 5000 of 5010 bytes"), std::string::npos);
 }
@@ -137,10 +137,10 @@ TEST_F(HttpDownloadTest, AFileShorterThanAnnouncedIsNotTakenAsDone) {
 TEST_F(HttpDownloadTest, WithoutALengthTheWholeBodyCountsAndShowsOnePercent) {
   const std::string body = Body(5000);
   Serve(body);
-  fake.http_client.resources[kUrl].send_length = false;
-  fake.http_client.resources[kUrl].etag.clear();
+  fake.http_client.resources[kHttpUrl].send_length = false;
+  fake.http_client.resources[kHttpUrl].etag.clear();
   fake.file_system.files[kTarget] = "an older copy";
-  ASSERT_TRUE(Download(kUrl, false));
+  ASSERT_TRUE(Download(kHttpUrl, false));
   EXPECT_EQ(fake.file_system.files[kTarget], body);
   // Without a length every report shows 1.
   for (const Report& report : reports) EXPECT_EQ(report.percent, 1);
@@ -167,7 +167,7 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoTarget) {
     if (!c.unreachable) Serve(Body(20000)).status = c.status;
     fake.http_client.unreachable = c.unreachable;
     stop_after = c.stop_after;
-    EXPECT_FALSE(Download(kUrl, false));
+    EXPECT_FALSE(Download(kHttpUrl, false));
     EXPECT_FALSE(Exists(kTarget));
     if (c.status != 200) EXPECT_FALSE(Exists(kPartial));
   }
@@ -179,9 +179,9 @@ TEST_F(HttpDownloadTest, AnErrorPageIsNotWrittenIntoThePartialFile) {
   fake.file_system.files[kPartial] = body.substr(0, 10000);
   fake.file_system.files[kValidator] = "\"v1\"";
   // HEAD succeeds, then the GET is refused.
-  fake.http_client.resources[kUrl].cuts = {};
+  fake.http_client.resources[kHttpUrl].cuts = {};
   fake.http_client.fail_gets_with = 503;
-  EXPECT_FALSE(Download(kUrl, true));
+  EXPECT_FALSE(Download(kHttpUrl, true));
   EXPECT_EQ(fake.file_system.files[kPartial], body.substr(0, 7952));
   EXPECT_FALSE(Exists(kTarget));
 }
@@ -201,7 +201,7 @@ TEST_F(HttpDownloadTest, CredentialsNeverReachTheLog) {
 
 TEST_F(HttpDownloadTest, ATargetOutsideItsFolderIsRefused) {
   Serve(Body(100));
-  EXPECT_FALSE(WebDownload(*form, kUrl, "C:\\data\\..\\evil.exe", "", "", "", "", false,
+  EXPECT_FALSE(WebDownload(*form, kHttpUrl, "C:\\data\\..\\evil.exe", "", "", "", "", false,
                            [](int32_t, const std::string&) { return true; }));
   EXPECT_TRUE(fake.http_client.sent.empty());
   EXPECT_FALSE(Exists("C:\\evil.exe"));
@@ -210,7 +210,7 @@ TEST_F(HttpDownloadTest, ATargetOutsideItsFolderIsRefused) {
 TEST_F(HttpDownloadTest, TheCallersWakeWindowGetsTheNullMessages) {
   Serve(Body(3000));
   form->SetWakeWindow(0x77);
-  ASSERT_TRUE(Download(kUrl, false));
+  ASSERT_TRUE(Download(kHttpUrl, false));
   EXPECT_EQ(fake.hidden_windows.null_messages,
             std::vector<platform::WindowHandle>(3, platform::WindowHandle{0x77}));
   FreeWebForm(form);

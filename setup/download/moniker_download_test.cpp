@@ -6,12 +6,13 @@
 namespace qex {
 namespace {
 
-constexpr char kUrl[] = "http://example.test/media.7z";
+constexpr char kMonikerUrl[] = "http://example.test/media.7z";
 constexpr char kSettingsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
 class MonikerDownloadTest : public DownloadFixture {
  protected:
-  platform::FakeUrlMonikers::Resource& Serve(std::string body, const std::string& url = kUrl) {
+  platform::FakeUrlMonikers::Resource& Serve(std::string body,
+                                             const std::string& url = kMonikerUrl) {
     auto& resource = fake.url_monikers.resources[url];
     resource.body = std::move(body);
     return resource;
@@ -24,7 +25,7 @@ class MonikerDownloadTest : public DownloadFixture {
 TEST_F(MonikerDownloadTest, TheCachesCopyBecomesTheTarget) {
   const std::string body = Body(3000);
   Serve(body);
-  ASSERT_TRUE(Download(kUrl, false));
+  ASSERT_TRUE(Download(kMonikerUrl, false));
   EXPECT_EQ(fake.file_system.files[kTarget], body);
   EXPECT_EQ(ctx.DownloadCacheFileName, "C:\\CACHE\\1.bin");
   EXPECT_TRUE(Exists("C:\\CACHE\\1.bin"));
@@ -51,7 +52,7 @@ TEST_F(MonikerDownloadTest, TheCachesCopyBecomesTheTarget) {
 TEST_F(MonikerDownloadTest, ASuccessWithPartOfTheFileIsAFailure) {
   Serve(Body(3000)).delivered = 1500;
   fake.file_system.files[kTarget] = "an older copy";
-  EXPECT_FALSE(Download(kUrl, true));
+  EXPECT_FALSE(Download(kMonikerUrl, true));
   EXPECT_FALSE(Exists(kTarget));
   EXPECT_FALSE(Exists(kPartial));
   // The short copy cannot answer for the server next time.
@@ -61,7 +62,7 @@ TEST_F(MonikerDownloadTest, ASuccessWithPartOfTheFileIsAFailure) {
 
 TEST_F(MonikerDownloadTest, AnErrorPageReportedAsSuccessIsAFailure) {
   Serve("<html>Not Found</html>").http_status = 404;
-  EXPECT_FALSE(Download(kUrl, false));
+  EXPECT_FALSE(Download(kMonikerUrl, false));
   EXPECT_FALSE(Exists(kTarget));
   EXPECT_FALSE(Exists("C:\\CACHE\\1.bin"));
   EXPECT_NE(Log().find("failed: HTTP status 404"), std::string::npos) << Log();
@@ -73,7 +74,7 @@ TEST_F(MonikerDownloadTest, TheCacheCopyOfAnEarlierAttemptGoesUnlessResuming) {
     fake.file_system.files["C:\\CACHE\\old.bin"] = "old";
     ctx.DownloadCacheFileName = "C:\\CACHE\\old.bin";
     Serve(Body(10));
-    ASSERT_TRUE(Download(kUrl, resume));
+    ASSERT_TRUE(Download(kMonikerUrl, resume));
     EXPECT_EQ(Exists("C:\\CACHE\\old.bin"), resume);
   }
 }
@@ -83,7 +84,7 @@ TEST_F(MonikerDownloadTest, ACacheFileThatIsTheTargetIsNotCopiedOntoItself) {
   const std::string body = Body(3000);
   Serve(body);
   const std::string target = "C:\\data\\media1.bin";
-  ASSERT_TRUE(WebDownload(*form, kUrl, target, "", "", "", "", false,
+  ASSERT_TRUE(WebDownload(*form, kMonikerUrl, target, "", "", "", "", false,
                           [](int32_t, const std::string&) { return true; }));
   EXPECT_EQ(fake.file_system.files[target], body);
   EXPECT_FALSE(Exists(target + ".part"));
@@ -136,11 +137,11 @@ TEST_F(MonikerDownloadTest, TheReceiveTimeoutHoldsForTheDownloadOnly) {
     ctx.DownloadReceiveTimeout = c.seconds;
     Serve(Body(10));
     std::optional<platform::RegistryValue> during;
-    ASSERT_TRUE(
-        WebDownload(*form, kUrl, kTarget, "", "", "", "", false, [&](int32_t, const std::string&) {
-          during = ReceiveTimeout();
-          return true;
-        }));
+    ASSERT_TRUE(WebDownload(*form, kMonikerUrl, kTarget, "", "", "", "", false,
+                            [&](int32_t, const std::string&) {
+                              during = ReceiveTimeout();
+                              return true;
+                            }));
     if (c.seconds <= 0) {
       EXPECT_EQ(during.has_value(), c.present_before);
     } else {
@@ -157,19 +158,19 @@ TEST_F(MonikerDownloadTest, TheReceiveTimeoutHoldsForTheDownloadOnly) {
 TEST_F(MonikerDownloadTest, MissingSystemFunctionsSwitchToHttpForGood) {
   fake.url_monikers.available = false;
   const std::string body = Body(3000);
-  fake.http_client.resources[kUrl].body = body;
-  ASSERT_TRUE(Download(kUrl, false));
+  fake.http_client.resources[kMonikerUrl].body = body;
+  ASSERT_TRUE(Download(kMonikerUrl, false));
   EXPECT_EQ(fake.file_system.files[kTarget], body);
   EXPECT_FALSE(ctx.UseUrlMoniker);
   fake.url_monikers.available = true;
-  ASSERT_TRUE(Download(kUrl, false));
+  ASSERT_TRUE(Download(kMonikerUrl, false));
   EXPECT_TRUE(fake.url_monikers.calls.empty());
 }
 
 TEST_F(MonikerDownloadTest, StoppingAbortsTheBinding) {
   Serve(Body(3000));
   stop_after = 6;
-  EXPECT_FALSE(Download(kUrl, false));
+  EXPECT_FALSE(Download(kMonikerUrl, false));
   EXPECT_FALSE(Exists(kTarget));
   EXPECT_NE(Log().find("failed: Operation aborted"), std::string::npos);
 }
@@ -177,7 +178,7 @@ TEST_F(MonikerDownloadTest, StoppingAbortsTheBinding) {
 TEST_F(MonikerDownloadTest, AnExceptionOfTheProgressHandlerPassesThrough) {
   Serve(Body(3000));
   EXPECT_THROW(
-      WebDownload(*form, kUrl, kTarget, "", "", "", "", false,
+      WebDownload(*form, kMonikerUrl, kTarget, "", "", "", "", false,
                   [](int32_t, const std::string&) -> bool { throw EConvertError("bad progress"); }),
       EConvertError);
 }

@@ -10,7 +10,7 @@
 namespace qex {
 namespace {
 
-constexpr char kBase[] = "C:\\Cache\\{PKG}\\{PROD}";
+constexpr char kLogBase[] = "C:\\Cache\\{PKG}\\{PROD}";
 
 class NativeLogWriterTest : public testing::Test {
  protected:
@@ -25,7 +25,7 @@ class NativeLogWriterTest : public testing::Test {
     fake.registry.PutString(platform::RootKey::kLocalMachine, "SOFTWARE\\Vendor", "", "x");
   }
 
-  std::vector<NativeLogEntry> OnDisk() { return ReadNativeLogs(ctx, kBase).entries; }
+  std::vector<NativeLogEntry> OnDisk() { return ReadNativeLogs(ctx, kLogBase).entries; }
 
   platform::FakePlatform fake;
   RunContext ctx;
@@ -107,7 +107,7 @@ TEST_F(NativeLogWriterTest, DroppedEntryLeavesMemoryAndFiles) {
 }
 
 TEST_F(NativeLogWriterTest, AnEntryThatCannotBeWrittenIsRefused) {
-  fake.file_system.failing_paths.insert(std::string(kBase) + ".native.data.log");
+  fake.file_system.failing_paths.insert(std::string(kLogBase) + ".native.data.log");
   EXPECT_FALSE(LogNativeUndoAction(ctx, "Create File", "C:\\App\\a.dll"));
   EXPECT_TRUE(ctx.Native.RunEntries.empty());
 }
@@ -129,7 +129,7 @@ TEST_F(NativeLogWriterTest, LoadedLogsAreWrittenBackAtTheirBase) {
   const std::vector<NativeLogEntry> entries = OnDisk();
   LoadNativeLogs(ctx);
   // The cache folder moves away meanwhile.
-  for (const std::string& path : NativeLogPaths(kBase)) fake.file_system.files.erase(path);
+  for (const std::string& path : NativeLogPaths(kLogBase)) fake.file_system.files.erase(path);
   fake.file_system.folders.erase("C:\\Cache\\{PKG}");
   ASSERT_TRUE(SaveNativeLogs(ctx));
   EXPECT_EQ(OnDisk(), entries);

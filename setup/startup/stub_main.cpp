@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/archive_library.h"
 #include "setup/context/compiled_script.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/run/engine_cache.h"
@@ -62,7 +63,7 @@ void SetOperatingSystemValues(RunContext& ctx, const std::string& exe) {
 
 // Loads the texts of the language file appended to the archive library, when it carries one.
 void LoadLanguageFile(RunContext& ctx) {
-  const std::string library = ctx.ExeFolder + "qex.lib";
+  const std::string library = ctx.ExeFolder + platform::kArchiveLibraryName;
   if (!FileExistsAnsi(ctx, library)) return;
   StepFile language(ctx, CreateUniqueFile(ctx, ctx.TempFolder, "lang", ".loc"));
   if (CopyOverlayToFile(*ctx.seams.file_system, library, language.path(), 0)) {

@@ -16,8 +16,8 @@
 namespace qex::e2e {
 namespace {
 
-constexpr int kPollMs = 100;
-constexpr int kPolls = 300;
+constexpr int kComponentPollMs = 100;
+constexpr int kComponentPolls = 300;
 
 constexpr char kProduct[] = R"([product]
 code = {44444444-2222-3333-4444-555555555555}
@@ -91,14 +91,14 @@ void PressKey(HWND window, WPARAM key) {
 
 // The setup's open pop-up menu, waiting up to 30 seconds for it.
 HWND WaitForMenu(DWORD setup) {
-  for (int poll = 0; poll < kPolls; ++poll) {
+  for (int poll = 0; poll < kComponentPolls; ++poll) {
     for (HWND menu = FindWindowExA(nullptr, nullptr, "#32768", nullptr); menu != nullptr;
          menu = FindWindowExA(nullptr, menu, "#32768", nullptr)) {
       DWORD process = 0;
       GetWindowThreadProcessId(menu, &process);
       if (process == setup && IsWindowVisible(menu)) return menu;
     }
-    Sleep(kPollMs);
+    Sleep(kComponentPollMs);
   }
   return nullptr;
 }

@@ -14,7 +14,7 @@
 namespace qex::e2e {
 namespace {
 
-constexpr char kPackageCode[] = "{E2E0ED1A-2222-3333-4444-777777777777}";
+constexpr char kMediaPackageCode[] = "{E2E0ED1A-2222-3333-4444-777777777777}";
 constexpr char kPassword[] = "Media-Pass1";
 
 // The stored form of a web media block's value, as the script compiler writes it: hexadecimal
@@ -140,7 +140,7 @@ class MediaTest : public ::testing::Test {
 
   HttpFileServer server_;
   std::string archive_;
-  const std::string cache_ = CommonAppData() + kPackageCode + "\\";
+  const std::string cache_ = CommonAppData() + kMediaPackageCode + "\\";
 };
 
 TEST_F(MediaTest, WebAndOfflineMediaAreFetchedIntoTheCacheOnceAndInstalledFromThere) {
@@ -151,8 +151,8 @@ TEST_F(MediaTest, WebAndOfflineMediaAreFetchedIntoTheCacheOnceAndInstalledFromTh
   // Extracted into the cache, with the markers of both media folders; the download is gone.
   EXPECT_EQ(ReadFileBytes(cache_ + "tools\\bin\\app.txt"), "web app\r\n");
   EXPECT_EQ(ReadFileBytes(cache_ + "tools\\doc\\read.txt"), "read me\r\n");
-  EXPECT_TRUE(Exists(cache_ + "tools\\" + kPackageCode));
-  EXPECT_TRUE(Exists(cache_ + "OFFLINE\\" + kPackageCode));
+  EXPECT_TRUE(Exists(cache_ + "tools\\" + kMediaPackageCode));
+  EXPECT_TRUE(Exists(cache_ + "OFFLINE\\" + kMediaPackageCode));
   EXPECT_FALSE(Exists(cache_ + "tools.7zip"));
   // The offline media were copied: the setup's own stay.
   EXPECT_EQ(ReadFileBytes(cache_ + "offline\\off.txt"), "offline file\r\n");
@@ -196,7 +196,7 @@ TEST_F(MediaTest, ASilentRunGivesUpOnACutDownloadWithoutWaiting) {
                       "Installation media: Unable to download installation data from the web"),
             lines.end());
   EXPECT_FALSE(Exists(setup.path() + "target\\app.txt"));
-  EXPECT_FALSE(Exists(cache_ + "tools\\" + kPackageCode));
+  EXPECT_FALSE(Exists(cache_ + "tools\\" + kMediaPackageCode));
 }
 
 }  // namespace

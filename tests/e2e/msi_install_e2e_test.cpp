@@ -10,8 +10,8 @@
 namespace qex::e2e {
 namespace {
 
-constexpr char kProductCode[] = "{E2E0CAFE-5555-6666-7777-555555555555}";
-constexpr char kPackageCode[] = "{E2E0CAFE-5555-6666-7777-999999999999}";
+constexpr char kMsiProductCode[] = "{E2E0CAFE-5555-6666-7777-555555555555}";
+constexpr char kMsiPackageCode[] = "{E2E0CAFE-5555-6666-7777-999999999999}";
 constexpr char kUninstall[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr char kSettings[] = "SOFTWARE\\Ostwick\\E2E Msi";
 
@@ -93,7 +93,7 @@ int ProductState() {
   if (msi == nullptr) return -100;
   auto query = reinterpret_cast<Query>(
       reinterpret_cast<void*>(GetProcAddress(msi, "MsiQueryProductStateA")));
-  const int state = query != nullptr ? query(kProductCode) : -100;
+  const int state = query != nullptr ? query(kMsiProductCode) : -100;
   FreeLibrary(msi);
   return state;
 }
@@ -134,7 +134,7 @@ TEST(MsiInstallTest, ApplyChangesInstallsThePackageAndRemovalTakesItAway) {
   EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, kSettings, "Version"), "3.1.0");
   // The install statement's queued property reached the package.
   EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, kSettings, "Queued"), "TRUE");
-  const std::string cache = CommonAppData() + kPackageCode + "\\";
+  const std::string cache = CommonAppData() + kMsiPackageCode + "\\";
   EXPECT_TRUE(Exists(cache + "setup.msi"));
   EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + "E2E Msi",
                             "UninstallString", 0),
@@ -151,7 +151,7 @@ TEST(MsiInstallTest, ApplyChangesInstallsThePackageAndRemovalTakesItAway) {
   EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + "E2E Msi",
                             "UninstallString", 0),
             "<none>");
-  EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + kProductCode,
+  EXPECT_EQ(ReadPackageText(HKEY_LOCAL_MACHINE, std::string(kUninstall) + kMsiProductCode,
                             "UninstallString", 0),
             "<none>");
   EXPECT_FALSE(Exists(cache + "setup.msi"));

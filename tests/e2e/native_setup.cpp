@@ -1,6 +1,7 @@
 #include "tests/e2e/native_setup.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace qex::e2e {
 namespace {
@@ -119,6 +120,14 @@ std::string ReadText(HKEY root, const std::string& key, const std::string& name)
   const RegistryValue value = ReadValue(root, key, name);
   if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) return "<none>";
   return value.bytes.substr(0, value.bytes.find('\0'));
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "(missing)";
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -48,6 +48,8 @@ void WriteValue(HKEY root, const std::string& key, const std::string& name,
 // A string value's text; "<none>" when there is no string value.
 std::string ReadText(HKEY root, const std::string& key, const std::string& name);
 
+// A file's bytes; "(missing)" when it cannot be read.
+std::string FileBytes(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 // Deletes a folder with everything in it.

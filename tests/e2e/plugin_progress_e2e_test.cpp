@@ -15,8 +15,8 @@
 namespace qex::e2e {
 namespace {
 
-constexpr int kPollMs = 50;
-constexpr int kPolls = 600;
+constexpr int kPluginPollMs = 50;
+constexpr int kPluginPolls = 600;
 constexpr char kPage[] = "Installing E2E Progress - Kestrova Wizard";
 constexpr char kWizardTitle[] = "E2E Progress - Kestrova Wizard";
 
@@ -65,18 +65,18 @@ int Position(HWND bar) { return static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0
 
 // Waits until the bar stands at `least` or beyond; its position then, or -1.
 int WaitForPosition(HWND bar, int least) {
-  for (int poll = 0; poll < kPolls; ++poll) {
+  for (int poll = 0; poll < kPluginPolls; ++poll) {
     const int position = Position(bar);
     if (position >= least) return position;
-    Sleep(kPollMs);
+    Sleep(kPluginPollMs);
   }
   return -1;
 }
 
 HWND WaitForBox(DWORD setup, const char* caption) {
-  for (int poll = 0; poll < kPolls; ++poll) {
+  for (int poll = 0; poll < kPluginPolls; ++poll) {
     if (HWND box = FindVisibleProcessWindow(setup, "#32770", caption)) return box;
-    Sleep(kPollMs);
+    Sleep(kPluginPollMs);
   }
   return nullptr;
 }
@@ -122,10 +122,10 @@ TEST(PlugInProgressTest, CancelDuringALongCallEndsTheCallAndTheRun) {
   Press(question, IDYES);
   // The plug-in stops at its next report; the run tells the user and goes on aborted.
   HWND cancelled = nullptr;
-  for (int poll = 0; poll < kPolls && cancelled == nullptr; ++poll) {
+  for (int poll = 0; poll < kPluginPolls && cancelled == nullptr; ++poll) {
     HWND box = FindVisibleProcessWindow(setup_id, "#32770", kWizardTitle);
     if (box != nullptr && box != question) cancelled = box;
-    Sleep(kPollMs);
+    Sleep(kPluginPollMs);
   }
   ASSERT_NE(cancelled, nullptr);
   char text[256] = {};

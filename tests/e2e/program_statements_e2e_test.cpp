@@ -18,7 +18,7 @@
 namespace qex::e2e {
 namespace {
 
-constexpr char kProductCode[] = "{33333333-2222-3333-4444-555555555555}";
+constexpr char kProgramsProductCode[] = "{33333333-2222-3333-4444-555555555555}";
 
 using launch_target::ReadLaunchReport;
 
@@ -30,7 +30,7 @@ class ProgramStatementsRunTest : public testing::Test {
   }
 
   unsigned long Run(const std::string& statements) {
-    setup.Pack(ProductSource(kProductCode, "E2E Programs") + statements);
+    setup.Pack(ProductSource(kProgramsProductCode, "E2E Programs") + statements);
     setup.AddResource("good.res");
     return setup.Run();
   }

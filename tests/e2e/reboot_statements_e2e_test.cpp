@@ -15,7 +15,7 @@
 namespace qex::e2e {
 namespace {
 
-constexpr char kProductCode[] = "{5E3A91C1-2222-3333-4444-555555555555}";
+constexpr char kRebootProductCode[] = "{5E3A91C1-2222-3333-4444-555555555555}";
 constexpr char kValueName[] = "5E3A91C1";
 constexpr char kRunOnce[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 constexpr char kRun[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -24,7 +24,7 @@ constexpr unsigned long kMinute = 60000;
 // A setup that restarts the computer with the statement on its first run; the run it starts
 // again (it finds first.txt) writes its command line into resumed.txt instead.
 std::string ResumingSource(const std::string& statement, const std::string& all_users) {
-  return ProductSource(kProductCode, "E2E Reboot") +
+  return ProductSource(kRebootProductCode, "E2E Reboot") +
          Statement("Set Variable", {"ALLUSERS", all_users}) +
          Statement("Does File/Folder Exist", {"AGAIN", "$EXEDIR$first.txt", "TRUE"}) +
          Statement("If", {"AGAIN", "0", "TRUE", ""}) +

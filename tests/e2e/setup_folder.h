@@ -41,4 +41,9 @@ class SetupFolder {
   std::string temp_;
 };
 
+// The window caption of a wizard page of the test setups.
+inline std::string WizardPage(const char* caption) {
+  return std::string(caption) + " - Kestrova Wizard";
+}
+
 }  // namespace qex::e2e

@@ -10,7 +10,7 @@
 namespace qex::e2e {
 namespace {
 
-constexpr char kSource[] = R"([product]
+constexpr char kRunSource[] = R"([product]
 code = {11111111-2222-3333-4444-555555555555}
 title = E2E Setup
 package code = {AAAAAAAA-2222-3333-4444-555555555555}
@@ -80,7 +80,7 @@ TEST(SetupRunTest, ResourceArchiveMissingOrCorruptKeepsTheSupportFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     SetupFolder setup("e2e_resource");
-    setup.Pack(kSource);
+    setup.Pack(kRunSource);
     if (c.archive) setup.AddResource(c.archive);
     EXPECT_EQ(setup.Run(), c.code);
     std::vector<std::string> log = setup.LogLines();
@@ -96,7 +96,7 @@ TEST(SetupRunTest, ResourceArchiveMissingOrCorruptKeepsTheSupportFolder) {
 
 TEST(SetupRunTest, CompleteStartRemovesTheSupportFolder) {
   SetupFolder setup("e2e_complete");
-  setup.Pack(kSource);
+  setup.Pack(kRunSource);
   setup.AddResource("good.res");
   EXPECT_EQ(setup.Run(), 7u);
   const std::vector<std::string> log = setup.LogLines();
@@ -127,7 +127,7 @@ TEST(SetupRunTest, CompleteStartRemovesTheSupportFolder) {
 
 TEST(SetupRunTest, CommandLinePropertyReachesTheScript) {
   SetupFolder setup("e2e_property");
-  setup.Pack(kSource);
+  setup.Pack(kRunSource);
   setup.AddResource("good.res");
   EXPECT_EQ(setup.Run("TARGETDIR=C:\\Given"), 42u);
 }
@@ -135,7 +135,7 @@ TEST(SetupRunTest, CommandLinePropertyReachesTheScript) {
 TEST(SetupRunTest, RejectedScriptEndsWith314AndKeepsTheSupportFolder) {
   SetupFolder setup("e2e_rejected");
   // An End without its If (a Display Dialog without a name would already fail its preload).
-  setup.Pack(std::string(kSource) + "End\n");
+  setup.Pack(std::string(kRunSource) + "End\n");
   setup.AddResource("good.res");
   EXPECT_EQ(setup.Run(), 314u);
   const std::vector<std::string> log = setup.LogLines();
@@ -153,7 +153,7 @@ TEST(SetupRunTest, DamagedScriptIsARuntimeError) {
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
   }
   setup.AddResource("good.res");
@@ -164,7 +164,7 @@ TEST(SetupRunTest, DamagedScriptIsARuntimeError) {
 
 TEST(SetupRunTest, TwoSetupsStartedTogetherShareNoTemporaryName) {
   SetupFolder setup("e2e_together");
-  setup.Pack(kSource);
+  setup.Pack(kRunSource);
   void* first = setup.Start("");
   void* second = setup.Start("");
   EXPECT_EQ(SetupFolder::Wait(first), 14u);
@@ -176,7 +176,7 @@ TEST(SetupRunTest, TwoSetupsStartedTogetherShareNoTemporaryName) {
 
 TEST(SetupRunTest, SecondInstanceEndsWithACodeAndALogLine) {
   SetupFolder setup("e2e_single");
-  setup.Pack(std::string(kSource) + "\n[constants]\nSINGLEINSTANCE = TRUE\n");
+  setup.Pack(std::string(kRunSource) + "\n[constants]\nSINGLEINSTANCE = TRUE\n");
   setup.AddResource("good.res");
   platform::Win32FileSystem system;
   auto running = system.LockInstance(setup.temp() + "{AAAAAAAA-2222-3333-4444-555555555555}.qex");

@@ -16,7 +16,7 @@
 namespace qex::e2e {
 namespace {
 
-constexpr char kProductCode[] = "{44444444-2222-3333-4444-555555555555}";
+constexpr char kSystemProductCode[] = "{44444444-2222-3333-4444-555555555555}";
 
 // The four-part version of a file's fixed version resource, read here; empty without one.
 std::string VersionResourceOf(const std::string& file) {
@@ -78,7 +78,7 @@ class SystemStatementsRunTest : public testing::Test {
   // is ended and fails the test.
   unsigned long Run(const std::string& statements) {
     DeleteFileA((setup.path() + "results.xml").c_str());
-    setup.Pack(ProductSource(kProductCode, "E2E System") + statements);
+    setup.Pack(ProductSource(kSystemProductCode, "E2E System") + statements);
     setup.AddResource("good.res");
     const HANDLE process = setup.Start("");
     if (WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {

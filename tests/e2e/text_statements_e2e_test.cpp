@@ -5,17 +5,16 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/e2e/native_setup.h"
 #include "tests/e2e/setup_folder.h"
 
 namespace qex::e2e {
 namespace {
 
 // Each statement's result goes into out.txt as a line "name=value".
-constexpr char kSource[] = R"([product]
+constexpr char kTextSource[] = R"([product]
 code = {11111111-2222-3333-4444-555555555555}
 title = E2E Setup
 package code = {AAAAAAAA-2222-3333-4444-666666666666}
@@ -89,8 +88,8 @@ Replace String
 Set Variable
   |CASE
   |gr)"
-                           "\xFC"
-                           R"(n
+                               "\xFC"
+                               R"(n
 Convert Case
   |CASE
   |TRUE
@@ -317,18 +316,6 @@ Terminate with Exit Code
   |$PRODUCT$
 )";
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "(missing)";
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-void PutFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string WithBackslash(std::string folder) {
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   return folder;
@@ -343,18 +330,18 @@ std::string SystemFolderOfA32BitPackage() {
 TEST(TextStatementsRunTest, SetupRunsTheVariableFileAndTextFileStatements) {
   if (GetACP() != 1252) GTEST_SKIP() << "the case conversion is checked in code page 1252";
   SetupFolder setup("e2e_text");
-  setup.Pack(kSource);
+  setup.Pack(kTextSource);
   setup.AddResource("good.res");
   const std::string dir = setup.path();
   ASSERT_TRUE(CreateDirectoryA((dir + "Long Folder Name").c_str(), nullptr));
   const std::string long_file = dir + "Long Folder Name\\Long File Name.txt";
-  PutFile(long_file, "x");
-  PutFile(dir + "in.txt", "first\r\nsecond\nthird\rfourth");
-  PutFile(dir + "readonly.txt", "kept\r\n");
+  WriteFile(long_file, "x");
+  WriteFile(dir + "in.txt", "first\r\nsecond\nthird\rfourth");
+  WriteFile(dir + "readonly.txt", "kept\r\n");
   ASSERT_TRUE(SetFileAttributesA((dir + "readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY));
-  PutFile(dir + "setup.ini",
-          "[Main]\r\n  Name = Demo Setup  \r\nQuoted=\"  padded  \"\r\nSingle='x'\r\n"
-          "Dup=first\r\nDup=second\r\n=no key\r\n[Other]\r\nName=other\r\n");
+  WriteFile(dir + "setup.ini",
+            "[Main]\r\n  Name = Demo Setup  \r\nQuoted=\"  padded  \"\r\nSingle='x'\r\n"
+            "Dup=first\r\nDup=second\r\n=no key\r\n[Other]\r\nName=other\r\n");
   ASSERT_TRUE(SetEnvironmentVariableA("QEX_E2E_VALUE", "e2e value"));
 
   const unsigned long code = setup.Run();

@@ -13,8 +13,8 @@
 namespace qex::e2e {
 namespace {
 
-constexpr int kPollMs = 100;
-constexpr int kPolls = 300;
+constexpr int kTrayPollMs = 100;
+constexpr int kTrayPolls = 300;
 
 std::string Product(const char* title, const char* language = "English") {
   return std::string("[product]\ncode = {33333333-2222-3333-4444-555555555555}\ntitle = ") + title +
@@ -22,13 +22,11 @@ std::string Product(const char* title, const char* language = "English") {
          language + "\n\n[statements]\n";
 }
 
-std::string Page(const char* caption) { return std::string(caption) + " - Kestrova Wizard"; }
-
 // The setup's visible window of the class and caption, waiting up to 30 seconds.
 HWND WaitForWindow(DWORD setup, const char* window_class, const char* caption) {
-  for (int poll = 0; poll < kPolls; ++poll) {
+  for (int poll = 0; poll < kTrayPolls; ++poll) {
     if (HWND window = FindVisibleProcessWindow(setup, window_class, caption)) return window;
-    Sleep(kPollMs);
+    Sleep(kTrayPollMs);
   }
   return nullptr;
 }
@@ -59,9 +57,9 @@ HWND FindProcessWindow(DWORD setup, const wchar_t* window_class) {
 
 // Waits until the window is hidden (true) or 30 seconds have passed.
 bool WaitHidden(HWND window) {
-  for (int poll = 0; poll < kPolls; ++poll) {
+  for (int poll = 0; poll < kTrayPolls; ++poll) {
     if (!IsWindowVisible(window)) return true;
-    Sleep(kPollMs);
+    Sleep(kTrayPollMs);
   }
   return false;
 }
@@ -69,9 +67,9 @@ bool WaitHidden(HWND window) {
 // The user clicks the setup's tray icon: the shell sends the icon's callback message.
 void ClickTrayIcon(DWORD setup) {
   HWND tray = nullptr;
-  for (int poll = 0; poll < kPolls && tray == nullptr; ++poll) {
+  for (int poll = 0; poll < kTrayPolls && tray == nullptr; ++poll) {
     tray = FindProcessWindow(setup, L"QexTrayIconWindow");
-    if (tray == nullptr) Sleep(kPollMs);
+    if (tray == nullptr) Sleep(kTrayPollMs);
   }
   ASSERT_NE(tray, nullptr);
   PostMessageW(tray, WM_APP + 0x51, 1, WM_LBUTTONUP);
@@ -174,9 +172,9 @@ Terminate with Exit Code
   // The wizard waits in the tray: its page is not shown until the icon is clicked.
   Sleep(2000);
   SaveScreen("tray_screenshots_e2e\\2_balloon.bmp");
-  EXPECT_EQ(wizard::VisiblePage(setup_id, Page("Welcome to E2E Tray")), nullptr);
+  EXPECT_EQ(wizard::VisiblePage(setup_id, WizardPage("Welcome to E2E Tray")), nullptr);
   ClickTrayIcon(setup_id);
-  HWND page = wizard::WaitForPage(setup_id, Page("Welcome to E2E Tray"));
+  HWND page = wizard::WaitForPage(setup_id, WizardPage("Welcome to E2E Tray"));
   ASSERT_NE(page, nullptr);
   SaveWindowScreenshot(page, "tray_screenshots_e2e\\3_restored.bmp");
   EXPECT_TRUE(wizard::ClickUntilExit(process, page, "&Next >"));
@@ -202,12 +200,12 @@ Terminate with Exit Code
   HANDLE process = setup.Start("", false);
   wizard::ProcessGuard guard(process);
   const DWORD setup_id = GetProcessId(process);
-  HWND page = wizard::WaitForPage(setup_id, Page("Welcome to E2E Tray User"));
+  HWND page = wizard::WaitForPage(setup_id, WizardPage("Welcome to E2E Tray User"));
   ASSERT_NE(page, nullptr);
   PostMessageA(page, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(WaitHidden(page));
   PostMessageA(page, WM_CLOSE, 0, 0);
-  EXPECT_EQ(wizard::WaitForPage(setup_id, Page("Welcome to E2E Tray User")), page);
+  EXPECT_EQ(wizard::WaitForPage(setup_id, WizardPage("Welcome to E2E Tray User")), page);
   EXPECT_TRUE(wizard::ClickUntilExit(process, page, "&Next >"));
   EXPECT_EQ(SetupFolder::Wait(process), 8u);
 }
@@ -225,7 +223,7 @@ Terminate with Exit Code
   setup.AddResource("translated.res");
   HANDLE process = setup.Start("", false);
   wizard::ProcessGuard guard(process);
-  HWND page = wizard::WaitForPage(GetProcessId(process), Page("Welcome to E2E Translated"));
+  HWND page = wizard::WaitForPage(GetProcessId(process), WizardPage("Welcome to E2E Translated"));
   ASSERT_NE(page, nullptr);
   CreateDirectoryA("tray_screenshots_e2e", nullptr);
   SaveWindowScreenshot(page, "tray_screenshots_e2e\\4_translated.bmp");

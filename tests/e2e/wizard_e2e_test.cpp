@@ -54,8 +54,6 @@ Terminate with Exit Code
   |9
 )";
 
-std::string Page(const char* caption) { return std::string(caption) + " - Kestrova Wizard"; }
-
 TEST(WizardRunTest, ScriptedClicksThroughTheDemoWizard) {
   CreateDirectoryA("wizard_screenshots_e2e", nullptr);
   SetupFolder setup("e2e_wizard");
@@ -65,27 +63,28 @@ TEST(WizardRunTest, ScriptedClicksThroughTheDemoWizard) {
   wizard::ProcessGuard guard(process);
   const DWORD setup_id = GetProcessId(process);
 
-  HWND welcome = wizard::WaitForPage(setup_id, Page("Welcome"));
+  HWND welcome = wizard::WaitForPage(setup_id, WizardPage("Welcome"));
   ASSERT_NE(welcome, nullptr);
   SaveWindowScreenshot(welcome, "wizard_screenshots_e2e\\1_welcome.bmp");
-  HWND licence = ClickAndWaitFor(setup_id, welcome, "&Next >", Page("Licence Agreement"));
+  HWND licence = ClickAndWaitFor(setup_id, welcome, "&Next >", WizardPage("Licence Agreement"));
   ASSERT_NE(licence, nullptr);
   SaveWindowScreenshot(licence, "wizard_screenshots_e2e\\2_licence.bmp");
   EXPECT_FALSE(IsWindowEnabled(PageButton(licence, "&Next >")));
   SendMessageA(PageEdit(licence), WM_VSCROLL, SB_BOTTOM, 0);
   EXPECT_TRUE(IsWindowEnabled(PageButton(licence, "&Next >")));
-  HWND destination = ClickAndWaitFor(setup_id, licence, "&Next >", Page("Destination Folder"));
+  HWND destination =
+      ClickAndWaitFor(setup_id, licence, "&Next >", WizardPage("Destination Folder"));
   ASSERT_NE(destination, nullptr);
   SaveWindowScreenshot(destination, "wizard_screenshots_e2e\\3_destination.bmp");
-  licence = ClickAndWaitFor(setup_id, destination, "< &Back", Page("Licence Agreement"));
+  licence = ClickAndWaitFor(setup_id, destination, "< &Back", WizardPage("Licence Agreement"));
   ASSERT_NE(licence, nullptr);
   // Read once, the licence keeps Next enabled.
   EXPECT_TRUE(IsWindowEnabled(PageButton(licence, "&Next >")));
-  destination = ClickAndWaitFor(setup_id, licence, "&Next >", Page("Destination Folder"));
+  destination = ClickAndWaitFor(setup_id, licence, "&Next >", WizardPage("Destination Folder"));
   ASSERT_NE(destination, nullptr);
   // A typed folder reaches the script's TARGETDIR, which the finish page shows.
   SetWindowTextA(PageEdit(destination), "C:\\Demo Product");
-  HWND finish = ClickAndWaitFor(setup_id, destination, "&Next >", Page("Finished"));
+  HWND finish = ClickAndWaitFor(setup_id, destination, "&Next >", WizardPage("Finished"));
   ASSERT_NE(finish, nullptr);
   char done[256] = {};
   GetWindowTextA(FindWindowExA(finish, nullptr, "STATIC", nullptr), done, sizeof done);

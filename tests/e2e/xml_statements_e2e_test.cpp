@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/e2e/native_setup.h"
 #include "tests/e2e/setup_folder.h"
 
 namespace qex::e2e {
 namespace {
 
-constexpr char kSource[] = R"([product]
+constexpr char kXmlSource[] = R"([product]
 code = {11111111-2222-3333-4444-555555555555}
 title = E2E Setup
 package code = {AAAAAAAA-2222-3333-4444-555555555555}
@@ -48,26 +47,14 @@ Terminate with Exit Code
   |7
 )";
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "(missing)";
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-void PutFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 TEST(XmlStatementsRunTest, SetupEditsAndReadsAnXmlFile) {
   SetupFolder setup("e2e_xml");
-  setup.Pack(kSource);
+  setup.Pack(kXmlSource);
   setup.AddResource("good.res");
   const std::string original =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<configuration>\r\n  <appSettings>\r\n"
       "    <add key=\"Mode\" value=\"Loud\"/>\r\n  </appSettings>\r\n</configuration>\r\n";
-  PutFile(setup.path() + "app.xml", original);
+  WriteFile(setup.path() + "app.xml", original);
   EXPECT_EQ(setup.Run(), 42u);
   EXPECT_EQ(FileBytes(setup.path() + "app.xml"),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<configuration>\r\n  <appSettings>\r\n"

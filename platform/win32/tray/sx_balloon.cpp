@@ -17,7 +17,7 @@ constexpr wchar_t kClientClass[] = L"TSxBalloonClientForm";
 constexpr UINT_PTR kAutoHideTimer = 1;
 // Posted by the anchor window's hook: the balloon closes at once.
 constexpr UINT kCloseNow = WM_APP + 0x5B;
-constexpr int kIconSize = 16;
+constexpr int kBalloonIconSize = 16;
 constexpr SIZE kCloseSize{14, 14};
 constexpr DWORD kFadePauseMs = 5;
 
@@ -88,7 +88,7 @@ HICON KindIcon(TSxTrayIconInfoFlags kind) {
       return nullptr;
   }
   return static_cast<HICON>(
-      LoadImageA(nullptr, resource, IMAGE_ICON, kIconSize, kIconSize, LR_SHARED));
+      LoadImageA(nullptr, resource, IMAGE_ICON, kBalloonIconSize, kBalloonIconSize, LR_SHARED));
 }
 
 // A top-level window that looks like a dialog: a balloon points at it and closes with it.
@@ -217,7 +217,7 @@ void TSxBalloonForm::Open(const std::string& title, const std::string& text,
   text_font_ = BalloonFont(false);
 
   if (icon != nullptr) {
-    icon_ = static_cast<HICON>(CopyImage(icon, IMAGE_ICON, kIconSize, kIconSize, 0));
+    icon_ = static_cast<HICON>(CopyImage(icon, IMAGE_ICON, kBalloonIconSize, kBalloonIconSize, 0));
     own_icon_ = icon_ != nullptr;
   } else {
     icon_ = KindIcon(kind);
@@ -261,8 +261,8 @@ void TSxBalloonForm::Open(const std::string& title, const std::string& text,
                        layout_.title.y + input.title.cy};
   lblText.rect = RECT{layout_.text.x, layout_.text.y, layout_.text.x + input.text.cx,
                       layout_.text.y + input.text.cy};
-  imgIcon =
-      RECT{layout_.icon.x, layout_.icon.y, layout_.icon.x + kIconSize, layout_.icon.y + kIconSize};
+  imgIcon = RECT{layout_.icon.x, layout_.icon.y, layout_.icon.x + kBalloonIconSize,
+                 layout_.icon.y + kBalloonIconSize};
   imgClose = RECT{layout_.close.x, layout_.close.y, layout_.close.x + kCloseSize.cx,
                   layout_.close.y + kCloseSize.cy};
   SetWindowPos(window_, HWND_TOPMOST, layout_.left, layout_.top, layout_.width, layout_.height,
@@ -368,7 +368,8 @@ void TSxBalloonForm::Paint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
   if (icon_ != nullptr) {
-    DrawIconEx(dc, imgIcon.left, imgIcon.top, icon_, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, imgIcon.left, imgIcon.top, icon_, kBalloonIconSize, kBalloonIconSize, 0, nullptr,
+               DI_NORMAL);
   }
   HGDIOBJ old = SelectObject(dc, title_font_);
   DrawTextW(dc, lblTitle.text.c_str(), static_cast<int>(lblTitle.text.size()), &lblTitle.rect,

@@ -9,19 +9,18 @@ namespace qex::archive {
 namespace {
 
 constexpr size_t kBlock = 16;
-constexpr size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
 Aes256CbcDecoder::Aes256CbcDecoder(InStream& in, const std::array<uint8_t, 32>& key,
                                    const std::array<uint8_t, 16>& iv)
-    : BlockDecoder(kBufferSize), in_(in), aes_(key), chain_(iv) {}
+    : BlockDecoder(kStreamBlock), in_(in), aes_(key), chain_(iv) {}
 
 bool Aes256CbcDecoder::Produce() {
   if (in_eof_) return false;
-  ready_end_ = ReadFull(in_, buffer_.data(), kBufferSize);
+  ready_end_ = ReadFull(in_, buffer_.data(), kStreamBlock);
   ready_pos_ = 0;
-  in_eof_ = ready_end_ < kBufferSize;
+  in_eof_ = ready_end_ < kStreamBlock;
   if (ready_end_ % kBlock != 0) ThrowDataError("encrypted data is not a whole number of blocks");
   uint8_t cipher[kBlock];
   for (size_t offset = 0; offset < ready_end_; offset += kBlock) {

@@ -7,12 +7,6 @@
 namespace qex::archive {
 namespace {
 
-constexpr size_t kInputBlock = 1 << 16;
-constexpr uint32_t kTopValue = 1u << 24;
-constexpr unsigned kNumBitModelTotalBits = 11;
-constexpr uint32_t kBitModelTotal = 1u << kNumBitModelTotalBits;
-constexpr unsigned kNumMoveBits = 5;
-
 // A byte that, after `prev`, starts a branch whose operand may have been converted.
 bool IsBranch(uint8_t prev, uint8_t b) {
   return (b & 0xFE) == 0xE8 || (prev == 0x0F && (b & 0xF0) == 0x80);
@@ -20,7 +14,7 @@ bool IsBranch(uint8_t prev, uint8_t b) {
 
 }  // namespace
 
-Bcj2Decoder::Input::Input(InStream& in) : in_(in), buffer_(kInputBlock) {}
+Bcj2Decoder::Input::Input(InStream& in) : in_(in), buffer_(kStreamBlock) {}
 
 bool Bcj2Decoder::Input::Fill() {
   const size_t n = in_.Read(buffer_.data(), buffer_.size());

@@ -8,14 +8,12 @@
 namespace qex::archive {
 namespace {
 
-constexpr size_t kBufferSize = 1 << 16;
-
 // The most significant byte of a plausible near branch target: 0x00 or 0xFF.
 bool IsNearByte(uint8_t b) { return b == 0x00 || b == 0xFF; }
 
 }  // namespace
 
-BcjX86Decoder::BcjX86Decoder(InStream& in) : BlockDecoder(kBufferSize), in_(in) {}
+BcjX86Decoder::BcjX86Decoder(InStream& in) : BlockDecoder(kStreamBlock), in_(in) {}
 
 size_t BcjX86Decoder::Convert() {
   // Which masks of earlier E8/E9 bytes still allow a conversion, and which operand byte to
@@ -79,9 +77,9 @@ bool BcjX86Decoder::Produce() {
   ready_pos_ = 0;
   ready_end_ = 0;
   if (!in_eof_) {
-    const size_t n = ReadFull(in_, buffer_.data() + end_, kBufferSize - end_);
+    const size_t n = ReadFull(in_, buffer_.data() + end_, kStreamBlock - end_);
     end_ += n;
-    in_eof_ = end_ < kBufferSize;
+    in_eof_ = end_ < kStreamBlock;
   }
   // At the end the last few bytes cannot hold an instruction and pass unchanged.
   ready_end_ = in_eof_ ? std::max(Convert(), end_) : Convert();

@@ -8,18 +8,13 @@
 #include "setup/archive/codecs/stream_util.h"
 
 namespace qex::archive {
-namespace {
-
-constexpr size_t kInputBlock = 1 << 16;
-
-}  // namespace
 
 struct DeflateDecoder::State {
   z_stream z{};
 };
 
 DeflateDecoder::DeflateDecoder(InStream& in)
-    : in_(in), in_buffer_(kInputBlock), state_(std::make_unique<State>()) {
+    : in_(in), in_buffer_(kStreamBlock), state_(std::make_unique<State>()) {
   if (inflateInit2(&state_->z, -MAX_WBITS) != Z_OK) {
     throw ArchiveError(ArchiveFault::kUnsupported, "cannot start the Deflate decoder");
   }

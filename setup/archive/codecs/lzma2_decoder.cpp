@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kMaxPackedChunk = 1 << 16;
 
-uint32_t DictionarySize(const std::vector<uint8_t>& props) {
+uint32_t Lzma2DictionarySize(const std::vector<uint8_t>& props) {
   if (props.size() != 1 || props[0] > 40) ThrowDataError("invalid LZMA2 properties");
   const unsigned bits = props[0];
   if (bits == 40) return 0xFFFFFFFF;
@@ -20,7 +20,7 @@ uint32_t DictionarySize(const std::vector<uint8_t>& props) {
 }  // namespace
 
 Lzma2Decoder::Lzma2Decoder(InStream& in, const std::vector<uint8_t>& props, uint64_t unpack_size)
-    : LzmaWindowStream(DictionarySize(props), unpack_size),
+    : LzmaWindowStream(Lzma2DictionarySize(props), unpack_size),
       in_(in),
       packed_(kMaxPackedChunk + kLzmaMaxSymbolInput) {}
 

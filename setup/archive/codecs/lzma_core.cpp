@@ -40,11 +40,6 @@ constexpr unsigned kLenCoder = kAlign + (1 << kNumAlignBits);
 constexpr unsigned kRepLenCoder = kLenCoder + kLenCoderSize;
 constexpr unsigned kLiteral = kRepLenCoder + kLenCoderSize;
 
-constexpr uint32_t kTopValue = 1u << 24;
-constexpr unsigned kNumBitModelTotalBits = 11;
-constexpr uint32_t kBitModelTotal = 1u << kNumBitModelTotalBits;
-constexpr unsigned kNumMoveBits = 5;
-
 // Largest history accepted: what the format's largest regular dictionary needs.
 constexpr uint64_t kMaxHistory = uint64_t{1536} << 20;
 constexpr size_t kMinWindow = 4096;

@@ -7,9 +7,7 @@
 namespace qex::archive {
 namespace {
 
-constexpr size_t kInputBlock = 1 << 16;
-
-uint32_t DictionarySize(const std::vector<uint8_t>& props) {
+uint32_t LzmaDictionarySize(const std::vector<uint8_t>& props) {
   if (props.size() != 5) ThrowDataError("invalid LZMA properties");
   return uint32_t{props[1]} | (uint32_t{props[2]} << 8) | (uint32_t{props[3]} << 16) |
          (uint32_t{props[4]} << 24);
@@ -18,9 +16,9 @@ uint32_t DictionarySize(const std::vector<uint8_t>& props) {
 }  // namespace
 
 LzmaDecoder::LzmaDecoder(InStream& in, const std::vector<uint8_t>& props, uint64_t unpack_size)
-    : LzmaWindowStream(DictionarySize(props), unpack_size),
+    : LzmaWindowStream(LzmaDictionarySize(props), unpack_size),
       in_(in),
-      in_buffer_(kInputBlock + kLzmaMaxSymbolInput) {
+      in_buffer_(kStreamBlock + kLzmaMaxSymbolInput) {
   core_.SetProperties(ParseLzmaPropertiesByte(props[0]));
   core_.ResetState();
 }
@@ -30,9 +28,9 @@ void LzmaDecoder::FillInput() {
   std::memmove(in_buffer_.data(), in_buffer_.data() + in_pos_, rest);
   in_pos_ = 0;
   in_end_ = rest;
-  const size_t n = ReadFull(in_, in_buffer_.data() + in_end_, kInputBlock - in_end_);
+  const size_t n = ReadFull(in_, in_buffer_.data() + in_end_, kStreamBlock - in_end_);
   in_end_ += n;
-  if (in_end_ < kInputBlock) {
+  if (in_end_ < kStreamBlock) {
     // The stream has ended: zeros after it let the decoder read past the end safely; having
     // done so shows the data was truncated.
     in_eof_ = true;

@@ -8,6 +8,15 @@
 
 namespace qex::archive {
 
+// The size of the blocks a codec reads its input or makes its output in.
+inline constexpr size_t kStreamBlock = 1 << 16;
+
+// The binary range coder shared by LZMA and BCJ2: normalization threshold and probability model.
+inline constexpr uint32_t kTopValue = 1u << 24;
+inline constexpr unsigned kNumBitModelTotalBits = 11;
+inline constexpr uint32_t kBitModelTotal = 1u << kNumBitModelTotalBits;
+inline constexpr unsigned kNumMoveBits = 5;
+
 [[noreturn]] void ThrowDataError(const char* what);
 
 // Reads until `size` bytes are in or the stream ends; returns how many arrived.

@@ -23,7 +23,7 @@ constexpr char kBmp[] =
     "\x01\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x13\x0B\x00\x00\x13\x0B"
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFF\x00\x00\x00";
 
-constexpr char kPage[] = R"(object Page: TPoolTemplate
+constexpr char kViewPage[] = R"(object Page: TPoolTemplate
   BorderStyle = bsDialog
   Caption = 'Licence'
   ClientWidth = 400
@@ -108,7 +108,7 @@ class Win32ViewTest : public ::testing::Test {
     fake.file_system.files["C:\\support\\license.txt"] = licence;
     fake.file_system.files["C:\\support\\png.png"] = std::string(kPng, sizeof(kPng) - 1);
     fake.file_system.files["C:\\support\\bmp.bmp"] = std::string(kBmp, sizeof(kBmp) - 1);
-    fake.file_system.files["C:\\support\\page.wzd"] = DialogFile(kPage);
+    fake.file_system.files["C:\\support\\page.wzd"] = DialogFile(kViewPage);
     fake.file_system.files["C:\\support\\page.wzd.qexf"] =
         "IF (Memo1.MaxLength = 2147483647)  THEN  NextButton.Enabled := True;";
     SetVariable(ctx, "PNG", "C:\\support\\png.png", "test");

@@ -18,7 +18,7 @@
 namespace qex {
 namespace {
 
-constexpr char kPage[] = R"(object Features: TPoolTemplate
+constexpr char kFeaturesPage[] = R"(object Features: TPoolTemplate
   BorderStyle = bsDialog
   Caption = 'Features'
   ClientWidth = 420
@@ -70,7 +70,7 @@ class Win32FeatureTreeTest : public ::testing::Test {
   void SetUp() override {
     fake.file_system.folders.insert("C:");
     fake.file_system.folders.insert("C:\\support");
-    fake.file_system.files["C:\\support\\features.wzd"] = DialogFile(kPage);
+    fake.file_system.files["C:\\support\\features.wzd"] = DialogFile(kFeaturesPage);
     fake.file_system.files["C:\\support\\features.wzd.qexf"] = "";
     ctx.Components.Sizes = {"Program", "2097152", "Program\\Help", "1048576", "Extras", "4096"};
     DefineComponentEntry(ctx, "Program", "The program", true);

@@ -28,7 +28,7 @@ constexpr char kUserEnvironmentKey[] = "Environment";
 constexpr uint32_t kBroadcastTimeoutMs = 1000;
 
 // Operations and positions of the description.
-constexpr int kOnlyWhenAbsent = 1;
+constexpr int kEnvironmentOnlyWhenAbsent = 1;
 constexpr int kRemove = 2;
 constexpr int kInFront = 0;
 constexpr int kReplace = 2;
@@ -80,7 +80,7 @@ bool SetEnvironment(TNativeThread& thread, const ActionFields& fields) {
 
   FileActionScope scope(thread);
   const std::optional<platform::RegistryValue> prior = ReadValue(ctx, root, key, name);
-  if (operation == kOnlyWhenAbsent && prior) return true;
+  if (operation == kEnvironmentOnlyWhenAbsent && prior) return true;
   const bool expandable = prior && prior->type == platform::kRegExpandSz;
   const uint32_t type = expandable ? platform::kRegExpandSz : platform::kRegSz;
   // Joined with the old text, or in place of what was there (nothing, or no text).

@@ -23,7 +23,7 @@ constexpr int64_t kEditIniWeight = 10240;
 constexpr size_t kIniValueBuffer = 266240;
 
 // Operations of the description.
-constexpr int kOnlyWhenAbsent = 1;
+constexpr int kIniOnlyWhenAbsent = 1;
 constexpr int kRemoveKey = 2;
 constexpr int kAddToList = 3;
 constexpr int kRemoveFromList = 4;
@@ -120,7 +120,7 @@ bool EditIniFile(TNativeThread& thread, const ActionFields& fields) {
     case kRemoveKey:
       value.reset();
       break;
-    case kOnlyWhenAbsent:
+    case kIniOnlyWhenAbsent:
       if (!current.empty()) return true;
       break;
     case kAddToList:

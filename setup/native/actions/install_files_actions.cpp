@@ -32,7 +32,7 @@ struct InstallFilesFields {
   bool only_when_absent = false;
 };
 
-InstallFilesFields ReadFields(const ActionFields& fields) {
+InstallFilesFields ReadInstallFilesFields(const ActionFields& fields) {
   InstallFilesFields read;
   read.header = Field(fields, 0);
   read.folder = Field(fields, 1);
@@ -106,7 +106,7 @@ bool Share(TNativeThread& thread, const InstallFilesFields& fields, const std::s
 
 bool InstallFiles(TNativeThread& thread, const ActionFields& action_fields) {
   RunContext& ctx = thread.ctx();
-  const InstallFilesFields fields = ReadFields(action_fields);
+  const InstallFilesFields fields = ReadInstallFilesFields(action_fields);
   const FileActionScope scope(thread);
   platform::FileSystem& files = *ctx.seams.file_system;
   for (const NativeHeaderFile& file : NativeHeaderFiles(ctx, fields.header)) {

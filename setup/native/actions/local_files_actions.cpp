@@ -27,7 +27,7 @@ struct LocalFilesFields {
   std::string new_name;
 };
 
-LocalFilesFields ReadFields(const ActionFields& fields) {
+LocalFilesFields ReadLocalFilesFields(const ActionFields& fields) {
   LocalFilesFields read;
   read.source_folder = AddBackslash(Field(fields, 0));
   read.mask = Field(fields, 1);
@@ -48,7 +48,7 @@ std::vector<std::string> ListSources(RunContext& ctx, const LocalFilesFields& fi
 
 bool CopyLocalFiles(TNativeThread& thread, const ActionFields& action_fields) {
   RunContext& ctx = thread.ctx();
-  const LocalFilesFields fields = ReadFields(action_fields);
+  const LocalFilesFields fields = ReadLocalFilesFields(action_fields);
   const FileActionScope scope(thread);
   platform::FileSystem& files = *ctx.seams.file_system;
   const std::string subject = fields.source_folder + fields.mask + " -> " + fields.target_folder;
@@ -87,7 +87,7 @@ std::string DescribeLocalFiles(RunContext& ctx, int number) {
 
 // The queue's weight of the action: the bytes of the files it will copy.
 int64_t LocalFilesWeight(RunContext& ctx, const std::string& description) {
-  const LocalFilesFields fields = ReadFields(FromCommaText(description));
+  const LocalFilesFields fields = ReadLocalFilesFields(FromCommaText(description));
   const Wow64RedirectionOff redirection(ctx);
   int64_t weight = 0;
   for (const std::string& source : ListSources(ctx, fields)) {

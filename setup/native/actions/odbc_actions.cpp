@@ -27,7 +27,7 @@ namespace {
 constexpr int64_t kDataSourceWeight = 5120;
 constexpr char kDriversKey[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\";
 constexpr char kDriverListKey[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers";
-constexpr platform::RootKey kMachine = platform::RootKey::kLocalMachine;
+constexpr platform::RootKey kOdbcRoot = platform::RootKey::kLocalMachine;
 
 std::string DescribeDataSource(RunContext& ctx, int number) {
   return ToCommaText({ExpandedParam(ctx, number, 1), ExpandedParam(ctx, number, 2),
@@ -85,35 +85,35 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
   const std::string& driver = Field(fields, 1);
   if (!thread.AddProgress(driver, 0)) return false;
   const std::string key = kDriversKey + driver;
-  const bool existed = RegKeyExists(ctx, kMachine, key);
+  const bool existed = RegKeyExists(ctx, kOdbcRoot, key);
   uint32_t error = 0;
   uint32_t count = 0;
-  if (existed && !RegReadDWord(ctx, kMachine, key, "UsageCount", error, count)) count = 1;
+  if (existed && !RegReadDWord(ctx, kOdbcRoot, key, "UsageCount", error, count)) count = 1;
   const StepEnd end = LogUndoStep(thread, driver, [&] {
     return thread.LogUndo("Install ODBC Driver", ToCommaText({driver, driver_file, setup_file}));
   });
   if (end != StepEnd::kDone) return end != StepEnd::kStop;
   // The driver's values are the undo entry's to take back, not each their own.
   if (!existed) {
-    if (!WriteRegistryString(thread, kMachine, key, "", "", true)) return false;
-    if (!RegRemoveValue(ctx, kMachine, key, "", error)) {
+    if (!WriteRegistryString(thread, kOdbcRoot, key, "", "", true)) return false;
+    if (!RegRemoveValue(ctx, kOdbcRoot, key, "", error)) {
       WriteDebugLog(ctx, "          < the default value of " + key + " stays: error " +
                              std::to_string(error) + " >");
     }
   }
-  if (!WriteRegistryInteger(thread, kMachine, key, "UsageCount", static_cast<int32_t>(count + 1),
+  if (!WriteRegistryInteger(thread, kOdbcRoot, key, "UsageCount", static_cast<int32_t>(count + 1),
                             true)) {
     return false;
   }
   for (const auto& [name, value] : SplitNameValueLines(Field(fields, 3))) {
-    if (!WriteRegistryString(thread, kMachine, key, name, value, true)) return false;
+    if (!WriteRegistryString(thread, kOdbcRoot, key, name, value, true)) return false;
   }
-  if (!WriteRegistryString(thread, kMachine, key, "Driver", driver_file, true)) return false;
+  if (!WriteRegistryString(thread, kOdbcRoot, key, "Driver", driver_file, true)) return false;
   if (!setup_file.empty() &&
-      !WriteRegistryString(thread, kMachine, key, "Setup", setup_file, true)) {
+      !WriteRegistryString(thread, kOdbcRoot, key, "Setup", setup_file, true)) {
     return false;
   }
-  if (!WriteRegistryString(thread, kMachine, kDriverListKey, driver, "Installed", true)) {
+  if (!WriteRegistryString(thread, kOdbcRoot, kDriverListKey, driver, "Installed", true)) {
     return false;
   }
   WriteDebugLog(ctx, "        < " + driver + " >");
@@ -168,18 +168,18 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
   RunContext& ctx = thread.ctx();
   const std::string& driver = data[0];
   const std::string key = kDriversKey + driver;
-  if (!RegKeyExists(ctx, kMachine, key)) {
+  if (!RegKeyExists(ctx, kOdbcRoot, key)) {
     WriteDebugLog(ctx, "          < " + key + " is gone; nothing to remove >");
     return true;
   }
   uint32_t error = 0;
   uint32_t count = 1;
-  if (!RegReadDWord(ctx, kMachine, key, "UsageCount", error, count)) count = 1;
+  if (!RegReadDWord(ctx, kOdbcRoot, key, "UsageCount", error, count)) count = 1;
   if (count > 1) {
     --count;
     return RegistryStep(thread, AddBackslash(key) + "UsageCount\\" + std::to_string(count),
                         [&](uint32_t& code) {
-                          return RegWriteDWord(ctx, kMachine, key, "UsageCount", code, count);
+                          return RegWriteDWord(ctx, kOdbcRoot, key, "UsageCount", code, count);
                         });
   }
   for (size_t file = 1; file < 3 && file < data.size(); ++file) {
@@ -189,9 +189,9 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
     if (end == StepEnd::kDone) WriteDebugLog(ctx, "          < " + data[file] + " >");
   }
   return RegistryStep(thread, key,
-                      [&](uint32_t& code) { return RegRemoveKey(ctx, kMachine, key, code); }) &&
+                      [&](uint32_t& code) { return RegRemoveKey(ctx, kOdbcRoot, key, code); }) &&
          RegistryStep(thread, AddBackslash(kDriverListKey) + driver, [&](uint32_t& code) {
-           return RegRemoveValue(ctx, kMachine, kDriverListKey, driver, code);
+           return RegRemoveValue(ctx, kOdbcRoot, kDriverListKey, driver, code);
          });
 }
 

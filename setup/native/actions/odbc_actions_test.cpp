@@ -66,7 +66,7 @@ constexpr char kDriverKey[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\Qex Driver";
 constexpr char kDriverList[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers";
 constexpr char kDriverFile[] = "C:\\Odbc\\qexodbc.dll";
 constexpr char kSetupFile[] = "C:\\Odbc\\qexsetup.dll";
-constexpr platform::RootKey kMachine = platform::RootKey::kLocalMachine;
+constexpr platform::RootKey kOdbcTestRoot = platform::RootKey::kLocalMachine;
 
 // A machine with another ODBC driver and the setup's data folder holding the header "D": the
 // driver library (paired with its setup library's name) and the setup library.
@@ -77,7 +77,7 @@ struct DriverMachine : NativeActionMachine {
     fake.file_system.files["C:\\Setup\\data\\qexsetup.dll"] = "setup";
     for (const auto& [path, bytes] : fake.file_system.files)
       fake.file_system.write_times[path] = 200;
-    fake.registry.PutString(kMachine, kDriverList, "Other Driver", "Installed");
+    fake.registry.PutString(kOdbcTestRoot, kDriverList, "Other Driver", "Installed");
     prepare = [](NativeTestRun& run) {
       run.ctx.SetupDataFolder = "C:\\Setup\\data";
       run.ctx.Script.NativeHeaders = {
@@ -94,7 +94,8 @@ struct DriverMachine : NativeActionMachine {
   }
 
   std::optional<std::string> Value(const std::string& key, const std::string& name) {
-    const std::optional<platform::RegistryValue> value = fake.registry.Get(kMachine, key, name);
+    const std::optional<platform::RegistryValue> value =
+        fake.registry.Get(kOdbcTestRoot, key, name);
     if (!value) return std::nullopt;
     return value->data;
   }
@@ -116,9 +117,9 @@ TEST(InstallDriverTest, RegistersTheDriverAndTheUndoTakesOneUseBack) {
       DriverMachine m;
       platform::FakePlatform& pc = m.fake;
       if (c.count) {
-        pc.registry.Put(kMachine, kDriverKey, "UsageCount", 4, Dword(*c.count));
-        pc.registry.PutString(kMachine, kDriverKey, "Driver", kDriverFile);
-        pc.registry.PutString(kMachine, kDriverList, "Qex Driver", "Installed");
+        pc.registry.Put(kOdbcTestRoot, kDriverKey, "UsageCount", 4, Dword(*c.count));
+        pc.registry.PutString(kOdbcTestRoot, kDriverKey, "Driver", kDriverFile);
+        pc.registry.PutString(kOdbcTestRoot, kDriverList, "Qex Driver", "Installed");
         pc.file_system.files[kDriverFile] = "older driver";
         pc.file_system.write_times[kDriverFile] = 100;
       }

@@ -114,7 +114,7 @@ StepEnd LogWriteUndo(TNativeThread& thread, platform::RootKey root, const std::s
   });
 }
 
-bool WriteRegistry(TNativeThread& thread, const ActionFields& fields) {
+bool WriteRegistryAction(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
   const bool permanent = TextToBool(Field(fields, 0));
   const std::string& key = Field(fields, 2);
@@ -204,7 +204,7 @@ bool CreateFileType(TNativeThread& thread, const ActionFields& fields) {
 }  // namespace
 
 void AddRegistryActions(NativeActionTable& table) {
-  table.actions["Write Registry"] = {WriteRegistryDescription, FramedAction(WriteRegistry),
+  table.actions["Write Registry"] = {WriteRegistryDescription, FramedAction(WriteRegistryAction),
                                      nullptr};
   table.actions["Create File Type"] = {FileTypeDescription, FramedAction(CreateFileType), nullptr};
 }

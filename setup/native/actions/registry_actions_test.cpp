@@ -16,7 +16,7 @@ namespace qex {
 namespace {
 
 using platform::RootKey;
-constexpr RootKey kMachine = RootKey::kLocalMachine;
+constexpr RootKey kRegistryTestRoot = RootKey::kLocalMachine;
 
 std::string Bytes(const char* text, size_t size) { return std::string(text, size); }
 
@@ -97,22 +97,22 @@ TEST(WriteRegistryTest, EveryTypeIsWrittenAndUndone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string name = c.params[3];
-    RunInstallAndUndo({[&](platform::FakePlatform& fake) {
-                         fake.registry.PutString(kMachine, "SOFTWARE\\Vendor\\Other", "Keep",
-                                                 "yes");
-                         if (c.prior)
-                           fake.registry.Put(kMachine, c.key, name, c.prior->type, c.prior->data);
-                       },
-                       [&](NativeTestRun& run) { Spool(run, "Write Registry", c.params); },
-                       [&](platform::FakePlatform& fake) {
-                         const std::optional<platform::RegistryValue> value =
-                             fake.registry.Get(kMachine, c.key, name);
-                         ASSERT_EQ(value.has_value(), c.expected.has_value());
-                         if (!value) return;
-                         EXPECT_EQ(value->type, c.expected->type);
-                         EXPECT_EQ(value->data, c.expected->data);
-                       },
-                       c.undone});
+    RunInstallAndUndo(
+        {[&](platform::FakePlatform& fake) {
+           fake.registry.PutString(kRegistryTestRoot, "SOFTWARE\\Vendor\\Other", "Keep", "yes");
+           if (c.prior)
+             fake.registry.Put(kRegistryTestRoot, c.key, name, c.prior->type, c.prior->data);
+         },
+         [&](NativeTestRun& run) { Spool(run, "Write Registry", c.params); },
+         [&](platform::FakePlatform& fake) {
+           const std::optional<platform::RegistryValue> value =
+               fake.registry.Get(kRegistryTestRoot, c.key, name);
+           ASSERT_EQ(value.has_value(), c.expected.has_value());
+           if (!value) return;
+           EXPECT_EQ(value->type, c.expected->type);
+           EXPECT_EQ(value->data, c.expected->data);
+         },
+         c.undone});
   }
 }
 
@@ -178,7 +178,7 @@ TEST(WriteRegistryTest, FailuresFollowTheErrorPolicy) {
     SetVariable(run.ctx, "NATIVE_ERROR", c.policy, "Test");
     run.prompts.answers.assign(c.answers.begin(), c.answers.end());
     Spool(run, "Write Registry", WriteParams("2", "SOFTWARE\\V", "N", c.data, "INTEGER"));
-    EXPECT_FALSE(fake.registry.Get(kMachine, "SOFTWARE\\V", "N"));
+    EXPECT_FALSE(fake.registry.Get(kRegistryTestRoot, "SOFTWARE\\V", "N"));
     EXPECT_TRUE(run.ctx.Native.RunEntries.empty());
     ASSERT_EQ(run.prompts.asked.size(), c.asked);
     for (const auto& question : run.prompts.asked) {
@@ -202,9 +202,11 @@ TEST(WriteRegistryTest, UsesThePackagesRegistryView) {
          },
          [&](platform::FakePlatform& fake) {
            const bool wow = std::string(platform_name) == "Win32";
-           EXPECT_EQ(fake.registry.Get(kMachine, "SOFTWARE\\WOW6432Node\\Vendor", "N").has_value(),
+           EXPECT_EQ(fake.registry.Get(kRegistryTestRoot, "SOFTWARE\\WOW6432Node\\Vendor", "N")
+                         .has_value(),
                      wow);
-           EXPECT_EQ(fake.registry.Get(kMachine, "SOFTWARE\\Vendor", "N").has_value(), !wow);
+           EXPECT_EQ(fake.registry.Get(kRegistryTestRoot, "SOFTWARE\\Vendor", "N").has_value(),
+                     !wow);
          }});
   }
 }
@@ -213,9 +215,10 @@ TEST(WriteRegistryTest, UsesThePackagesRegistryView) {
 // still itself afterwards.
 bool WriteNested(TNativeThread& thread, const std::vector<std::string>& fields) {
   const std::string description = thread.Description;
-  if (!WriteRegistryString(thread, kMachine, "SOFTWARE\\Nested", "Text", fields[0], false) ||
-      !WriteRegistryInteger(thread, kMachine, "SOFTWARE\\Nested", "Count", 7, false) ||
-      !WriteRegistryString(thread, kMachine, "SOFTWARE\\Kept", "Text", "x", true)) {
+  if (!WriteRegistryString(thread, kRegistryTestRoot, "SOFTWARE\\Nested", "Text", fields[0],
+                           false) ||
+      !WriteRegistryInteger(thread, kRegistryTestRoot, "SOFTWARE\\Nested", "Count", 7, false) ||
+      !WriteRegistryString(thread, kRegistryTestRoot, "SOFTWARE\\Kept", "Text", "x", true)) {
     return false;
   }
   return thread.Mode == "Nested Writes" && thread.Description == description && !thread.Nested &&
@@ -229,13 +232,14 @@ TEST(WriteRegistryTest, NestedWritersLogTheirOwnUndoAndAddNoProgress) {
                                     FramedAction(WriteNested), nullptr};
   platform::FakePlatform fake;
   fake.file_system.folders.insert("C:");
-  fake.registry.PutString(kMachine, "SOFTWARE\\Nested", "Text", "before");
+  fake.registry.PutString(kRegistryTestRoot, "SOFTWARE\\Nested", "Text", "before");
   const MachineState before = Snapshot(fake);
   {
     NativeTestRun run(fake, table);
     ASSERT_TRUE(run.engine.NativeSpooler("Nested Writes", 1, false));
-    EXPECT_EQ(fake.registry.Get(kMachine, "SOFTWARE\\Nested", "Text")->data, Bytes("hello\0", 6));
-    EXPECT_EQ(fake.registry.Get(kMachine, "SOFTWARE\\Nested", "Count")->data,
+    EXPECT_EQ(fake.registry.Get(kRegistryTestRoot, "SOFTWARE\\Nested", "Text")->data,
+              Bytes("hello\0", 6));
+    EXPECT_EQ(fake.registry.Get(kRegistryTestRoot, "SOFTWARE\\Nested", "Count")->data,
               Bytes("\x07\0\0\0", 4));
     // Only the outer action counts.
     EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), "100");
@@ -244,8 +248,8 @@ TEST(WriteRegistryTest, NestedWritersLogTheirOwnUndoAndAddNoProgress) {
   NativeTestRun uninstall(fake, table);
   ASSERT_TRUE(uninstall.engine.NativeSpooler("UNINSTALL", 0, false));
   // The kept value is the only change left.
-  EXPECT_TRUE(fake.registry.Get(kMachine, "SOFTWARE\\Kept", "Text"));
-  ASSERT_EQ(fake.registry.DeleteKey(kMachine, "SOFTWARE\\Kept", 0), 0u);
+  EXPECT_TRUE(fake.registry.Get(kRegistryTestRoot, "SOFTWARE\\Kept", "Text"));
+  ASSERT_EQ(fake.registry.DeleteKey(kRegistryTestRoot, "SOFTWARE\\Kept", 0), 0u);
   EXPECT_EQ(Snapshot(fake), before);
 }
 

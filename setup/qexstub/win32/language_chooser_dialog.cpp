@@ -27,8 +27,8 @@ constexpr Place kPlaces[] = {
     {kLabelId, 56, 16, 169, 33}, {kComboId, 56, 56, 169, 200},    {IDOK, 72, 88, 75, 25},
     {IDCANCEL, 152, 88, 75, 25}, {kOldPictureId, 16, 16, 32, 32}, {kNewPictureId, 16, 16, 32, 32},
 };
-constexpr int kClientWidth = 241;
-constexpr int kClientHeight = 127;
+constexpr int kChooserWidth = 241;
+constexpr int kChooserHeight = 127;
 
 // A dialog template in memory: DLGTEMPLATE, its items, each DWORD-aligned.
 class DialogTemplate {
@@ -85,7 +85,7 @@ struct ChooserState {
 };
 
 void PlaceControls(HWND dialog) {
-  RECT frame{0, 0, kClientWidth, kClientHeight};
+  RECT frame{0, 0, kChooserWidth, kChooserHeight};
   AdjustWindowRectEx(&frame, GetWindowLongA(dialog, GWL_STYLE), FALSE,
                      GetWindowLongA(dialog, GWL_EXSTYLE));
   const int width = frame.right - frame.left;

@@ -16,8 +16,8 @@ namespace qex {
 namespace {
 
 constexpr char kFormClass[] = "QexStartupForm";
-constexpr int kClientWidth = 369;
-constexpr int kClientHeight = 89;
+constexpr int kStartupFormWidth = 369;
+constexpr int kStartupFormHeight = 89;
 constexpr int kPictureLeft = 16;
 constexpr int kPictureTop = 16;
 constexpr int kIconSize = 32;
@@ -91,7 +91,7 @@ std::string Win32StartupUi::ShowStartupForms(const std::string& splash_bitmap,
   }
 
   const DWORD style = WS_POPUP | WS_CAPTION | WS_BORDER;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
+  RECT frame{0, 0, kStartupFormWidth, kStartupFormHeight};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;

@@ -14,7 +14,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Read from Text File Action";
+constexpr char kTextFileSource[] = "Read from Text File Action";
 constexpr char kReadAllPrefix[] = "#READALL\\";
 // Attributes a rewritten file keeps.
 constexpr uint32_t kKeptAttributes =
@@ -30,8 +30,8 @@ bool IsOpenReadFile(RunContext& ctx, const std::string& path) {
 
 void StoreFlag(RunContext& ctx, const std::string& flag, bool at_end) {
   if (flag.empty()) return;
-  DefineVariable(ctx, flag, kSource);
-  UpdateVariable(ctx, flag, BoolToText(at_end), kSource);
+  DefineVariable(ctx, flag, kTextFileSource);
+  UpdateVariable(ctx, flag, BoolToText(at_end), kTextFileSource);
 }
 
 // The open read file for `path`: the one open when it was opened by that path, else the file
@@ -92,8 +92,8 @@ void StatementReadFromTextFile(ScriptRun& run) {
   if (!reader->AtEnd()) {
     std::string text = reader->ReadLine();
     while (read_all && !reader->AtEnd()) text += "$NEWLINE$" + reader->ReadLine();
-    DefineVariable(ctx, text_name, kSource);
-    UpdateVariable(ctx, text_name, text, kSource);
+    DefineVariable(ctx, text_name, kTextFileSource);
+    UpdateVariable(ctx, text_name, text, kTextFileSource);
   }
   const bool at_end = reader->AtEnd();
   if (at_end) {

@@ -21,7 +21,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Apply Changes Action";
+constexpr char kApplyChangesSource[] = "Apply Changes Action";
 constexpr char kPatchSource[] = "Apply Patch Action";
 constexpr char kForeignLogSource[] = "Native Foreign Log Processor";
 constexpr std::array<const char*, 3> kRememberedPolicies = {"NATIVE_ERROR", "NATIVE_OVERWRITE",
@@ -32,7 +32,7 @@ bool Flag(ScriptRun& run, int index) {
 }
 
 void WriteResult(RunContext& ctx, const std::string& parameter, const std::string& word,
-                 const char* source = kSource) {
+                 const char* source = kApplyChangesSource) {
   const std::string name = VariableName(parameter);
   if (name.empty()) return;
   if (!VariableExists(ctx, name)) DefineVariable(ctx, name, source);
@@ -46,7 +46,8 @@ bool PrepareInstallerRun(ScriptRun& run, bool patch, bool install,
                          const std::string& result_variable, const char* source) {
   RunContext& ctx = run.ctx;
   if (!LocateSetupSources(run, patch, install)) {
-    UpdateVariable(ctx, "LASTERROR", ctx.Messages.Text(Msg::kSetupSourcesNotFound), kSource);
+    UpdateVariable(ctx, "LASTERROR", ctx.Messages.Text(Msg::kSetupSourcesNotFound),
+                   kApplyChangesSource);
     WriteResult(ctx, result_variable, "CANCEL", source);
     return false;
   }
@@ -142,9 +143,10 @@ void RunApplyChanges(ScriptRun& run) {
   const bool remove = Flag(run, 4);
 
   if (!native) {
-    if (!PrepareInstallerRun(run, false, install, result_variable, kSource)) return;
+    if (!PrepareInstallerRun(run, false, install, result_variable, kApplyChangesSource)) return;
   } else if (IsDelayUntilApplyChanges(ctx) && !LocateSetupSources(run, false, install)) {
-    UpdateVariable(ctx, "LASTERROR", ctx.Messages.Text(Msg::kSetupSourcesNotFound), kSource);
+    UpdateVariable(ctx, "LASTERROR", ctx.Messages.Text(Msg::kSetupSourcesNotFound),
+                   kApplyChangesSource);
     WriteResult(ctx, result_variable, "CANCEL");
     return;
   }
@@ -156,13 +158,13 @@ void RunApplyChanges(ScriptRun& run) {
   const int result =
       native ? ApplyNative(run, install, remove, error)
              : ApplyInstaller(run, ExpandVariables(ctx, run.Param(1)), install, remove, error);
-  if (!error.empty()) UpdateVariable(ctx, "LASTERROR", error, kSource);
+  if (!error.empty()) UpdateVariable(ctx, "LASTERROR", error, kApplyChangesSource);
   std::array<std::string, 3> policies;
   for (size_t i = 0; i < policies.size(); ++i)
     policies[i] = GetVariable(ctx, kRememberedPolicies[i]);
   if (!result_variable.empty()) {
     WriteResult(ctx, result_variable, ApplyResultWord(result));
-    if (result == 2) UpdateVariable(ctx, "REBOOTCOMPUTER", "TRUE", kSource);
+    if (result == 2) UpdateVariable(ctx, "REBOOTCOMPUTER", "TRUE", kApplyChangesSource);
   }
   const bool succeeded = result == 1 || result == 2;
 

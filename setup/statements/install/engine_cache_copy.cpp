@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/archive_library.h"
 #include "setup/components/feature_selections.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/native/native_log_writer.h"
@@ -15,8 +16,6 @@
 
 namespace qex {
 namespace {
-
-constexpr char kArchiveLibrary[] = "qex.lib";
 
 std::string SetupFileName(RunContext& ctx) {
   std::string path;
@@ -64,7 +63,7 @@ void DeleteCacheFolder(RunContext& ctx, const std::string& folder) {
     WriteDebugLog(ctx, "Engine cache: " + folder + " cannot be deleted or moved aside");
     return;
   }
-  for (const std::string& file : {SetupFileName(ctx), std::string(kArchiveLibrary)}) {
+  for (const std::string& file : {SetupFileName(ctx), std::string(platform::kArchiveLibraryName)}) {
     ScheduleDeleteOnReboot(ctx, aside + "\\" + file);
   }
   ScheduleDeleteOnReboot(ctx, aside);
@@ -87,8 +86,9 @@ void FillEngineCache(ScriptRun& run, bool native) {
   SetNtfsCompression(ctx, folder, compress);
   if (ctx.Script.CacheMode == 2) WriteLines(ctx, folder + ctx.Script.ProductCode, {});
   const std::string package = ExtractFileName(ctx.Prologue.InstallerPackagePath);
-  for (const std::string& file : {SetupFileName(ctx), package, ctx.BaseName + ".res",
-                                  std::string(kArchiveLibrary), std::string("setup.bmp")}) {
+  for (const std::string& file :
+       {SetupFileName(ctx), package, ctx.BaseName + ".res",
+        std::string(platform::kArchiveLibraryName), std::string("setup.bmp")}) {
     if (!file.empty()) CopyIntoCache(ctx, file, folder);
   }
   const std::string base = folder + PackageBaseName(ctx);

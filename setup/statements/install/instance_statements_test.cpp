@@ -5,8 +5,8 @@
 namespace qex {
 namespace {
 
-constexpr char kProduct[] = "{11111111-2222-3333-4444-555555555555}";
-constexpr char kPackage[] = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+constexpr char kInstanceProduct[] = "{11111111-2222-3333-4444-555555555555}";
+constexpr char kInstancePackage[] = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
 constexpr char kNewGuid[] = "{12345678-ABCD-EF01-2345-6789ABCDEF01}";
 
 using InstanceStatementsTest = ScriptTest;
@@ -30,8 +30,8 @@ TEST_F(InstanceStatementsTest, TransformInstance) {
     ctx.Installer.NewInstance = false;
     Load({"Set Variable|NEWINSTANCE|" + std::string(c.new_instance), "Transform Instance"});
     Run();
-    EXPECT_EQ(ctx.Script.ProductCode, c.transformed ? kNewGuid : kProduct);
-    EXPECT_EQ(ctx.Script.PackageCode, c.transformed ? kNewGuid : kPackage);
+    EXPECT_EQ(ctx.Script.ProductCode, c.transformed ? kNewGuid : kInstanceProduct);
+    EXPECT_EQ(ctx.Script.PackageCode, c.transformed ? kNewGuid : kInstancePackage);
     EXPECT_EQ(ctx.Installer.NewInstance, c.transformed);
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "RunBootstrap"),
               c.transformed ? 1 : 0);

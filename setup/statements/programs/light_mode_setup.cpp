@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/archive_library.h"
 #include "platform/program_launcher.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/script/stub_size.h"
@@ -13,8 +14,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Run Light Mode Setup Action";
-constexpr char kArchiveLibrary[] = "qex.lib";
+constexpr char kLightModeSource[] = "Run Light Mode Setup Action";
 
 // The light-mode package turned into a setup program for one run: this setup's program image
 // followed by the package, under the package's name, with the package kept as <package>.nox
@@ -64,8 +64,9 @@ class LightModeSetup {
   }
 
   void CopyArchiveLibrary() {
-    const std::string source = ctx_.ExeFolder + kArchiveLibrary;
-    const std::string target = AddBackslash(ExtractFilePath(package_)) + kArchiveLibrary;
+    const std::string source = ctx_.ExeFolder + platform::kArchiveLibraryName;
+    const std::string target =
+        AddBackslash(ExtractFilePath(package_)) + platform::kArchiveLibraryName;
     if (FileExistsAnsi(ctx_, target)) return;
     const std::optional<std::string> bytes = fs_.ReadFile(source);
     if (bytes && fs_.WriteFile(target, *bytes)) {
@@ -106,7 +107,8 @@ void StatementRunLightModeSetup(ScriptRun& run) {
   {
     LightModeSetup setup(ctx, params.Program);
     if (!setup.Build()) {
-      WriteResultVariable(ctx, run.Param(2), Int64ToText(platform::kLaunchFailed), kSource);
+      WriteResultVariable(ctx, run.Param(2), Int64ToText(platform::kLaunchFailed),
+                          kLightModeSource);
       return;
     }
     end = run.host.Programs().RunApp(params, "Cancel at Light-Mode Time");
@@ -115,7 +117,7 @@ void StatementRunLightModeSetup(ScriptRun& run) {
     run.ended = true;
     return;
   }
-  WriteResultVariable(ctx, run.Param(2), Int64ToText(end.exit_code), kSource);
+  WriteResultVariable(ctx, run.Param(2), Int64ToText(end.exit_code), kLightModeSource);
 }
 
 }  // namespace qex

@@ -11,7 +11,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Mathematics Action";
+constexpr char kMathematicsSource[] = "Mathematics Action";
 
 // Two's-complement wrapping: the arithmetic runs on unsigned values.
 int64_t Wrap(uint64_t value) { return static_cast<int64_t>(value); }
@@ -127,8 +127,8 @@ void StatementMathematics(ScriptRun& run) {
   if (!result) WriteDebugLog(ctx, "Mathematics: no result for operation " + run.Param(3));
   const std::string target = run.Param(4);
   if (target.empty()) return;
-  DefineVariable(ctx, target, kSource);
-  UpdateVariable(ctx, target, result.value_or(""), kSource);
+  DefineVariable(ctx, target, kMathematicsSource);
+  UpdateVariable(ctx, target, result.value_or(""), kMathematicsSource);
 }
 
 }  // namespace qex

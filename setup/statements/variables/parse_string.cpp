@@ -12,7 +12,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Parse String Action";
+constexpr char kParseStringSource[] = "Parse String Action";
 
 using Parts = std::pair<std::string, std::string>;
 
@@ -67,8 +67,8 @@ void StatementParseString(ScriptRun& run) {
   if (trim) parts = {Trim(parts.first), Trim(parts.second)};
   const std::string left = run.Param(3);
   const std::string right = run.Param(4);
-  if (!left.empty()) SetVariable(ctx, AsciiUpperCase(left), parts.first, kSource);
-  if (!right.empty()) SetVariable(ctx, AsciiUpperCase(right), parts.second, kSource);
+  if (!left.empty()) SetVariable(ctx, AsciiUpperCase(left), parts.first, kParseStringSource);
+  if (!right.empty()) SetVariable(ctx, AsciiUpperCase(right), parts.second, kParseStringSource);
 }
 
 }  // namespace qex

@@ -7,7 +7,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Replace String Action";
+constexpr char kReplaceStringSource[] = "Replace String Action";
 
 size_t Find(const std::string& text, const std::string& what, size_t from, bool ignore_case) {
   if (!ignore_case) return text.find(what, from);
@@ -35,7 +35,7 @@ void StatementReplaceString(ScriptRun& run) {
     }
   }
   result += value.substr(from);
-  SetVariable(ctx, AsciiUpperCase(name), result, kSource);
+  SetVariable(ctx, AsciiUpperCase(name), result, kReplaceStringSource);
 }
 
 }  // namespace qex

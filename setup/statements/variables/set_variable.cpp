@@ -16,7 +16,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Set Variable Action";
+constexpr char kSetVariableSource[] = "Set Variable Action";
 
 // The engine watches some variables: the cancel request, the download time-out and the
 // progress display.
@@ -62,9 +62,9 @@ void StatementSetVariable(ScriptRun& run) {
   std::string value = run.Param(2);
   if (!run.language.empty()) value = LocalizeParam(ctx, value, run.StatementId(), 1);
   value = ExpandVariables(ctx, value);
-  DefineVariable(ctx, name, kSource);
+  DefineVariable(ctx, name, kSetVariableSource);
   if (SameTextAscii(name, "NATIVE_LOGGING")) value = CheckNativeLogBase(ctx, value);
-  UpdateVariable(ctx, name, value, kSource);
+  UpdateVariable(ctx, name, value, kSetVariableSource);
   if (persist) AddPersistedVariable(ctx, name);
   ApplySpecialName(run, name, value);
 }

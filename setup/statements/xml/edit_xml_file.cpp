@@ -16,7 +16,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Edit XML File Action";
+constexpr char kEditXmlSource[] = "Edit XML File Action";
 
 enum class Operation { kWrite = 0, kModify = 1, kAdd = 2, kDelete = 3, kRemoveAttributes = 4 };
 
@@ -259,7 +259,7 @@ void Edit(RunContext& ctx, const EditRequest& request) {
 void ReportFailure(RunContext& ctx, const std::string& file, const std::string& reason) {
   const std::string message = "Edit XML File \"" + file + "\": " + reason;
   WriteDebugLog(ctx, message);
-  UpdateVariable(ctx, "LASTERROR", message, kSource);
+  UpdateVariable(ctx, "LASTERROR", message, kEditXmlSource);
 }
 
 }  // namespace

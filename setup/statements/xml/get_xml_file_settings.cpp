@@ -12,7 +12,7 @@
 namespace qex {
 namespace {
 
-constexpr char kSource[] = "Get XML File Settings Action";
+constexpr char kGetXmlSettingsSource[] = "Get XML File Settings Action";
 
 // The elements the path selects: the root for a one-component path, else every matching child
 // at the last level, the last one first.
@@ -81,8 +81,9 @@ void GetXmlFileSettings(ScriptRun& run) {
     const std::string path = ExpandPath(ctx, ExpandVariables(ctx, run.Param(3)));
     const std::string attribute = ExpandVariables(ctx, run.Param(4));
     const std::string result = SettingsText(ctx, file, path, attribute);
-    if (!VariableExists(ctx, variable)) SetVariable(ctx, AsciiUpperCase(variable), "", kSource);
-    UpdateVariable(ctx, variable, result, kSource);
+    if (!VariableExists(ctx, variable))
+      SetVariable(ctx, AsciiUpperCase(variable), "", kGetXmlSettingsSource);
+    UpdateVariable(ctx, variable, result, kGetXmlSettingsSource);
   } catch (const std::exception& error) {
     // The variable stays as it was and the run goes on.
     WriteDebugLog(ctx, std::string("Get XML File Settings failed: ") + error.what());

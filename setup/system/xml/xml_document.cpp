@@ -21,8 +21,6 @@ bool SameChildren(const std::vector<std::unique_ptr<XmlNode>>& a,
                     [](const auto& x, const auto& y) { return *x == *y; });
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 }  // namespace
 
 std::string XmlNode::Text() const {
@@ -133,14 +131,14 @@ bool IsXmlName(std::string_view name) {
 std::string PseudoAttribute(std::string_view data, std::string_view name) {
   size_t at = 0;
   while (at < data.size()) {
-    while (at < data.size() && IsSpace(data[at])) ++at;
+    while (at < data.size() && IsXmlSpace(data[at])) ++at;
     const size_t name_start = at;
-    while (at < data.size() && !IsSpace(data[at]) && data[at] != '=') ++at;
+    while (at < data.size() && !IsXmlSpace(data[at]) && data[at] != '=') ++at;
     const std::string_view found = data.substr(name_start, at - name_start);
-    while (at < data.size() && IsSpace(data[at])) ++at;
+    while (at < data.size() && IsXmlSpace(data[at])) ++at;
     if (found.empty() || at >= data.size() || data[at] != '=') return std::string();
     ++at;
-    while (at < data.size() && IsSpace(data[at])) ++at;
+    while (at < data.size() && IsXmlSpace(data[at])) ++at;
     if (at >= data.size() || (data[at] != '"' && data[at] != '\'')) return std::string();
     const char quote = data[at++];
     const size_t end = data.find(quote, at);

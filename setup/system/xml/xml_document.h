@@ -8,6 +8,9 @@
 
 namespace qex {
 
+// The white space characters of XML.
+inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // The kinds of node the document model holds. The XML declaration is kept as the processing
 // instruction "xml" at the start of the document.
 enum class XmlNodeType { kElement, kText, kCData, kComment, kProcessingInstruction };

@@ -14,8 +14,6 @@ struct ParseError {
 
 [[noreturn]] void Fail(std::string message) { throw ParseError{std::move(message)}; }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 bool IsXmlChar(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -23,7 +21,7 @@ bool IsXmlChar(uint32_t c) {
 
 bool AllSpace(std::string_view text) {
   for (char c : text) {
-    if (!IsSpace(c)) return false;
+    if (!IsXmlSpace(c)) return false;
   }
   return true;
 }
@@ -87,7 +85,7 @@ class Parser {
 
   void ParseDocument(XmlDocument& document) {
     if (Ahead("<?xml") && pos_ + 5 < text_.size() &&
-        (IsSpace(text_[pos_ + 5]) || Ahead("<?xml?>"))) {
+        (IsXmlSpace(text_[pos_ + 5]) || Ahead("<?xml?>"))) {
       pos_ += 2;
       document.children.push_back(
           std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "xml", PiData()));
@@ -95,7 +93,7 @@ class Parser {
     // A document without root element (an empty file, a declaration only) reads as such.
     bool root_seen = false;
     while (true) {
-      while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+      while (pos_ < text_.size() && IsXmlSpace(text_[pos_])) ++pos_;
       if (pos_ >= text_.size()) break;
       if (Ahead("<!--")) {
         document.children.push_back(Comment());
@@ -125,7 +123,7 @@ class Parser {
 
   bool SkipSpace() {
     const size_t start = pos_;
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && IsXmlSpace(text_[pos_])) ++pos_;
     return pos_ > start;
   }
 
@@ -218,7 +216,7 @@ class Parser {
       if (c == '&') {
         Reference(value);
       } else {
-        value += IsSpace(c) ? ' ' : c;
+        value += IsXmlSpace(c) ? ' ' : c;
       }
     }
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +16,12 @@
 #include "framework/data/xml_dataset/xml_adapter.h"
 
 namespace framework::data::testing {
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadFileBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Customers (KLIENCI/KLIENT: NAZWISKO, ID, SALDO) and their invoices (FAKTURY/FAKTURA:
 // NUMER, POZYCJE) as master and detail on one adapter.

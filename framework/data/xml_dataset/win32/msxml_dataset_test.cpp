@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "framework/data/xml_dataset/testing/dataset_fixture.h"
 #include "framework/data/xml_dataset/win32/msxml_dom.h"
@@ -11,6 +10,7 @@
 namespace framework::data {
 namespace {
 
+using testing::ReadFileBytes;
 using testing::TemporaryFolder;
 
 // Windows-1250: Łódź, Żółć, Gęślą, Źrebię.
@@ -48,11 +48,6 @@ std::string ExpectedElementDocument() {
          "<POZYCJE>5</POZYCJE></FAKTURA></FAKTURY></KLIENT><!-- zamkni\xEAte --><KLIENT>"
          "<NAZWISKO>" +
          kZrebie1250 + "</NAZWISKO><ID>3</ID><SALDO/></KLIENT></KLIENCI>\n";
-}
-
-std::string ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // MSXML ends the lines between top-level nodes with CR LF or LF alone; the test document
@@ -142,7 +137,7 @@ TEST_F(MsxmlDatasetTest, EditsBothLayoutsAndSavesTheExpectedBytes) {
     EXPECT_EQ(detail.FieldByName("NUMER").AsString(), "F/2");
 
     adapter->SaveToFile(file, false, "", false);
-    EXPECT_EQ(WithLineFeeds(ReadFile(file)), layout.expected);
+    EXPECT_EQ(WithLineFeeds(ReadFileBytes(file)), layout.expected);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp~"));
   }
   EXPECT_TRUE(messages.empty());
@@ -158,7 +153,7 @@ TEST_F(MsxmlDatasetTest, FailedLoadIsReportedAndTheFileIsNotSavedOver) {
   master.Open();
   EXPECT_EQ(master.RecordCount(), -1);
   EXPECT_THROW(adapter->SaveToFile(file, false, "", false), EAbort);
-  EXPECT_EQ(ReadFile(file), broken);
+  EXPECT_EQ(ReadFileBytes(file), broken);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].starts_with("Nie udał się zapis danych do pliku."));
 
@@ -196,11 +191,11 @@ TEST_F(MsxmlDatasetTest, IndentedSaveWritesALoadableDocumentOrNothing) {
   master.FieldByName("NAZWISKO").SetAsString("A & <B> \"ł\"");
   master.Post();
   adapter->SaveToFile(file, true, "", true);
-  if (ReadFile(file) == AttributeDocument()) {
+  if (ReadFileBytes(file) == AttributeDocument()) {
     EXPECT_FALSE(log.empty());
     return;
   }
-  EXPECT_TRUE(ReadFile(file).starts_with("<?xml version=\"1.0\" encoding=\"windows-1250\""));
+  EXPECT_TRUE(ReadFileBytes(file).starts_with("<?xml version=\"1.0\" encoding=\"windows-1250\""));
   ASSERT_TRUE(adapter->LoadFromFile(file));
   master.First();
   EXPECT_EQ(master.FieldByName("NAZWISKO").AsString(), "A & <B> \"ł\"");

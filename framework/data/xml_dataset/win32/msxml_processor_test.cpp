@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "framework/data/xml_dataset/testing/dataset_fixture.h"
 #include "framework/data/xml_dataset/win32/msxml_dom.h"
@@ -10,6 +9,7 @@
 namespace framework::data {
 namespace {
 
+using testing::ReadFileBytes;
 using testing::TemporaryFolder;
 
 constexpr char kSchema[] =
@@ -35,11 +35,6 @@ constexpr char kStylesheet[] =
     "<xsl:value-of select=\"@ID\"/>;<xsl:value-of select=\"@NAZWISKO\"/>"
     "<xsl:text>|</xsl:text></xsl:for-each></xsl:template></xsl:stylesheet>";
 
-std::string ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class MsxmlProcessorTest : public ::testing::Test {
  protected:
   MsxmlProcessorTest() : factory(CreateMsxmlDomFactory()) {
@@ -59,7 +54,7 @@ class MsxmlProcessorTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
-  std::string Journal() { return ReadFile(folder.File("dziennik.txt")); }
+  std::string Journal() { return ReadFileBytes(folder.File("dziennik.txt")); }
   bool Journaled(const std::string& utf8_line) {
     return Journal().find(AnsiJournalEncoding()(utf8_line) + "\r\n") != std::string::npos;
   }
@@ -117,7 +112,7 @@ TEST_F(MsxmlProcessorTest, TransformsIntoAFile) {
   std::string error_text;
   ASSERT_TRUE(adapter->Transform(&error_text)) << error_text;
   EXPECT_TRUE(adapter->SaveTransformResultToFile(folder.File("lista.txt")));
-  EXPECT_EQ(ReadFile(folder.File("lista.txt")), "2;Nowak|7;Kowalski|");
+  EXPECT_EQ(ReadFileBytes(folder.File("lista.txt")), "2;Nowak|7;Kowalski|");
   EXPECT_TRUE(Journaled("Przekształcenie wykonało się bez błędów."));
   EXPECT_TRUE(Journaled("KONIEC PRZEKSZTAŁCANIA"));
   EXPECT_TRUE(log.empty()) << log.front();
@@ -134,7 +129,7 @@ TEST_F(MsxmlProcessorTest, SavingWithTransformationTransformsTheDataAndKeepsIt) 
   ASSERT_TRUE(adapter->LoadTransformFromFile(Write("lista.xsl", kStylesheet)));
   adapter->SetSaveOption(TJkSaveOption::jsoTransform);
   adapter->SaveToFile(folder.File("lista.txt"), false, "", false);
-  EXPECT_EQ(ReadFile(folder.File("lista.txt")), "1;Łódź|1;Gęślą|");
+  EXPECT_EQ(ReadFileBytes(folder.File("lista.txt")), "1;Łódź|1;Gęślą|");
   EXPECT_EQ(master.RecordCount(), 2);
   EXPECT_EQ(master.FieldByName("NAZWISKO").AsString(), "Gęślą");
 }
