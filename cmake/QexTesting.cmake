@@ -1,4 +1,17 @@
 # GoogleTest for both builds and the helper that declares one test executable per module.
+
+# qex_test_code(<targets...>): marks targets that hold test code only (test programs, fakes,
+# fixtures, GoogleTest). In an optimized build they compile with -Og: test code is compiled far
+# more often than it runs, and -Og compiles in about half the time of -O3. The product code the
+# tests link keeps the build's own optimization.
+function(qex_test_code)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    foreach(target IN LISTS ARGN)
+      target_compile_options(${target} PRIVATE -Og)
+    endforeach()
+  endif()
+endfunction()
+
 if(NOT QEX_TESTS)
   return()
 endif()
@@ -10,6 +23,7 @@ if(CMAKE_CROSSCOMPILING)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  qex_test_code(gtest gmock gtest_main gmock_main)
   add_library(qex_gtest INTERFACE)
   target_link_libraries(qex_gtest INTERFACE gtest gmock gtest_main)
 else()
@@ -28,6 +42,7 @@ if(QEX_TEST_PCH)
   add_library(qex_test_pch STATIC ${pch_source})
   target_link_libraries(qex_test_pch PRIVATE qex_gtest)
   target_precompile_headers(qex_test_pch PRIVATE <gtest/gtest.h>)
+  qex_test_code(qex_test_pch)
 endif()
 
 # qex_add_test_suite(<name> SOURCES <files...> LIBS <targets...>)
@@ -36,6 +51,7 @@ function(qex_add_test_suite name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qex_gtest)
+  qex_test_code(${name})
   if(QEX_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM qex_test_pch)
   endif()
