@@ -6,6 +6,7 @@
 
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/text/exceptions.h"
+#include "setup/text/scoped_flag.h"
 #include "setup/text/number_text.h"
 #include "setup/system/taskbar_state.h"
 #include "setup/variables/variables.h"
@@ -134,16 +135,16 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
   Wait wait(worker_class);
 
   running_ = true;
-  ctx_.WorkerActive = true;
-  // Whatever ends the wait early (an error of the message loop), the worker is let go and the
-  // run is no longer marked busy.
+  // The run counts as busy until the wait ends, however it ends; a caller that keeps it busy
+  // across several workers (the media acquisition) finds it still busy afterwards.
+  const ScopedFlag busy(ctx_.WorkerActive);
+  // Whatever ends the wait early (an error of the message loop), the worker is let go.
   struct WaitScope {
     WorkerRuntime& runtime;
     Wait& wait;
     ~WaitScope() {
       runtime.StopWatchdog(wait);
       if (wait.thread.joinable()) runtime.Abandon(wait);
-      runtime.ctx_.WorkerActive = false;
       runtime.running_ = false;
     }
   } scope{*this, wait};

@@ -422,5 +422,39 @@ TEST_F(WorkerRuntimeTest, WorkerRunLeavesTheOtherServiceTimersAlone) {
   }
 }
 
+// The run counts as busy while a worker runs, and once the wait ends, however it ends, as busy
+// as before (the media acquisition keeps it busy across its workers).
+TEST_F(WorkerRuntimeTest, BusyMarkGoesBackToWhatItWasHoweverTheWaitEnds) {
+  struct Case {
+    const char* name;
+    bool busy_before;
+    bool message_loop_fails;
+  };
+  const Case cases[] = {
+      {"idle, worker finishes", false, false},
+      {"busy, worker finishes", true, false},
+      {"idle, message loop fails", false, true},
+      {"busy, message loop fails", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ctx.WorkerActive = c.busy_before;
+    bool busy_meanwhile = false;
+    fake.ui.QueueMessage([&] {
+      busy_meanwhile = ctx.WorkerActive;
+      if (c.message_loop_fails) throw std::runtime_error("the message loop failed");
+    });
+    WorkerJob job = Job(WorkerKind::kFindAllFilesThread,
+                        [](WorkerControl&) -> std::any { return std::string("C:\\a.txt"); });
+    if (c.message_loop_fails) {
+      EXPECT_THROW(runtime.Run(std::move(job)), std::runtime_error);
+    } else {
+      EXPECT_EQ(runtime.Run(std::move(job)).end, WorkerEnd::kFinished);
+    }
+    EXPECT_TRUE(busy_meanwhile);
+    EXPECT_EQ(ctx.WorkerActive, c.busy_before);
+  }
+}
+
 }  // namespace
 }  // namespace qex

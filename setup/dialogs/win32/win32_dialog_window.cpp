@@ -15,6 +15,7 @@
 #include "setup/dialogs/html_text.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/text/path_texts.h"
+#include "setup/text/scoped_flag.h"
 #include "setup/text/text.h"
 
 namespace qex {
@@ -457,11 +458,11 @@ void Win32DialogWindow::ApplyAll(Control& control) {
     if (images != nullptr) TreeView_SetImageList(control.window, images, TVSIL_NORMAL);
   }
   if (kind == "checklist") {
-    // Switching check boxes on unchecks every item: that is no user's click.
-    const bool was_syncing = syncing_;
-    syncing_ = true;
-    ListView_SetExtendedListViewStyle(control.window, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    syncing_ = was_syncing;
+    {
+      // Switching check boxes on unchecks every item: that is no user's click.
+      const ScopedFlag syncing(syncing_);
+      ListView_SetExtendedListViewStyle(control.window, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    }
     LVCOLUMNA column{};
     column.mask = LVCF_WIDTH;
     column.cx = std::max(10, IntegerProperty(c, "Width") - GetSystemMetrics(SM_CXVSCROLL) - 4);
@@ -486,8 +487,7 @@ void Win32DialogWindow::ApplyProperty(Control& control, const std::string& prope
   HWND window = control.window;
   TDialogComponent& c = *control.component;
   const std::string& kind = control.kind;
-  const bool was_syncing = syncing_;
-  syncing_ = true;
+  const ScopedFlag syncing(syncing_);
   if (property == "Caption" || (property == "Text" && kind != "combo")) {
     const std::string text = TextProperty(c, property);
     if (WindowText(window) != text) SetWindowTextA(window, text.c_str());
@@ -582,7 +582,6 @@ void Win32DialogWindow::ApplyProperty(Control& control, const std::string& prope
              property.starts_with("Pen.")) {
     InvalidateRect(window, nullptr, TRUE);
   }
-  syncing_ = was_syncing;
 }
 
 void Win32DialogWindow::FillTree(Control& control) {
@@ -674,8 +673,7 @@ void Win32DialogWindow::ApplyState(Control& control) {
   TDialogComponent& c = *control.component;
   ControlState& state = form_.State(c);
   HWND window = control.window;
-  const bool was_syncing = syncing_;
-  syncing_ = true;
+  const ScopedFlag syncing(syncing_);
   if (control.kind == "list") {
     if (!c.InheritsFrom("TListBox")) {
       SendMessageA(window, LB_RESETCONTENT, 0, 0);
@@ -740,15 +738,13 @@ void Win32DialogWindow::ApplyState(Control& control) {
     SetWindowTextA(window, state.Document.empty() ? TextProperty(c, "Caption").c_str()
                                                   : ExtractFileName(state.Document).c_str());
   }
-  syncing_ = was_syncing;
 }
 
 void Win32DialogWindow::OnPropertyChanged(TDialogComponent& component,
                                           const std::string& property) {
   if (window_ == nullptr) return;
   if (&component == &form_.Form().Form()) {
-    const bool was_syncing = syncing_;
-    syncing_ = true;
+    const ScopedFlag syncing(syncing_);
     if (property == "Caption") SetWindowTextA(window_, TextProperty(component, "Caption").c_str());
     if (property == "Left" || property == "Top") {
       SetWindowPos(window_, nullptr, IntegerProperty(component, "Left"),
@@ -759,7 +755,6 @@ void Win32DialogWindow::OnPropertyChanged(TDialogComponent& component,
     if (property == "Color" || property.starts_with("GlassFrame.")) {
       InvalidateRect(window_, nullptr, TRUE);
     }
-    syncing_ = was_syncing;
     return;
   }
   if (Control* control = Find(component)) {
@@ -835,9 +830,10 @@ void Win32DialogWindow::Command(Control& control, int code) {
   if (kind == "button" && code == BN_CLICKED) {
     form_.Click(c);
   } else if (kind == "check" && code == BN_CLICKED) {
-    syncing_ = true;
-    SetBooleanProperty(c, "Checked", SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED);
-    syncing_ = false;
+    {
+      const ScopedFlag syncing(syncing_);
+      SetBooleanProperty(c, "Checked", SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    }
     form_.Click(c);
   } else if (kind == "radio" && code == BN_CLICKED) {
     for (const auto& other : controls_) {
@@ -854,13 +850,14 @@ void Win32DialogWindow::Command(Control& control, int code) {
     }
   } else if ((kind == "edit" || kind == "memo" || kind == "rich") && code == EN_CHANGE) {
     if (syncing_) return;
-    syncing_ = true;
-    if (kind == "edit") {
-      c.SetPropertyText("Text", WindowText(window));
-    } else {
-      c.SetStringsProperty("Lines", SplitLines(WindowText(window)));
+    {
+      const ScopedFlag syncing(syncing_);
+      if (kind == "edit") {
+        c.SetPropertyText("Text", WindowText(window));
+      } else {
+        c.SetStringsProperty("Lines", SplitLines(WindowText(window)));
+      }
     }
-    syncing_ = false;
     form_.Change(c);
   } else if (kind == "combo" && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)) {
     if (syncing_) return;
@@ -873,14 +870,15 @@ void Win32DialogWindow::Command(Control& control, int code) {
     } else {
       text = WindowText(window);
     }
-    syncing_ = true;
-    if (c.InheritsFrom("TComboBox")) {
-      SetProperty(c, "Text", text);
-      if (code == CBN_SELCHANGE) SetIntegerProperty(c, "ItemIndex", static_cast<int>(index));
-    } else {
-      state.Location = text;
+    {
+      const ScopedFlag syncing(syncing_);
+      if (c.InheritsFrom("TComboBox")) {
+        SetProperty(c, "Text", text);
+        if (code == CBN_SELCHANGE) SetIntegerProperty(c, "ItemIndex", static_cast<int>(index));
+      } else {
+        state.Location = text;
+      }
     }
-    syncing_ = false;
     if (code == CBN_SELCHANGE && c.InheritsFrom("TComboBox")) form_.Click(c);
     form_.Change(c);
   } else if (kind == "list" && code == LBN_SELCHANGE) {
@@ -1122,10 +1120,11 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_VSCROLL:
       if (Control* control = Find(reinterpret_cast<HWND>(lparam));
           control && control->kind == "track") {
-        syncing_ = true;
-        SetIntegerProperty(*control->component, "Position",
-                           static_cast<int>(SendMessageA(control->window, TBM_GETPOS, 0, 0)));
-        syncing_ = false;
+        {
+          const ScopedFlag syncing(syncing_);
+          SetIntegerProperty(*control->component, "Position",
+                             static_cast<int>(SendMessageA(control->window, TBM_GETPOS, 0, 0)));
+        }
         form_.Change(*control->component);
       }
       return 0;
@@ -1220,10 +1219,9 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       if (!syncing_ && !IsIconic(window_)) {
         RECT bounds{};
         GetWindowRect(window_, &bounds);
-        syncing_ = true;
+        const ScopedFlag syncing(syncing_);
         SetIntegerProperty(form_.Form().Form(), "Left", bounds.left);
         SetIntegerProperty(form_.Form().Form(), "Top", bounds.top);
-        syncing_ = false;
       }
       return 0;
     case WM_SHOWWINDOW:
