@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/taskbar.h"
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/system_function.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
@@ -70,9 +71,8 @@ COLORREF ToColorRef(int32_t colour, COLORREF fallback) {
 
 std::string WindowText(HWND window) {
   std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
+  const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  return platform::BufferText(text.data(), static_cast<size_t>(std::max(length, 0)), text.size());
 }
 
 // The folder's entries: folders (with `folders`) or files, sorted by name.
@@ -865,8 +865,10 @@ void Win32DialogWindow::Command(Control& control, int code) {
     const LRESULT index = SendMessageA(window, CB_GETCURSEL, 0, 0);
     if (code == CBN_SELCHANGE && index != CB_ERR) {
       text.resize(static_cast<size_t>(SendMessageA(window, CB_GETLBTEXTLEN, index, 0)) + 1);
-      text.resize(static_cast<size_t>(
-          SendMessageA(window, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+      const LRESULT length =
+          SendMessageA(window, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+      text = platform::BufferText(text.data(), static_cast<size_t>(std::max<LRESULT>(length, 0)),
+                                  text.size());
     } else {
       text = WindowText(window);
     }
@@ -887,8 +889,10 @@ void Win32DialogWindow::Command(Control& control, int code) {
     std::string item;
     if (index >= 0) {
       item.resize(static_cast<size_t>(SendMessageA(window, LB_GETTEXTLEN, index, 0)) + 1);
-      item.resize(static_cast<size_t>(
-          SendMessageA(window, LB_GETTEXT, index, reinterpret_cast<LPARAM>(item.data()))));
+      const LRESULT length =
+          SendMessageA(window, LB_GETTEXT, index, reinterpret_cast<LPARAM>(item.data()));
+      item = platform::BufferText(item.data(), static_cast<size_t>(std::max<LRESULT>(length, 0)),
+                                  item.size());
     }
     if (c.InheritsFrom("TListBox")) {
       const int count = static_cast<int>(SendMessageA(window, LB_GETCOUNT, 0, 0));
