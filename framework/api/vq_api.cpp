@@ -18,6 +18,19 @@ constexpr size_t kLogLines = 300;
 
 const GUID kTreeKeys[] = {INT_VQ_SORTEDTREE, INT_VQ_SORTEDTREE_SMALL, INT_VQ_SORTEDTREE_INTERFACES};
 
+// The loading flag is true while GetInterface loads a package and false again however the load
+// ends.
+class LoadingScope {
+ public:
+  explicit LoadingScope(bool& loading) : loading_(loading) { loading_ = true; }
+  ~LoadingScope() { loading_ = false; }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+ private:
+  bool& loading_;
+};
+
 }  // namespace
 
 TVqSortedTreeKey InterfaceKey(const GUID& iid) {
@@ -168,19 +181,13 @@ ComPtr<IUnknown> TVqAPI::GetInterfaceImpl(const GUID& iid) {
   rInterface* record = FindRecord(iid);
   try {
     if (record != nullptr && AutoLoadPackages && !record->HasFactory) {
-      Loading = true;
-      try {
-        const rPackage* package = Packages.Find(record->PackageID);
-        if (package != nullptr && !package->FileName.empty()) {
-          GUID loaded = NoGUID;
-          const Bstr file_name(package->FileName);
-          CheckResult(LoadPackage(record->PackageID, file_name.get(), &loaded));
-        }
-      } catch (...) {
-        Loading = false;
-        throw;
+      const LoadingScope loading(Loading);
+      const rPackage* package = Packages.Find(record->PackageID);
+      if (package != nullptr && !package->FileName.empty()) {
+        GUID loaded = NoGUID;
+        const Bstr file_name(package->FileName);
+        CheckResult(LoadPackage(record->PackageID, file_name.get(), &loaded));
       }
-      Loading = false;
     }
     if (record != nullptr && record->HasFactory) {
       CreatingIIDStack.push_back(CreatingIID);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,23 @@ TEST_F(VqApiPackagesTest, FactoriesGoWithTheirLibrary) {
 
   EXPECT_TRUE(Get(kWidgetIID));
   EXPECT_TRUE(module_loader_.IsLoaded(kModule));
+}
+
+// A look-up whose package cannot be loaded fails, and ends the automatic load: a package loaded
+// by name afterwards is not taken for one loaded on demand.
+TEST_F(VqApiPackagesTest, FailedOnDemandLoadEndsTheAutomaticLoad) {
+  AddWidgetModule(false);
+  auto& procedures = module_loader_.libraries[kModule].procedures;
+  const auto initialize = procedures["Initialize"];
+  procedures["Initialize"] = [] { throw std::runtime_error("the library cannot start"); };
+  EXPECT_FALSE(Get(kWidgetIID));
+
+  procedures["Initialize"] = initialize;
+  const Bstr file(kModule);
+  GUID loaded = NoGUID;
+  CheckResult(api().LoadPackage(kPackageID, file.get(), &loaded));
+  ASSERT_NE(api().FindPackageEntry(kPackageID), nullptr);
+  EXPECT_FALSE(api().FindPackageEntry(kPackageID)->OnDemand);
 }
 
 TEST_F(VqApiPackagesTest, ExplicitLoadWithoutGuidTakesAReservedOne) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ std::string MessageFrom(HMODULE module, DWORD code) {
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | source | FORMAT_MESSAGE_IGNORE_INSERTS,
                      module, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text(buffer != nullptr ? buffer : L"", length);
+  std::wstring text = BufferText(buffer, length, length);
   if (buffer != nullptr) LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
     text.pop_back();

@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <windows.h>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/wide_text.h"
 
@@ -16,7 +17,9 @@ class RegistrationScope {
     ole_initialized_ = SUCCEEDED(OleInitialize(nullptr));
     char previous[MAX_PATH + 1] = {};
     const DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
-    if (length > 0 && length <= MAX_PATH) previous_folder_.assign(previous, length);
+    if (length > 0 && length <= MAX_PATH) {
+      previous_folder_ = BufferText(previous, length, sizeof previous);
+    }
     const size_t slash = file.find_last_of("\\/:");
     if (slash != std::string::npos) {
       SetCurrentDirectoryA(file.substr(0, file[slash] == ':' ? slash + 1 : slash).c_str());

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/call_library.h"
 #include "platform/win32/growing_buffer.h"
 #include "platform/win32/handle.h"
@@ -334,7 +335,7 @@ std::string Win32FileSystem::TempPath() {
   char path[MAX_PATH] = {};
   DWORD length = GetTempPathA(MAX_PATH, path);
   if (length == 0 || length >= MAX_PATH) return std::string();
-  return std::string(path, length);
+  return BufferText(path, length, sizeof path);
 }
 
 bool Win32FileSystem::CreateNewFolder(const std::string& path) {
@@ -373,8 +374,7 @@ std::string Win32FileSystem::ReadIniValue(const std::string& file, const std::st
   const DWORD length =
       GetPrivateProfileStringA(section.c_str(), key.c_str(), default_value.c_str(), buffer.data(),
                                static_cast<DWORD>(buffer_size), file.c_str());
-  buffer.resize(std::min<size_t>(length, buffer_size - 1));
-  return buffer;
+  return BufferText(buffer.data(), length, buffer_size - 1);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/internet_messages.h"
 
 namespace platform {
@@ -66,12 +67,12 @@ bool CrackUrl(const std::string& url, UrlParts& parts) {
     return false;
   }
   parts.secure = components.nScheme == INTERNET_SCHEME_HTTPS;
-  parts.host.assign(host.c_str(), components.dwHostNameLength);
+  parts.host = BufferText(host.data(), components.dwHostNameLength, host.size());
   parts.port = components.nPort;
-  parts.user.assign(user.c_str(), components.dwUserNameLength);
-  parts.password.assign(password.c_str(), components.dwPasswordLength);
-  parts.object = std::string(path.c_str(), components.dwUrlPathLength) +
-                 std::string(extra.c_str(), components.dwExtraInfoLength);
+  parts.user = BufferText(user.data(), components.dwUserNameLength, user.size());
+  parts.password = BufferText(password.data(), components.dwPasswordLength, password.size());
+  parts.object = BufferText(path.data(), components.dwUrlPathLength, path.size()) +
+                 BufferText(extra.data(), components.dwExtraInfoLength, extra.size());
   if (parts.object.empty()) parts.object = "/";
   return true;
 }
@@ -97,7 +98,7 @@ std::vector<std::string> HeaderLines(HINTERNET request) {
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return {};
     buffer.resize(size);
   }
-  buffer.resize(size);
+  buffer = BufferText(buffer.data(), size, buffer.size());
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < buffer.size()) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/buffer_text.h"
+
 namespace platform {
 namespace {
 
@@ -66,8 +68,7 @@ std::optional<std::string> Win32Installer::ProductInfo(const std::string& produc
     result = get_info(product_code.c_str(), property.c_str(), value.data(), &size);
   }
   if (result != ERROR_SUCCESS) return std::nullopt;
-  value.resize(size);
-  return value;
+  return BufferText(value.data(), size, value.size());
 }
 
 uint32_t Win32Installer::EnableLog(uint32_t mode, const std::string& path, uint32_t attributes) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/win32/buffer_text.h"
+
 namespace platform {
 namespace {
 
@@ -95,8 +97,7 @@ class Win32Record : public DatabaseRecord {
       result = msi_->record_get_string(handle_.get(), field, value.data(), &size);
     }
     if (result != ERROR_SUCCESS) return {};
-    value.resize(size);
-    return value;
+    return BufferText(value.data(), size, value.size());
   }
   uint32_t SetInteger(uint32_t field, int32_t value) override {
     return msi_->record_set_integer(handle_.get(), field, value);
@@ -158,8 +159,7 @@ class Win32Summary : public SummaryInformation {
           msi_->summary_get(handle_.get(), property, &type, &integer, &time, value.data(), &size);
     }
     if (result != ERROR_SUCCESS || type != kTypeText) return std::nullopt;
-    value.resize(size);
-    return value;
+    return BufferText(value.data(), size, value.size());
   }
   std::optional<int32_t> GetInteger(uint32_t property) override {
     UINT type = 0;

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ std::optional<std::string> LocaleInfo(LCID lcid, LCTYPE type) {
   char buffer[kLocaleInfoChars];
   int length = GetLocaleInfoA(lcid, type, buffer, kLocaleInfoChars);
   if (length <= 0) return std::nullopt;
-  return std::string(buffer, static_cast<size_t>(length - 1));
+  return BufferText(buffer, static_cast<size_t>(length), sizeof buffer);
 }
 
 SYSTEMTIME ToSystemTime(const LocalTime& time) {
@@ -39,8 +40,7 @@ std::string Formatted(Format format) {
   std::string text(static_cast<size_t>(length), '\0');
   length = format(text.data(), length);
   if (length <= 0) return std::string();
-  text.resize(static_cast<size_t>(length - 1));
-  return text;
+  return BufferText(text.data(), static_cast<size_t>(length), text.size());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/win32/buffer_text.h"
+
 namespace platform {
 namespace {
 
@@ -39,7 +41,7 @@ uint32_t NameAt(HKEY key, bool values, DWORD index, std::string& name) {
   LONG result =
       values ? RegEnumValueA(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr)
              : RegEnumKeyExA(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
-  if (result == ERROR_SUCCESS) name.assign(buffer, length);
+  if (result == ERROR_SUCCESS) name = BufferText(buffer, length, sizeof buffer);
   return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/system_function.h"
 #include "platform/win32/wide_text.h"
 
@@ -74,24 +75,24 @@ std::optional<std::string> Win32ShellFolders::CurrentVersionFolder(const std::st
     value.resize(size);
     result = RegQueryValueExA(key, value_name.c_str(), nullptr, &type,
                               reinterpret_cast<BYTE*>(value.data()), &size);
-    value.resize(result == ERROR_SUCCESS ? size : 0);
   }
   RegCloseKey(key);
   if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
-  if (!value.empty() && value.back() == '\0') value.pop_back();
-  return value;
+  return BufferText(value.data(), size, value.size());
 }
 
 std::string Win32ShellFolders::WindowsFolder() {
   char folder[MAX_PATH + 1] = {};
   UINT length = GetWindowsDirectoryA(folder, sizeof folder);
-  return length > 0 && length <= MAX_PATH ? std::string(folder, length) : std::string();
+  return length > 0 && length <= MAX_PATH ? BufferText(folder, length, sizeof folder)
+                                          : std::string();
 }
 
 std::string Win32ShellFolders::SystemFolder() {
   char folder[MAX_PATH + 1] = {};
   UINT length = GetSystemDirectoryA(folder, sizeof folder);
-  return length > 0 && length <= MAX_PATH ? std::string(folder, length) : std::string();
+  return length > 0 && length <= MAX_PATH ? BufferText(folder, length, sizeof folder)
+                                          : std::string();
 }
 
 std::optional<std::string> Win32ShellFolders::SpecialFolderLocationPath(int csidl) {

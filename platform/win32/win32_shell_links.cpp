@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/com_scope.h"
 #include "platform/win32/wide_text.h"
@@ -20,7 +21,7 @@ std::string Failure(const std::string& step, HRESULT result) {
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
+  std::string text = BufferText(buffer, length, length);
   if (buffer != nullptr) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();

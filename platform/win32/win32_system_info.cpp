@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/system_function.h"
 
@@ -44,7 +45,8 @@ std::string Win32SystemInfo::SystemWow64Folder() {
   if (get_folder == nullptr) return std::string();
   char folder[MAX_PATH + 1] = {};
   UINT length = get_folder(folder, MAX_PATH + 1);
-  return length >= 1 && length <= MAX_PATH ? std::string(folder, length) : std::string();
+  return length >= 1 && length <= MAX_PATH ? BufferText(folder, length, sizeof folder)
+                                           : std::string();
 }
 
 std::optional<int> Win32SystemInfo::ProductType() {
@@ -104,7 +106,7 @@ std::string Win32SystemInfo::ComputerName() {
   char name[16] = {};
   DWORD size = sizeof name;
   if (!GetComputerNameA(name, &size)) return std::string();
-  return std::string(name, size);
+  return BufferText(name, size, sizeof name);
 }
 
 std::string Win32SystemInfo::TokenAccountPart(bool user_part) {
@@ -184,7 +186,8 @@ bool Win32SystemInfo::TokenHasBuiltinGroup(uint32_t rid) {
 std::string Win32SystemInfo::SystemFolder() {
   char folder[MAX_PATH + 1] = {};
   UINT length = GetSystemDirectoryA(folder, MAX_PATH + 1);
-  return length >= 1 && length <= MAX_PATH ? std::string(folder, length) : std::string();
+  return length >= 1 && length <= MAX_PATH ? BufferText(folder, length, sizeof folder)
+                                           : std::string();
 }
 
 std::string Win32SystemInfo::VersionResource(const std::string& file) {
@@ -226,7 +229,7 @@ std::optional<uint32_t> Win32SystemInfo::FirstTranslation(const std::string& fil
 std::string Win32SystemInfo::LanguageName(uint32_t language_id) {
   char name[260] = {};
   const DWORD length = VerLanguageNameA(language_id, name, sizeof name);
-  return std::string(name, std::min<DWORD>(length, sizeof name - 1));
+  return BufferText(name, length, sizeof name);
 }
 
 std::optional<FileVersionWords> Win32SystemInfo::FileVersion(const std::string& file) {
@@ -262,7 +265,7 @@ std::string Win32SystemInfo::SystemErrorMessage(uint32_t code) {
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
+  std::string text = BufferText(buffer, length, length);
   if (buffer != nullptr) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();

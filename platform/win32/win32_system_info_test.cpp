@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -73,6 +75,22 @@ TEST(Win32SystemInfoTest, MachineAndAccount) {
   EXPECT_GT(info.DisplayBitsPerPixel(), 0);
   // The users group holds every interactive account; a made-up relative id matches no group.
   EXPECT_FALSE(info.TokenHasBuiltinGroup(599));
+}
+
+// A text the system writes into a buffer ends at its terminator, whatever length the system
+// reports with it: a length that counts the terminator must not leave a NUL in the text.
+TEST(Win32SystemInfoTest, TextsEndAtTheirTerminator) {
+  Win32SystemInfo info;
+  const std::pair<const char*, std::string> texts[] = {
+      {"language name", info.LanguageName(0x0409)},
+      {"computer name", info.ComputerName()},
+      {"system folder", info.SystemFolder()},
+      {"error message", info.SystemErrorMessage(ERROR_FILE_NOT_FOUND)},
+  };
+  for (const auto& [what, text] : texts) {
+    EXPECT_FALSE(text.empty()) << what;
+    EXPECT_EQ(text.find('\0'), std::string::npos) << what << ": " << text.c_str();
+  }
 }
 
 TEST(Win32SystemInfoTest, VersionResources) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/owner_window.h"
 #include "platform/win32/system_function.h"
@@ -47,7 +48,7 @@ std::optional<std::string> WideShortPath(const ITEMIDLIST* picked) {
   DWORD length =
       GetShortPathNameW(path.data(), short_path.data(), static_cast<DWORD>(short_path.size()));
   if (length == 0 || length >= short_path.size()) return std::nullopt;
-  return ToAnsi(std::wstring_view(short_path.data(), length));
+  return ToAnsi(BufferText(short_path.data(), length, short_path.size()));
 }
 
 // COM for the new-style picker on this thread, for as long as the picker runs.

@@ -1,6 +1,7 @@
 #include "setup/dialogs/dialog_runtime.h"
 
 #include "setup/actions/workers/progress_delegate.h"
+#include "setup/context/service_timers.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/feature_tree.h"
@@ -256,11 +257,12 @@ void DialogRuntime::ShowPendingDialog() {
 }
 
 void DialogRuntime::ArmThumbBarButton() {
-  ctx.seams.ui->StartTimer(kThumbBarTimerId, kThumbBarRetryMs, [this] { TimerWin7Timer(); });
+  ctx.seams.ui->StartTimer(TimerId(ServiceTimer::kThumbBar), kThumbBarRetryMs,
+                           [this] { TimerWin7Timer(); });
 }
 
 void DialogRuntime::TimerWin7Timer() {
-  ctx.seams.ui->StopTimer(kThumbBarTimerId);
+  ctx.seams.ui->StopTimer(TimerId(ServiceTimer::kThumbBar));
   platform::Taskbar& taskbar = *ctx.seams.taskbar;
   bool done = false;
   try {
@@ -276,8 +278,8 @@ void DialogRuntime::TimerWin7Timer() {
 
 void DialogRuntime::FreeDialogs() {
   ctx.seams.tray_icon->SetOnClick(nullptr);
-  ctx.seams.ui->StopTimer(kBalloonTimerId);
-  ctx.seams.ui->StopTimer(kThumbBarTimerId);
+  ctx.seams.ui->StopTimer(TimerId(ServiceTimer::kBalloon));
+  ctx.seams.ui->StopTimer(TimerId(ServiceTimer::kThumbBar));
   CurrentDialog = nullptr;
   CurrentDialogWindow = 0;
   PendingDialog = nullptr;

@@ -1,6 +1,6 @@
+#include "setup/context/service_timers.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/testing/dialog_runtime_fixture.h"
-#include "setup/run/tray_icon_state.h"
 
 namespace qex {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(TrayRestoreTest, ShownDialogGetsItsThumbBarButtonUntilTheShellTakesIt) {
   TPoolTemplate& form = Load("0", kTrayPage);
   const platform::WindowHandle window = ShowModeless("0");
   form.FormShow();
-  ASSERT_TRUE(fake.ui.timers.contains(kThumbBarTimerId));
+  ASSERT_TRUE(fake.ui.timers.contains(TimerId(ServiceTimer::kThumbBar)));
   fake.taskbar.thumb_button_ok = false;
   fake.ui.AdvanceTime(314);
   EXPECT_EQ(fake.taskbar.thumb_button_tries.size(), 1u);
@@ -96,12 +96,12 @@ TEST_F(TrayRestoreTest, ShownDialogGetsItsThumbBarButtonUntilTheShellTakesIt) {
   fake.ui.AdvanceTime(314);
   EXPECT_EQ(fake.taskbar.thumb_button_tries, (std::vector<platform::WindowHandle>{window, window}));
   EXPECT_EQ(fake.taskbar.thumb_button_tooltip, "About Kestrova");
-  EXPECT_FALSE(fake.ui.timers.contains(kThumbBarTimerId));
+  EXPECT_FALSE(fake.ui.timers.contains(TimerId(ServiceTimer::kThumbBar)));
 
   // Before Windows 7 there is no thumb bar.
   fake.system_info.version = {6, 0};
   form.FormShow();
-  EXPECT_FALSE(fake.ui.timers.contains(kThumbBarTimerId));
+  EXPECT_FALSE(fake.ui.timers.contains(TimerId(ServiceTimer::kThumbBar)));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
+#include "setup/text/scoped_flag.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
 
@@ -34,18 +35,6 @@ void MakeFolder(RunContext& ctx, const std::string& folder, bool compress) {
 
 bool Cancelled(RunContext& ctx) { return TextToBool(GetVariable(ctx, "Quib_IsCancelled")); }
 
-// The run stays marked busy for the whole acquisition, across its workers.
-class BusyScope {
- public:
-  explicit BusyScope(RunContext& ctx) : ctx_(ctx) { ctx_.WorkerActive = true; }
-  ~BusyScope() { ctx_.WorkerActive = false; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  RunContext& ctx_;
-};
-
 // The progress on the taskbar pauses while a question is shown.
 template <typename Ask>
 auto AskPaused(RunContext& ctx, Ask ask) {
@@ -65,7 +54,7 @@ MediaRequest CurrentMediaRequest(const RunContext& ctx, const std::string& media
 }
 
 int MediaAcquisition::PrepareInstallerCache(const MediaRequest& request) {
-  BusyScope busy(ctx_);
+  const ScopedFlag busy(ctx_.WorkerActive);
   fresh_downloads_ = 0;
   return Prepare(request);
 }
@@ -134,7 +123,6 @@ void MediaAcquisition::CopyOffline(const std::string& data, const std::string& m
   params.CopyWebLock = GetVariable(ctx_, "COPYWEBLOCK");
   params.SetupPackage = AddBackslash(GetVariable(ctx_, "SFXPATH")) + GetVariable(ctx_, "SFXFILE");
   const WorkerOutcome outcome = workers_.Run(CopyMediaJob(ctx_, std::move(params)));
-  ctx_.WorkerActive = true;
   const bool* copied = std::any_cast<bool>(&outcome.result);
   if (copied != nullptr && *copied && !Cancelled(ctx_)) return;
   if (!outcome.error.empty()) WriteDebugLog(ctx_, "Media: " + outcome.error);
@@ -152,7 +140,6 @@ void MediaAcquisition::Download(const MediaRequest& request, const std::string& 
     params.Resume = state.Resume;
     params.Caption = ctx_.Messages.Text(Msg::kDownloadingWebMedia) + caption_name;
     const WorkerOutcome outcome = workers_.Run(GrabMediaJob(ctx_, std::move(params), downloader_));
-    ctx_.WorkerActive = true;
     const bool* fetched = std::any_cast<bool>(&outcome.result);
     if (fetched != nullptr && *fetched) return;
     if (!outcome.error.empty()) WriteDebugLog(ctx_, "Media: " + outcome.error);
@@ -215,7 +202,6 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
     params.MediaFiles = ctx_.Script.MediaFiles;
     const WorkerOutcome outcome =
         workers_.Run(ExtractMediaJob(ctx_, std::move(params), extractor_));
-    ctx_.WorkerActive = true;
     const auto* result = std::any_cast<ExtractMediaResult>(&outcome.result);
     const bool cancelled = Cancelled(ctx_);
     if (result != nullptr && result->Success && !cancelled) break;

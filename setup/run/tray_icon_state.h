@@ -6,12 +6,8 @@
 
 namespace qex {
 
-// The timers of the service window that belong to the tray and the taskbar button (the
-// workers' watchdogs take 101-109).
-// Ends the taskbar's progress pause of a balloon.
-inline constexpr int kBalloonTimerId = 110;
-// Gives the dialog window its thumb-bar button (again 314 ms later while that fails).
-inline constexpr int kThumbBarTimerId = 111;
+// The period of the thumb-bar button's timer (ServiceTimer::kThumbBar) while adding the button
+// fails.
 inline constexpr uint32_t kThumbBarRetryMs = 314;
 
 // Shows the run's tray icon with the value of TITLE as its tooltip. A refusal of the shell is

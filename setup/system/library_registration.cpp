@@ -5,6 +5,7 @@
 
 #include "platform/program_launcher.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/system/current_folder_scope.h"
 #include "setup/system/executable_files.h"
 #include "setup/system/registry_view.h"
 #include "setup/text/exceptions.h"
@@ -40,7 +41,12 @@ bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it)
   const std::string extension = AsciiUpperCase(ExtensionWithoutDot(file));
   try {
     if (extension == "TLB") return ctx.seams.com_servers->RegisterTypeLibrary(file, register_it);
-    if (extension == "EXE") return RegisterExeServer(ctx, file, register_it);
+    if (extension == "EXE") {
+      // A server finds its files beside itself. The other kinds get the file's folder from the
+      // seam (in this process) or from regsvr32's start.
+      const CurrentFolderScope folder(ctx, ExtractFilePath(file));
+      return RegisterExeServer(ctx, file, register_it);
+    }
     const bool library_is_64_bit = Is64BitExecutable(ctx, file);
     const bool process_is_64_bit =
         Is64BitExecutable(ctx, ctx.seams.processes->ModuleFileName(nullptr));

@@ -9,7 +9,8 @@ namespace qex {
 
 // Registers (or unregisters) a COM library in the calling process by its extension, without
 // regard to case: ".TLB" a type library, ".EXE" a local server (RegisterExeServer), anything else
-// a library with DllRegisterServer. False on any failure. On 64-bit Windows a library of the
+// a library with DllRegisterServer, each with the file's folder as the current folder. False on
+// any failure. On 64-bit Windows a library of the
 // other bitness than this process cannot be loaded here: the system's regsvr32 of the library's
 // bitness registers it in its own process (and so in the registry view of that bitness).
 bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/fake/fake_platform.h"
 #include "setup/text/exceptions.h"
 
@@ -62,6 +65,46 @@ TEST_F(LibraryRegistrationTest, ServerThatDoesNotStartRaisesAndRegistersNothing)
   fake.processes.start_succeeds = false;
   EXPECT_THROW(RegisterExeServer(ctx, "C:\\x.exe", true), Exception);
   EXPECT_FALSE(RegisterLibrary(ctx, "C:\\x.exe", true));
+}
+
+// Records the current folder that each start finds.
+class FolderRecordingProcesses : public platform::FakeProcesses {
+ public:
+  explicit FolderRecordingProcesses(platform::ProgramLauncher& launcher) : launcher_(launcher) {}
+  bool StartDetached(const std::string& command_line) override {
+    folders_at_start.push_back(launcher_.CurrentFolder());
+    return FakeProcesses::StartDetached(command_line);
+  }
+
+  std::vector<std::string> folders_at_start;
+
+ private:
+  platform::ProgramLauncher& launcher_;
+};
+
+// A server that finds its files beside itself starts in its own folder; the setup's folder
+// comes back afterwards, also when the server does not start.
+TEST_F(LibraryRegistrationTest, ServerStartsInItsOwnFolder) {
+  struct Case {
+    const char* file;
+    bool starts;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"C:\\sys srv\\x.exe", true, "C:\\sys srv\\"},
+      {"C:\\x.EXE", true, "C:\\"},
+      {"D:\\servers\\y.exe", false, "D:\\servers\\"},
+  };
+  FolderRecordingProcesses processes(fake.program_launcher);
+  ctx.seams.processes = &processes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    processes.folders_at_start.clear();
+    processes.start_succeeds = c.starts;
+    EXPECT_EQ(RegisterLibrary(ctx, c.file, true), c.starts);
+    EXPECT_EQ(processes.folders_at_start, std::vector<std::string>{c.folder});
+    EXPECT_EQ(fake.program_launcher.CurrentFolder(), "C:\\start");
+  }
 }
 
 // The smallest header Is64BitExecutable reads: "MZ", the PE offset 64, "PE" and the machine.

@@ -103,6 +103,15 @@ HWND WaitForMenu(DWORD setup) {
   return nullptr;
 }
 
+// Waits up to 30 seconds for the menu to close; false when it stays open.
+bool WaitUntilClosed(HWND menu) {
+  for (int poll = 0; poll < kComponentPolls; ++poll) {
+    if (!IsWindow(menu) || !IsWindowVisible(menu)) return true;
+    Sleep(kComponentPollMs);
+  }
+  return false;
+}
+
 TEST(ComponentRunTest, TreeChoiceIsReadSavedAndRestored) {
   SetupFolder setup("e2e_components");
   setup.Pack(std::string(kProduct) + kChoose);
@@ -126,7 +135,9 @@ TEST(ComponentRunTest, TreeChoiceIsReadSavedAndRestored) {
   ASSERT_NE(menu, nullptr);
   PressKey(menu, VK_DOWN);
   PressKey(menu, VK_RETURN);
-  Sleep(500);
+  // The choice is applied once the menu is gone, before the setup takes its next message.
+  ASSERT_TRUE(WaitUntilClosed(menu));
+  ASSERT_NE(SendMessageTimeoutA(page, WM_NULL, 0, 0, SMTO_NORMAL, kComponentPollMs * kComponentPolls, nullptr), 0);
   SaveWindowScreenshot(page, "component_screenshots_e2e\\2_extras_chosen.bmp");
   EXPECT_TRUE(wizard::ClickUntilExit(process, page, "&Next >"));
   EXPECT_EQ(SetupFolder::Wait(process), 5u);

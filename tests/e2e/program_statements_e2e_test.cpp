@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "setup/archive/test_support/fixture_files.h"
+#include "tests/e2e/process_list.h"
 #include "tests/e2e/script_results.h"
 #include "tests/e2e/setup_folder.h"
 #include "tests/launch_target/launch_report.h"
@@ -69,7 +70,8 @@ TEST_F(ProgramStatementsRunTest, RunProgramWaitsAndKeepsTheExitCode) {
       EXPECT_EQ(report.at("folder") + "\\", setup.path());
     }
   }
-  Sleep(2500);
+  // The program not waited for runs on after the setup; the folder goes only after it.
+  EXPECT_TRUE(WaitUntilProgramEnds(target, 30000));
 }
 
 TEST_F(ProgramStatementsRunTest, RunProgramAsQuotesThePathAndPassesTheEnvironment) {

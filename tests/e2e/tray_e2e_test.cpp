@@ -2,6 +2,9 @@
 // translated wizard, shown by the real setup program and answered from here.
 #include <gtest/gtest.h>
 #include <windows.h>
+// clang-format off
+#include <commctrl.h>
+// clang-format on
 
 #include <string>
 
@@ -62,6 +65,89 @@ bool WaitHidden(HWND window) {
     Sleep(kTrayPollMs);
   }
   return false;
+}
+
+struct CaptionSearch {
+  DWORD process;
+  const char* window_class;
+  std::string caption;
+  HWND found;
+};
+
+BOOL CALLBACK MatchCaption(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<CaptionSearch*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char name[64] = {};
+  char text[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  GetWindowTextA(window, text, sizeof text);
+  if (process != search.process || lstrcmpA(name, search.window_class) != 0 ||
+      search.caption != text) {
+    return TRUE;
+  }
+  search.found = window;
+  return FALSE;
+}
+
+// The setup's window of the class and caption, shown or not, waiting up to 30 seconds.
+HWND WaitForProcessWindow(DWORD setup, const char* window_class, const std::string& caption) {
+  CaptionSearch search{setup, window_class, caption, nullptr};
+  for (int poll = 0; poll < kTrayPolls; ++poll) {
+    EnumWindows(&MatchCaption, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) return search.found;
+    Sleep(kTrayPollMs);
+  }
+  return nullptr;
+}
+
+BOOL CALLBACK MatchBalloon(HWND window, LPARAM data) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || !IsWindowVisible(window) ||
+      (GetWindowLongA(window, GWL_STYLE) & TTS_BALLOON) == 0) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(data) = window;
+  return FALSE;
+}
+
+// The shell's balloon on screen (a tooltip window of the balloon style), waiting up to 30
+// seconds.
+HWND WaitForShellBalloon() {
+  HWND balloon = nullptr;
+  for (int poll = 0; poll < kTrayPolls; ++poll) {
+    EnumWindows(&MatchBalloon, reinterpret_cast<LPARAM>(&balloon));
+    if (balloon != nullptr) return balloon;
+    Sleep(kTrayPollMs);
+  }
+  return nullptr;
+}
+
+// The shell places a balloon of the setup's tray icon wholly on the screen, pointing at the
+// icon: its stem ends on the shell's notification area that holds the icon and owns the balloon.
+void ExpectAtTheTrayIcon(HWND balloon, DWORD setup) {
+  RECT bounds{};
+  ASSERT_TRUE(GetWindowRect(balloon, &bounds));
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT on_screen{};
+  IntersectRect(&on_screen, &bounds, &screen);
+  EXPECT_TRUE(EqualRect(&on_screen, &bounds)) << "balloon " << bounds.left << "," << bounds.top
+                                              << " " << bounds.right << "," << bounds.bottom;
+  HWND area = GetWindow(balloon, GW_OWNER);
+  ASSERT_NE(area, nullptr);
+  DWORD shell = 0;
+  GetWindowThreadProcessId(area, &shell);
+  EXPECT_NE(shell, setup);
+  EXPECT_TRUE(IsWindowVisible(area));
+  RECT area_bounds{};
+  ASSERT_TRUE(GetWindowRect(area, &area_bounds));
+  InflateRect(&bounds, 1, 1);
+  RECT common{};
+  EXPECT_TRUE(IntersectRect(&common, &bounds, &area_bounds))
+      << "balloon " << bounds.left << "," << bounds.top << " " << bounds.right << ","
+      << bounds.bottom << ", notification area " << area_bounds.left << "," << area_bounds.top
+      << " " << area_bounds.right << "," << area_bounds.bottom;
 }
 
 // The user clicks the setup's tray icon: the shell sends the icon's callback message.
@@ -169,9 +255,15 @@ Terminate with Exit Code
   wizard::ProcessGuard guard(process);
   const DWORD setup_id = GetProcessId(process);
   CreateDirectoryA("tray_screenshots_e2e", nullptr);
-  // The wizard waits in the tray: its page is not shown until the icon is clicked.
-  Sleep(2000);
+  HWND balloon = WaitForShellBalloon();
+  ASSERT_NE(balloon, nullptr);
+  ExpectAtTheTrayIcon(balloon, setup_id);
   SaveScreen("tray_screenshots_e2e\\2_balloon.bmp");
+  // The wizard waits in the tray: its page, prepared for the display, is not shown until the
+  // icon is clicked.
+  HWND prepared = WaitForProcessWindow(setup_id, "QexPoolTemplate", WizardPage("Welcome to E2E Tray"));
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_FALSE(IsWindowVisible(prepared));
   EXPECT_EQ(wizard::VisiblePage(setup_id, WizardPage("Welcome to E2E Tray")), nullptr);
   ClickTrayIcon(setup_id);
   HWND page = wizard::WaitForPage(setup_id, WizardPage("Welcome to E2E Tray"));

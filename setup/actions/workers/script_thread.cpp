@@ -28,8 +28,9 @@ std::string StatementParam(RunContext& ctx, int statement_index, int index) {
   return GetStatementParam(ctx.Script.ParameterLists, id, index);
 }
 
-// The library of a plug-in statement: its file name in the support folder. Libraries kept with
-// the setup's media need the media acquisition, which this program does not do yet.
+// The library of a plug-in statement: its file name in the support folder. A library kept with
+// the setup's media (the statement has a media folder) is refused: the plug-in statements do not
+// acquire their media before the call, as the install statements do.
 std::string LibraryPath(RunContext& ctx, int statement_index, const std::string& library) {
   const HashedStringList& media_folders = ctx.Script.MediaFolders;
   if (statement_index < media_folders.Count() && !media_folders.Get(statement_index).empty()) {

@@ -2,27 +2,37 @@
 
 #include <array>
 
+#include "setup/context/service_timers.h"
+
 namespace qex {
 namespace {
 
-// Timer ids of the service window: one per worker, never two armed at once.
+consteval Watchdog HeartbeatWatchdog(ServiceTimer timer) {
+  return {TimerId(timer), WatchdogRule::kHeartbeat};
+}
+consteval Watchdog ImmediateWatchdog(ServiceTimer timer) {
+  return {TimerId(timer), WatchdogRule::kImmediate};
+}
+
 constexpr std::array<WorkerClass, 10> kWorkerClasses{{
-    {WorkerKind::kScriptThread, "TScriptThread", "plugTimer", 101, WatchdogRule::kHeartbeat,
+    {WorkerKind::kScriptThread, "TScriptThread", HeartbeatWatchdog(ServiceTimer::kPlugIn),
      "Cancel at Plug-In Time"},
-    {WorkerKind::kFindAllFilesThread, "TFindAllFilesThread", "tfafTimer", 102,
-     WatchdogRule::kHeartbeat, "Cancel at Find-Files Time"},
-    {WorkerKind::kNativeThread, "TNativeThread", "spoolTimer", 103, WatchdogRule::kHeartbeat,
+    {WorkerKind::kFindAllFilesThread, "TFindAllFilesThread",
+     HeartbeatWatchdog(ServiceTimer::kFindAllFiles), "Cancel at Find-Files Time"},
+    {WorkerKind::kNativeThread, "TNativeThread", HeartbeatWatchdog(ServiceTimer::kSpool),
      "Cancel at Native Engine Time"},
-    {WorkerKind::kRunApp, "TRunApp", "traTimer", 104, WatchdogRule::kImmediate,
+    {WorkerKind::kRunApp, "TRunApp", ImmediateWatchdog(ServiceTimer::kRunApp),
      "Cancel at Run-Program Time"},
-    {WorkerKind::kRunAs, "TRunAs", "traxTimer", 105, WatchdogRule::kImmediate,
+    {WorkerKind::kRunAs, "TRunAs", ImmediateWatchdog(ServiceTimer::kRunAs),
      "Cancel at Run-As Time"},
-    {WorkerKind::kDirectExtractMedia, "TDirectExtractMedia", "tdemTimer", 106,
-     WatchdogRule::kHeartbeat, "Cancel at Extract-7Zip Time"},
-    {WorkerKind::kExtractMedia, "TExtractMedia", "thxTimer", 107, WatchdogRule::kHeartbeat, ""},
-    {WorkerKind::kGrabMedia, "TGrabMedia", "thyTimer", 108, WatchdogRule::kHeartbeat, ""},
-    {WorkerKind::kCopyMedia, "TCopyMedia", "thzTimer", 109, WatchdogRule::kHeartbeat, ""},
-    {WorkerKind::kMSIThread, "TMSIThread", "", 110, WatchdogRule::kNone, ""},
+    {WorkerKind::kDirectExtractMedia, "TDirectExtractMedia",
+     HeartbeatWatchdog(ServiceTimer::kDirectExtractMedia), "Cancel at Extract-7Zip Time"},
+    {WorkerKind::kExtractMedia, "TExtractMedia", HeartbeatWatchdog(ServiceTimer::kExtractMedia),
+     ""},
+    {WorkerKind::kGrabMedia, "TGrabMedia", HeartbeatWatchdog(ServiceTimer::kGrabMedia), ""},
+    {WorkerKind::kCopyMedia, "TCopyMedia", HeartbeatWatchdog(ServiceTimer::kCopyMedia), ""},
+    // No watchdog: Windows Installer must be let finish its rollback.
+    {WorkerKind::kMSIThread, "TMSIThread", std::nullopt, ""},
 }};
 
 }  // namespace

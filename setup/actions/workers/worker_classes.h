@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace qex {
@@ -23,20 +24,22 @@ enum class WorkerKind {
 enum class WatchdogRule {
   kHeartbeat,
   kImmediate,
-  // No watchdog: the worker stops on its own once it sees the cancel (Windows Installer must
-  // be let finish its rollback).
-  kNone,
 };
 
-// One worker class: its name, its watchdog timer on the service window (each worker has its
-// own), and the source tag that ABORTEDONERROR gets after a cancel (empty: the starter ends a
+// A worker's watchdog: its timer on the service window (each worker has its own, from
+// kServiceTimers) and what a tick does.
+struct Watchdog {
+  int timer_id;
+  WatchdogRule rule;
+};
+
+// One worker class: its name, its watchdog (none: the worker stops on its own once it sees the
+// cancel), and the source tag that ABORTEDONERROR gets after a cancel (empty: the starter ends a
 // cancel with an error instead).
 struct WorkerClass {
   WorkerKind kind;
   std::string_view name;
-  std::string_view timer_name;
-  int timer_id;
-  WatchdogRule rule;
+  std::optional<Watchdog> watchdog;
   std::string_view cancel_source;
 };
 

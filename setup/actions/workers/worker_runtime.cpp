@@ -6,6 +6,7 @@
 
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/text/exceptions.h"
+#include "setup/text/scoped_flag.h"
 #include "setup/text/number_text.h"
 #include "setup/system/taskbar_state.h"
 #include "setup/variables/variables.h"
@@ -134,16 +135,16 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
   Wait wait(worker_class);
 
   running_ = true;
-  ctx_.WorkerActive = true;
-  // Whatever ends the wait early (an error of the message loop), the worker is let go and the
-  // run is no longer marked busy.
+  // The run counts as busy until the wait ends, however it ends; a caller that keeps it busy
+  // across several workers (the media acquisition) finds it still busy afterwards.
+  const ScopedFlag busy(ctx_.WorkerActive);
+  // Whatever ends the wait early (an error of the message loop), the worker is let go.
   struct WaitScope {
     WorkerRuntime& runtime;
     Wait& wait;
     ~WaitScope() {
-      runtime.ctx_.seams.ui->StopTimer(wait.worker_class.timer_id);
+      runtime.StopWatchdog(wait);
       if (wait.thread.joinable()) runtime.Abandon(wait);
-      runtime.ctx_.WorkerActive = false;
       runtime.running_ = false;
     }
   } scope{*this, wait};
@@ -162,13 +163,13 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
         WriteLocked(ctx_, "Quib_LastActiveTick", ReadLocked(ctx_, "Quib_LastDelegateTick"));
       }
       wait.ticket->terminated = true;
-      if (worker_class.rule != WatchdogRule::kNone) {
-        ui.StartTimer(worker_class.timer_id, kWatchdogIntervalMs,
+      if (worker_class.watchdog) {
+        ui.StartTimer(worker_class.watchdog->timer_id, kWatchdogIntervalMs,
                       [this, &wait] { WatchdogTick(wait); });
       }
     }
   }
-  ui.StopTimer(worker_class.timer_id);
+  StopWatchdog(wait);
   // The worker is done: the cancel's handling may start another one (the native rollback).
   running_ = false;
   if (job_handles_cancel && TextToBool(GetVariable(ctx_, "Quib_IsCancelled")) &&
@@ -225,16 +226,20 @@ bool WorkerRuntime::TakeHandOver(Wait& wait) {
   return true;
 }
 
+void WorkerRuntime::StopWatchdog(const Wait& wait) {
+  if (wait.worker_class.watchdog) ctx_.seams.ui->StopTimer(wait.worker_class.watchdog->timer_id);
+}
+
 void WorkerRuntime::WatchdogTick(Wait& wait) {
+  const Watchdog& watchdog = *wait.worker_class.watchdog;
   platform::Ui& ui = *ctx_.seams.ui;
-  ui.StopTimer(wait.worker_class.timer_id);
-  if (wait.worker_class.rule == WatchdogRule::kHeartbeat) {
+  ui.StopTimer(watchdog.timer_id);
+  if (watchdog.rule == WatchdogRule::kHeartbeat) {
     const std::string last_seen = ReadLocked(ctx_, "Quib_LastActiveTick");
     const std::string heartbeat = ReadLocked(ctx_, "Quib_LastDelegateTick");
     if (last_seen != heartbeat) {
       WriteLocked(ctx_, "Quib_LastActiveTick", heartbeat);
-      ui.StartTimer(wait.worker_class.timer_id, kWatchdogIntervalMs,
-                    [this, &wait] { WatchdogTick(wait); });
+      ui.StartTimer(watchdog.timer_id, kWatchdogIntervalMs, [this, &wait] { WatchdogTick(wait); });
       return;
     }
   }

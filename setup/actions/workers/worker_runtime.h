@@ -135,6 +135,9 @@ class WorkerRuntime {
   // One pass's wait: joins the thread in silent mode, else handles one message.
   void WaitStep(Wait& wait);
   void WatchdogTick(Wait& wait);
+  // Stops the worker's watchdog timer; a worker without one leaves the service window's timers
+  // alone.
+  void StopWatchdog(const Wait& wait);
   // Gives up on the worker: revokes its token and lets its thread run out on its own.
   void Abandon(Wait& wait);
   // Takes the thread's hand-over when it is there; true when the worker is done.

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/actions/workers/progress_delegate.h"
+#include "setup/context/service_timers.h"
 #include "setup/text/exceptions.h"
 #include "setup/variables/predefined_variables.h"
 #include "setup/variables/variables.h"
@@ -384,6 +387,73 @@ TEST_F(WorkerRuntimeTest, CancelThatStopsTheRunCanStartTheRollbackWorker) {
   EXPECT_EQ(outcome.cancel, CancelEnd::kStopRun);
   EXPECT_TRUE(rolled_back);
   EXPECT_FALSE(ctx.WorkerActive);
+}
+
+constexpr WorkerKind kEveryWorker[] = {
+    WorkerKind::kScriptThread, WorkerKind::kFindAllFilesThread,
+    WorkerKind::kNativeThread, WorkerKind::kRunApp,
+    WorkerKind::kRunAs,        WorkerKind::kDirectExtractMedia,
+    WorkerKind::kExtractMedia, WorkerKind::kGrabMedia,
+    WorkerKind::kCopyMedia,    WorkerKind::kMSIThread,
+};
+
+// The service window knows a timer by its id: two workers sharing one would stop each other's
+// watchdog.
+TEST(WorkerClassesTest, EachWatchdogTimerBelongsToOneWorker) {
+  std::map<int, std::string_view> owners;
+  for (WorkerKind kind : kEveryWorker) {
+    const WorkerClass& worker = ClassOf(kind);
+    EXPECT_EQ(worker.kind, kind) << worker.name;
+    if (!worker.watchdog) continue;
+    const auto [owner, added] = owners.emplace(worker.watchdog->timer_id, worker.name);
+    EXPECT_TRUE(added) << worker.name << " shares its watchdog timer with " << owner->second;
+  }
+}
+
+// A worker run stops no timer of the service window but its own watchdog: a balloon's pause of
+// the taskbar progress and the thumb-bar button's retry outlive it.
+TEST_F(WorkerRuntimeTest, WorkerRunLeavesTheOtherServiceTimersAlone) {
+  const int others[] = {TimerId(ServiceTimer::kBalloon), TimerId(ServiceTimer::kThumbBar)};
+  for (WorkerKind kind : kEveryWorker) {
+    SCOPED_TRACE(ClassOf(kind).name);
+    for (int id : others) fake.ui.StartTimer(id, 10000, [] {});
+    runtime.Run(Job(kind, [](WorkerControl&) -> std::any { return 0; }));
+    for (int id : others) EXPECT_TRUE(fake.ui.timers.contains(id)) << id;
+  }
+}
+
+// The run counts as busy while a worker runs, and once the wait ends, however it ends, as busy
+// as before (the media acquisition keeps it busy across its workers).
+TEST_F(WorkerRuntimeTest, BusyMarkGoesBackToWhatItWasHoweverTheWaitEnds) {
+  struct Case {
+    const char* name;
+    bool busy_before;
+    bool message_loop_fails;
+  };
+  const Case cases[] = {
+      {"idle, worker finishes", false, false},
+      {"busy, worker finishes", true, false},
+      {"idle, message loop fails", false, true},
+      {"busy, message loop fails", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ctx.WorkerActive = c.busy_before;
+    bool busy_meanwhile = false;
+    fake.ui.QueueMessage([&] {
+      busy_meanwhile = ctx.WorkerActive;
+      if (c.message_loop_fails) throw std::runtime_error("the message loop failed");
+    });
+    WorkerJob job = Job(WorkerKind::kFindAllFilesThread,
+                        [](WorkerControl&) -> std::any { return std::string("C:\\a.txt"); });
+    if (c.message_loop_fails) {
+      EXPECT_THROW(runtime.Run(std::move(job)), std::runtime_error);
+    } else {
+      EXPECT_EQ(runtime.Run(std::move(job)).end, WorkerEnd::kFinished);
+    }
+    EXPECT_TRUE(busy_meanwhile);
+    EXPECT_EQ(ctx.WorkerActive, c.busy_before);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include "platform/win32/buffer_text.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
 
 namespace qex {
@@ -76,8 +77,7 @@ std::string Win32DialogDisplay::CurrentFolder() {
     folder.resize(length);
     length = GetCurrentDirectoryA(length, folder.data());
   }
-  folder.resize(length);
-  return folder;
+  return platform::BufferText(folder.data(), length, folder.size());
 }
 
 bool Win32DialogDisplay::SetCurrentFolder(const std::string& folder) {

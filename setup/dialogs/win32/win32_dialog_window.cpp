@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/taskbar.h"
+#include "platform/win32/buffer_text.h"
 #include "platform/win32/system_function.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
@@ -15,6 +16,7 @@
 #include "setup/dialogs/html_text.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/text/path_texts.h"
+#include "setup/text/scoped_flag.h"
 #include "setup/text/text.h"
 
 namespace qex {
@@ -69,9 +71,8 @@ COLORREF ToColorRef(int32_t colour, COLORREF fallback) {
 
 std::string WindowText(HWND window) {
   std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
+  const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  return platform::BufferText(text.data(), static_cast<size_t>(std::max(length, 0)), text.size());
 }
 
 // The folder's entries: folders (with `folders`) or files, sorted by name.
@@ -457,11 +458,11 @@ void Win32DialogWindow::ApplyAll(Control& control) {
     if (images != nullptr) TreeView_SetImageList(control.window, images, TVSIL_NORMAL);
   }
   if (kind == "checklist") {
-    // Switching check boxes on unchecks every item: that is no user's click.
-    const bool was_syncing = syncing_;
-    syncing_ = true;
-    ListView_SetExtendedListViewStyle(control.window, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    syncing_ = was_syncing;
+    {
+      // Switching check boxes on unchecks every item: that is no user's click.
+      const ScopedFlag syncing(syncing_);
+      ListView_SetExtendedListViewStyle(control.window, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    }
     LVCOLUMNA column{};
     column.mask = LVCF_WIDTH;
     column.cx = std::max(10, IntegerProperty(c, "Width") - GetSystemMetrics(SM_CXVSCROLL) - 4);
@@ -486,8 +487,7 @@ void Win32DialogWindow::ApplyProperty(Control& control, const std::string& prope
   HWND window = control.window;
   TDialogComponent& c = *control.component;
   const std::string& kind = control.kind;
-  const bool was_syncing = syncing_;
-  syncing_ = true;
+  const ScopedFlag syncing(syncing_);
   if (property == "Caption" || (property == "Text" && kind != "combo")) {
     const std::string text = TextProperty(c, property);
     if (WindowText(window) != text) SetWindowTextA(window, text.c_str());
@@ -582,7 +582,6 @@ void Win32DialogWindow::ApplyProperty(Control& control, const std::string& prope
              property.starts_with("Pen.")) {
     InvalidateRect(window, nullptr, TRUE);
   }
-  syncing_ = was_syncing;
 }
 
 void Win32DialogWindow::FillTree(Control& control) {
@@ -674,8 +673,7 @@ void Win32DialogWindow::ApplyState(Control& control) {
   TDialogComponent& c = *control.component;
   ControlState& state = form_.State(c);
   HWND window = control.window;
-  const bool was_syncing = syncing_;
-  syncing_ = true;
+  const ScopedFlag syncing(syncing_);
   if (control.kind == "list") {
     if (!c.InheritsFrom("TListBox")) {
       SendMessageA(window, LB_RESETCONTENT, 0, 0);
@@ -740,15 +738,13 @@ void Win32DialogWindow::ApplyState(Control& control) {
     SetWindowTextA(window, state.Document.empty() ? TextProperty(c, "Caption").c_str()
                                                   : ExtractFileName(state.Document).c_str());
   }
-  syncing_ = was_syncing;
 }
 
 void Win32DialogWindow::OnPropertyChanged(TDialogComponent& component,
                                           const std::string& property) {
   if (window_ == nullptr) return;
   if (&component == &form_.Form().Form()) {
-    const bool was_syncing = syncing_;
-    syncing_ = true;
+    const ScopedFlag syncing(syncing_);
     if (property == "Caption") SetWindowTextA(window_, TextProperty(component, "Caption").c_str());
     if (property == "Left" || property == "Top") {
       SetWindowPos(window_, nullptr, IntegerProperty(component, "Left"),
@@ -759,7 +755,6 @@ void Win32DialogWindow::OnPropertyChanged(TDialogComponent& component,
     if (property == "Color" || property.starts_with("GlassFrame.")) {
       InvalidateRect(window_, nullptr, TRUE);
     }
-    syncing_ = was_syncing;
     return;
   }
   if (Control* control = Find(component)) {
@@ -835,9 +830,10 @@ void Win32DialogWindow::Command(Control& control, int code) {
   if (kind == "button" && code == BN_CLICKED) {
     form_.Click(c);
   } else if (kind == "check" && code == BN_CLICKED) {
-    syncing_ = true;
-    SetBooleanProperty(c, "Checked", SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED);
-    syncing_ = false;
+    {
+      const ScopedFlag syncing(syncing_);
+      SetBooleanProperty(c, "Checked", SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    }
     form_.Click(c);
   } else if (kind == "radio" && code == BN_CLICKED) {
     for (const auto& other : controls_) {
@@ -854,13 +850,14 @@ void Win32DialogWindow::Command(Control& control, int code) {
     }
   } else if ((kind == "edit" || kind == "memo" || kind == "rich") && code == EN_CHANGE) {
     if (syncing_) return;
-    syncing_ = true;
-    if (kind == "edit") {
-      c.SetPropertyText("Text", WindowText(window));
-    } else {
-      c.SetStringsProperty("Lines", SplitLines(WindowText(window)));
+    {
+      const ScopedFlag syncing(syncing_);
+      if (kind == "edit") {
+        c.SetPropertyText("Text", WindowText(window));
+      } else {
+        c.SetStringsProperty("Lines", SplitLines(WindowText(window)));
+      }
     }
-    syncing_ = false;
     form_.Change(c);
   } else if (kind == "combo" && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)) {
     if (syncing_) return;
@@ -868,19 +865,22 @@ void Win32DialogWindow::Command(Control& control, int code) {
     const LRESULT index = SendMessageA(window, CB_GETCURSEL, 0, 0);
     if (code == CBN_SELCHANGE && index != CB_ERR) {
       text.resize(static_cast<size_t>(SendMessageA(window, CB_GETLBTEXTLEN, index, 0)) + 1);
-      text.resize(static_cast<size_t>(
-          SendMessageA(window, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+      const LRESULT length =
+          SendMessageA(window, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+      text = platform::BufferText(text.data(), static_cast<size_t>(std::max<LRESULT>(length, 0)),
+                                  text.size());
     } else {
       text = WindowText(window);
     }
-    syncing_ = true;
-    if (c.InheritsFrom("TComboBox")) {
-      SetProperty(c, "Text", text);
-      if (code == CBN_SELCHANGE) SetIntegerProperty(c, "ItemIndex", static_cast<int>(index));
-    } else {
-      state.Location = text;
+    {
+      const ScopedFlag syncing(syncing_);
+      if (c.InheritsFrom("TComboBox")) {
+        SetProperty(c, "Text", text);
+        if (code == CBN_SELCHANGE) SetIntegerProperty(c, "ItemIndex", static_cast<int>(index));
+      } else {
+        state.Location = text;
+      }
     }
-    syncing_ = false;
     if (code == CBN_SELCHANGE && c.InheritsFrom("TComboBox")) form_.Click(c);
     form_.Change(c);
   } else if (kind == "list" && code == LBN_SELCHANGE) {
@@ -889,8 +889,10 @@ void Win32DialogWindow::Command(Control& control, int code) {
     std::string item;
     if (index >= 0) {
       item.resize(static_cast<size_t>(SendMessageA(window, LB_GETTEXTLEN, index, 0)) + 1);
-      item.resize(static_cast<size_t>(
-          SendMessageA(window, LB_GETTEXT, index, reinterpret_cast<LPARAM>(item.data()))));
+      const LRESULT length =
+          SendMessageA(window, LB_GETTEXT, index, reinterpret_cast<LPARAM>(item.data()));
+      item = platform::BufferText(item.data(), static_cast<size_t>(std::max<LRESULT>(length, 0)),
+                                  item.size());
     }
     if (c.InheritsFrom("TListBox")) {
       const int count = static_cast<int>(SendMessageA(window, LB_GETCOUNT, 0, 0));
@@ -1122,10 +1124,11 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_VSCROLL:
       if (Control* control = Find(reinterpret_cast<HWND>(lparam));
           control && control->kind == "track") {
-        syncing_ = true;
-        SetIntegerProperty(*control->component, "Position",
-                           static_cast<int>(SendMessageA(control->window, TBM_GETPOS, 0, 0)));
-        syncing_ = false;
+        {
+          const ScopedFlag syncing(syncing_);
+          SetIntegerProperty(*control->component, "Position",
+                             static_cast<int>(SendMessageA(control->window, TBM_GETPOS, 0, 0)));
+        }
         form_.Change(*control->component);
       }
       return 0;
@@ -1220,10 +1223,9 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       if (!syncing_ && !IsIconic(window_)) {
         RECT bounds{};
         GetWindowRect(window_, &bounds);
-        syncing_ = true;
+        const ScopedFlag syncing(syncing_);
         SetIntegerProperty(form_.Form().Form(), "Left", bounds.left);
         SetIntegerProperty(form_.Form().Form(), "Top", bounds.top);
-        syncing_ = false;
       }
       return 0;
     case WM_SHOWWINDOW:

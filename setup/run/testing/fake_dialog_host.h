@@ -6,6 +6,7 @@
 
 #include "platform/window_handle.h"
 #include "setup/run/dialog_host.h"
+#include "setup/text/exceptions.h"
 
 namespace qex {
 
@@ -22,6 +23,7 @@ class FakeDialogHost : public DialogHost {
   }
   void UpdateProgressDialog(const std::string& text, int position) override {
     calls_.push_back("UpdateProgressDialog " + text + " " + std::to_string(position));
+    if (progress_update_fails) throw Exception("The progress cannot be shown");
   }
   void SetProgressPause(bool pause, bool as_error) override {
     calls_.push_back(std::string("SetProgressPause ") + (pause ? "pause" : "resume") +
@@ -57,6 +59,7 @@ class FakeDialogHost : public DialogHost {
 
   int pumps = 0;
   bool dialog_shown = false;
+  bool progress_update_fails = false;
   std::deque<int> dialog_results;
   std::string custom_answer;
   std::vector<DialogDisplayMode> display_modes;

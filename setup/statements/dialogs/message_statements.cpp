@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "setup/context/service_timers.h"
 #include "setup/run/tray_icon_state.h"
 #include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
@@ -162,9 +163,9 @@ void StatementMessageBalloon(ScriptRun& run) {
   // The pause ends with the balloon; a new balloon starts the period again.
   platform::Ui& ui = *ctx.seams.ui;
   ScriptHost& host = run.host;
-  ui.StopTimer(kBalloonTimerId);
-  ui.StartTimer(kBalloonTimerId, timeout_ms, [&ui, &host] {
-    ui.StopTimer(kBalloonTimerId);
+  ui.StopTimer(TimerId(ServiceTimer::kBalloon));
+  ui.StartTimer(TimerId(ServiceTimer::kBalloon), timeout_ms, [&ui, &host] {
+    ui.StopTimer(TimerId(ServiceTimer::kBalloon));
     host.Dialogs().SetProgressPause(false, false);
   });
   platform::TrayIcon& tray = *ctx.seams.tray_icon;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/context/service_timers.h"
 #include "setup/run/tray_icon_state.h"
 #include "setup/statements/testing/script_test_fixture.h"
 
@@ -131,8 +132,8 @@ TEST_F(MessageStatementsTest, BalloonShowsAtTheTrayIconForItsClampedTimeOut) {
     EXPECT_FALSE(balloon.own_window);
     EXPECT_TRUE(fake.tray_icon.visible);
     EXPECT_EQ(fake.tray_icon.hint, "My Product");
-    ASSERT_TRUE(fake.ui.timers.contains(kBalloonTimerId));
-    EXPECT_EQ(fake.ui.timers[kBalloonTimerId].interval, c.timeout_ms);
+    ASSERT_TRUE(fake.ui.timers.contains(TimerId(ServiceTimer::kBalloon)));
+    EXPECT_EQ(fake.ui.timers[TimerId(ServiceTimer::kBalloon)].interval, c.timeout_ms);
   }
 }
 
@@ -145,7 +146,7 @@ TEST_F(MessageStatementsTest, BalloonPausesTheProgressUntilItsTimeIsUp) {
   EXPECT_FALSE(host.Called("SetProgressPause resume"));
   fake.ui.AdvanceTime(1);
   EXPECT_TRUE(host.Called("SetProgressPause resume"));
-  EXPECT_FALSE(fake.ui.timers.contains(kBalloonTimerId));
+  EXPECT_FALSE(fake.ui.timers.contains(TimerId(ServiceTimer::kBalloon)));
 }
 
 TEST_F(MessageStatementsTest, BalloonUsesTheOwnWindowWhereTheShellHasNone) {

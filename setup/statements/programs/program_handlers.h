@@ -21,18 +21,4 @@ void StatementDeleteFilesRecursive(ScriptRun& run);
 void WriteResultVariable(RunContext& ctx, std::string_view name, std::string_view value,
                          std::string_view source);
 
-// The process's current folder changed for a launch (a folder that cannot be entered is left
-// as it is) and put back afterwards.
-class CurrentFolderScope {
- public:
-  CurrentFolderScope(RunContext& ctx, const std::string& folder);
-  ~CurrentFolderScope();
-  CurrentFolderScope(const CurrentFolderScope&) = delete;
-  CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
-
- private:
-  RunContext& ctx_;
-  std::string previous_;
-};
-
 }  // namespace qex

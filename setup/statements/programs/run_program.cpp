@@ -1,6 +1,5 @@
-#include "platform/program_launcher.h"
-#include "setup/debug_log/debug_log.h"
 #include "setup/statements/programs/program_handlers.h"
+#include "setup/system/current_folder_scope.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
@@ -22,17 +21,6 @@ void WriteResultVariable(RunContext& ctx, std::string_view name, std::string_vie
   if (name.empty()) return;
   DefineVariable(ctx, name, source);
   UpdateVariable(ctx, name, value, source);
-}
-
-CurrentFolderScope::CurrentFolderScope(RunContext& ctx, const std::string& folder)
-    : ctx_(ctx), previous_(ctx.seams.program_launcher->CurrentFolder()) {
-  if (!folder.empty() && !ctx.seams.program_launcher->SetCurrentFolder(folder)) {
-    WriteDebugLog(ctx, "The current folder cannot be changed to " + folder);
-  }
-}
-
-CurrentFolderScope::~CurrentFolderScope() {
-  if (!previous_.empty()) ctx_.seams.program_launcher->SetCurrentFolder(previous_);
 }
 
 void StatementRunProgram(ScriptRun& run) {

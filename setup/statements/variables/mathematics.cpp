@@ -16,10 +16,11 @@ constexpr char kMathematicsSource[] = "Mathematics Action";
 // Two's-complement wrapping: the arithmetic runs on unsigned values.
 int64_t Wrap(uint64_t value) { return static_cast<int64_t>(value); }
 
-// The shift count is the low byte of B; a count of 64 or more shifts every bit out.
+// A logical shift by B: a count past the value's width shifts every bit out, and so does a
+// negative one, whatever the low byte of B holds.
 int64_t Shift(int64_t a, int64_t b, bool left) {
-  const unsigned count = static_cast<uint8_t>(b);
-  if (count >= 64) return 0;
+  if (b < 0 || b >= 64) return 0;
+  const auto count = static_cast<unsigned>(b);
   const uint64_t bits = static_cast<uint64_t>(a);
   return Wrap(left ? bits << count : bits >> count);
 }

@@ -9,6 +9,7 @@
 #include "setup/run/script_run.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
+#include "setup/text/scoped_flag.h"
 #include "setup/text/text.h"
 #include "setup/translations/localize_param.h"
 #include "setup/variables/variables.h"
@@ -32,9 +33,8 @@ void ApplySpecialName(ScriptRun& run, const std::string& name, const std::string
     const std::optional<int32_t> parsed = TryStrToInt(position_text);
     if (!parsed) throw EConvertError("'" + position_text + "' is not a valid integer value");
     const int32_t position = *parsed;
-    ctx.WorkerActive = true;
+    const ScopedFlag busy(ctx.WorkerActive);
     run.host.Dialogs().UpdateProgressDialog(GetVariable(ctx, "PROGRESSTEXT"), position);
-    ctx.WorkerActive = false;
   }
 }
 

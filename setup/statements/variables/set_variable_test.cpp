@@ -50,6 +50,16 @@ TEST_F(SetVariableTest, ProgressThatIsNoNumberFailsTheStatement) {
   EXPECT_FALSE(host.Called("UpdateProgressDialog  0"));
 }
 
+// The run is marked busy only while the dialog is refreshed, also when the refresh fails.
+TEST_F(SetVariableTest, ProgressRefreshThatFailsLeavesTheRunNotBusy) {
+  host.dialogs.progress_update_fails = true;
+  Trace({"Set Variable|PROGRESS|40", "Set Variable|T|went on"});
+  EXPECT_TRUE(host.Called("UpdateProgressDialog  40"));
+  EXPECT_EQ(Var("T"), "");
+  EXPECT_EQ(ctx.ExitCode, 11);
+  EXPECT_FALSE(ctx.WorkerActive);
+}
+
 TEST_F(SetVariableTest, NativeLoggingTakesOnlyAUsableSetOfChangeLogs) {
   const std::vector<std::string> suffixes = {".native.elements.log", ".native.data.log",
                                              ".native.weight.log", ".native.bitness.log"};
