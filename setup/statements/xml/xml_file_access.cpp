@@ -60,7 +60,8 @@ XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_
     return load;
   }
   LocaleCodePages code_pages(ctx);
-  XmlReadResult read = ReadXmlDocument(*bytes, preserve_white_space, code_pages);
+  XmlReadResult read =
+      ReadXmlDocument(*bytes, preserve_white_space, code_pages, XmlRootRule::kOptional);
   load.document = std::move(read.document);
   load.error = std::move(read.error);
   return load;
@@ -80,7 +81,7 @@ std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& docum
   auto bytes = WriteXmlDocument(document, layout, code_pages);
   if (!bytes) return "the document cannot be written as XML in its encoding";
   if (layout != XmlLayout::kNone && !preserve_white_space) {
-    XmlReadResult again = ReadXmlDocument(*bytes, false, code_pages);
+    XmlReadResult again = ReadXmlDocument(*bytes, false, code_pages, XmlRootRule::kOptional);
     if (!again.document) return "the document written does not read again: " + again.error;
     bytes = WriteXmlDocument(*again.document, layout, code_pages);
     if (!bytes) return "the document cannot be written as XML in its encoding";

@@ -35,7 +35,8 @@ std::vector<std::string> ElementPathComponents(RunContext& ctx, std::string_view
 std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_view name);
 
 // A document read from a file: nullopt in `document` with the reason in `error`, and whether the
-// file exists at all.
+// file exists at all. A file without root element (empty, or the declaration only, as a removed
+// root leaves it) reads as a document without one.
 struct XmlFileLoad {
   bool exists = false;
   std::optional<XmlDocument> document;

@@ -293,6 +293,11 @@ TEST_F(XmlFileStatementsTest, EditOfARootlessDocumentMakesTheRoot) {
   File() = "";
   EditFile("UTF-8|0|c\\i|x||1|FALSE|FALSE|FALSE");
   EXPECT_EQ(File(), "");
+  // What the edit wrote reads again, also after an instruction whose target begins with "xml".
+  File() = std::string(16, '\t') + "<?xmlencoding  =\"iso-8859-\" ?>";
+  EditFile("UTF-8|0|c\\i|x||0|FALSE|FALSE|FALSE");
+  EXPECT_EQ(File(), "<?xmlencoding =\"iso-8859-\" ?><c><i>x</i></c>");
+  EXPECT_EQ(Get("c\\i", ""), "x");
 }
 
 }  // namespace

@@ -21,6 +21,26 @@ bool SameChildren(const std::vector<std::unique_ptr<XmlNode>>& a,
                     [](const auto& x, const auto& y) { return *x == *y; });
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "1." and digits.
+bool IsVersionNumber(std::string_view text) {
+  return text.size() > 2 && text.starts_with("1.") &&
+         std::all_of(text.begin() + 2, text.end(), IsDigit);
+}
+
+// A letter, then letters, digits, ".", "_" and "-".
+bool IsEncodingName(std::string_view text) {
+  return !text.empty() && IsAsciiLetter(text.front()) &&
+         std::all_of(text.begin() + 1, text.end(), [](char c) {
+           return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '_' || c == '-';
+         });
+}
+
+bool IsYesOrNo(std::string_view text) { return text == "yes" || text == "no"; }
+
 }  // namespace
 
 std::string XmlNode::Text() const {
@@ -105,11 +125,6 @@ XmlNode* XmlDocument::Declaration() const {
                                                                                   : nullptr;
 }
 
-std::string XmlDocument::DeclaredEncoding() const {
-  const XmlNode* declaration = Declaration();
-  return declaration ? PseudoAttribute(declaration->value, "encoding") : std::string();
-}
-
 bool XmlDocument::operator==(const XmlDocument& other) const {
   return SameChildren(children, other.children);
 }
@@ -128,25 +143,53 @@ bool IsXmlName(std::string_view name) {
          std::all_of(name.begin() + 1, name.end(), IsXmlNameChar);
 }
 
-std::string PseudoAttribute(std::string_view data, std::string_view name) {
+bool IsXmlDeclarationTarget(std::string_view name) {
+  return name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' &&
+         (name[2] | 0x20) == 'l';
+}
+
+std::optional<std::string> XmlDeclarationEncoding(std::string_view data) {
   size_t at = 0;
-  while (at < data.size()) {
+  auto skip_space = [&] {
+    const size_t start = at;
     while (at < data.size() && IsXmlSpace(data[at])) ++at;
-    const size_t name_start = at;
-    while (at < data.size() && !IsXmlSpace(data[at]) && data[at] != '=') ++at;
-    const std::string_view found = data.substr(name_start, at - name_start);
-    while (at < data.size() && IsXmlSpace(data[at])) ++at;
-    if (found.empty() || at >= data.size() || data[at] != '=') return std::string();
+    return at > start;
+  };
+  auto at_name = [&](std::string_view name) { return data.substr(at).starts_with(name); };
+  // The quoted value after `name` (which is at `at`) and "="; nullopt when it does not pass
+  // `valid` or is not there.
+  auto value_of = [&](std::string_view name,
+                      bool (*valid)(std::string_view)) -> std::optional<std::string> {
+    at += name.size();
+    skip_space();
+    if (at >= data.size() || data[at] != '=') return std::nullopt;
     ++at;
-    while (at < data.size() && IsXmlSpace(data[at])) ++at;
-    if (at >= data.size() || (data[at] != '"' && data[at] != '\'')) return std::string();
-    const char quote = data[at++];
-    const size_t end = data.find(quote, at);
-    if (end == std::string_view::npos) return std::string();
-    if (found == name) return std::string(data.substr(at, end - at));
+    skip_space();
+    if (at >= data.size() || (data[at] != '"' && data[at] != '\'')) return std::nullopt;
+    const size_t end = data.find(data[at], at + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view value = data.substr(at + 1, end - at - 1);
+    if (!valid(value)) return std::nullopt;
     at = end + 1;
+    return std::string(value);
+  };
+
+  if (!at_name("version") || !value_of("version", IsVersionNumber)) return std::nullopt;
+  // Each further pseudo-attribute follows white space.
+  bool spaced = skip_space();
+  std::string encoding;
+  if (spaced && at_name("encoding")) {
+    auto named = value_of("encoding", IsEncodingName);
+    if (!named) return std::nullopt;
+    encoding = std::move(*named);
+    spaced = skip_space();
   }
-  return std::string();
+  if (spaced && at_name("standalone")) {
+    if (!value_of("standalone", IsYesOrNo)) return std::nullopt;
+    skip_space();
+  }
+  if (at != data.size()) return std::nullopt;
+  return encoding;
 }
 
 }  // namespace qex

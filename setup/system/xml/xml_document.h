@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,8 +79,6 @@ class XmlDocument {
   void RemoveRoot();
   // The declaration's processing instruction; nullptr when the document has none.
   XmlNode* Declaration() const;
-  // The value of the declaration's encoding pseudo-attribute; empty without one.
-  std::string DeclaredEncoding() const;
 
   bool operator==(const XmlDocument& other) const;
 };
@@ -89,9 +88,13 @@ class XmlDocument {
 bool IsXmlName(std::string_view name);
 bool IsXmlNameStart(char c);
 bool IsXmlNameChar(char c);
+// "xml" in any case: the declaration's target, which no other processing instruction may have.
+bool IsXmlDeclarationTarget(std::string_view name);
 
-// The value of a pseudo-attribute (`name="value"`) of a processing instruction's data; empty
-// when it is not there.
-std::string PseudoAttribute(std::string_view data, std::string_view name);
+// The encoding an XML declaration names, empty when it names none. `data` is what follows
+// "<?xml" and its white space, up to "?>", read as XML writes it: `version="1.x"`, then optionally
+// `encoding="name"` and `standalone="yes"` or "no", in that order, each after white space, in
+// double or single quotes. nullopt when the data is anything else: no declaration.
+std::optional<std::string> XmlDeclarationEncoding(std::string_view data);
 
 }  // namespace qex

@@ -50,14 +50,43 @@ void CheckCharacters(std::string_view text) {
   }
 }
 
+// The XML declaration at the start of a text.
+struct DeclarationAtStart {
+  // What follows "<?xml" and its white space, up to "?>".
+  std::string_view data;
+  // The encoding it names; empty for none.
+  std::string encoding;
+  // Where the text after the declaration starts.
+  size_t end = 0;
+};
+
+// The declaration that starts the text, or nullopt when the text starts with none (a processing
+// instruction whose target only begins with "xml" is none).
+std::optional<DeclarationAtStart> ReadDeclarationAtStart(std::string_view text) {
+  constexpr std::string_view kOpen = "<?xml";
+  if (!text.starts_with(kOpen) ||
+      (text.size() > kOpen.size() && IsXmlNameChar(text[kOpen.size()]))) {
+    return std::nullopt;
+  }
+  const size_t close = text.find("?>", kOpen.size());
+  if (close == std::string_view::npos) Fail("unterminated XML declaration");
+  size_t start = kOpen.size();
+  while (start < close && IsXmlSpace(text[start])) ++start;
+  DeclarationAtStart declaration;
+  declaration.data = text.substr(start, close - start);
+  auto encoding = XmlDeclarationEncoding(declaration.data);
+  if (start == kOpen.size() || !encoding) Fail("malformed XML declaration");
+  declaration.encoding = std::move(*encoding);
+  declaration.end = close + 2;
+  return declaration;
+}
+
 // The encoding named by the declaration at the start of bytes of an ASCII-compatible encoding;
 // UTF-8 when there is no declaration or it names none.
 XmlEncoding DeclaredEncoding(std::string_view bytes) {
-  if (!bytes.starts_with("<?xml")) return XmlEncoding{};
-  const size_t end = bytes.find("?>");
-  if (end == std::string_view::npos) Fail("unterminated XML declaration");
-  const std::string name = PseudoAttribute(bytes.substr(5, end - 5), "encoding");
-  if (name.empty()) return XmlEncoding{};
+  const auto declaration = ReadDeclarationAtStart(bytes);
+  if (!declaration || declaration->encoding.empty()) return XmlEncoding{};
+  const std::string& name = declaration->encoding;
   const auto encoding = EncodingForName(name);
   if (!encoding) Fail("unknown encoding \"" + name + "\"");
   if (encoding->kind == XmlEncoding::Kind::kUtf16Le ||
@@ -80,17 +109,15 @@ std::pair<XmlEncoding, size_t> DetectEncoding(std::string_view bytes) {
 
 class Parser {
  public:
-  Parser(std::string_view text, bool preserve_white_space)
-      : text_(text), preserve_(preserve_white_space) {}
+  Parser(std::string_view text, bool preserve_white_space, XmlRootRule root_rule)
+      : text_(text), preserve_(preserve_white_space), root_rule_(root_rule) {}
 
   void ParseDocument(XmlDocument& document) {
-    if (Ahead("<?xml") && pos_ + 5 < text_.size() &&
-        (IsXmlSpace(text_[pos_ + 5]) || Ahead("<?xml?>"))) {
-      pos_ += 2;
-      document.children.push_back(
-          std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "xml", PiData()));
+    if (const auto declaration = ReadDeclarationAtStart(text_)) {
+      document.children.push_back(std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction,
+                                                            "xml", std::string(declaration->data)));
+      pos_ = declaration->end;
     }
-    // A document without root element (an empty file, a declaration only) reads as such.
     bool root_seen = false;
     while (true) {
       while (pos_ < text_.size() && IsXmlSpace(text_[pos_])) ++pos_;
@@ -111,6 +138,7 @@ class Parser {
         Fail("content outside the root element");
       }
     }
+    if (!root_seen && root_rule_ == XmlRootRule::kRequired) Fail("no root element");
   }
 
  private:
@@ -164,10 +192,7 @@ class Parser {
     pos_ += 2;
     const size_t target_start = pos_;
     const std::string target = Name();
-    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
-        (target[2] | 0x20) == 'l') {
-      Fail("misplaced XML declaration");
-    }
+    if (IsXmlDeclarationTarget(target)) Fail("misplaced XML declaration");
     pos_ = target_start;
     std::string data = PiData();
     return std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, target, std::move(data));
@@ -296,13 +321,14 @@ class Parser {
 
   std::string_view text_;
   bool preserve_;
+  XmlRootRule root_rule_;
   size_t pos_ = 0;
 };
 
 }  // namespace
 
 XmlReadResult ReadXmlDocument(std::string_view bytes, bool preserve_white_space,
-                              CodePageConverter& converter) {
+                              CodePageConverter& converter, XmlRootRule root_rule) {
   XmlReadResult result;
   if (bytes.size() > kMaxXmlBytes) {
     result.error = "file too large";
@@ -316,7 +342,7 @@ XmlReadResult ReadXmlDocument(std::string_view bytes, bool preserve_white_space,
     CheckCharacters(text);
     XmlDocument document;
     document.encoding = encoding;
-    Parser(text, preserve_white_space).ParseDocument(document);
+    Parser(text, preserve_white_space, root_rule).ParseDocument(document);
     result.document = std::move(document);
   } catch (const ParseError& error) {
     result.error = error.message;

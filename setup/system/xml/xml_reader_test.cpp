@@ -8,14 +8,23 @@
 namespace qex {
 namespace {
 
+// ASCII text as UTF-16 bytes, little-endian.
+std::string Utf16Le(std::string_view ascii) {
+  std::string bytes;
+  for (char c : ascii) bytes += {c, '\0'};
+  return bytes;
+}
+
 class XmlReaderTest : public ::testing::Test {
  protected:
-  XmlReadResult Read(std::string_view bytes, bool preserve = false) {
-    return ReadXmlDocument(bytes, preserve, converter);
+  XmlReadResult Read(std::string_view bytes, bool preserve = false,
+                     XmlRootRule root_rule = XmlRootRule::kRequired) {
+    return ReadXmlDocument(bytes, preserve, converter, root_rule);
   }
   // The document written without layout, as the test's way to see the tree.
-  std::string Tree(std::string_view bytes, bool preserve = false) {
-    const XmlReadResult result = Read(bytes, preserve);
+  std::string Tree(std::string_view bytes, bool preserve = false,
+                   XmlRootRule root_rule = XmlRootRule::kRequired) {
+    const XmlReadResult result = Read(bytes, preserve, root_rule);
     if (!result.document) return "error: " + result.error;
     return *WriteXmlDocument(*result.document, XmlLayout::kNone, converter);
   }
@@ -90,12 +99,71 @@ TEST_F(XmlReaderTest, ReplacesReferencesAndLineEnds) {
       {"<?xml version=\"1.0\"?>\n<!-- c -->\n<?pi  some data ?>\n<r></r>\n<!-- end -->",
        "<?xml version=\"1.0\"?><!-- c --><?pi some data ?><r/><!-- end -->"},
       {"<?xml-stylesheet href=\"a\"?><r/>", "<?xml-stylesheet href=\"a\"?><r/>"},
-      // No root element: an empty document.
-      {"", ""},
-      {"<?xml version=\"1.0\"?>\r\n<!--c-->", "<?xml version=\"1.0\"?><!--c-->"},
       {"<r\n  a = 'b' ></r >", "<r a=\"b\"/>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tree(c.bytes), c.tree) << c.bytes;
+}
+
+// The declaration stands only at the very start, and only as XML writes it; a processing
+// instruction whose target merely begins with "xml" is none, and names no encoding.
+TEST_F(XmlReaderTest, ReadsTheDeclarationOnlyAtTheStartAndAsXmlWritesIt) {
+  const struct {
+    const char* bytes;
+    const char* tree;
+  } cases[] = {
+      {"<?xml version='1.0' encoding='UTF-8' standalone='yes' ?><r/>",
+       "<?xml version='1.0' encoding='UTF-8' standalone='yes' ?><r/>"},
+      {"<?xml\r\n version = \"1.1\"\tencoding=\"utf-8\"?><r/>",
+       "<?xml version = \"1.1\"\tencoding=\"utf-8\"?><r/>"},
+      {"<?xml version=\"1.0\" standalone=\"no\"?><r/>",
+       "<?xml version=\"1.0\" standalone=\"no\"?><r/>"},
+      {"<?xmlencoding  =\"iso-8859-\" ?><r/>", "<?xmlencoding =\"iso-8859-\" ?><r/>"},
+      {"<?xml?><r/>", "error: malformed XML declaration"},
+      {"<?xml ?><r/>", "error: malformed XML declaration"},
+      {"<?xml encoding=\"UTF-8\"?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"2.0\"?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"1.\"?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"1.0'?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"1.0\"encoding=\"UTF-8\"?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"1.0\" encoding=\"\"?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"1.0\" encoding=\"8859-1\"?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><r/>",
+       "error: malformed XML declaration"},
+      {"<?xml version=\"1.0\" standalone=\"maybe\"?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"1.0\" encoding standalone=\"no\"?><r/>",
+       "error: malformed XML declaration"},
+      {"<?xml version=\"1.0\" other=\"x\"?><r/>", "error: malformed XML declaration"},
+      {"<?xml version=\"1.0\"", "error: unterminated XML declaration"},
+      {" <?xml version=\"1.0\"?><r/>", "error: misplaced XML declaration"},
+      {"<!--c--><?xml version=\"1.0\"?><r/>", "error: misplaced XML declaration"},
+      {"<?XML version=\"1.0\"?><r/>", "error: misplaced XML declaration"},
+      {"<r/><?xMl x?>", "error: misplaced XML declaration"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Tree(c.bytes), c.tree) << c.bytes;
+}
+
+// XML wants a root element; the file statements also read a file without one. Either way what
+// is written reads back to the same tree.
+TEST_F(XmlReaderTest, RequiresTheRootElementUnlessOptional) {
+  const struct {
+    std::string bytes;
+    const char* required;
+    const char* optional;
+  } cases[] = {
+      {"<r/>", "<r/>", "<r/>"},
+      {"", "error: no root element", ""},
+      {"  \r\n", "error: no root element", ""},
+      {"<?xml version=\"1.0\"?>\r\n<!--c-->", "error: no root element",
+       "<?xml version=\"1.0\"?><!--c-->"},
+      {std::string(16, '\t') + "<?xmlencoding  =\"iso-8859-\" ?>", "error: no root element",
+       "<?xmlencoding =\"iso-8859-\" ?>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Tree(c.bytes), c.required) << c.bytes;
+    const std::string optional = Tree(c.bytes, false, XmlRootRule::kOptional);
+    EXPECT_EQ(optional, c.optional) << c.bytes;
+    EXPECT_EQ(Tree(optional, false, XmlRootRule::kOptional), optional) << c.bytes;
+  }
 }
 
 TEST_F(XmlReaderTest, DropsBlankTextUnlessPreserved) {
@@ -108,7 +176,7 @@ TEST_F(XmlReaderTest, ReadsEachEncoding) {
   using Kind = XmlEncoding::Kind;
   const std::string utf16le_body("<\0r\0>\0\xAC\x20<\0/\0r\0>\0", 16);
   const std::string utf16be_body("\0<\0r\0>\x20\xAC\0<\0/\0r\0>", 16);
-  const std::string declared_le = std::string("<\0?\0x\0m\0l\0 \0?\0>\0", 16) + utf16le_body;
+  const std::string declared_le = Utf16Le("<?xml version='1.0'?>") + utf16le_body;
   const struct {
     std::string bytes;
     XmlEncoding encoding;
@@ -119,6 +187,8 @@ TEST_F(XmlReaderTest, ReadsEachEncoding) {
       {"\xFE\xFF" + utf16be_body, {Kind::kUtf16Be, 0, true}},
       {declared_le, {Kind::kUtf16Le, 0, false}},
       {"<?xml version='1.0' encoding='ISO-8859-15'?><r>\xA4</r>", {Kind::kCodePage, 28605, false}},
+      // No declaration: an instruction whose target begins with "xml" names no encoding.
+      {"<?xml-x encoding='ISO-8859-15'?><r>\xE2\x82\xAC</r>", {Kind::kUtf8, 0, false}},
   };
   for (const auto& c : cases) {
     const XmlReadResult result = Read(c.bytes);

@@ -13,6 +13,7 @@ class Writer {
       : layout_(layout), encoding_(encoding), converter_(converter) {}
 
   void Document(const XmlDocument& document) {
+    declaration_ = document.Declaration();
     for (const auto& child : document.children) Node(*child, 0);
     if (layout_ != XmlLayout::kNone) out_ += "\r\n";
   }
@@ -124,7 +125,10 @@ class Writer {
         out_ += "<!--" + node.value + "-->";
         break;
       case XmlNodeType::kProcessingInstruction:
-        if (!IsXmlName(node.name) || node.value.find("?>") != std::string::npos) invalid_ = true;
+        if (!IsXmlName(node.name) || node.value.find("?>") != std::string::npos ||
+            (&node != declaration_ && IsXmlDeclarationTarget(node.name))) {
+          invalid_ = true;
+        }
         out_ += "<?" + node.name + (node.value.empty() ? "" : " " + node.value) + "?>";
         break;
       case XmlNodeType::kElement:
@@ -163,15 +167,20 @@ class Writer {
   const XmlEncoding& encoding_;
   CodePageConverter& converter_;
   std::map<std::string, bool> encodable_;
+  const XmlNode* declaration_ = nullptr;
   std::string out_;
   bool invalid_ = false;
 };
 
-// The encoding to write: the declared one, else the one the document was read in.
+// The encoding to write: the declared one, else the one the document was read in. nullopt when
+// the declaration is malformed or names an encoding this model does not know.
 std::optional<XmlEncoding> TargetEncoding(const XmlDocument& document) {
-  const std::string declared = document.DeclaredEncoding();
-  if (declared.empty()) return document.encoding;
-  auto encoding = EncodingForName(declared);
+  const XmlNode* declaration = document.Declaration();
+  if (!declaration) return document.encoding;
+  const auto declared = XmlDeclarationEncoding(declaration->value);
+  if (!declared) return std::nullopt;
+  if (declared->empty()) return document.encoding;
+  auto encoding = EncodingForName(*declared);
   if (!encoding) return std::nullopt;
   if (encoding->kind == XmlEncoding::Kind::kUtf8) {
     encoding->byte_order_mark =

@@ -110,6 +110,10 @@ TEST_F(XmlWriterTest, RefusesWhatXmlOrTheEncodingCannotHold) {
         root.children.push_back(
             std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "pi", "?>"));
       },
+      [](XmlNode& root) {
+        root.children.push_back(
+            std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "XML", "x"));
+      },
   };
   for (const auto& spoil : spoilers) {
     XmlDocument document = Parse("<r/>");
@@ -117,11 +121,21 @@ TEST_F(XmlWriterTest, RefusesWhatXmlOrTheEncodingCannotHold) {
     EXPECT_FALSE(WriteXmlDocument(document, XmlLayout::kNone, converter));
   }
 
-  XmlDocument unknown = Parse("<r/>");
-  unknown.children.insert(unknown.children.begin(),
-                          std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "xml",
-                                                    "version=\"1.0\" encoding=\"klingon\""));
-  EXPECT_FALSE(WriteXmlDocument(unknown, XmlLayout::kNone, converter));
+  // Declarations that name an unknown encoding or are no declaration.
+  for (const char* data : {"version=\"1.0\" encoding=\"klingon\"", "", "encoding=\"UTF-8\"",
+                           "version=\"1.0\" encoding=\"\""}) {
+    XmlDocument declared = Parse("<r/>");
+    declared.children.insert(
+        declared.children.begin(),
+        std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "xml", data));
+    EXPECT_FALSE(WriteXmlDocument(declared, XmlLayout::kNone, converter)) << data;
+  }
+  // A declaration after anything else is misplaced.
+  XmlDocument late = Parse("<!--c--><r/>");
+  late.children.insert(
+      late.children.begin() + 1,
+      std::make_unique<XmlNode>(XmlNodeType::kProcessingInstruction, "xml", "version=\"1.0\""));
+  EXPECT_FALSE(WriteXmlDocument(late, XmlLayout::kNone, converter));
 
   // An element name outside Latin-1 has no character reference.
   XmlDocument name = Parse("<\xE2\x82\xAC/>");
