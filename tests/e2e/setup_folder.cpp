@@ -80,7 +80,8 @@ void* SetupFolder::Start(const std::string& arguments, bool silent) const {
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, path().c_str(),
                       &startup, &process)) {
-    throw std::runtime_error("cannot start " + command);
+    throw std::runtime_error("cannot start " + command + " (error " +
+                             std::to_string(GetLastError()) + ")");
   }
   CloseHandle(process.hThread);
   return process.hProcess;
