@@ -1,19 +1,30 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
+
+#include "setup/text/password_names.h"
 
 namespace qex {
 
 // What the debug log shows instead of a password.
 inline constexpr char kMaskedValue[] = "********";
 
-// A name that says its variable or property holds a password: it contains "PASSWORD", "PASSWD",
-// "PWD" or "PASSPHRASE", in any case.
-bool IsPasswordName(std::string_view name);
+// What the debug log hides besides the values of password names: the values of the properties
+// marked secret (`names`), and their values wherever they appear (`values`: in a variable that
+// holds one, in a URL).
+struct LogSecrets {
+  std::set<std::string> names;
+  std::set<std::string> values;
+};
 
-// A comma text of name, value, name, value, ... with every non-empty value of a password name
-// replaced by kMaskedValue.
-std::string MaskPasswordValues(std::string_view comma_text);
+// The secrets of a comma text of names and values: `secret_names` and their non-empty values.
+LogSecrets SecretsOf(std::string_view comma_text, const std::set<std::string>& secret_names);
+
+// A comma text of name, value, name, value, ... with every non-empty value of a password name or
+// a secret name replaced by kMaskedValue; in the other values each secret value is replaced by
+// kMaskedValue and the user information of a URL is hidden.
+std::string MaskPasswordValues(std::string_view comma_text, const LogSecrets& secrets = {});
 
 }  // namespace qex
