@@ -11,8 +11,9 @@ namespace qex {
 struct InstallerRunHeader {
   std::string VariablesText;   // comma text of variable names and values
   std::string PropertiesText;  // comma text of installer property names and values
-  // The properties that hold secrets.
+  // The properties that hold secrets, and the variables (names in upper case).
   std::set<std::string> SecretPropertyNames;
+  std::set<std::string> SecretVariableNames;
   std::string PackagePath;
   std::string ProductCode;
   std::string DataFolder;

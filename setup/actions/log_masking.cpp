@@ -6,6 +6,7 @@
 
 #include "setup/download/url_credentials.h"
 #include "setup/text/comma_text.h"
+#include "setup/text/text.h"
 
 namespace qex {
 namespace {
@@ -27,12 +28,19 @@ std::string HideSecrets(const std::string& value, const std::set<std::string>& s
 
 }  // namespace
 
-LogSecrets SecretsOf(std::string_view comma_text, const std::set<std::string>& secret_names) {
-  LogSecrets secrets{secret_names, {}};
-  const std::vector<std::string> items = FromCommaText(comma_text);
-  for (size_t i = 0; i + 1 < items.size(); i += 2) {
-    if (secret_names.contains(items[i]) && !items[i + 1].empty()) {
-      secrets.values.insert(items[i + 1]);
+LogSecrets SecretsOf(std::string_view properties_text, const std::set<std::string>& property_names,
+                     std::string_view variables_text, const std::set<std::string>& variable_names) {
+  LogSecrets secrets{property_names, {}};
+  const std::vector<std::string> properties = FromCommaText(properties_text);
+  for (size_t i = 0; i + 1 < properties.size(); i += 2) {
+    if (property_names.contains(properties[i]) && !properties[i + 1].empty()) {
+      secrets.values.insert(properties[i + 1]);
+    }
+  }
+  const std::vector<std::string> variables = FromCommaText(variables_text);
+  for (size_t i = 0; i + 1 < variables.size(); i += 2) {
+    if (variable_names.contains(AsciiUpperCase(variables[i])) && !variables[i + 1].empty()) {
+      secrets.values.insert(variables[i + 1]);
     }
   }
   return secrets;

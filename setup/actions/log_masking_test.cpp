@@ -33,6 +33,14 @@ TEST(LogMaskingTest, MasksSecretPropertiesAndWhatHoldsTheirValues) {
             "SVC_ACCOUNT,********,DIR,********x/********,TITLE,Acme");
 }
 
+TEST(LogMaskingTest, MasksWhatHoldsTheValueOfASecretVariable) {
+  const std::string variables = "Service_Logon,Svc-Pa55,PASS,Svc-Pa55,TITLE,Acme";
+  const LogSecrets secrets = SecretsOf("AHD0,TRUE", {}, variables, {"SERVICE_LOGON"});
+  EXPECT_EQ(secrets.values, (std::set<std::string>{"Svc-Pa55"}));
+  EXPECT_EQ(MaskPasswordValues(variables, secrets),
+            "Service_Logon,********,PASS,********,TITLE,Acme");
+}
+
 TEST(LogMaskingTest, HidesTheUserInformationOfAddresses) {
   EXPECT_EQ(MaskPasswordValues("URL,http://ann:Pa55@media.test/a.7zip,HOME,http://media.test/"),
             "URL,http://***@media.test/a.7zip,HOME,http://media.test/");

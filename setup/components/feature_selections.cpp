@@ -94,7 +94,9 @@ void ApplyPairs(RunContext& ctx, const SelectionsFile& parsed) {
       // A password that does not read back on this machine leaves the variable as it is.
       const std::optional<std::string> clear =
           UnprotectText(ctx, value, "The persisted variable " + name);
-      if (clear) SetVariable(ctx, name, *clear, kSource);
+      if (!clear) continue;
+      if (IsProtectedText(value)) ctx.SecretVariables.insert(AsciiUpperCase(name));
+      SetVariable(ctx, name, *clear, kSource);
       continue;
     }
     ctx.PackagePlatform = value;
@@ -166,14 +168,17 @@ void AddLine(std::string& text, std::string_view value) {
 }
 
 // The pairs after the four lines: the persisted variables, the package platform and the engine's
-// variables. A persisted password (by its variable's name, or the value of a secret installer
-// property) is kept protected for this machine, or left out when it cannot be.
+// variables. A persisted password (by its variable's name, read back protected, or the value of
+// a secret installer property) is kept protected for this machine, or left out when it cannot
+// be.
 std::string TailText(RunContext& ctx) {
   std::string text;
   const std::set<std::string> secrets = SecretPropertyValues(ctx);
   for (const std::string& name : ctx.PersistedVariables) {
     std::optional<std::string> value = GetVariable(ctx, name);
-    if (!value->empty() && (IsPasswordName(name) || secrets.contains(*value))) {
+    const bool secret = IsPasswordName(name) || secrets.contains(*value) ||
+                        ctx.SecretVariables.contains(AsciiUpperCase(name));
+    if (!value->empty() && secret) {
       value = ProtectText(ctx, *value, "The persisted variable " + name);
     }
     if (!value) continue;

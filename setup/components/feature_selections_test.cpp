@@ -161,6 +161,12 @@ TEST_F(FeatureSelectionsTest, PersistedPasswordsAreKeptOnlyProtectedForThisMachi
   ASSERT_TRUE(LoadFeatureSelections(ctx, kFile, SelectionsLoad::kMerge));
   EXPECT_EQ(Var("DB_PASSWORD"), "Db-Pa55");
   EXPECT_EQ(Var("SERVICE_LOGON"), "Svc-Pa55");
+  // Read back protected, it stays a secret of the run without the property that made it one.
+  EXPECT_EQ(ctx.SecretVariables, (std::set<std::string>{"DB_PASSWORD", "SERVICE_LOGON"}));
+  ctx.Installer.SecretPropertyNames.clear();
+  ASSERT_TRUE(SaveFeatureSelections(ctx, kFile, SelectionsSave::kUpdate, ""));
+  EXPECT_EQ(files[kFile].find("Pa55"), std::string::npos);
+  EXPECT_NE(files[kFile].find("SERVICE_LOGON\r\n$PROTECTED$"), std::string::npos);
 
   // Elsewhere they do not read back and stay as they are; without protection none is kept.
   fake.data_protection.other_machine = true;

@@ -118,6 +118,7 @@ void TMSIThread::WriteRunHeader() {
   header.VariablesText = run_.Params.VariablesText;
   header.PropertiesText = run_.Params.PropertiesText;
   header.SecretPropertyNames = run_.Params.SecretPropertyNames;
+  header.SecretVariableNames = run_.Params.SecretVariableNames;
   header.PackagePath = run_.Params.PackagePath;
   header.ProductCode = run_.Params.ProductCode;
   header.DataFolder = run_.Params.DataFolder;
