@@ -4,6 +4,7 @@
 #include "platform/assembly_cache.h"
 #include "platform/clock.h"
 #include "platform/com_servers.h"
+#include "platform/data_protection.h"
 #include "platform/file_system.h"
 #include "platform/hidden_windows.h"
 #include "platform/http_client.h"
@@ -24,9 +25,9 @@
 #include "platform/system_info.h"
 #include "platform/system_restore.h"
 #include "platform/taskbar.h"
-#include "platform/url_monikers.h"
 #include "platform/tray_icon.h"
 #include "platform/ui.h"
+#include "platform/url_monikers.h"
 #include "platform/virtual_machine_probe.h"
 
 namespace platform {
@@ -62,6 +63,7 @@ struct Platform {
   HttpClient* http_client = nullptr;
   HiddenWindows* hidden_windows = nullptr;
   InstallerDatabases* installer_databases = nullptr;
+  DataProtection* data_protection = nullptr;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/fake/fake_assembly_cache.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_com_servers.h"
+#include "platform/fake/fake_data_protection.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_hidden_windows.h"
 #include "platform/fake/fake_http_client.h"
@@ -73,6 +74,7 @@ class FakePlatform {
   FakeHttpClient http_client;
   FakeHiddenWindows hidden_windows;
   FakeInstallerDatabases installer_databases;
+  FakeDataProtection data_protection;
 
   Platform Seams() {
     return Platform{
@@ -104,6 +106,7 @@ class FakePlatform {
         .http_client = &http_client,
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
+        .data_protection = &data_protection,
     };
   }
 };

@@ -5,6 +5,7 @@
 #include "platform/win32/win32_assembly_cache.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_com_servers.h"
+#include "platform/win32/win32_data_protection.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_hidden_windows.h"
 #include "platform/win32/win32_http_client.h"
@@ -63,6 +64,7 @@ class Win32Platform {
   Win32HttpClient http_client;
   Win32HiddenWindows hidden_windows;
   Win32InstallerDatabases installer_databases;
+  Win32DataProtection data_protection;
 
   Platform Seams() {
     return Platform{
@@ -94,6 +96,7 @@ class Win32Platform {
         .http_client = &http_client,
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
+        .data_protection = &data_protection,
     };
   }
 };

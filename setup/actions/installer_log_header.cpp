@@ -15,9 +15,11 @@ void WriteInstallerRunHeader(RunContext& ctx, const InstallerRunHeader& run) {
       "=== " + GetWizardTitle(ctx) + ": Applying Changes @" + now + " ===",
       "",
   };
+  const LogSecrets secrets = SecretsOf(run.PropertiesText, run.SecretPropertyNames,
+                                       run.VariablesText, run.SecretVariableNames);
   const std::pair<const char*, std::string> sections[] = {
-      {"*** Variables ***", MaskPasswordValues(run.VariablesText)},
-      {"*** Properties ***", MaskPasswordValues(run.PropertiesText)},
+      {"*** Variables ***", MaskPasswordValues(run.VariablesText, secrets)},
+      {"*** Properties ***", MaskPasswordValues(run.PropertiesText, secrets)},
       {"*** MSI Database ***", run.PackagePath},
       {"*** GUID ***", run.ProductCode},
       {"*** Data Directory ***", run.DataFolder},

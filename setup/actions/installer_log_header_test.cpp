@@ -61,6 +61,20 @@ TEST_F(InstallerLogHeaderTest, HeaderText) {
             "\r\n");
 }
 
+TEST_F(InstallerLogHeaderTest, SecretPropertiesAndTheVariablesHoldingThemAreMasked) {
+  run.VariablesText = "TITLE,\"Acme Ledger\",SVC_ACCOUNT,Svc-Pa55,Logon,Db-Pa55,COPY,Db-Pa55";
+  run.PropertiesText = "AHD0,TRUE,PHD0_7,Svc-Pa55,PHD0_8,-run";
+  run.SecretPropertyNames = {"PHD0_7"};
+  run.SecretVariableNames = {"LOGON"};
+  WriteInstallerRunHeader(ctx, run);
+  EXPECT_EQ(LogFile().find("Pa55"), std::string::npos);
+  EXPECT_NE(LogFile().find("*** Variables ***\r\nTITLE,\"Acme Ledger\",SVC_ACCOUNT,********,"
+                           "Logon,********,COPY,********\r\n"),
+            std::string::npos);
+  EXPECT_NE(LogFile().find("*** Properties ***\r\nAHD0,TRUE,PHD0_7,********,PHD0_8,-run\r\n"),
+            std::string::npos);
+}
+
 TEST_F(InstallerLogHeaderTest, AtMidnightTheTimeIsLeftOut) {
   fake.clock.now = {2026, 3, 1, 0, 0, 0, 0};
   WriteInstallerRunHeader(ctx, run);

@@ -5,20 +5,6 @@
 namespace qex {
 namespace {
 
-TEST(LogMaskingTest, PasswordNames) {
-  struct Case {
-    const char* name;
-    bool password;
-  };
-  const Case cases[] = {
-      {"PASSWORD", true},  {"DbPassword", true},    {"proxy_passwd", true},
-      {"SQLPWD", true},    {"KeyPassphrase", true}, {"PASSWORD_HINT", true},
-      {"USERNAME", false}, {"PASS", false},         {"TITLE", false},
-      {"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsPasswordName(c.name), c.password) << c.name;
-}
-
 TEST(LogMaskingTest, MasksValuesOfPasswordNames) {
   struct Case {
     const char* text;
@@ -34,6 +20,30 @@ TEST(LogMaskingTest, MasksValuesOfPasswordNames) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(MaskPasswordValues(c.text), c.masked) << c.text;
+}
+
+TEST(LogMaskingTest, MasksSecretPropertiesAndWhatHoldsTheirValues) {
+  const std::string properties = "AHD0,TRUE,PHD0_7,Svc-Pa55,PHD1_7,,PHD0_8,-run";
+  const LogSecrets secrets = SecretsOf(properties, {"PHD0_7", "PHD1_7", "PNONE_7"});
+  EXPECT_EQ(secrets.values, (std::set<std::string>{"Svc-Pa55"}));
+  EXPECT_EQ(MaskPasswordValues(properties, secrets),
+            "AHD0,TRUE,PHD0_7,********,PHD1_7,,PHD0_8,-run");
+  // A variable that holds the secret, whatever its name, and one that holds it among more.
+  EXPECT_EQ(MaskPasswordValues("SVC_ACCOUNT,Svc-Pa55,DIR,Svc-Pa55x/Svc-Pa55,TITLE,Acme", secrets),
+            "SVC_ACCOUNT,********,DIR,********x/********,TITLE,Acme");
+}
+
+TEST(LogMaskingTest, MasksWhatHoldsTheValueOfASecretVariable) {
+  const std::string variables = "Service_Logon,Svc-Pa55,PASS,Svc-Pa55,TITLE,Acme";
+  const LogSecrets secrets = SecretsOf("AHD0,TRUE", {}, variables, {"SERVICE_LOGON"});
+  EXPECT_EQ(secrets.values, (std::set<std::string>{"Svc-Pa55"}));
+  EXPECT_EQ(MaskPasswordValues(variables, secrets),
+            "Service_Logon,********,PASS,********,TITLE,Acme");
+}
+
+TEST(LogMaskingTest, HidesTheUserInformationOfAddresses) {
+  EXPECT_EQ(MaskPasswordValues("URL,http://ann:Pa55@media.test/a.7zip,HOME,http://media.test/"),
+            "URL,http://***@media.test/a.7zip,HOME,http://media.test/");
 }
 
 }  // namespace

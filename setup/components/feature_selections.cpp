@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "setup/components/component_table.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/system/protected_text.h"
 #include "setup/system/text_file_lines.h"
+#include "setup/text/password_names.h"
 #include "setup/text/text.h"
+#include "setup/variables/property_record.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -87,7 +91,12 @@ void ApplyPairs(RunContext& ctx, const SelectionsFile& parsed) {
     const auto& [name, value] = pairs[i];
     if (name != kPlatformName) {
       AddPersistedVariable(ctx, name);
-      SetVariable(ctx, name, value, kSource);
+      // A password that does not read back on this machine leaves the variable as it is.
+      const std::optional<std::string> clear =
+          UnprotectText(ctx, value, "The persisted variable " + name);
+      if (!clear) continue;
+      if (IsProtectedText(value)) ctx.SecretVariables.insert(AsciiUpperCase(name));
+      SetVariable(ctx, name, *clear, kSource);
       continue;
     }
     ctx.PackagePlatform = value;
@@ -159,12 +168,22 @@ void AddLine(std::string& text, std::string_view value) {
 }
 
 // The pairs after the four lines: the persisted variables, the package platform and the engine's
-// variables.
+// variables. A persisted password (by its variable's name, read back protected, or the value of
+// a secret installer property) is kept protected for this machine, or left out when it cannot
+// be.
 std::string TailText(RunContext& ctx) {
   std::string text;
+  const std::set<std::string> secrets = SecretPropertyValues(ctx);
   for (const std::string& name : ctx.PersistedVariables) {
+    std::optional<std::string> value = GetVariable(ctx, name);
+    const bool secret = IsPasswordName(name) || secrets.contains(*value) ||
+                        ctx.SecretVariables.contains(AsciiUpperCase(name));
+    if (!value->empty() && secret) {
+      value = ProtectText(ctx, *value, "The persisted variable " + name);
+    }
+    if (!value) continue;
     AddLine(text, name);
-    AddLine(text, GetVariable(ctx, name));
+    AddLine(text, *value);
   }
   AddLine(text, kPlatformName);
   AddLine(text, ctx.PackagePlatform);

@@ -138,6 +138,48 @@ TEST_F(FeatureSelectionsTest, DirectLoadAppendsTheSavedTable) {
   EXPECT_EQ(files["C:\\again.dat"], kSaved);
 }
 
+TEST_F(FeatureSelectionsTest, PersistedPasswordsAreKeptOnlyProtectedForThisMachine) {
+  MakeSavedState();
+  // By its name, or holding the value of a secret installer property.
+  Set("DB_PASSWORD", "Db-Pa55");
+  Set("SERVICE_LOGON", "Svc-Pa55");
+  Set("EMPTY_PWD", "");
+  for (const char* name : {"DB_PASSWORD", "SERVICE_LOGON", "EMPTY_PWD"}) {
+    AddPersistedVariable(ctx, name);
+  }
+  ctx.Prologue.InstallerProperties = {"PHD0_7", "Svc-Pa55"};
+  ctx.Installer.SecretPropertyNames = {"PHD0_7"};
+  ASSERT_TRUE(SaveFeatureSelections(ctx, kFile, SelectionsSave::kFull, "C:\\CACHE~1\\"));
+  const std::string saved = files[kFile];
+  EXPECT_EQ(saved.find("Pa55"), std::string::npos);
+  EXPECT_NE(saved.find("DB_PASSWORD\r\n$PROTECTED$"), std::string::npos);
+  EXPECT_NE(saved.find("SERVICE_LOGON\r\n$PROTECTED$"), std::string::npos);
+  EXPECT_NE(saved.find("EMPTY_PWD\r\n\r\n"), std::string::npos);
+
+  // A later run on this machine reads them back.
+  for (const char* name : {"DB_PASSWORD", "SERVICE_LOGON"}) Set(name, "");
+  ASSERT_TRUE(LoadFeatureSelections(ctx, kFile, SelectionsLoad::kMerge));
+  EXPECT_EQ(Var("DB_PASSWORD"), "Db-Pa55");
+  EXPECT_EQ(Var("SERVICE_LOGON"), "Svc-Pa55");
+  // Read back protected, it stays a secret of the run without the property that made it one.
+  EXPECT_EQ(ctx.SecretVariables, (std::set<std::string>{"DB_PASSWORD", "SERVICE_LOGON"}));
+  ctx.Installer.SecretPropertyNames.clear();
+  ASSERT_TRUE(SaveFeatureSelections(ctx, kFile, SelectionsSave::kUpdate, ""));
+  EXPECT_EQ(files[kFile].find("Pa55"), std::string::npos);
+  EXPECT_NE(files[kFile].find("SERVICE_LOGON\r\n$PROTECTED$"), std::string::npos);
+
+  // Elsewhere they do not read back and stay as they are; without protection none is kept.
+  fake.data_protection.other_machine = true;
+  Set("DB_PASSWORD", "typed again");
+  ASSERT_TRUE(LoadFeatureSelections(ctx, kFile, SelectionsLoad::kMerge));
+  EXPECT_EQ(Var("DB_PASSWORD"), "typed again");
+  fake.data_protection.available = false;
+  ASSERT_TRUE(SaveFeatureSelections(ctx, kFile, SelectionsSave::kUpdate, ""));
+  EXPECT_EQ(files[kFile].find("DB_PASSWORD"), std::string::npos);
+  EXPECT_EQ(files[kFile].find("SERVICE_LOGON"), std::string::npos);
+  EXPECT_NE(files[kFile].find("EMPTY_PWD"), std::string::npos);
+}
+
 TEST_F(FeatureSelectionsTest, TheEnginesPairsSetOnlyTheEnginesVariables) {
   const std::string head = kSaved.substr(0, kSaved.find("NOTE"));
   files[kFile] = head + "QUIB64WOW\r\nx64\r\nPATH\r\nC:\\evil\r\nNATIVE_ENGINE\r\nTRUE\r\n";

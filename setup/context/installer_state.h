@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ struct InstallerState {
   // them into the package empties both lists.
   std::vector<std::string> PendingPropertyNames;
   std::vector<std::string> PendingPropertyValues;
+  // Names of the properties that hold a secret (a password), marked by the statement that queued
+  // them or read back protected from the saved record; a name stays marked for the run. Their
+  // values reach the package only on the transaction's command line (hidden from the
+  // installer's log), are masked in the debug log and kept in the saved record only protected
+  // for this machine.
+  std::set<std::string> SecretPropertyNames;
   // Triples property "P<header>_1", new shortcut name "<short>~1|<long>", new description.
   std::vector<std::string> ShortcutEdits;
   // Triples compiled ProgId, new ProgId, new description.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,9 @@ struct RunContext {
   int32_t RandomState = 0;
   // Variables that the feature selections carry along ("Set Variable" adds to it).
   std::vector<std::string> PersistedVariables;
+  // Persisted variables read back from their protected form (names in upper case): they hold
+  // passwords, saved protected again and hidden in the debug log.
+  std::set<std::string> SecretVariables;
 
   // --- Debug log. Any thread: its two fields are guarded by DebugLogLock. ---
   // Its file (see setup/debug_log/debug_log.h), empty for none, and whether the next write is the

@@ -5,6 +5,7 @@
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/testing/dialog_test_support.h"
 #include "setup/dialogs/testing/fake_dialog_display.h"
+#include "setup/qexstub/testing/no_startup_ui.h"
 #include "setup/run/script_run.h"
 #include "setup/run/testing/setup_run_fixture.h"
 #include "setup/statements/built_in_statements.h"
@@ -13,26 +14,6 @@
 
 namespace qex {
 namespace {
-
-class NoUi : public StartupUi {
- public:
-  std::string ShowStartupForms(const std::string&, const std::string&, const std::string&,
-                               const std::string&) override {
-    return {};
-  }
-  std::string ReloadLogo(const std::string&) override { return {}; }
-  void SetStartupProgress(int, int) override {}
-  void StepStartupProgress() override {}
-  void CloseStartupForms() override {}
-  void ShowError(const std::string&, const std::string&, bool) override {}
-  void ProcessMessages() override {}
-  std::optional<int> ChooseLanguage(const std::vector<std::string>&, int selected,
-                                    const LanguageChooserTexts& texts) override {
-    caption = texts.Caption;
-    return selected;
-  }
-  std::string caption;
-};
 
 TEST(ProductScriptHostTest, TryCacheFolderLeavesNothingBehind) {
   SetupRunFixture run;

@@ -12,6 +12,7 @@
 #include "setup/system/text_file_lines.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
+#include "setup/variables/property_record.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -86,7 +87,7 @@ void LoadPinListWhenPresent(RunContext& ctx, const std::string& file) {
 void LoadInstallerPropertiesWhenPresent(RunContext& ctx, const std::string& file) {
   if (!FileExistsAnsi(ctx, file)) return;
   auto lines = ReadTextFileLines(ctx, file);
-  if (lines) ctx.Prologue.InstallerProperties = std::move(*lines);
+  if (lines) ctx.Prologue.InstallerProperties = LoadedPropertyRecord(ctx, *lines);
 }
 
 void RunBootstrap(RunContext& ctx, ScriptHost& host) {

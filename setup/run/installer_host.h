@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace qex {
@@ -15,6 +16,10 @@ struct InstallerRunParams {
   // Comma texts of variable names and values and of installer property names and values.
   std::string VariablesText;
   std::string PropertiesText;
+  // The properties of PropertiesText that hold secrets (RunContext::Installer) and the variables
+  // (RunContext::SecretVariables).
+  std::set<std::string> SecretPropertyNames;
+  std::set<std::string> SecretVariableNames;
   std::string ProductCode;
   // Install; neither install nor remove (advertise). Both false: a removal.
   bool Install = false;

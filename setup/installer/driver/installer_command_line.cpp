@@ -14,6 +14,16 @@ class Tokens {
 
 std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
 
+// A value in double quotes as the installer reads it back: a double quote in it doubled.
+std::string QuotedLiterally(const std::string& value) {
+  std::string quoted = "\"";
+  for (char c : value) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 }  // namespace
 
 std::string QuotedIf(bool quote, const std::string& folder) {
@@ -59,6 +69,7 @@ std::string InstallerCommandLine(const CommandLineInputs& in) {
     tokens.Add("MEDIAPACKAGEPATH", QuotedIf(in.QuoteDataFolder, in.MediaPath));
     tokens.Add("REBOOT", "R");
   }
+  for (const auto& [name, value] : in.SecretProperties) tokens.Add(name, QuotedLiterally(value));
   return tokens.Text();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qex {
 
@@ -25,12 +27,15 @@ struct CommandLineInputs {
   std::string SourceList;
   std::string MediaPath;
   bool QuoteDataFolder = false;
+  // The queued properties that hold secrets: names and values.
+  std::vector<std::pair<std::string, std::string>> SecretProperties;
 };
 
 // The property settings of the transaction, each followed by one blank: the mode (ADDLOCAL,
 // ADVERTISE, REINSTALL or REMOVE), ALLUSERS, the rollback and restart-manager switches, the
 // uninstall-list settings of an installation, the source folders, SOURCELIST, MEDIAPACKAGEPATH
-// and REBOOT.
+// and REBOOT; last the secret properties, each value in double quotes (a double quote in it
+// doubled).
 std::string InstallerCommandLine(const CommandLineInputs& in);
 
 // The folder in double quotes when `quote`.

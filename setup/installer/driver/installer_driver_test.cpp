@@ -9,6 +9,7 @@
 #include "setup/installer/driver/exchange_file.h"
 #include "setup/installer/driver/installer_command_line.h"
 #include "setup/installer/driver/msi_thread.h"
+#include "setup/variables/installer_properties.h"
 #include "setup/variables/predefined_variables.h"
 #include "setup/variables/variables.h"
 
@@ -136,6 +137,10 @@ TEST(InstallerCommandLineTest, TokensByKindOfRun) {
          in.SourceList = "\"C:\\Temp\\qex 1\\;C:\\MEDIA~1\\DATA\\\"";
        })},
       {"patch", with([](auto& in) { in.IsPatch = true; })},
+      {"secrets", with([](auto& in) {
+         in.InstallMode = true;
+         in.SecretProperties = {{"PHD0_7", "Pa55 \"q\""}, {"PHD1_7", ""}};
+       })},
   };
   const std::string expected[] = {
       "ADDLOCAL=ALL ALLUSERS=\"\" " + arp + tail,
@@ -148,6 +153,7 @@ TEST(InstallerCommandLineTest, TokensByKindOfRun) {
       "SOURCELIST=\"C:\\Temp\\qex 1\\;C:\\MEDIA~1\\DATA\\\" MEDIAPACKAGEPATH=\"\\MEDIA~1\\\" "
       "REBOOT=R ",
       "ADDLOCAL=ALL ALLUSERS=\"\" SRCDIR=C:\\Old\\ SRCDIREX=C:\\Old\\ ",
+      "ADDLOCAL=ALL ALLUSERS=\"\" " + arp + tail + "PHD0_7=\"Pa55 \"\"q\"\"\" PHD1_7=\"\" ",
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(InstallerCommandLine(cases[i].in), expected[i]) << cases[i].name;
@@ -329,6 +335,27 @@ TEST_F(InstallerDriverTest, DebugLogGetsTheHeaderWithPasswordsMaskedThenTheInsta
   EXPECT_NE(std::find(fake.installer.calls.begin(), fake.installer.calls.end(),
                       "EnableLog 16351 C:\\logs\\setup.log 3"),
             fake.installer.calls.end());
+}
+
+TEST_F(InstallerDriverTest, QueuedSecretsGoToTheTransactionAndItsHeaderMasksThem) {
+  fake.system_info.windows_nt = false;  // ANSI log lines
+  SetDebugLogPath(ctx, "C:\\logs\\setup.log");
+  QueueInstallerProperty(ctx, "AHD0", "TRUE");
+  QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
+  params.PropertiesText = "AHD0,TRUE,PHD0_7,Svc-Pa55";
+  params.SecretPropertyNames = ctx.Installer.SecretPropertyNames;
+  params.VariablesText = "SILENT,TRUE,SVC_ACCOUNT,Svc-Pa55";
+  EXPECT_EQ(Apply(), 1);
+  EXPECT_EQ(CommandLine().substr(CommandLine().find("REBOOT=R ")), "REBOOT=R PHD0_7=\"Svc-Pa55\" ");
+  EXPECT_EQ(fake.file_system.files["C:\\logs\\setup.log"].find("Pa55"), std::string::npos);
+
+  // A removal on Windows 9x sets them on its package session.
+  params.Install = false;
+  fake.installer.calls.clear();
+  EXPECT_EQ(Apply(), 1);
+  EXPECT_EQ(std::count(fake.installer.calls.begin(), fake.installer.calls.end(),
+                       "SetProperty PHD0_7=Svc-Pa55"),
+            1);
 }
 
 TEST_F(InstallerDriverTest, ReinstallAndAdvertiseChoices) {

@@ -13,6 +13,7 @@
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
+#include "setup/variables/installer_properties.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -116,6 +117,8 @@ void TMSIThread::WriteRunHeader() {
   InstallerRunHeader header;
   header.VariablesText = run_.Params.VariablesText;
   header.PropertiesText = run_.Params.PropertiesText;
+  header.SecretPropertyNames = run_.Params.SecretPropertyNames;
+  header.SecretVariableNames = run_.Params.SecretVariableNames;
   header.PackagePath = run_.Params.PackagePath;
   header.ProductCode = run_.Params.ProductCode;
   header.DataFolder = run_.Params.DataFolder;
@@ -151,6 +154,7 @@ void TMSIThread::RemoveWithSession() {
   session->SetProperty("SOURCELIST", run_.SourceList);
   session->SetProperty("MEDIAPACKAGEPATH", QuotedIf(run_.QuoteDataFolder, run_.MediaPath));
   session->SetProperty("REBOOT", "R");
+  for (const auto& [name, value] : run_.SecretProperties) session->SetProperty(name, value);
   PinStep(true);
   const uint32_t code = UnlessBusy([&] { return session->DoAction("INSTALL"); });
   if (code == 0 && (session->Mode(kRunModeRebootAtEnd) || session->Mode(kRunModeRebootNow))) {
@@ -184,6 +188,7 @@ void TMSIThread::Transaction(bool installed) {
   in.SourceList = run_.SourceList;
   in.MediaPath = run_.MediaPath;
   in.QuoteDataFolder = run_.QuoteDataFolder;
+  in.SecretProperties = run_.SecretProperties;
   if (installed && run_.InstallMode) {
     control_.WriteToRun(
         [&](RunContext& ctx) { in.AdvertiseMarker = HasAdvertiseMarker(ctx, run_.AdvertiseMode); });
@@ -220,7 +225,10 @@ void TMSIThread::Execute() {
                                   ExchangeText());
     control_.ReportProgress(kProgressText, 50, 100, 0);
     if (!params.IsPatch) {
-      control_.WriteToRun([&](RunContext&) { edits_.WriteMsiProperties(params.PackagePath); });
+      control_.WriteToRun([&](RunContext& ctx) {
+        run_.SecretProperties = QueuedSecretProperties(ctx.Installer);
+        edits_.WriteMsiProperties(params.PackagePath);
+      });
     }
     control_.ReportProgress(kProgressText, 100, 100, 0);
     std::string platform;

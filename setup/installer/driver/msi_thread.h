@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "setup/actions/workers/worker_runtime.h"
 #include "setup/context/run_context.h"
@@ -25,6 +27,9 @@ struct MsiRunState {
   std::string SourceList;
   bool QuoteMsiFolder = false;
   bool QuoteDataFolder = false;
+  // The queued properties that hold secrets, taken from the queue when it is written into the
+  // package: the transaction sets them, the package never holds them.
+  std::vector<std::pair<std::string, std::string>> SecretProperties;
   InstallerOutcome Outcome;
 };
 

@@ -20,32 +20,37 @@ void PackageDatabase::LogFailure(const std::string& what, uint32_t error) {
   WriteDebugLog(ctx_, what + " " + path_ + " failed with error " + std::to_string(error));
 }
 
+uint32_t PackageDatabase::Execute(platform::DatabaseView& view,
+                                  const std::vector<QueryValue>& values) {
+  uint32_t error = platform::kDatabaseSuccess;
+  std::unique_ptr<platform::DatabaseRecord> record;
+  if (!values.empty()) {
+    record = database_->CreateRecord(static_cast<uint32_t>(values.size()));
+    for (uint32_t field = 1; field <= values.size() && error == 0; ++field) {
+      const QueryValue& value = values[field - 1];
+      error = value.is_number ? record->SetInteger(field, value.number)
+                              : record->SetString(field, value.text);
+    }
+  }
+  return error == platform::kDatabaseSuccess ? view.Execute(record.get()) : error;
+}
+
 uint32_t PackageDatabase::Run(const std::string& query, const std::vector<QueryValue>& values,
                               bool quiet) {
   if (!is_open()) return platform::kDatabaseFunctionFailed;
   std::unique_ptr<platform::DatabaseView> view;
   uint32_t error = database_->OpenView(query, view);
-  if (error == platform::kDatabaseSuccess) {
-    std::unique_ptr<platform::DatabaseRecord> record;
-    if (!values.empty()) {
-      record = database_->CreateRecord(static_cast<uint32_t>(values.size()));
-      for (uint32_t field = 1; field <= values.size() && error == 0; ++field) {
-        const QueryValue& value = values[field - 1];
-        error = value.is_number ? record->SetInteger(field, value.number)
-                                : record->SetString(field, value.text);
-      }
-    }
-    if (error == platform::kDatabaseSuccess) error = view->Execute(record.get());
-  }
+  if (error == platform::kDatabaseSuccess) error = Execute(*view, values);
   if (!quiet) LogFailure("The query " + query + " on", error);
   return error;
 }
 
-std::unique_ptr<platform::DatabaseView> PackageDatabase::Select(const std::string& query) {
+std::unique_ptr<platform::DatabaseView> PackageDatabase::Select(
+    const std::string& query, const std::vector<QueryValue>& values) {
   if (!is_open()) return nullptr;
   std::unique_ptr<platform::DatabaseView> view;
   uint32_t error = database_->OpenView(query, view);
-  if (error == platform::kDatabaseSuccess) error = view->Execute(nullptr);
+  if (error == platform::kDatabaseSuccess) error = Execute(*view, values);
   if (error == platform::kDatabaseSuccess) return view;
   LogFailure("The query " + query + " on", error);
   return nullptr;

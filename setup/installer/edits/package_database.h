@@ -33,8 +33,10 @@ class PackageDatabase {
   // Runs a query with the values of its markers in order; its Windows error code (0 on
   // success). A failure is logged unless `quiet`.
   uint32_t Run(const std::string& query, const std::vector<QueryValue>& values, bool quiet = false);
-  // Opens and executes a SELECT; nullptr (logged) when it fails.
-  std::unique_ptr<platform::DatabaseView> Select(const std::string& query);
+  // Opens and executes a SELECT with the values of its markers in order; nullptr (logged) when
+  // it fails.
+  std::unique_ptr<platform::DatabaseView> Select(const std::string& query,
+                                                 const std::vector<QueryValue>& values = {});
   // The summary information allowing `update_count` changes; nullptr (logged) when it fails.
   std::unique_ptr<platform::SummaryInformation> Summary(uint32_t update_count);
   // Logs `what` failed with `error`, unless error is 0.
@@ -43,6 +45,9 @@ class PackageDatabase {
   void Commit();
 
  private:
+  // Executes an open view with the values of its markers.
+  uint32_t Execute(platform::DatabaseView& view, const std::vector<QueryValue>& values);
+
   RunContext& ctx_;
   std::string path_;
   std::unique_ptr<platform::InstallerDatabase> database_;

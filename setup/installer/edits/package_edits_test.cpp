@@ -124,6 +124,37 @@ TEST_F(PackageEditsTest, QueuedPropertiesReachThePropertyTable) {
   EXPECT_EQ(Package().summary.at(platform::kSummaryRevisionNumber), Text("{OLD-PACKAGE}"));
 }
 
+TEST_F(PackageEditsTest, SecretPropertiesStayOutOfThePackageAndItsLog) {
+  Package().tables.at("Property").rows.push_back({Text("MsiHiddenProperties"), Text("DB_PWD")});
+  ctx.Installer.NewInstance = true;
+  ctx.Script.ProductCode = "{NEW-PRODUCT}";
+  QueueInstallerProperty(ctx, "AHD0", "TRUE");
+  QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
+  QueueInstallerProperty(ctx, "PHD1_7", "other", PropertySecrecy::kSecret);
+  QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55-again");
+  WriteMsiProperties(ctx, kPackage);
+
+  for (const char* secret : {"PHD0_7", "PHD1_7"}) {
+    EXPECT_EQ(Cell("Property", secret, "Value"), FakeCell{}) << secret;
+  }
+  EXPECT_EQ(Cell("Property", "AHD0", "Value"), Text("TRUE"));
+  // The installer leaves them out of its log and hands them on to its service; a list the
+  // package has keeps its names.
+  EXPECT_EQ(Cell("Property", "MsiHiddenProperties", "Value"), Text("DB_PWD;PHD0_7;PHD1_7"));
+  EXPECT_EQ(Cell("Property", "SecureCustomProperties", "Value"), Text("PHD0_7;PHD1_7"));
+  // The last queued property was a secret: the new instance still gets its codes.
+  EXPECT_EQ(Cell("Property", "ProductCode", "Value"), Text("{NEW-PRODUCT}"));
+  EXPECT_TRUE(ctx.Installer.PendingPropertyNames.empty());
+  ExpectOnlyMarkers({"Pa55", "other"});
+  EXPECT_EQ(Log(), "");
+
+  // Queued again by a later run of the statement: listed once.
+  QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
+  WriteMsiProperties(ctx, kPackage);
+  EXPECT_EQ(Cell("Property", "MsiHiddenProperties", "Value"), Text("DB_PWD;PHD0_7;PHD1_7"));
+  EXPECT_EQ(Cell("Property", "PHD0_7", "Value"), FakeCell{});
+}
+
 TEST_F(PackageEditsTest, NothingQueuedLeavesThePackageAlone) {
   WriteMsiProperties(ctx, kPackage);
   EXPECT_TRUE(fake.installer_databases.queries.empty());

@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kInsertProperty =
     "INSERT INTO `Property` ( `Property` , `Value` ) VALUES ( ? , ? )";
 constexpr const char* kUpdateProperty = "UPDATE `Property` SET `Value`=? WHERE `Property`=?";
+constexpr const char* kSelectProperty = "SELECT `Value` FROM `Property` WHERE `Property`=?";
 
 // A queued value as the package's custom actions read it: CR LF back in place of "$NEWLINE$",
 // every apostrophe as "$QUOTE$".
@@ -22,6 +23,23 @@ void SetProperty(PackageDatabase& package, const std::string& name, const std::s
   const bool inserted =
       package.Run(kInsertProperty, {QueryValue(name), QueryValue(value)}, true) == 0;
   if (!inserted) package.Run(kUpdateProperty, {QueryValue(value), QueryValue(name)});
+}
+
+// Adds `names` to a property that lists property names separated by ";", keeping the names it
+// lists already.
+void AddToNameList(PackageDatabase& package, const std::string& list,
+                   const std::vector<std::string>& names) {
+  std::string value;
+  if (auto view = package.Select(kSelectProperty, {QueryValue(list)})) {
+    std::unique_ptr<platform::DatabaseRecord> record;
+    if (view->Fetch(record) == platform::kDatabaseSuccess) value = record->GetString(1);
+  }
+  for (const std::string& name : names) {
+    if ((";" + value + ";").find(";" + name + ";") != std::string::npos) continue;
+    if (!value.empty()) value += ";";
+    value += name;
+  }
+  SetProperty(package, list, value);
 }
 
 // The new instance's codes: the package code in the summary, the product code in the table.
@@ -51,10 +69,22 @@ void WriteMsiProperties(RunContext& ctx, const std::string& package_path) {
     PackageDatabase package(ctx, package_path);
     const size_t count =
         std::min(state.PendingPropertyNames.size(), state.PendingPropertyValues.size());
+    std::vector<std::string> secret_names;
     for (size_t i = 0; i < count && package.is_open(); ++i) {
       if (i + 1 == count && state.NewInstance) WriteInstanceCodes(ctx, package, package_path);
-      SetProperty(package, state.PendingPropertyNames[i],
-                  PropertyTableValue(state.PendingPropertyValues[i]));
+      const std::string& name = state.PendingPropertyNames[i];
+      // A secret's value reaches the installer on the transaction's command line only: the
+      // package stays on the machine (in the installer's own cache too).
+      if (state.SecretPropertyNames.contains(name)) {
+        secret_names.push_back(name);
+        continue;
+      }
+      SetProperty(package, name, PropertyTableValue(state.PendingPropertyValues[i]));
+    }
+    if (!secret_names.empty()) {
+      // Kept out of the installer's log, and passed on to its service in every kind of run.
+      AddToNameList(package, "MsiHiddenProperties", secret_names);
+      AddToNameList(package, "SecureCustomProperties", secret_names);
     }
     package.Commit();
   }

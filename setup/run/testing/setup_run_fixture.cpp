@@ -16,6 +16,10 @@ SetupRunFixture::SetupRunFixture() {
                                 {0x23, "C:\\ProgramData"}};
   fake.shell_folders.current_version_folders[{"ProgramFilesDir", 0x200}] = "C:\\Program Files";
   fake.shell_folders.current_version_folders[{"ProgramFilesDir", 0}] = "C:\\Program Files";
+  FillStartupValues(ctx);
+}
+
+void FillStartupValues(RunContext& ctx) {
   ctx.ExeFolder = "C:\\Setup\\";
   ctx.BaseName = "setup";
   ctx.TempFolder = "C:\\TEMP\\";

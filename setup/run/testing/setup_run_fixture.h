@@ -24,6 +24,10 @@ struct SetupRunFixture {
   std::vector<std::string> parameter_lines;
 };
 
+// The start-up values of C:\Setup\setup.exe and its script's product, as the fixture fills
+// them: for a later run of the setup on the fixture's machine.
+void FillStartupValues(RunContext& ctx);
+
 inline constexpr char kProductCode[] = "{12345678-AAAA-BBBB-CCCC-000000000001}";
 inline constexpr char kPackageCode[] = "{87654321-AAAA-BBBB-CCCC-000000000002}";
 

@@ -65,6 +65,8 @@ InstallerRunParams InstallerRun(RunContext& ctx, bool patch, const std::string& 
   params.PackagePath = package;
   params.VariablesText = ExportVariables(ctx);
   params.PropertiesText = ToCommaText(ctx.Prologue.InstallerProperties);
+  params.SecretPropertyNames = ctx.Installer.SecretPropertyNames;
+  params.SecretVariableNames = ctx.SecretVariables;
   params.ProductCode = ctx.Script.ProductCode;
   params.TargetFolder = ExpandPath(ctx, ExpandVariables(ctx, GetVariable(ctx, "TARGETDIR")));
   params.DataFolder = ctx.SourceRoot;

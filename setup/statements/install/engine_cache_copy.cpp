@@ -12,6 +12,7 @@
 #include "setup/system/file_utilities.h"
 #include "setup/system/module_paths.h"
 #include "setup/text/path_texts.h"
+#include "setup/variables/property_record.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -93,7 +94,7 @@ void FillEngineCache(ScriptRun& run, bool native) {
   }
   const std::string base = folder + PackageBaseName(ctx);
   SaveFeatureSelections(ctx, base + ".dat", SelectionsSave::kFull, GetShortPath(ctx, folder));
-  WriteLines(ctx, base + ".par", ctx.Prologue.InstallerProperties);
+  WriteLines(ctx, base + ".par", SavedPropertyRecord(ctx, ctx.Prologue.InstallerProperties));
   WriteLines(ctx, base + ".lnk", ctx.Shortcuts.Pins);
   if (native) run.host.Native().NativeSpooler("PIN", 0, false);
   if (!run.language.empty()) {

@@ -20,8 +20,9 @@ constexpr char kMediaAbortSource[] = "Weblock Abort";
 
 }  // namespace
 
-void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value) {
-  QueueInstallerProperty(ctx, name, value);
+void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value,
+                           PropertySecrecy secrecy) {
+  QueueInstallerProperty(ctx, name, value, secrecy);
   ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(name));
   ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(value));
 }
@@ -97,7 +98,9 @@ std::optional<std::string> QueueForInstaller(ScriptRun& run, const InstallWork& 
   }
   QueueRecordedProperty(ctx, "A" + header, "TRUE");
   for (const auto& [number, value] : work.values) {
-    QueueRecordedProperty(ctx, "P" + header + "_" + std::to_string(number), value);
+    QueueRecordedProperty(
+        ctx, "P" + header + "_" + std::to_string(number), value,
+        work.secret_values.contains(number) ? PropertySecrecy::kSecret : PropertySecrecy::kPlain);
   }
   return header;
 }

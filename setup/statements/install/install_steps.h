@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "setup/run/script_run.h"
+#include "setup/variables/installer_properties.h"
 
 namespace qex {
 
@@ -44,6 +46,8 @@ struct InstallWork {
   std::vector<std::string> head = {};
   // Installer path: the values queued as "P<header>_<number>", by number.
   std::vector<std::pair<int, std::string>> values = {};
+  // The numbers of the values that hold a secret (a password): queued marked secret.
+  std::set<int> secret_values = {};
   // The installer-path work runs with file-system redirection switched off.
   bool without_redirection = false;
 };
@@ -54,7 +58,8 @@ struct InstallWork {
 std::optional<std::string> RunInstallWork(ScriptRun& run, const InstallWork& work);
 
 // Queues an installer property and appends the pair to the run's installer property record.
-void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value);
+void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value,
+                           PropertySecrecy secrecy = PropertySecrecy::kPlain);
 
 // Fetches the media of `media_folder` into the engine cache (cache mode 2), unless an earlier
 // failure gave up on media (ABORTEDONERROR). A failure is shown (unless silent); under

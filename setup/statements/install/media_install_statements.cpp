@@ -40,7 +40,9 @@ void StatementInstallService(ScriptRun& run) {
                                   {6, params.Path(13)},
                                   {7, params.Path(14)},
                                   {8, params.Path(15)},
-                                  {9, description}}});
+                                  {9, description}},
+                       // The account's password.
+                       .secret_values = {7}});
 }
 
 }  // namespace qex
