@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include "platform/win32/common_controls.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
 
 namespace qex {
@@ -15,10 +16,8 @@ constexpr DWORD kAutoCompleteFileSystemDirectories = 0x20;
 }  // namespace
 
 Win32DialogDisplay::Win32DialogDisplay() {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_TAB_CLASSES |
-                                                      ICC_PROGRESS_CLASS | ICC_BAR_CLASSES |
-                                                      ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  platform::InitCommonControlClasses(ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
+                                     ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES);
 }
 
 std::unique_ptr<DialogWindow> Win32DialogDisplay::CreateDialogWindow(TPoolTemplate& form) {
