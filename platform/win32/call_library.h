@@ -2,13 +2,15 @@
 
 #include <windows.h>
 
+#include "platform/win32/library_search.h"
+
 namespace platform {
 
-// A library loaded for one call and freed after it, so that its functions are looked up anew
-// each time (a system that lacks one is found out at the call).
+// A system library loaded from the system folder for one call and freed after it, so that its
+// functions are looked up anew each time (a system that lacks one is found out at the call).
 class CallLibrary {
  public:
-  explicit CallLibrary(const char* name) : module_(LoadLibraryA(name)) {}
+  explicit CallLibrary(const char* name) : module_(LoadSystemLibrary(name)) {}
   CallLibrary(const CallLibrary&) = delete;
   CallLibrary& operator=(const CallLibrary&) = delete;
   ~CallLibrary() {

@@ -5,11 +5,14 @@
 #include <mutex>
 #include <string>
 
+#include "platform/win32/library_search.h"
+
 namespace platform {
 
-// A system library that an object loads the first time one of its functions is asked for and
-// keeps until it is destroyed: the run pays for loading only what it uses, once. A library that
-// cannot be loaded is not tried again. Safe to use from several threads.
+// A system library that an object loads from the system folder the first time one of its
+// functions is asked for and keeps until it is destroyed: the run pays for loading only what it
+// uses, once. A library that cannot be loaded is not tried again. Safe to use from several
+// threads.
 class LazyLibrary {
  public:
   explicit LazyLibrary(const char* name) : name_(name) {}
@@ -32,7 +35,7 @@ class LazyLibrary {
 
  private:
   HMODULE Module() {
-    std::call_once(loaded_, [this] { module_ = LoadLibraryA(name_.c_str()); });
+    std::call_once(loaded_, [this] { module_ = LoadSystemLibrary(name_.c_str()); });
     return module_;
   }
 

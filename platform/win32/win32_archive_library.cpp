@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/library_search.h"
+
 namespace platform {
 
 namespace {
@@ -51,8 +53,10 @@ Proc Lookup(void* module, const char* name) {
 
 }  // namespace
 
-Win32ArchiveLibrary::Win32ArchiveLibrary(std::string library_name)
-    : library_name_(std::move(library_name)) {}
+Win32ArchiveLibrary::Win32ArchiveLibrary() : library_path_(ProgramFolderFile("qex.lib")) {}
+
+Win32ArchiveLibrary::Win32ArchiveLibrary(std::string library_path)
+    : library_path_(std::move(library_path)) {}
 
 Win32ArchiveLibrary::~Win32ArchiveLibrary() {
   if (module_ != nullptr) FreeLibrary(static_cast<HMODULE>(module_));
@@ -61,7 +65,7 @@ Win32ArchiveLibrary::~Win32ArchiveLibrary() {
 bool Win32ArchiveLibrary::Load() {
   std::lock_guard<std::mutex> guard(lock_);
   if (module_ == nullptr) {
-    module_ = LoadLibraryA(library_name_.c_str());
+    module_ = LoadLibraryA(library_path_.c_str());
     if (module_ == nullptr) return false;
     open_list_ = Lookup<OpenListArchiveProc>(module_, "OpenListArchive");
     extract_ = Lookup<ExtractArchiveProc>(module_, "ExtractArchive");

@@ -7,12 +7,18 @@
 
 namespace platform {
 
-// The archive library loaded by name (qex.lib, found beside the program first) on first use.
+// The archive library loaded from its path (the program's own qex.lib beside it) on first use;
+// the libraries it needs come from the system folder.
 // The caller's callbacks reach the library through thunks bound to the calling thread for the
 // length of one call.
 class Win32ArchiveLibrary : public ArchiveLibrary {
  public:
+<<<<<<< HEAD
   explicit Win32ArchiveLibrary(std::string library_name = kArchiveLibraryName);
+=======
+  Win32ArchiveLibrary();
+  explicit Win32ArchiveLibrary(std::string library_path);
+>>>>>>> secrets2
   ~Win32ArchiveLibrary() override;
   Win32ArchiveLibrary(const Win32ArchiveLibrary&) = delete;
   Win32ArchiveLibrary& operator=(const Win32ArchiveLibrary&) = delete;
@@ -29,7 +35,7 @@ class Win32ArchiveLibrary : public ArchiveLibrary {
  private:
   bool Load();
 
-  std::string library_name_;
+  std::string library_path_;
   std::mutex lock_;
   void* module_ = nullptr;
   OpenListArchiveProc open_list_ = nullptr;

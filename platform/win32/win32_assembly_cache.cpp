@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "platform/win32/library_search.h"
+
 namespace platform {
 namespace {
 
@@ -76,7 +78,7 @@ class Win32LoadedAssemblyCache : public LoadedAssemblyCache {
 
 std::unique_ptr<LoadedAssemblyCache> Win32AssemblyCache::Load(const std::string& fusion_path) {
   UINT previous_mode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryA(fusion_path.c_str());
+  HMODULE module = LoadLibraryFromPath(fusion_path);
   SetErrorMode(previous_mode);
   if (module == nullptr) return nullptr;
   using CreateAssemblyCacheFunction = HRESULT(WINAPI*)(IAssemblyCache**, DWORD);

@@ -5,6 +5,7 @@
 
 #include "platform/win32/buffer_text.h"
 #include "platform/win32/com_pointer.h"
+#include "platform/win32/library_search.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -86,7 +87,7 @@ bool Win32ComServers::TypeLibraryCall(const std::string& file, bool register_it)
 
 bool Win32ComServers::CallServerRegistration(const std::string& file, bool register_it) {
   RegistrationScope scope(file);
-  HMODULE module = LoadLibraryA(file.c_str());
+  HMODULE module = LoadLibraryFromPath(file);
   if (module == nullptr) return false;
   using ServerEntry = HRESULT(STDAPICALLTYPE*)();
   auto entry = reinterpret_cast<ServerEntry>(reinterpret_cast<void*>(

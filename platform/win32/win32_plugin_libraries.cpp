@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/win32/library_search.h"
+
 namespace platform {
 namespace {
 
@@ -23,7 +25,7 @@ int32_t WINAPI ReportProgress(int32_t percent, const char* text) {
 
 class LoadedLibrary {
  public:
-  explicit LoadedLibrary(const std::string& path) : module_(LoadLibraryA(path.c_str())) {}
+  explicit LoadedLibrary(const std::string& path) : module_(LoadLibraryFromPath(path)) {}
   LoadedLibrary(const LoadedLibrary&) = delete;
   LoadedLibrary& operator=(const LoadedLibrary&) = delete;
   ~LoadedLibrary() {

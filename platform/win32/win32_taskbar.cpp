@@ -1,14 +1,13 @@
 #include "platform/win32/win32_taskbar.h"
 
-#include <commctrl.h>
-
+#include "platform/win32/common_controls.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
 
 Win32Taskbar::~Win32Taskbar() {
   list_.reset();
-  if (thumb_images_ != nullptr) ImageList_Destroy(thumb_images_);
+  if (thumb_images_ != nullptr) DestroyImageList(thumb_images_);
   if (com_initialized_) CoUninitialize();
 }
 
@@ -57,11 +56,11 @@ bool Win32Taskbar::AddThumbBarButton(WindowHandle window, const std::string& too
   if (!list_) return false;
   constexpr int kThumbSize = 24;
   if (thumb_images_ == nullptr) {
-    thumb_images_ = ImageList_Create(kThumbSize, kThumbSize, ILC_COLOR32 | ILC_MASK, 1, 0);
+    thumb_images_ = CreateImageList(kThumbSize, kThumbSize, ILC_COLOR32 | ILC_MASK, 1, 0);
     if (thumb_images_ == nullptr) return false;
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
     if (icon == nullptr) icon = LoadIconA(nullptr, IDI_APPLICATION);
-    ImageList_AddIcon(thumb_images_, icon);
+    AddIconImage(thumb_images_, icon);
   }
   HWND hwnd = reinterpret_cast<HWND>(window);
   if (FAILED(list_->ThumbBarSetImageList(hwnd, thumb_images_))) return false;

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/win32/library_search.h"
 #include "platform/win32/win32_platform.h"
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
@@ -10,9 +11,11 @@
 #include "setup/startup/stub_main.h"
 #include "setup/system/registry_view.h"
 
-// The setup program: one run context over the real platform. Run-time error boxes of the system
-// are off; an exception that escapes the start-up ends the process without a message.
+// The setup program: one run context over the real platform. Libraries come from the system
+// folder, never from the program's; run-time error boxes of the system are off; an exception
+// that escapes the start-up ends the process without a message.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  platform::RestrictLibrarySearch();
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   try {
     platform::Win32Platform win32;

@@ -4,7 +4,11 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+<<<<<<< HEAD
 #include "platform/win32/buffer_text.h"
+=======
+#include "platform/win32/common_controls.h"
+>>>>>>> secrets2
 #include "setup/dialogs/win32/win32_dialog_window.h"
 
 namespace qex {
@@ -16,10 +20,8 @@ constexpr DWORD kAutoCompleteFileSystemDirectories = 0x20;
 }  // namespace
 
 Win32DialogDisplay::Win32DialogDisplay() {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_TAB_CLASSES |
-                                                      ICC_PROGRESS_CLASS | ICC_BAR_CLASSES |
-                                                      ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  platform::InitCommonControlClasses(ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
+                                     ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES);
 }
 
 std::unique_ptr<DialogWindow> Win32DialogDisplay::CreateDialogWindow(TPoolTemplate& form) {

@@ -7,7 +7,11 @@
 #include <cstring>
 
 #include "platform/taskbar.h"
+<<<<<<< HEAD
 #include "platform/win32/buffer_text.h"
+=======
+#include "platform/win32/common_controls.h"
+>>>>>>> secrets2
 #include "platform/win32/system_function.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
@@ -428,7 +432,7 @@ void Win32DialogWindow::CreateControl(TDialogComponent& component) {
   }
   control->font = FontOf(component);
   SendMessageA(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(control->font), FALSE);
-  SetWindowSubclass(control->window, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  platform::SetSubclass(control->window, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
   Control& created = *control;
   controls_.push_back(std::move(control));
   ApplyAll(created);
@@ -1063,7 +1067,7 @@ LRESULT CALLBACK Win32DialogWindow::ControlProc(HWND window, UINT message, WPARA
                                                 LPARAM lparam, UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<Win32DialogWindow*>(data);
   Control* control = self->Find(window);
-  if (control == nullptr) return DefSubclassProc(window, message, wparam, lparam);
+  if (control == nullptr) return platform::DefaultSubclassProc(window, message, wparam, lparam);
   try {
     return self->HandleControlMessage(*control, window, message, wparam, lparam);
   } catch (const std::exception& error) {
@@ -1076,8 +1080,8 @@ LRESULT CALLBACK Win32DialogWindow::ControlProc(HWND window, UINT message, WPARA
 LRESULT Win32DialogWindow::HandleControlMessage(Control& control, HWND window, UINT message,
                                                 WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, ControlProc, 1);
-    return DefSubclassProc(window, message, wparam, lparam);
+    platform::RemoveSubclass(window, ControlProc, 1);
+    return platform::DefaultSubclassProc(window, message, wparam, lparam);
   }
   if (message == WM_KEYUP && control.component->InheritsFrom("TMaskEdit")) {
     DWORD start = 0;
@@ -1087,7 +1091,7 @@ LRESULT Win32DialogWindow::HandleControlMessage(Control& control, HWND window, U
     form_.State(*control.component).TextSelected = start != end;
   }
   TDialogComponent& component = *control.component;
-  const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+  const LRESULT result = platform::DefaultSubclassProc(window, message, wparam, lparam);
   if (message == WM_KEYUP) {
     form_.KeyUp(component, static_cast<int>(wparam));
   } else if ((message == WM_KEYDOWN || message == WM_VSCROLL || message == WM_MOUSEWHEEL) &&

@@ -3,6 +3,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/win32/common_controls.h"
+
 namespace qex {
 namespace {
 
@@ -83,7 +85,7 @@ GdiObject MenuBitmap(HIMAGELIST list, int image) {
   if (!dc || !bitmap) return nullptr;
   const HGDIOBJ old = SelectObject(dc.get(), bitmap.get());
   Fill(dc.get(), {0, 0, kWidth, kHeight}, GetSysColor(COLOR_MENU));
-  ImageList_Draw(list, image, dc.get(), 0, 0, ILD_TRANSPARENT);
+  platform::DrawImage(list, image, dc.get(), 0, 0, ILD_TRANSPARENT);
   SelectObject(dc.get(), old);
   return bitmap;
 }
@@ -91,13 +93,13 @@ GdiObject MenuBitmap(HIMAGELIST list, int image) {
 }  // namespace
 
 FeatureImages::~FeatureImages() {
-  if (list_ != nullptr) ImageList_Destroy(list_);
+  if (list_ != nullptr) platform::DestroyImageList(list_);
 }
 
 HIMAGELIST FeatureImages::Get() {
   if (list_ != nullptr) return list_;
   HIMAGELIST list =
-      ImageList_Create(kWidth, kHeight, ILC_COLOR24 | ILC_MASK, kFeatureImageCount, 0);
+      platform::CreateImageList(kWidth, kHeight, ILC_COLOR24 | ILC_MASK, kFeatureImageCount, 0);
   if (list == nullptr) return nullptr;
   HDC screen = GetDC(nullptr);
   MemoryDc dc(CreateCompatibleDC(screen));
@@ -107,11 +109,11 @@ HIMAGELIST FeatureImages::Get() {
     const HGDIOBJ old = SelectObject(dc.get(), bitmap.get());
     DrawImage(dc.get(), image);
     SelectObject(dc.get(), old);
-    ImageList_AddMasked(list, static_cast<HBITMAP>(bitmap.get()), kMaskColour);
+    platform::AddMaskedImage(list, static_cast<HBITMAP>(bitmap.get()), kMaskColour);
   }
   ReleaseDC(nullptr, screen);
-  if (ImageList_GetImageCount(list) != kFeatureImageCount) {
-    ImageList_Destroy(list);
+  if (platform::ImageCount(list) != kFeatureImageCount) {
+    platform::DestroyImageList(list);
     return nullptr;
   }
   list_ = list;

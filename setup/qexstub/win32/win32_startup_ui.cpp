@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/common_controls.h"
 #include "platform/win32/win32_file_system.h"
 #include "setup/dialogs/png_image.h"
 #include "setup/qexstub/win32/language_chooser_dialog.h"
@@ -52,8 +53,7 @@ ScreenRect WindowPlace(HWND window) {
 
 Win32StartupUi::Win32StartupUi(bool windows_xp_or_later)
     : windows_xp_or_later_(windows_xp_or_later) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-  InitCommonControlsEx(&controls);
+  platform::InitCommonControlClasses(ICC_PROGRESS_CLASS);
   RegisterFormClass();
   font_ =
       CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
