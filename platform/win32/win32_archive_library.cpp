@@ -53,7 +53,7 @@ Proc Lookup(void* module, const char* name) {
 
 }  // namespace
 
-Win32ArchiveLibrary::Win32ArchiveLibrary() : library_path_(ProgramFolderFile("qex.lib")) {}
+Win32ArchiveLibrary::Win32ArchiveLibrary() : library_path_(ProgramFolderFile(kArchiveLibraryName)) {}
 
 Win32ArchiveLibrary::Win32ArchiveLibrary(std::string library_path)
     : library_path_(std::move(library_path)) {}

@@ -13,12 +13,8 @@ namespace platform {
 // length of one call.
 class Win32ArchiveLibrary : public ArchiveLibrary {
  public:
-<<<<<<< HEAD
-  explicit Win32ArchiveLibrary(std::string library_name = kArchiveLibraryName);
-=======
   Win32ArchiveLibrary();
   explicit Win32ArchiveLibrary(std::string library_path);
->>>>>>> secrets2
   ~Win32ArchiveLibrary() override;
   Win32ArchiveLibrary(const Win32ArchiveLibrary&) = delete;
   Win32ArchiveLibrary& operator=(const Win32ArchiveLibrary&) = delete;

@@ -4,11 +4,8 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
-<<<<<<< HEAD
 #include "platform/win32/buffer_text.h"
-=======
 #include "platform/win32/common_controls.h"
->>>>>>> secrets2
 #include "setup/dialogs/win32/win32_dialog_window.h"
 
 namespace qex {

@@ -7,11 +7,8 @@
 #include <cstring>
 
 #include "platform/taskbar.h"
-<<<<<<< HEAD
 #include "platform/win32/buffer_text.h"
-=======
 #include "platform/win32/common_controls.h"
->>>>>>> secrets2
 #include "platform/win32/system_function.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
