@@ -18,7 +18,7 @@
 namespace qex::e2e {
 namespace {
 
-constexpr char kPassword[] = "Qx-Secret-7734";
+constexpr char kSecretPassword[] = "Qx-Secret-7734";
 
 // The package of the installer test (tests/e2e/msi_product.wxs) installed through Windows
 // Installer with the statements' work before it; REMOVE=TRUE removes it.
@@ -94,7 +94,7 @@ std::string TempRoot() {
 // Where the machine holds the password.
 std::vector<std::string> Leaks() {
   std::string wide;
-  for (char c : std::string(kPassword)) wide += {c, '\0'};
+  for (char c : std::string(kSecretPassword)) wide += {c, '\0'};
   const std::string uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
   const std::string installer = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer";
   const std::vector<RegistryRoot> keys = {
@@ -112,7 +112,7 @@ std::vector<std::string> Leaks() {
         TakeSnapshot({"C:\\windows\\Installer\\", TempRoot()}, {}, {})}) {
     for (const auto* entries : {&part.files, &part.registry}) {
       for (const auto& [where, bytes] : *entries) {
-        if (bytes.find(kPassword) != std::string::npos || bytes.find(wide) != std::string::npos) {
+        if (bytes.find(kSecretPassword) != std::string::npos || bytes.find(wide) != std::string::npos) {
           leaks.push_back(where);
         }
       }
@@ -128,7 +128,7 @@ TEST(PasswordsTest, AnInstallationAndItsRemovalLeaveThePasswordNowhere) {
   ASSERT_TRUE(CopyFileA(QEX_E2E_MSI, (setup.path() + "setup.msi").c_str(), FALSE));
   ASSERT_TRUE(CopyFileA((TestProgramFolder() + "launch_target.exe").c_str(),
                         (setup.path() + "launch_target.exe").c_str(), FALSE));
-  const std::string arguments = std::string("PASS=") + kPassword;
+  const std::string arguments = std::string("PASS=") + kSecretPassword;
 
   ASSERT_EQ(setup.Run(arguments), 0u) << Result(setup, "LASTERROR");
   ASSERT_EQ(Result(setup, "RESULT"), "COMPLETE") << Result(setup, "LASTERROR");
