@@ -19,30 +19,7 @@ constexpr char kSettings[] = "SOFTWARE\\Ostwick\\E2E Msi";
 // removes it. `install_statements` run before the install's Apply Changes. The results of the
 // apply and the progress variables it left go to results.xml.
 std::string MsiSource(const std::string& install_statements) {
-  return std::string(R"([product]
-code = {E2E0CAFE-5555-6666-7777-555555555555}
-title = E2E Msi
-publisher = Ostwick
-version = 3.1
-package code = {E2E0CAFE-5555-6666-7777-999999999999}
-language = English
-
-[statements]
-Set Variable
-  |ALLUSERS
-  |TRUE
-If
-  |REMOVE
-  |4
-  |TRUE
-  |
-Apply Changes
-  |
-  |RESULT
-  |FALSE
-  |TRUE
-Else
-)") + install_statements +
+  return MsiSourceHead() + install_statements +
          R"(Apply Changes
   |
   |RESULT

@@ -122,6 +122,33 @@ std::string ReadText(HKEY root, const std::string& key, const std::string& name)
   return value.bytes.substr(0, value.bytes.find('\0'));
 }
 
+std::string MsiSourceHead() {
+  return R"([product]
+code = {E2E0CAFE-5555-6666-7777-555555555555}
+title = E2E Msi
+publisher = Ostwick
+version = 3.1
+package code = {E2E0CAFE-5555-6666-7777-999999999999}
+language = English
+
+[statements]
+Set Variable
+  |ALLUSERS
+  |TRUE
+If
+  |REMOVE
+  |4
+  |TRUE
+  |
+Apply Changes
+  |
+  |RESULT
+  |FALSE
+  |TRUE
+Else
+)";
+}
+
 std::string FileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "(missing)";

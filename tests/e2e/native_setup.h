@@ -22,6 +22,11 @@ inline constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVe
 std::string NativeSource(const std::string& install_statements,
                          const std::string& native_lists = "");
 
+// The head of a setup source that installs the installer test's package (msi_product.wxs)
+// through Windows Installer: a run with REMOVE=TRUE removes it; otherwise the statements that
+// follow run, up to the caller's End.
+std::string MsiSourceHead();
+
 // A statement that installs the files of a header list.
 std::string WithHeader(const std::string& statement, const std::string& header);
 

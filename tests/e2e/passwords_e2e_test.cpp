@@ -23,30 +23,7 @@ constexpr char kSecretPassword[] = "Qx-Secret-7734";
 // The package of the installer test (tests/e2e/msi_product.wxs) installed through Windows
 // Installer with the statements' work before it; REMOVE=TRUE removes it.
 std::string Source() {
-  return std::string(R"([product]
-code = {E2E0CAFE-5555-6666-7777-555555555555}
-title = E2E Msi
-publisher = Ostwick
-version = 3.1
-package code = {E2E0CAFE-5555-6666-7777-999999999999}
-language = English
-
-[statements]
-Set Variable
-  |ALLUSERS
-  |TRUE
-If
-  |REMOVE
-  |4
-  |TRUE
-  |
-Apply Changes
-  |
-  |RESULT
-  |FALSE
-  |TRUE
-Else
-Set Variable
+  return MsiSourceHead() + std::string(R"(Set Variable
   |SERVICE_LOGON$QUIB$QUIB$TRUE
   |$PASS$
 Set Variable
@@ -112,7 +89,8 @@ std::vector<std::string> Leaks() {
         TakeSnapshot({"C:\\windows\\Installer\\", TempRoot()}, {}, {})}) {
     for (const auto* entries : {&part.files, &part.registry}) {
       for (const auto& [where, bytes] : *entries) {
-        if (bytes.find(kSecretPassword) != std::string::npos || bytes.find(wide) != std::string::npos) {
+        if (bytes.find(kSecretPassword) != std::string::npos ||
+            bytes.find(wide) != std::string::npos) {
           leaks.push_back(where);
         }
       }
