@@ -10,8 +10,8 @@
 #include "setup/dialogs/feature_tree.h"
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/pool_template.h"
-#include "setup/dialogs/progress_pause.h"
 #include "setup/system/file_checks.h"
+#include "setup/system/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -39,7 +39,7 @@ std::string WithNewlineMarks(std::string_view text) {
 }
 
 std::optional<std::string> Browse(TPoolTemplate& form) {
-  ProgressPause pause(Ctx(form));
+  const ProgressPause pause = PauseTaskbarProgress(Ctx(form), false);
   return Ctx(form).seams.ui->BrowseForFolder("", "", form.Window().Handle());
 }
 
@@ -55,7 +55,7 @@ void PushControl(TPoolTemplate& form, TDialogComponent& sender) {
       form.DialogResult = kDialogResultBack;
       break;
     case 3: {
-      ProgressPause pause(Ctx(form));
+      const ProgressPause pause = PauseTaskbarProgress(Ctx(form), false);
       const int answer = form.Runtime().display.AskYesNo(
           form.Window().Handle(), Ctx(form).Messages.Text(Msg::kConfirmCancel),
           GetWizardTitle(Ctx(form)));

@@ -6,9 +6,9 @@
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/html_links.h"
-#include "setup/dialogs/progress_pause.h"
 #include "setup/dialogs/target_folders.h"
 #include "setup/system/file_checks.h"
+#include "setup/system/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -155,7 +155,7 @@ void TPoolTemplate::MetaTimerTimer() {
 }
 
 void TPoolTemplate::ShowAbout() {
-  ProgressPause pause(runtime_.ctx);
+  const ProgressPause pause = PauseTaskbarProgress(runtime_.ctx, false);
   platform::Ui& ui = *runtime_.ctx.seams.ui;
   std::string text = kAboutText;
   if (ui.IsKeyDown(kVirtualKeyControl) && ui.IsKeyDown(kVirtualKeyAlt) &&
