@@ -1,5 +1,6 @@
 #include "setup/dialogs/pool_template.h"
 
+#include "platform/message_boxes.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_file.h"
@@ -162,7 +163,9 @@ void TPoolTemplate::ShowAbout() {
       ui.IsKeyDown(kVirtualKeyShift)) {
     text += kMemorialLine;
   }
-  runtime_.display.ShowInformation(window_->Handle(), text, kAboutCaption);
+  runtime_.ctx.seams.message_boxes->Show(
+      window_->Handle(), text, kAboutCaption,
+      platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
 }
 
 bool TPoolTemplate::OnGlass(int x, int y) {
