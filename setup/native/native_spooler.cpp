@@ -92,7 +92,7 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
     state.ErrorText = ctx_.Messages.Text(Msg::kGeneralSetupFailure);
   }
   state.Done = true;
-  // Replayed once: a later "Apply Changes" does not perform these actions again.
+  // Replayed once: a later replay does not perform these actions again.
   if (action == "DELAYEDINSTALL") {
     state.Queue.clear();
     state.SpooledWeight = 0;

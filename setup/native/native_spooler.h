@@ -28,7 +28,7 @@ class NativeEngine : public NativeInstall {
   // text are left in RunContext::Native. False only when the run was cancelled while
   // ABORTONERROR is set.
   bool NativeSpooler(const std::string& action, int statement_number, bool spool) override;
-  // Replays the queued actions ("Apply Changes"); the queue is empty afterwards.
+  // Replays the queued actions; the queue is empty afterwards.
   bool RunDelayedNativeActions() override { return NativeSpooler("DELAYEDINSTALL", 0, false); }
   // Undoes what this run changed, under the native engine unless NATIVE_ROLLBACK is "FALSE".
   // Once undone, the changes are out of the logs, so a second call has nothing to do.

@@ -180,7 +180,7 @@ class ScriptCompiler {
         --depth;
         if (wizard_loop) continue;
         --if_depth;
-        // An End without an open If fails the same way instead of reading an empty stack.
+        // An end without an open condition block fails the same way instead of reading an empty stack.
         if (!if_whiles.PopIfTop(while_depth) || !if_repeats.PopIfTop(repeat_depth)) {
           return Rejection{i, "IF conditional closed outside of LOOP scope"};
         }
@@ -268,8 +268,7 @@ class ScriptCompiler {
     return std::nullopt;
   }
 
-  // Inside a Wizard Loop, up to its End, only the statements allowed there (dialogs, comments
-  // and ignored statements).
+  // Inside a wizard loop, up to its end, only the statements the catalogue allows there.
   Outcome WizardLoops() const {
     bool inside = false;
     for (int i = 0; i < Count(); ++i) {
