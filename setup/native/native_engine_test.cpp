@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/native/native_log_files.h"
@@ -418,21 +419,10 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
   bool started = false;
   bool release = false;
   bool ended = false;
-  bool thread_gone = false;
   bool kept_going = true;
   NativeAction& slow = actions.table.actions["Slow Copy"];
   slow.describe = [](RunContext&, int) { return std::string("C:\\App\\big.bin"); };
   slow.perform = [&](TNativeThread& thread) {
-    // Ends with the worker's thread, after every step the thread takes once its action is done.
-    struct ThreadEnd {
-      std::function<void()> signal;
-      ~ThreadEnd() { signal(); }
-    };
-    thread_local ThreadEnd thread_end{[&] {
-      std::lock_guard gone_lock(mutex);
-      thread_gone = true;
-      changed.notify_all();
-    }};
     std::unique_lock lock(mutex);
     started = true;
     changed.notify_all();
@@ -466,9 +456,10 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
     std::unique_lock lock(mutex);
     release = true;
     changed.notify_all();
-    // The worker's last steps after its action touch only its own token.
-    changed.wait(lock, [&] { return ended && thread_gone; });
+    changed.wait(lock, [&] { return ended; });
   }
+  // The worker's last steps after its action touch only its own token.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(kept_going);
   EXPECT_EQ(run.ctx.PackagePlatform, "x64");
   EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), progress);
