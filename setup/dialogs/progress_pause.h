@@ -1,7 +1,7 @@
 #pragma once
 
 #include "setup/context/run_context.h"
-#include "setup/system/taskbar_state.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 
 namespace qex {
 

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "setup/actions/workers/progress_delegate.h"
+#include "setup/integration/taskbar/taskbar_state.h"
+#include "setup/system/wow64_redirection.h"
 #include "setup/text/exceptions.h"
-#include "setup/text/scoped_flag.h"
 #include "setup/text/number_text.h"
-#include "setup/system/taskbar_state.h"
+#include "setup/text/scoped_flag.h"
 #include "setup/variables/variables.h"
 #include "setup/variables/wizard_title.h"
-#include "setup/system/wow64_redirection.h"
 
 namespace qex {
 
