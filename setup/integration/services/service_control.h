@@ -23,7 +23,7 @@ std::string BuildDependencyList(std::string_view text);
 struct ServiceWaitEnd {
   // 0 when the service reached the state; else the system error code to show.
   uint32_t code = 0;
-  // The run asked the worker to stop meanwhile.
+  // A cancel was asked for meanwhile.
   bool cancelled = false;
 };
 
