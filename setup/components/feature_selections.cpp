@@ -40,7 +40,7 @@ struct SelectionsFile {
 };
 
 void LogRejected(RunContext& ctx, const std::string& file, const std::string& reason) {
-  WriteDebugLog(ctx, "Feature selections " + file + " not used: " + reason);
+  ctx.Log.Write("Feature selections " + file + " not used: " + reason);
 }
 
 std::optional<SelectionsFile> Parse(const std::vector<std::string>& lines, std::string& reason) {
@@ -108,8 +108,7 @@ void ApplyPairs(RunContext& ctx, const SelectionsFile& parsed) {
       if (SameTextAscii(pairs[i].first, expected)) {
         SetVariable(ctx, expected, pairs[i].second, kSource);
       } else {
-        WriteDebugLog(ctx,
-                      "Feature selections: " + pairs[i].first + " skipped in place of " + expected);
+        ctx.Log.Write("Feature selections: " + pairs[i].first + " skipped in place of " + expected);
       }
     }
   }
@@ -231,7 +230,7 @@ bool ReplaceFile(RunContext& ctx, const std::string& file, const std::string& te
   const std::string temporary = file + ".dat";
   if (fs.WriteFile(temporary, text) && fs.MoveFileReplacing(temporary, file)) return true;
   fs.RemoveFile(temporary);
-  WriteDebugLog(ctx, "Feature selections " + file + " could not be written");
+  ctx.Log.Write("Feature selections " + file + " could not be written");
   return false;
 }
 

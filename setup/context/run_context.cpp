@@ -2,7 +2,8 @@
 
 namespace qex {
 
-RunContext::RunContext(platform::Platform seams) : seams(seams) {}
+RunContext::RunContext(platform::Platform seams)
+    : seams(seams), Log(seams.file_system, seams.locale, seams.system_info) {}
 RunContext::~RunContext() = default;
 
 }  // namespace qex

@@ -24,6 +24,7 @@
 #include "setup/context/shortcut_lists.h"
 #include "setup/context/text_file_reader.h"
 #include "setup/context/variable_manager.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 
@@ -127,12 +128,8 @@ struct RunContext {
   // passwords, saved protected again and hidden in the debug log.
   std::set<std::string> SecretVariables;
 
-  // --- Debug log. Any thread: its two fields are guarded by DebugLogLock. ---
-  // Its file (see setup/debug_log/debug_log.h), empty for none, and whether the next write is the
-  // run's first.
-  std::mutex DebugLogLock;
-  std::string DebugLogPath;
-  bool DebugLogFirstWrite = true;
+  // --- Debug log. Any thread: the log takes its own lock. ---
+  DebugLog Log;
 
   // --- Registry views and WOW64 redirection. ---
   // The package's platform: "Win32" for a 32-bit package, else "x64" or "ia64".

@@ -1,14 +1,13 @@
 #include "setup/debug_log/debug_log.h"
 
-#include <mutex>
 #include <utility>
 
 namespace qex {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kDebugLogLineEnd = "\r\n";
 
-std::string Utf16LeBytes(const std::u16string& wide) {
+std::string DebugLogUtf16LeBytes(const std::u16string& wide) {
   std::string bytes;
   bytes.reserve(wide.size() * 2);
   for (char16_t c : wide) {
@@ -18,53 +17,61 @@ std::string Utf16LeBytes(const std::u16string& wide) {
   return bytes;
 }
 
-// A line and CR LF: on the NT family converted to UTF-16LE with the ANSI code page (no
-// terminator), on Windows 9x the ANSI bytes as they are.
-std::string LineBytes(RunContext& ctx, bool windows_nt, std::string_view line) {
-  std::string text(line);
-  text.append(kLineEnd);
-  if (!windows_nt) return text;
-  return Utf16LeBytes(ctx.seams.locale->AnsiToUtf16(text));
-}
-
-std::string FolderOf(const std::string& path) {
+std::string DebugLogFolderOf(const std::string& path) {
   size_t cut = path.find_last_of("\\/");
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+}  // namespace
+
+DebugLog::DebugLog(platform::FileSystem* file_system, platform::Locale* locale,
+                   platform::SystemInfo* system_info)
+    : file_system_(file_system), locale_(locale), system_info_(system_info) {}
+
+void DebugLog::SetPath(std::string path) {
+  std::lock_guard<std::mutex> guard(lock_);
+  path_ = std::move(path);
+}
+
+std::string DebugLog::Path() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return path_;
+}
+
+void DebugLog::Write(std::string_view line) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (path_.empty()) return;
+  Append(LineBytes(system_info_->IsWindowsNT(), line));
+}
+
+void DebugLog::WriteBlock(const std::vector<std::string>& lines) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (path_.empty()) return;
+  const bool windows_nt = system_info_->IsWindowsNT();
+  std::string bytes;
+  for (const std::string& line : lines) bytes += LineBytes(windows_nt, line);
+  Append(bytes);
+}
+
+// A line and CR LF: on the NT family converted to UTF-16LE with the ANSI code page (no
+// terminator), on Windows 9x the ANSI bytes as they are.
+std::string DebugLog::LineBytes(bool windows_nt, std::string_view line) const {
+  std::string text(line);
+  text.append(kDebugLogLineEnd);
+  if (!windows_nt) return text;
+  return DebugLogUtf16LeBytes(locale_->AnsiToUtf16(text));
 }
 
 // Appends to the log. The run's first write starts the file anew, its folder created first; a
 // later write creates the file again when it is missing (removed meanwhile, or LOGGED names
 // another file). The first-write flag stays set until a start succeeds, so the run's lines never
-// go after an earlier run's. Called with DebugLogLock held.
-void AppendToLog(RunContext& ctx, std::string_view bytes) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
-  const std::string& path = ctx.DebugLogPath;
-  if (!ctx.DebugLogFirstWrite && (fs.AppendFile(path, bytes) || fs.Attributes(path))) return;
-  const std::string folder = FolderOf(path);
+// go after an earlier run's. Called with the lock held.
+void DebugLog::Append(std::string_view bytes) {
+  platform::FileSystem& fs = *file_system_;
+  if (!first_write_ && (fs.AppendFile(path_, bytes) || fs.Attributes(path_))) return;
+  const std::string folder = DebugLogFolderOf(path_);
   if (!folder.empty()) fs.CreateFolderTree(folder);
-  if (fs.WriteFile(path, bytes)) ctx.DebugLogFirstWrite = false;
-}
-
-}  // namespace
-
-void SetDebugLogPath(RunContext& ctx, std::string path) {
-  std::lock_guard<std::mutex> guard(ctx.DebugLogLock);
-  ctx.DebugLogPath = std::move(path);
-}
-
-void WriteDebugLog(RunContext& ctx, std::string_view line) {
-  std::lock_guard<std::mutex> guard(ctx.DebugLogLock);
-  if (ctx.DebugLogPath.empty()) return;
-  AppendToLog(ctx, LineBytes(ctx, ctx.seams.system_info->IsWindowsNT(), line));
-}
-
-void WriteDebugLogBlock(RunContext& ctx, const std::vector<std::string>& lines) {
-  std::lock_guard<std::mutex> guard(ctx.DebugLogLock);
-  if (ctx.DebugLogPath.empty()) return;
-  const bool windows_nt = ctx.seams.system_info->IsWindowsNT();
-  std::string bytes;
-  for (const std::string& line : lines) bytes += LineBytes(ctx, windows_nt, line);
-  AppendToLog(ctx, bytes);
+  if (fs.WriteFile(path_, bytes)) first_write_ = false;
 }
 
 }  // namespace qex

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 #include "platform/fake/fake_platform.h"
@@ -13,18 +14,18 @@ constexpr char kLog[] = "C:\\logs\\deep\\setup.log";
 
 class DebugLogTest : public ::testing::Test {
  protected:
-  DebugLogTest() { SetDebugLogPath(ctx, kLog); }
+  DebugLogTest() { log.SetPath(kLog); }
 
   std::string& LogFile() { return fake.file_system.files[kLog]; }
 
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  DebugLog log{&fake.file_system, &fake.locale, &fake.system_info};
 };
 
 TEST_F(DebugLogTest, WithoutALogNothingIsWritten) {
-  SetDebugLogPath(ctx, "");
-  WriteDebugLog(ctx, "<Kestrova>");
-  WriteDebugLogBlock(ctx, {"a", "b"});
+  log.SetPath("");
+  log.Write("<Kestrova>");
+  log.WriteBlock({"a", "b"});
   EXPECT_TRUE(fake.file_system.files.empty());
   EXPECT_TRUE(fake.file_system.folders.empty());
 }
@@ -46,9 +47,9 @@ TEST_F(DebugLogTest, LineBytesOnEachWindowsFamily) {
   for (const Case& c : cases) {
     platform::FakePlatform fresh;
     fresh.system_info.windows_nt = c.windows_nt;
-    RunContext run(fresh.Seams());
-    SetDebugLogPath(run, kLog);
-    WriteDebugLog(run, c.line);
+    DebugLog run_log(&fresh.file_system, &fresh.locale, &fresh.system_info);
+    run_log.SetPath(kLog);
+    run_log.Write(c.line);
     EXPECT_EQ(fresh.file_system.files[kLog], c.bytes) << c.line;
   }
 }
@@ -56,14 +57,14 @@ TEST_F(DebugLogTest, LineBytesOnEachWindowsFamily) {
 TEST_F(DebugLogTest, FirstWriteOfARunStartsTheFileAndItsFolder) {
   fake.system_info.windows_nt = false;
   LogFile() = "the previous run's log\r\n";
-  WriteDebugLog(ctx, "<Kestrova>");
-  WriteDebugLog(ctx, "    <SupportDir>");
+  log.Write("<Kestrova>");
+  log.Write("    <SupportDir>");
   EXPECT_EQ(LogFile(), "<Kestrova>\r\n    <SupportDir>\r\n");
   EXPECT_TRUE(fake.file_system.folders.contains("C:\\logs\\deep"));
 
-  RunContext second_run(fake.Seams());
-  SetDebugLogPath(second_run, kLog);
-  WriteDebugLog(second_run, "<Kestrova>");
+  DebugLog second_run(&fake.file_system, &fake.locale, &fake.system_info);
+  second_run.SetPath(kLog);
+  second_run.Write("<Kestrova>");
   EXPECT_EQ(LogFile(), "<Kestrova>\r\n");
 }
 
@@ -71,21 +72,21 @@ TEST_F(DebugLogTest, FailedFirstWriteIsRetriedWithoutAppendingToTheOldLog) {
   fake.system_info.windows_nt = false;
   LogFile() = "old\r\n";
   fake.file_system.failing_paths.insert(kLog);
-  WriteDebugLog(ctx, "lost");
+  log.Write("lost");
   fake.file_system.failing_paths.clear();
-  WriteDebugLog(ctx, "kept");
+  log.Write("kept");
   EXPECT_EQ(LogFile(), "kept\r\n");
 }
 
 TEST_F(DebugLogTest, MissingFileIsCreatedAgain) {
   fake.system_info.windows_nt = false;
-  WriteDebugLog(ctx, "one");
+  log.Write("one");
   fake.file_system.files.erase(kLog);
-  WriteDebugLog(ctx, "two");
+  log.Write("two");
   EXPECT_EQ(LogFile(), "two\r\n");
 
-  SetDebugLogPath(ctx, "C:\\other\\log.txt");  // LOGGED names another file
-  WriteDebugLog(ctx, "three");
+  log.SetPath("C:\\other\\log.txt");  // LOGGED names another file
+  log.Write("three");
   EXPECT_EQ(fake.file_system.files["C:\\other\\log.txt"], "three\r\n");
   EXPECT_EQ(LogFile(), "two\r\n");
 }
@@ -97,7 +98,7 @@ TEST_F(DebugLogTest, ThreadsWriteWholeLines) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([this, t] {
-      for (int i = 0; i < kLines; ++i) WriteDebugLog(ctx, "thread " + std::to_string(t));
+      for (int i = 0; i < kLines; ++i) log.Write("thread " + std::to_string(t));
     });
   }
   for (std::thread& thread : threads) thread.join();

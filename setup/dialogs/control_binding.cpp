@@ -664,7 +664,7 @@ void UpdateFeatureInfoLabels(TPoolTemplate& form) {
         text = runtime.FeatureInfo(tag, form.SelectedFeature);
         if (tag == 2) text = ExpandNewlines(text);
       } catch (const std::exception& error) {
-        WriteDebugLog(runtime.ctx, std::string("Feature information: ") + error.what());
+        runtime.ctx.Log.Write(std::string("Feature information: ") + error.what());
         text.clear();
       }
     }
@@ -717,7 +717,7 @@ void TPoolTemplate::LoadBoundControls() {
         }
       }
     } catch (const std::exception& error) {
-      WriteDebugLog(ctx, "Could not reload " + c.Name() + ": " + error.what());
+      ctx.Log.Write("Could not reload " + c.Name() + ": " + error.what());
     }
   }
 }

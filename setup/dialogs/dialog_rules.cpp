@@ -92,7 +92,7 @@ void ApplyDialogRules(RunContext& ctx, TDialogForm& form) {
     try {
       SetComponentProperty(form, rule.TargetControl, rule.TargetProperty, rule.TargetValue);
     } catch (const EPropertyError& error) {
-      WriteDebugLog(ctx, "Dialog rule skipped: " + line + " (" + error.what() + ")");
+      ctx.Log.Write("Dialog rule skipped: " + line + " (" + error.what() + ")");
     }
   }
 }

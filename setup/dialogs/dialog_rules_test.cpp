@@ -176,7 +176,7 @@ TEST(DialogRulesTest, AValueThePropertyRefusesIsLoggedAndSkipped) {
   platform::FakePlatform fake;
   RunContext ctx{fake.Seams()};
   const std::string log = "C:\\log\\setup.log";
-  SetDebugLogPath(ctx, log);
+  ctx.Log.SetPath(log);
   const auto form = DialogFromText(kAgreement);
   form->RulesText = ToCommaText({
       "IF (CheckBox1.Checked = False)  THEN  NextButton.Enabled := maybe;",

@@ -162,7 +162,7 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_res
     while (form->DialogResult == kDialogResultWaiting) {
       // A window destroyed behind the runtime's back can never answer: take it as Cancel.
       if (!form->Window().Exists()) {
-        WriteDebugLog(ctx, "The dialog window of " + Key + " was destroyed; cancelling.");
+        ctx.Log.Write("The dialog window of " + Key + " was destroyed; cancelling.");
         form->DialogResult = kDialogResultCancel;
         break;
       }
@@ -256,7 +256,7 @@ void DialogRuntime::TimerWin7Timer() {
     if (done && ctx.Taskbar.OverlayShown) SetTaskbarOverlayIcon(ctx, true, true);
     if (done && ctx.Taskbar.Paused) SetProgressPause(ctx, true, ctx.Taskbar.AsError, true);
   } catch (const std::exception& error) {
-    WriteDebugLog(ctx, std::string("The thumb-bar button could not be added: ") + error.what());
+    ctx.Log.Write(std::string("The thumb-bar button could not be added: ") + error.what());
     done = false;
   }
   if (!done) ArmThumbBarButton();

@@ -17,7 +17,7 @@ class WindowUpdateLock {
       : ui_(*ctx.seams.ui), locked_(window != 0) {
     if (locked_ && !ui_.LockWindowUpdate(window)) {
       locked_ = false;
-      WriteDebugLog(ctx, "Could not lock the updates of window " + std::to_string(window));
+      ctx.Log.Write("Could not lock the updates of window " + std::to_string(window));
     }
   }
   WindowUpdateLock(const WindowUpdateLock&) = delete;

@@ -20,7 +20,7 @@ DialogTranslations LoadDialogTranslations(RunContext& ctx, const std::string& la
   for (const auto& [lines, file] : files) {
     std::optional<std::vector<std::string>> read = ReadTextFileLines(ctx, file);
     if (!read) {
-      WriteDebugLog(ctx, "    The dialog translations cannot be read from " + file);
+      ctx.Log.Write("    The dialog translations cannot be read from " + file);
       return DialogTranslations();
     }
     *lines = std::move(*read);

@@ -12,8 +12,8 @@
 #include "setup/dialogs/feature_tree.h"
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/pool_template.h"
-#include "setup/system/file_checks.h"
 #include "setup/integration/taskbar/taskbar_state.h"
+#include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -326,7 +326,7 @@ void HtmlHotSpotClick(TPoolTemplate& form, TDialogComponent& viewer) {
       if (!action.Parameters.empty()) command_line += " " + action.Parameters;
       if (launcher.RunAsUser("", "", "", command_line, "", false, platform::kShowNormal, {}) ==
           platform::kCreateProcessFailed) {
-        WriteDebugLog(Ctx(form), "Could not start \"" + action.Path + "\" from a link");
+        Ctx(form).Log.Write("Could not start \"" + action.Path + "\" from a link");
       }
       break;
     }

@@ -8,8 +8,8 @@
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/target_folders.h"
-#include "setup/system/file_checks.h"
 #include "setup/integration/taskbar/taskbar_state.h"
+#include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -72,7 +72,7 @@ void TPoolTemplate::StateChanged(TDialogComponent& control) {
 void TPoolTemplate::Fire(TDialogComponent& control, std::string_view event) {
   const std::string handler = control.EventHandler(event);
   if (!handler.empty() && !RunHandler(handler, control)) {
-    WriteDebugLog(runtime_.ctx, "No handler " + handler + " for " + control.Name());
+    runtime_.ctx.Log.Write("No handler " + handler + " for " + control.Name());
   }
 }
 
@@ -139,7 +139,7 @@ void TPoolTemplate::Timer1Timer() {
   try {
     runtime_.UpdateProgressDialog();
   } catch (const std::exception& error) {
-    WriteDebugLog(runtime_.ctx, std::string("Progress refresh failed: ") + error.what());
+    runtime_.ctx.Log.Write(std::string("Progress refresh failed: ") + error.what());
   }
 }
 

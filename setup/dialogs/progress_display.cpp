@@ -5,10 +5,10 @@
 #include <string>
 
 #include "setup/actions/workers/progress_delegate.h"
+#include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/debug_log/debug_log.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
 #include "setup/text/text.h"
@@ -105,7 +105,7 @@ class ProgressRefresh {
     try {
       step();
     } catch (const std::exception& error) {
-      WriteDebugLog(ctx_, std::string("Progress control ") + c.Name() + ": " + error.what());
+      ctx_.Log.Write(std::string("Progress control ") + c.Name() + ": " + error.what());
       SetIntegerProperty(c, position, IntegerProperty(c, max));
     }
   }

@@ -31,16 +31,16 @@ bool CommitDownload(RunContext& ctx, const std::string& partial, const std::stri
   platform::FileSystem& files = *ctx.seams.file_system;
   const std::optional<uint64_t> size = files.FileSize(partial);
   if (!size) {
-    WriteDebugLog(ctx, "Web download: the downloaded file " + partial + " cannot be read");
+    ctx.Log.Write("Web download: the downloaded file " + partial + " cannot be read");
     return false;
   }
   if (expected != 0 && *size != expected) {
-    WriteDebugLog(ctx, "Web download: " + target + " is incomplete: " + std::to_string(*size) +
-                           " of " + std::to_string(expected) + " bytes");
+    ctx.Log.Write("Web download: " + target + " is incomplete: " + std::to_string(*size) + " of " +
+                  std::to_string(expected) + " bytes");
     return false;
   }
   if (!files.MoveFileReplacing(partial, target)) {
-    WriteDebugLog(ctx, "Web download: unable to rename " + partial + " to " + target);
+    ctx.Log.Write("Web download: unable to rename " + partial + " to " + target);
     return false;
   }
   files.RemoveFile(ValidatorFileName(target));

@@ -102,12 +102,12 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
       http.Send(settings, {"HEAD", url, std::nullopt, std::string()},
                 [](const platform::HttpResponse&, std::string_view) { return true; });
   if (!head.answered) {
-    WriteDebugLog(ctx, "Web download of " + shown_url + " failed: " + head.error);
+    ctx.Log.Write("Web download of " + shown_url + " failed: " + head.error);
     return false;
   }
   if (head.status >= kFirstErrorStatus) {
-    WriteDebugLog(ctx, "Web download of " + shown_url + " failed: HTTP status " +
-                           std::to_string(head.status));
+    ctx.Log.Write("Web download of " + shown_url + " failed: HTTP status " +
+                  std::to_string(head.status));
     return false;
   }
   // The server's length is the whole file's, whatever part of it is here already.
@@ -117,13 +117,13 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
   int64_t offset = 0;
   if (resume && existing > kResumeBackOff) {
     if (validator.empty() || validator != began_with) {
-      WriteDebugLog(ctx, "Web download of " + shown_url +
-                             ": the file on the server is not the one the broken download "
-                             "began; downloading it from the start");
+      ctx.Log.Write("Web download of " + shown_url +
+                    ": the file on the server is not the one the broken download "
+                    "began; downloading it from the start");
     } else if (session.TotalSize != 0 && existing > session.TotalSize) {
-      WriteDebugLog(ctx, "Web download of " + shown_url +
-                             ": the broken download is longer than the file on the server; "
-                             "downloading it from the start");
+      ctx.Log.Write("Web download of " + shown_url +
+                    ": the broken download is longer than the file on the server; "
+                    "downloading it from the start");
     } else {
       offset = existing - kResumeBackOff;
     }
@@ -133,11 +133,11 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
   if (validator.empty()) {
     files.RemoveFile(validator_file);
   } else if (!files.WriteFile(validator_file, validator)) {
-    WriteDebugLog(ctx, "Web download: unable to write " + validator_file);
+    ctx.Log.Write("Web download: unable to write " + validator_file);
   }
   std::unique_ptr<platform::WritableFile> file = files.OpenForWriting(partial, offset);
   if (file == nullptr) {
-    WriteDebugLog(ctx, "Web download: unable to open " + partial + " for writing");
+    ctx.Log.Write("Web download: unable to open " + partial + " for writing");
     return false;
   }
 
@@ -197,28 +197,27 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
   file.reset();
 
   if (!response.answered) {
-    WriteDebugLog(ctx, "Web download of " + shown_url + " failed: " + response.error);
+    ctx.Log.Write("Web download of " + shown_url + " failed: " + response.error);
     return false;
   }
   if (response.status >= kFirstErrorStatus) {
-    WriteDebugLog(ctx, "Web download of " + shown_url + " failed: HTTP status " +
-                           std::to_string(response.status));
+    ctx.Log.Write("Web download of " + shown_url + " failed: HTTP status " +
+                  std::to_string(response.status));
     return false;
   }
   if (write_failed) {
-    WriteDebugLog(ctx, "Web download: unable to write " + partial);
+    ctx.Log.Write("Web download: unable to write " + partial);
     return false;
   }
   if (refused || (response.status != kStatusOk && response.status != kStatusPartialContent)) {
-    WriteDebugLog(ctx, "Web download of " + shown_url +
-                           " failed: the server answered HTTP status " +
-                           std::to_string(response.status) + " without the file's bytes");
+    ctx.Log.Write("Web download of " + shown_url + " failed: the server answered HTTP status " +
+                  std::to_string(response.status) + " without the file's bytes");
     return false;
   }
   if (!response.complete) {
-    WriteDebugLog(ctx, "Web download of " + shown_url + " broke off after " +
-                           std::to_string(session.ExistingSize) + " bytes" +
-                           (response.error.empty() ? std::string() : ": " + response.error));
+    ctx.Log.Write("Web download of " + shown_url + " broke off after " +
+                  std::to_string(session.ExistingSize) + " bytes" +
+                  (response.error.empty() ? std::string() : ": " + response.error));
     return false;
   }
   return CommitDownload(ctx, partial, target, static_cast<uint64_t>(session.TotalSize));

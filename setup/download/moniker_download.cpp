@@ -35,8 +35,8 @@ class ReceiveTimeoutSetting {
         ctx.seams.registry->CreateKey(platform::RootKey::kCurrentUser, kInternetSettingsKey,
                                       platform::kKeyRead | platform::kKeyWrite, key_);
     if (error != platform::kErrorSuccess) {
-      WriteDebugLog(ctx, "Web download: unable to set the receive time-out (error " +
-                             std::to_string(error) + ")");
+      ctx.Log.Write("Web download: unable to set the receive time-out (error " +
+                    std::to_string(error) + ")");
       return;
     }
     had_value_ = key_->QueryValue(kReceiveTimeoutValue, previous_) == platform::kErrorSuccess;
@@ -52,8 +52,8 @@ class ReceiveTimeoutSetting {
         had_value_ ? key_->SetValue(kReceiveTimeoutValue, previous_.type, previous_.data)
                    : key_->DeleteValue(kReceiveTimeoutValue);
     if (error != platform::kErrorSuccess) {
-      WriteDebugLog(ctx_, "Web download: unable to restore the receive time-out (error " +
-                              std::to_string(error) + ")");
+      ctx_.Log.Write("Web download: unable to restore the receive time-out (error " +
+                     std::to_string(error) + ")");
     }
   }
 
@@ -104,30 +104,28 @@ MonikerOutcome MonikerDownload(DownloadSession& session, const std::string& url,
         });
   }
   if (!result.available) {
-    WriteDebugLog(ctx, "Web download: the system's URL-moniker functions are missing");
+    ctx.Log.Write("Web download: the system's URL-moniker functions are missing");
     return MonikerOutcome::kUnavailable;
   }
   if (result.result == platform::kResultOutOfMemory) throw Exception(result.result_text);
   if (result.result != 0) {
-    WriteDebugLog(ctx,
-                  "Web download of " + MaskUrlCredentials(url) + " failed: " + result.result_text);
+    ctx.Log.Write("Web download of " + MaskUrlCredentials(url) + " failed: " + result.result_text);
     return MonikerOutcome::kFailed;
   }
   if (!result.cache_file.empty()) ctx.DownloadCacheFileName = result.cache_file;
   const std::string source = ctx.DownloadCacheFileName;
   // Some systems report an error page as a successful download.
   if (result.http_status >= 400) {
-    WriteDebugLog(ctx, "Web download of " + MaskUrlCredentials(url) + " failed: HTTP status " +
-                           std::to_string(result.http_status));
+    ctx.Log.Write("Web download of " + MaskUrlCredentials(url) + " failed: HTTP status " +
+                  std::to_string(result.http_status));
     files.RemoveFile(source);
     return MonikerOutcome::kFailed;
   }
   // The binding may report success for a file cut short: the size decides.
   const std::optional<uint64_t> size = files.FileSize(source);
   if (!size || (announced != 0 && *size != announced)) {
-    WriteDebugLog(ctx, "Web download of " + MaskUrlCredentials(url) +
-                           " is incomplete: " + std::to_string(size.value_or(0)) + " of " +
-                           std::to_string(announced) + " bytes");
+    ctx.Log.Write("Web download of " + MaskUrlCredentials(url) + " is incomplete: " +
+                  std::to_string(size.value_or(0)) + " of " + std::to_string(announced) + " bytes");
     files.RemoveFile(source);
     return MonikerOutcome::kFailed;
   }
@@ -135,7 +133,7 @@ MonikerOutcome MonikerDownload(DownloadSession& session, const std::string& url,
   files.CreateFolderTree(RemoveBackslash(ExtractFilePath(target)));
   const std::string partial = PartialFileName(target);
   if (!files.CopyFileReplacing(source, partial)) {
-    WriteDebugLog(ctx, "Web download: unable to copy " + source + " to " + partial);
+    ctx.Log.Write("Web download: unable to copy " + source + " to " + partial);
     return MonikerOutcome::kFailed;
   }
   if (!CommitDownload(ctx, partial, target, *size)) {

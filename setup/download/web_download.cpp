@@ -31,14 +31,14 @@ bool WebDownload(TqexWebForm& form, const std::string& url, const std::string& t
                  const WebProgressCallback& progress_callback) {
   RunContext& ctx = form.ctx();
   if (!TargetStaysInFolder(target_file)) {
-    WriteDebugLog(ctx, "Web download of " + MaskUrlCredentials(url) + " refused: the target " +
-                           target_file + " lies outside its folder");
+    ctx.Log.Write("Web download of " + MaskUrlCredentials(url) + " refused: the target " +
+                  target_file + " lies outside its folder");
     return false;
   }
   // The target exists only as a complete download: an older copy goes before the new one comes.
   platform::FileSystem& files = *ctx.seams.file_system;
   if (files.Attributes(target_file) && !files.RemoveFile(target_file)) {
-    WriteDebugLog(ctx, "Web download: unable to delete " + target_file);
+    ctx.Log.Write("Web download: unable to delete " + target_file);
   }
   DownloadSession session{form, progress_callback};
   if (ctx.UseUrlMoniker) {

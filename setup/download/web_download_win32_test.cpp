@@ -40,7 +40,7 @@ class WebDownloadWin32Test : public ::testing::TestWithParam<bool> {
     }
     ctx_ = std::make_unique<RunContext>(win32_.Seams());
     ctx_->UseUrlMoniker = GetParam();
-    SetDebugLogPath(*ctx_, folder_ + "download.log");
+    ctx_->Log.SetPath(folder_ + "download.log");
     form_ = CreateWebForm(*ctx_);
   }
   void TearDown() override {

@@ -59,7 +59,7 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
       const std::string placed = entry.target_folder + name;
       if (!fs.Attributes(placed)) {
         if (!fs.CopyFileReplacing(entry.path, placed)) {
-          WriteDebugLog(ctx, "Media: " + entry.path + " cannot be copied to " + placed);
+          ctx.Log.Write("Media: " + entry.path + " cannot be copied to " + placed);
         }
         if (params.Compress) SetNtfsCompression(ctx, placed, true);
       }

@@ -26,8 +26,8 @@ bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
     const std::string& path = table[row + 1];
     const std::string& media_folder = table[row + 2];
     if (!IsContainedMediaPath(path) || !IsContainedMediaPath(media_folder)) {
-      WriteDebugLog(ctx, "Media: the listed file " + path + " in " + media_folder +
-                             " would lie outside its folder; refused");
+      ctx.Log.Write("Media: the listed file " + path + " in " + media_folder +
+                    " would lie outside its folder; refused");
       return false;
     }
     const std::string folder = data + AddBackslash(media_folder);
@@ -39,7 +39,7 @@ bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
     const auto earlier = moved.find(AsciiLowerCase(source));
     if (earlier != moved.end()) fs.CopyFileReplacing(earlier->second, source);
     if (fs.MoveFilePlain(source, target) != 0) {
-      WriteDebugLog(ctx, "Media: " + source + " cannot be moved to " + target);
+      ctx.Log.Write("Media: " + source + " cannot be moved to " + target);
       return false;
     }
     moved[AsciiLowerCase(source)] = target;
@@ -81,7 +81,7 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
     const std::string archive_base = ExtractFileNameNoExt(params.Archive);
     const std::string extracted = temp + archive_base + "\\";
     if (!extractor(params.Archive, params.Password, temp, progress, error_text)) {
-      WriteDebugLog(ctx, "Media: " + params.Archive + " cannot be extracted: " + error_text);
+      ctx.Log.Write("Media: " + params.Archive + " cannot be extracted: " + error_text);
       result.CannotOpen = error_text == kArchiveCannotOpenText;
     } else {
       if (!params.CopyWebLock.empty()) {

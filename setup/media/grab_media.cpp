@@ -22,9 +22,8 @@ WorkerJob GrabMediaJob(RunContext& ctx, GrabMediaParams params, MediaDownloader&
     bool done = false;
     for (const std::string& url : params.Sources) {
       if (control.Terminated()) break;
-      control.WriteToRun([&](RunContext& run) {
-        WriteDebugLog(run, "Media: downloading " + MaskUrlCredentials(url));
-      });
+      control.WriteToRun(
+          [&](RunContext& run) { run.Log.Write("Media: downloading " + MaskUrlCredentials(url)); });
       done = downloader.Download(url, params.Target, params.Proxy, params.Resume, progress);
       if (done) break;
     }

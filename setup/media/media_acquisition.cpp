@@ -79,7 +79,7 @@ void MediaAcquisition::MoveCache(const std::string& from, const std::string& to,
     const std::string target = AddBackslash(to) + ExtractFileName(folder);
     MakeFolder(ctx_, target, compress);
     if (!TransferFolderFiles(ctx_, folder, target, true)) {
-      WriteDebugLog(ctx_, "Media: " + folder + " cannot be moved to " + target);
+      ctx_.Log.Write("Media: " + folder + " cannot be moved to " + target);
     }
   }
 }
@@ -89,8 +89,8 @@ int MediaAcquisition::AcquireMedia(const MediaRequest& request) {
   const std::string media_folder = AddBackslash(request.MediaFolder);
   const bool offline = SameTextAscii(media_folder, kOfflineFolder);
   if (!IsContainedMediaPath(media_folder)) {
-    WriteDebugLog(ctx_, "Media: the media folder " + media_folder +
-                            " would lie outside the data folder; refused");
+    ctx_.Log.Write("Media: the media folder " + media_folder +
+                   " would lie outside the data folder; refused");
     Fail(offline ? Msg::kUnableToCopyInstallationData : Msg::kUnableToExtractInstallationData);
   }
   const std::string data = AddBackslash(ctx_.SourceRoot);
@@ -121,7 +121,7 @@ void MediaAcquisition::CopyOffline(const std::string& data, const std::string& m
   const WorkerOutcome outcome = workers_.Run(CopyMediaJob(ctx_, std::move(params)));
   const bool* copied = std::any_cast<bool>(&outcome.result);
   if (copied != nullptr && *copied && !Cancelled(ctx_)) return;
-  if (!outcome.error.empty()) WriteDebugLog(ctx_, "Media: " + outcome.error);
+  if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
   DiscardFolder(ctx_, folder);
   Fail(Msg::kUnableToCopyInstallationData);
 }
@@ -138,7 +138,7 @@ void MediaAcquisition::Download(const MediaRequest& request, const std::string& 
     const WorkerOutcome outcome = workers_.Run(GrabMediaJob(ctx_, std::move(params), downloader_));
     const bool* fetched = std::any_cast<bool>(&outcome.result);
     if (fetched != nullptr && *fetched) return;
-    if (!outcome.error.empty()) WriteDebugLog(ctx_, "Media: " + outcome.error);
+    if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
     if (Cancelled(ctx_) || ctx_.SilentMode || questions >= kMaxDownloadQuestions) {
       Fail(Msg::kUnableToDownloadInstallationData);
     }
@@ -166,8 +166,8 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
   const std::string caption_name = RemoveBackslash(media_folder);
   MediaState& state = ctx_.Media;
   if (HasParentReference(request.MediaFile)) {
-    WriteDebugLog(ctx_, "Media: the archive " + request.MediaFile +
-                            " would lie outside the installer cache; refused");
+    ctx_.Log.Write("Media: the archive " + request.MediaFile +
+                   " would lie outside the installer cache; refused");
     Fail(Msg::kUnableToDownloadInstallationData);
   }
   std::string beside = GetVariable(ctx_, "GPOPATH");
@@ -201,7 +201,7 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
     const auto* result = std::any_cast<ExtractMediaResult>(&outcome.result);
     const bool cancelled = Cancelled(ctx_);
     if (result != nullptr && result->Success && !cancelled) break;
-    if (!outcome.error.empty()) WriteDebugLog(ctx_, "Media: " + outcome.error);
+    if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
     DiscardFolder(ctx_, folder);
     const bool cannot_open = result != nullptr && result->CannotOpen;
     if (!cancelled && cannot_open && ++attempts < kCannotOpenAttempts) continue;

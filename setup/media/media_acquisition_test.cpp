@@ -395,7 +395,7 @@ TEST_F(MediaAcquisitionTest, CacheModeTwoPlacesTheMediaInTheCacheAndMovesItWithA
 TEST_F(MediaAcquisitionTest, CredentialsInAddressesStayOutOfTheDebugLog) {
   const std::string log = "C:\\TEMP\\setup.log";
   fake.system_info.windows_nt = false;
-  SetDebugLogPath(ctx, log);
+  ctx.Log.SetPath(log);
   MediaRequest request = WebRequest();
   request.Sources = {"http://user:pa55word@one.test/tools.7zip"};
   EXPECT_EQ(Acquire(request), "1");

@@ -28,8 +28,7 @@ bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::
       done = fs.CopyFileReplacing(file, to);
     }
     if (!done) {
-      WriteDebugLog(ctx,
-                    "Media: " + file + " cannot be " + (move ? "moved" : "copied") + " to " + to);
+      ctx.Log.Write("Media: " + file + " cannot be " + (move ? "moved" : "copied") + " to " + to);
       return false;
     }
   }
@@ -49,7 +48,7 @@ void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::s
   ForceDirectoriesAnsi(ctx, folder);
   SetNtfsCompression(ctx, folder, compress);
   if (!fs.CopyFileReplacing(source, target)) {
-    WriteDebugLog(ctx, "Media: " + source + " cannot be kept as " + target);
+    ctx.Log.Write("Media: " + source + " cannot be kept as " + target);
   }
 }
 

@@ -46,7 +46,7 @@ bool DeleteOrRenameLockedFile(RunContext& ctx, const std::string& file, bool all
   if (!files.MoveFileReplacing(file, moved)) return true;
   renamed = true;
   if (!ScheduleDeleteOnReboot(ctx, moved)) {
-    WriteDebugLog(ctx, "The renamed file " + moved + " cannot be deleted at restart");
+    ctx.Log.Write("The renamed file " + moved + " cannot be deleted at restart");
   }
   return false;
 }
@@ -87,8 +87,7 @@ void AddRunOnceRegistration(RunContext& ctx, const std::string& command, const s
   PackageRegistryViewScope view(ctx);
   uint32_t error = 0;
   if (!RegWriteString(ctx, root, kRunOnceKey, name, error, value)) {
-    WriteDebugLog(ctx,
-                  "RunOnce registration of " + file + " failed, error " + std::to_string(error));
+    ctx.Log.Write("RunOnce registration of " + file + " failed, error " + std::to_string(error));
   }
 }
 

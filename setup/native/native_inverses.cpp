@@ -28,13 +28,13 @@ bool Item(const NativeUndoData& data, size_t index, std::string& item) {
 }
 
 void LogDone(TNativeThread& thread, const std::string& text) {
-  WriteDebugLog(thread.ctx(), "          < " + text + " >");
+  thread.ctx().Log.Write("          < " + text + " >");
 }
 
 std::optional<platform::RootKey> Root(TNativeThread& thread, const NativeUndoData& data) {
   std::optional<platform::RootKey> root =
       data.empty() ? std::nullopt : RootKeyFromHandleText(data[0]);
-  if (!root) WriteDebugLog(thread.ctx(), "Native undo: no registry root in the entry");
+  if (!root) thread.ctx().Log.Write("Native undo: no registry root in the entry");
   return root;
 }
 
@@ -86,7 +86,7 @@ bool RestoreRegistry(TNativeThread& thread, const NativeUndoData& data) {
   const std::optional<int64_t> type = ParseDecimal(type_text);
   const std::optional<std::string> bytes = HexToBytes(hex);
   if (!type || *type < 0 || *type > 0xffffffffLL || !bytes) {
-    WriteDebugLog(ctx, "Native undo: the prior value of " + key + "\\" + name + " does not read");
+    ctx.Log.Write("Native undo: the prior value of " + key + "\\" + name + " does not read");
     return true;
   }
   const std::string path = AddBackslash(RootKeyName(*root)) + AddBackslash(key) + name;
@@ -183,7 +183,7 @@ bool UnshareNativeFile(TNativeThread& thread, const std::string& path,
     end = DeleteNativeFile(thread, path);
     if (end == StepEnd::kStop) return false;
   }
-  WriteDebugLog(ctx, "        < " + path + " >");
+  ctx.Log.Write("        < " + path + " >");
   return true;
 }
 

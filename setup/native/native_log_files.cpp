@@ -142,10 +142,10 @@ NativeLogRead ReadNativeLogs(RunContext& ctx, std::string_view base) {
   NativeLogRead read = ParseNativeLogs(contents, warnings);
   read.skipped = !warnings.empty();
   for (const std::string& warning : warnings) {
-    WriteDebugLog(ctx, "Native change logs " + std::string(base) + ": " + warning);
+    ctx.Log.Write("Native change logs " + std::string(base) + ": " + warning);
   }
   if (!read.ok) {
-    WriteDebugLog(ctx, "Native change logs " + std::string(base) + " are damaged: " + read.problem);
+    ctx.Log.Write("Native change logs " + std::string(base) + " are damaged: " + read.problem);
   }
   return read;
 }
@@ -206,7 +206,7 @@ bool DeleteNativeLogFiles(RunContext& ctx, std::string_view base) {
     if (!files.Attributes(path)) continue;
     files.SetAttributes(path, platform::kFileAttributeNormal);
     if (!files.RemoveFile(path)) {
-      WriteDebugLog(ctx, "Native change log " + path + " cannot be deleted");
+      ctx.Log.Write("Native change log " + path + " cannot be deleted");
       all_gone = false;
     }
   }

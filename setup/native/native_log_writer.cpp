@@ -60,18 +60,17 @@ bool Record(RunContext& ctx, NativeLogEntry entry) {
   if (state.RunSegments.empty() || state.RunSegments.back().Base != base) {
     NativeLogRead read = ReadNativeLogs(ctx, base);
     if (!read.ok) {
-      WriteDebugLog(ctx, "Native change log entry " + entry.Element + " not recorded");
+      ctx.Log.Write("Native change log entry " + entry.Element + " not recorded");
       return false;
     }
     if (read.skipped && !WriteNativeLogFiles(ctx, base, read.entries)) {
-      WriteDebugLog(ctx, "Native change logs " + base + " cannot be mended");
+      ctx.Log.Write("Native change logs " + base + " cannot be mended");
       return false;
     }
     state.RunSegments.push_back({base, read.entries.size(), 0});
   }
   if (!AppendNativeLogEntries(ctx, base, {entry})) {
-    WriteDebugLog(ctx,
-                  "Native change log entry " + entry.Element + " cannot be written at " + base);
+    ctx.Log.Write("Native change log entry " + entry.Element + " cannot be written at " + base);
     if (state.RunSegments.back().Count == 0) state.RunSegments.pop_back();
     return false;
   }
@@ -88,13 +87,13 @@ NativeLogEntry Entry(RunContext& ctx, std::string_view inverse,
 bool LogWriteRegistry(RunContext& ctx, std::string_view target) {
   std::vector<std::string> items = FromCommaText(target);
   if (items.size() != 3) {
-    WriteDebugLog(
-        ctx, "Native change log: the registry target " + std::string(target) + " does not read");
+    ctx.Log.Write("Native change log: the registry target " + std::string(target) +
+                  " does not read");
     return false;
   }
   const std::optional<platform::RootKey> root = RootKeyFromHandleText(items[0]);
   if (!root) {
-    WriteDebugLog(ctx, "Native change log: no registry root " + items[0]);
+    ctx.Log.Write("Native change log: no registry root " + items[0]);
     return false;
   }
   std::string key = RemoveBackslash(items[1]);
@@ -167,7 +166,7 @@ bool LogNativeUndoAction(RunContext& ctx, std::string_view action, std::string_v
     if (kind.action != action) continue;
     return Record(ctx, Entry(ctx, kind.inverse, {std::string(target)}, kind.weight));
   }
-  WriteDebugLog(ctx, "Native change log: no inverse for " + std::string(action));
+  ctx.Log.Write("Native change log: no inverse for " + std::string(action));
   return true;
 }
 
@@ -192,13 +191,13 @@ bool LogNativeFileReplace(RunContext& ctx, const std::string& path) {
   platform::FileSystem& files = *ctx.seams.file_system;
   const std::optional<std::string> bytes = files.ReadFile(path);
   if (!bytes) {
-    WriteDebugLog(ctx, "Native change log: " + path + " cannot be read to keep a copy");
+    ctx.Log.Write("Native change log: " + path + " cannot be read to keep a copy");
     return false;
   }
   // The copies live beside the default logs, one numbered file each.
   const std::string folder = NativeBackupFolder(ctx);
   if (!files.CreateFolderTree(RemoveBackslash(folder))) {
-    WriteDebugLog(ctx, "Native change log: the folder " + folder + " cannot be created");
+    ctx.Log.Write("Native change log: the folder " + folder + " cannot be created");
     return false;
   }
   std::string copy;
@@ -207,7 +206,7 @@ bool LogNativeFileReplace(RunContext& ctx, const std::string& path) {
     if (!files.Attributes(copy)) break;
   }
   if (!files.WriteFile(copy, *bytes)) {
-    WriteDebugLog(ctx, "Native change log: the copy " + copy + " cannot be written");
+    ctx.Log.Write("Native change log: the copy " + copy + " cannot be written");
     files.RemoveFile(copy);
     return false;
   }
@@ -232,11 +231,10 @@ void DropLastNativeLogEntry(RunContext& ctx) {
   if (read.ok && read.entries.size() >= keep) {
     std::vector<NativeLogEntry> entries(read.entries.begin(), read.entries.begin() + keep);
     if (!WriteNativeLogFiles(ctx, segment.Base, entries)) {
-      WriteDebugLog(ctx,
-                    "Native change logs " + segment.Base + ": the last entry cannot be taken back");
+      ctx.Log.Write("Native change logs " + segment.Base + ": the last entry cannot be taken back");
     }
   } else {
-    WriteDebugLog(ctx, "Native change logs " + segment.Base + ": the last entry is not there");
+    ctx.Log.Write("Native change logs " + segment.Base + ": the last entry is not there");
   }
   state.RunEntries.pop_back();
   if (--segment.Count == 0) state.RunSegments.pop_back();
@@ -256,7 +254,7 @@ bool SaveNativeLogs(RunContext& ctx) {
   // Damaged logs were not loaded: writing would replace them by nothing.
   if (state.LogsLoaded) {
     saved = WriteNativeLogFiles(ctx, state.LoadedBase, state.Loaded);
-    if (!saved) WriteDebugLog(ctx, "Native change logs " + state.LoadedBase + " cannot be written");
+    if (!saved) ctx.Log.Write("Native change logs " + state.LoadedBase + " cannot be written");
   }
   state.Loaded.clear();
   state.LogsLoaded = false;
@@ -270,7 +268,7 @@ bool IsNativeInstanceInstalled(RunContext& ctx) {
     return !registered.empty() &&
            SameTextAscii(ExtractFileName(RemoveBackslash(registered)), ctx.Script.PackageCode);
   } catch (const std::exception& error) {
-    WriteDebugLog(ctx, std::string("Native instance check failed: ") + error.what());
+    ctx.Log.Write(std::string("Native instance check failed: ") + error.what());
     return false;
   }
 }

@@ -41,7 +41,7 @@ bool AcquireNativeSources(RunContext& ctx) {
     }
   }
   const std::string reason = ctx.Messages.Text(Msg::kSetupSourcesNotFound);
-  WriteDebugLog(ctx, "Native engine: " + reason);
+  ctx.Log.Write("Native engine: " + reason);
   SetVariable(ctx, "LASTERROR", reason, kSourceTag);
   return false;
 }

@@ -87,7 +87,7 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
     if (end.Result) state.Result = *end.Result;
     state.ErrorText = end.ErrorText;
   } else if (outcome.end == WorkerEnd::kFailed) {
-    WriteDebugLog(ctx_, "Native engine: " + outcome.error);
+    ctx_.Log.Write("Native engine: " + outcome.error);
     state.Result = -1;
     state.ErrorText = ctx_.Messages.Text(Msg::kGeneralSetupFailure);
   }
@@ -120,7 +120,7 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
 void NativeEngine::RollbackNative() {
   if (!IsNativeEngine(ctx_) || !IsNativeRollback(ctx_)) return;
   if (ctx_.Native.RunEntries.empty()) {
-    WriteDebugLog(ctx_, "Native engine: nothing of this run to roll back");
+    ctx_.Log.Write("Native engine: nothing of this run to roll back");
     return;
   }
   NativeSpooler("ROLLBACK", 0, false);

@@ -40,12 +40,12 @@ NativeRunEnd TNativeThread::Execute() {
   NativeRunEnd end;
   const std::string general_failure = ctx_.Messages.Text(Msg::kGeneralSetupFailure);
   if (Mode == "UNINSTALL" || Mode == "ROLLBACK") {
-    WriteDebugLog(ctx_, "      <NATIVE " + Mode + ">");
+    ctx_.Log.Write("      <NATIVE " + Mode + ">");
     try {
       end = UndoNativeChanges(*this, Mode == "UNINSTALL");
-      WriteDebugLog(ctx_, "      </NATIVE " + Mode + ">");
+      ctx_.Log.Write("      </NATIVE " + Mode + ">");
     } catch (const std::exception& error) {
-      WriteDebugLog(ctx_, std::string("Native engine: ") + error.what());
+      ctx_.Log.Write(std::string("Native engine: ") + error.what());
       end.Result = -1;
       end.ErrorText = general_failure;
     }
@@ -54,12 +54,12 @@ NativeRunEnd TNativeThread::Execute() {
     return end;
   }
   if (Mode == "DELAYEDINSTALL") return ReplayQueue();
-  WriteDebugLog(ctx_, "      <NATIVE INSTALL>");
+  ctx_.Log.Write("      <NATIVE INSTALL>");
   try {
     if (!PerformAction()) end.Result = 0;
-    WriteDebugLog(ctx_, "      </NATIVE INSTALL>");
+    ctx_.Log.Write("      </NATIVE INSTALL>");
   } catch (const std::exception& error) {
-    WriteDebugLog(ctx_, std::string("Native engine: ") + error.what());
+    ctx_.Log.Write(std::string("Native engine: ") + error.what());
     end.Result = -1;
     end.ErrorText = general_failure;
   }
@@ -69,7 +69,7 @@ NativeRunEnd TNativeThread::Execute() {
 NativeRunEnd TNativeThread::ReplayQueue() {
   NativeRunEnd end;
   Delayed = true;
-  WriteDebugLog(ctx_, "      <NATIVE DELAYEDINSTALL>");
+  ctx_.Log.Write("      <NATIVE DELAYEDINSTALL>");
   const int64_t script_total = ProgressTotal;
   // The worker replays a copy: the run empties its queue once the worker is done or given up.
   std::string platform;
@@ -96,11 +96,11 @@ NativeRunEnd TNativeThread::ReplayQueue() {
       }
     }
     if (!end.Result) {
-      WriteDebugLog(ctx_, "      </NATIVE DELAYEDINSTALL>");
+      ctx_.Log.Write("      </NATIVE DELAYEDINSTALL>");
       end.Result = 1;
     }
   } catch (const std::exception& error) {
-    WriteDebugLog(ctx_, std::string("Native engine: ") + error.what());
+    ctx_.Log.Write(std::string("Native engine: ") + error.what());
     end.Result = -1;
     end.ErrorText = ctx_.Messages.Text(Msg::kGeneralSetupFailure);
   }
@@ -198,8 +198,8 @@ NativeAnswer TNativeThread::Ask(NativeQuestion kind, const std::string& caption,
 bool TNativeThread::HandleError(const std::string& text, bool& retry, bool report) {
   retry = false;
   if (!report) return false;
-  WriteDebugLogBlock(
-      ctx_, {"        <NATIVE ERROR>", "          < " + text + " >", "        </NATIVE ERROR>"});
+  ctx_.Log.WriteBlock(
+      {"        <NATIVE ERROR>", "          < " + text + " >", "        </NATIVE ERROR>"});
   const NativeErrorPolicy policy = GetNativeErrorPolicy(ctx_);
   if (policy.Retry) {
     retry = true;
@@ -242,8 +242,8 @@ bool TNativeThread::HandleOverwrite(const std::string& new_file, const std::stri
   }
   // A silent run never waits for an answer: it takes the default, replacing the file.
   if (ctx_.SilentMode) {
-    WriteDebugLog(ctx_, "        <NATIVE OVERWRITE> " + existing_file +
-                            " replaced without asking (silent run)");
+    ctx_.Log.Write("        <NATIVE OVERWRITE> " + existing_file +
+                   " replaced without asking (silent run)");
     return false;
   }
   const MessageTable& messages = ctx_.Messages;

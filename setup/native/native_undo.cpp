@@ -49,8 +49,8 @@ void ForgetRunEntries(TNativeThread& thread) {
     }
     read.entries.resize(segment->Start);
     if (!WriteNativeLogFiles(ctx, segment->Base, read.entries)) {
-      WriteDebugLog(ctx, "Native change logs " + segment->Base +
-                             ": the entries undone by the rollback cannot be taken out");
+      ctx.Log.Write("Native change logs " + segment->Base +
+                    ": the entries undone by the rollback cannot be taken out");
     }
   }
   thread.control().WriteToRun([](RunContext& run) {
@@ -168,13 +168,13 @@ NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall) {
 
   bool stopped = false;
   for (auto entry = entries.rbegin(); entry != entries.rend() && !stopped; ++entry) {
-    WriteDebugLog(ctx, "        <" + entry->Element + ">");
+    ctx.Log.Write("        <" + entry->Element + ">");
     thread.SetPackagePlatform(entry->Bitness);
     {
       EntryScope scope(ctx);
-      WriteDebugLog(ctx, "        < " + entry->Data + " >");
+      ctx.Log.Write("        < " + entry->Data + " >");
       stopped = !UndoEntry(thread, *entry, uninstall);
-      WriteDebugLog(ctx, "        </" + entry->Element + ">");
+      ctx.Log.Write("        </" + entry->Element + ">");
     }
   }
 

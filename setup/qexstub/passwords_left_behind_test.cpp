@@ -87,7 +87,7 @@ class SecretRun {
   // The command line of the setup's runs.
   static void Start(RunContext& ctx) {
     ctx.SilentMode = true;
-    SetDebugLogPath(ctx, kLog);
+    ctx.Log.SetPath(kLog);
     ctx.DebugLogName = kLog;
     ctx.CommandLineProperties = {"PASS", kPassword, "URL",
                                  std::string("http://ann:") + kPassword + "@media.test/tools.7zip"};

@@ -59,7 +59,7 @@ class StatementLoop {
   }
 
   void RefreshRunValues() {
-    SetDebugLogPath(ctx_, GetVariable(ctx_, "LOGGED"));
+    ctx_.Log.SetPath(GetVariable(ctx_, "LOGGED"));
     ctx_.SilentMode = TextToBool(GetVariable(ctx_, "SILENT"));
     RefreshWizardTitle(ctx_);
   }
@@ -171,7 +171,7 @@ void EndWithRuntimeError(ScriptRun& run, const std::string& message) {
     for (char& c : line) {
       if (c == '\r') c = ' ';
     }
-    WriteDebugLog(ctx, line);
+    ctx.Log.Write(line);
   } else {
     run.host.Dialogs().SetProgressPause(true, true);
     ctx.seams.message_boxes->Show(0, text, GetWizardTitle(ctx), platform::kMessageBoxIconError);
@@ -195,10 +195,10 @@ RunEnd ExecuteScript(RunContext& ctx, ScriptHost& host, const StatementCatalogue
     EndWithRuntimeError(run, error.what());
     return RunEnd::kStopped;
   }
-  WriteDebugLog(ctx, "    </quib>");
-  WriteDebugLog(ctx, "    <ExitScript>");
+  ctx.Log.Write("    </quib>");
+  ctx.Log.Write("    <ExitScript>");
   FinishRun(ctx, host);
-  WriteDebugLog(ctx, "    </ExitScript>");
+  ctx.Log.Write("    </ExitScript>");
   if (!IsSourceMediaGone(ctx)) return RunEnd::kFinished;
   EndAfterMediumGone(ctx, host, msi_path);
   return RunEnd::kMediumGone;

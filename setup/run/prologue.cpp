@@ -157,7 +157,7 @@ bool ChooseRunLanguage(ScriptRun& run) {
     if (!ctx.SilentMode) {
       std::optional<int> answer = run.host.Languages().ChooseLanguage(languages, selected);
       if (!answer || *answer < 0 || *answer >= static_cast<int>(languages.size())) {
-        WriteDebugLog(ctx, kLanguageCancelledLogLine);
+        ctx.Log.Write(kLanguageCancelledLogLine);
         ctx.ExitCode = kExitUserCancelled;
         FinishRun(ctx, run.host);
         return false;
@@ -179,7 +179,7 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   ScriptHost& host = run.host;
   PrologueState& state = ctx.Prologue;
   state.InstallerPackagePath = msi_path;
-  WriteDebugLog(ctx, "    <Variables>");
+  ctx.Log.Write("    <Variables>");
   state.InstallerProperties.clear();
   run.labels.clear();
   ctx.ProductRemoved = false;
@@ -188,15 +188,15 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   state.RootFolder = ctx.ExeFolder;
   run.remembered_override_cache.clear();
   state.TranslationKeyName = ctx.Script.ProductTitle;
-  WriteDebugLog(ctx, "    </Variables>");
+  ctx.Log.Write("    </Variables>");
 
-  WriteDebugLog(ctx, "    <CompileScript>");
+  ctx.Log.Write("    <CompileScript>");
   std::string message;
   if (host.CompileScript(message) != kScriptCompiled) {
-    WriteDebugLog(ctx, "    " + message);
+    ctx.Log.Write("    " + message);
     throw EProcessExit{kExitScriptRejected};
   }
-  WriteDebugLog(ctx, "    </CompileScript>");
+  ctx.Log.Write("    </CompileScript>");
 
   ClearVariables(ctx);
   ClearComponents(ctx);
@@ -206,9 +206,9 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   SetVariable(ctx, "STARTMENU", ctx.Script.ProductTitle, kPreInitializationSource);
   SetVariable(ctx, "ALLUSERS", BoolToText(DefaultAllUsers(ctx)), kPreInitializationSource);
 
-  WriteDebugLog(ctx, "    <BootStrap>");
+  ctx.Log.Write("    <BootStrap>");
   RunBootstrap(ctx, host);
-  WriteDebugLog(ctx, "    </BootStrap>");
+  ctx.Log.Write("    </BootStrap>");
 
   // Labels of commented statements count too: a GoTo may land on one and run on after it.
   for (int index = 0; index < run.StatementCount(); ++index) {
@@ -218,12 +218,12 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   }
 
   if (!TakeSingleInstanceLock(ctx)) {
-    WriteDebugLog(ctx, kAlreadyRunningLogLine);
+    ctx.Log.Write(kAlreadyRunningLogLine);
     ctx.ExitCode = kExitAlreadyRunning;
     return false;
   }
 
-  WriteDebugLog(ctx, "    <quib>");
+  ctx.Log.Write("    <quib>");
   DefinePredefinedComponent(ctx);
   SetPredefinedVariables(ctx);
   StartPatch(ctx, host);

@@ -16,7 +16,7 @@ using platform::RootKey;
 
 // A run with a debug log and helpers to read it back and to add translation files.
 struct PrologueRun : SetupRunFixture {
-  PrologueRun() { SetDebugLogPath(ctx, "C:\\log.txt"); }
+  PrologueRun() { ctx.Log.SetPath("C:\\log.txt"); }
 
   std::string Var(const char* name) { return GetVariable(ctx, name); }
   bool RunIt() { return RunPrologue(run, "C:\\TEMP\\qex1\\setup.msi"); }
@@ -126,7 +126,7 @@ TEST_F(PrologueTest, SecondInstanceEndsWithACodeAndALogLine) {
   RunContext second(fake.Seams());
   second.Script = ctx.Script;
   second.TempFolder = "C:\\TEMP\\";
-  SetDebugLogPath(second, "C:\\log2.txt");
+  second.Log.SetPath("C:\\log2.txt");
   ScriptRun second_run(second, host, statements);
   EXPECT_FALSE(RunPrologue(second_run, "x.msi"));
   EXPECT_EQ(second.ExitCode, kExitAlreadyRunning);

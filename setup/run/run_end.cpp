@@ -34,7 +34,7 @@ void EmptyCachedMedia(RunContext& ctx, const std::string& package_folder) {
     if (SameTextAscii(ExtractFileName(folder), "OFFLINE")) continue;
     for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, folder, true);
     if (!ctx.seams.file_system->RemoveFolder(folder)) {
-      WriteDebugLog(ctx, "The cached media folder " + folder + " cannot be removed");
+      ctx.Log.Write("The cached media folder " + folder + " cannot be removed");
     }
   }
 }
@@ -100,20 +100,20 @@ void RunCacheStep(RunContext& ctx, ScriptHost& host, const std::string& msi_path
 
 void EndAfterMediumGone(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
   KeepCache(ctx, host, msi_path);
-  WriteDebugLog(ctx, "  </RunScript>");
-  WriteDebugLog(ctx, "  <Free>");
+  ctx.Log.Write("  </RunScript>");
+  ctx.Log.Write("  <Free>");
   CompiledScript& script = ctx.Script;
   script.StatementNames = {};
   script.StatementIds = {};
   script.ParameterLists.clear();
   script.PlugInStatements = {};
-  WriteDebugLog(ctx, "  </Free>");
-  WriteDebugLog(ctx, "  <CachedSupportDir>");
+  ctx.Log.Write("  </Free>");
+  ctx.Log.Write("  <CachedSupportDir>");
   host.EngineCache().DeleteSupportFolder();
-  WriteDebugLog(ctx, "  </CachedSupportDir>");
-  WriteDebugLog(ctx, "  <RemovableMediaPrematureEject>");
-  WriteDebugLog(ctx, "  </RemovableMediaPrematureEject>");
-  WriteDebugLog(ctx, "</Kestrova>");
+  ctx.Log.Write("  </CachedSupportDir>");
+  ctx.Log.Write("  <RemovableMediaPrematureEject>");
+  ctx.Log.Write("  </RemovableMediaPrematureEject>");
+  ctx.Log.Write("</Kestrova>");
 }
 
 std::string RuntimeErrorText(const RunContext& ctx, int statement_index,

@@ -30,7 +30,7 @@ std::string LoadRunLanguage(RunContext& ctx, const std::string& language) {
     ctx.Translations = std::move(translations);
     return language;
   } catch (const Exception& error) {
-    WriteDebugLog(ctx, std::string("    ") + error.what());
+    ctx.Log.Write(std::string("    ") + error.what());
     ctx.Translations = ParameterTranslations();
     return std::string();
   }

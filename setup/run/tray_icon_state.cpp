@@ -7,13 +7,13 @@ namespace qex {
 
 void ShowTrayIcon(RunContext& ctx) {
   if (!ctx.seams.tray_icon->Show(GetVariable(ctx, "TITLE"))) {
-    WriteDebugLog(ctx, "The tray icon could not be shown.");
+    ctx.Log.Write("The tray icon could not be shown.");
   }
 }
 
 void HideTrayIcon(RunContext& ctx) {
   platform::TrayIcon& tray = *ctx.seams.tray_icon;
-  if (tray.Visible() && !tray.Hide()) WriteDebugLog(ctx, "The tray icon could not be hidden.");
+  if (tray.Visible() && !tray.Hide()) ctx.Log.Write("The tray icon could not be hidden.");
 }
 
 }  // namespace qex

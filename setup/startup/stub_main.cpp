@@ -87,7 +87,7 @@ void ApplySwitches(RunContext& ctx, const CommandLineSwitches& switches) {
   ctx.DebugLogName = switches.DebugLogName;
   ctx.FolderOverride = switches.FolderOverride;
   ctx.CommandLineProperties = switches.Properties;
-  SetDebugLogPath(ctx, switches.DebugLogName);
+  ctx.Log.SetPath(switches.DebugLogName);
 }
 
 // Shows an error box of the start-up unless the run is silent, and sets the exit code.
@@ -99,29 +99,29 @@ int32_t StartupError(RunContext& ctx, StartupUi& ui, const std::string& text, in
 
 // The start-up goes on without the progress form's logo; why it is missing goes to the debug log.
 void LogLogoProblem(RunContext& ctx, const std::string& problem) {
-  if (!problem.empty()) WriteDebugLog(ctx, "    " + problem);
+  if (!problem.empty()) ctx.Log.Write("    " + problem);
 }
 
 // The script appended to the program, copied into a file of its own; the lists filled from it.
 // Returns false when the program carries no script.
 bool ReadAppendedScript(RunContext& ctx, const std::string& exe) {
-  WriteDebugLog(ctx, "    <StubSize>");
+  ctx.Log.Write("    <StubSize>");
   std::optional<std::string> bytes = ctx.seams.file_system->ReadFile(exe);
   if (!bytes) throw EInOutError("Unable to read " + exe);
   std::optional<uint32_t> image_size = GetStubSize(*bytes);
   if (!image_size || bytes->size() <= *image_size) return false;
-  WriteDebugLog(ctx, "    </StubSize>");
-  WriteDebugLog(ctx, "    <StubData>");
+  ctx.Log.Write("    </StubSize>");
+  ctx.Log.Write("    <StubData>");
   StepFile script(ctx, CreateUniqueFile(ctx, ctx.TempFolder, "qex", ".tmp"));
   if (!ctx.seams.file_system->WriteFile(script.path(),
                                         std::string_view(*bytes).substr(*image_size))) {
     throw EInOutError("Unable to write " + script.path());
   }
   bytes.reset();
-  WriteDebugLog(ctx, "    </StubData>");
-  WriteDebugLog(ctx, "    <GlobalLists>");
+  ctx.Log.Write("    </StubData>");
+  ctx.Log.Write("    <GlobalLists>");
   LoadCompiledScript(ctx, script.path());
-  WriteDebugLog(ctx, "    </GlobalLists>");
+  ctx.Log.Write("    </GlobalLists>");
   return true;
 }
 
@@ -132,12 +132,12 @@ void CopyPackageFile(RunContext& ctx, const std::string& extension) {
   if (ctx.seams.file_system->CopyFileReplacing(source, target)) {
     ctx.seams.file_system->SetAttributes(target, platform::kFileAttributeNormal);
   } else {
-    WriteDebugLog(ctx, "Unable to copy " + source);
+    ctx.Log.Write("Unable to copy " + source);
   }
 }
 
 void PreloadDialogs(RunContext& ctx, StartupUi& ui, StubHost& host, bool forms) {
-  WriteDebugLog(ctx, "    <Dialogs>");
+  ctx.Log.Write("    <Dialogs>");
   const CompiledScript& script = ctx.Script;
   std::vector<int> dialogs;
   for (int i = 0; i < script.StatementNames.Count(); ++i) {
@@ -152,7 +152,7 @@ void PreloadDialogs(RunContext& ctx, StartupUi& ui, StubHost& host, bool forms) 
     host.LoadDialog(std::to_string(i), ResolveDialogPath(ctx, name));
     if (forms) ui.StepStartupProgress();
   }
-  WriteDebugLog(ctx, "    </Dialogs>");
+  ctx.Log.Write("    </Dialogs>");
 }
 
 // Steps 9 to 15: the script, the archive, the dialogs and the run. Returns an exit code when the
@@ -161,50 +161,50 @@ std::optional<int32_t> RunGuardedPhase(RunContext& ctx, StartupUi& ui, StubHost&
                                        const std::string& exe, bool forms) {
   if (!ReadAppendedScript(ctx, exe))
     return StartupError(ctx, ui, kForInternalUseOnly, kExitNoScript);
-  WriteDebugLog(ctx, "    <ExtractArchive>");
+  ctx.Log.Write("    <ExtractArchive>");
   if (!FileExistsAnsi(ctx, ctx.ResourceArchivePath)) {
     return StartupError(ctx, ui, ctx.Messages.Text(Msg::kSetupResourceNotFound),
                         kExitResourceMissing);
   }
   std::string error_text;
   if (!host.ExtractArchive(ctx.ResourceArchivePath, ctx.SupportFolder, error_text)) {
-    WriteDebugLog(ctx, "    " + error_text);
+    ctx.Log.Write("    " + error_text);
     return StartupError(ctx, ui, ctx.Messages.Text(Msg::kSetupResourceDecompressionFailure),
                         kExitResourceDecompression);
   }
-  WriteDebugLog(ctx, "    </ExtractArchive>");
+  ctx.Log.Write("    </ExtractArchive>");
 
   if (forms) LogLogoProblem(ctx, ui.ReloadLogo(ctx.SupportFolder + "kestrova.png"));
-  WriteDebugLog(ctx, "    <ResourcePath>");
+  ctx.Log.Write("    <ResourcePath>");
   CopyPackageFile(ctx, ".msi");
   CopyPackageFile(ctx, ".msp");
-  WriteDebugLog(ctx, "    </ResourcePath>");
+  ctx.Log.Write("    </ResourcePath>");
   ctx.SourceRoot = ctx.ExeFolder + "data\\";
   ctx.SetupDataFolder = ctx.SourceRoot;
 
   PreloadDialogs(ctx, ui, host, forms);
 
   if (forms) ui.CloseStartupForms();
-  WriteDebugLog(ctx, "  </SetupSplash>");
-  WriteDebugLog(ctx, "  <RunScript>");
+  ctx.Log.Write("  </SetupSplash>");
+  ctx.Log.Write("  <RunScript>");
   host.RunScript(ctx.SupportFolder + ctx.BaseName + ".msi");
-  WriteDebugLog(ctx, "  </RunScript>");
-  WriteDebugLog(ctx, "  <Free>");
+  ctx.Log.Write("  </RunScript>");
+  ctx.Log.Write("  <Free>");
   ctx.Script = CompiledScript();
-  WriteDebugLog(ctx, "  </Free>");
+  ctx.Log.Write("  </Free>");
   return std::nullopt;
 }
 
 void RemoveSupportFolder(RunContext& ctx) {
-  WriteDebugLog(ctx, "  <CachedSupportDir>");
+  ctx.Log.Write("  <CachedSupportDir>");
   if (!ctx.SupportFolder.empty() && DirectoryExistsAnsi(ctx, ctx.SupportFolder)) {
     for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, ctx.SupportFolder, true);
     if (!ctx.seams.file_system->RemoveFolder(ctx.SupportFolder)) {
-      WriteDebugLog(ctx, "Unable to remove " + ctx.SupportFolder);
+      ctx.Log.Write("Unable to remove " + ctx.SupportFolder);
     }
   }
-  WriteDebugLog(ctx, "  </CachedSupportDir>");
-  WriteDebugLog(ctx, "</Kestrova>");
+  ctx.Log.Write("  </CachedSupportDir>");
+  ctx.Log.Write("</Kestrova>");
 }
 
 }  // namespace
@@ -230,12 +230,12 @@ int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
   CommandLineSwitches switches = ParseCommandLineSwitches(Arguments(ctx));
   ApplySwitches(ctx, switches);
 
-  WriteDebugLog(ctx, "<Kestrova>");
-  WriteDebugLog(ctx, "    <SupportDir>");
+  ctx.Log.Write("<Kestrova>");
+  ctx.Log.Write("    <SupportDir>");
   try {
     ctx.SupportFolder = CreateUniqueFolder(ctx, ctx.TempFolder, "qex");
-    WriteDebugLog(ctx, "    </SupportDir>");
-    WriteDebugLog(ctx, "  <SetupSplash>");
+    ctx.Log.Write("    </SupportDir>");
+    ctx.Log.Write("  <SetupSplash>");
 
     const bool forms = !ctx.SilentMode && !switches.Update;
     if (forms) {
@@ -249,7 +249,7 @@ int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
   } catch (const EProcessExit& exit) {
     return exit.code;
   } catch (const std::exception& error) {
-    WriteDebugLog(ctx, std::string("    ") + error.what());
+    ctx.Log.Write(std::string("    ") + error.what());
     ui.CloseStartupForms();
     if (!ctx.SilentMode) {
       ui.ShowError(ctx.Messages.Text(Msg::kRuntimeErrorInInstall) + error.what(),

@@ -8,7 +8,7 @@ namespace qex {
 CurrentFolderScope::CurrentFolderScope(RunContext& ctx, const std::string& folder)
     : ctx_(ctx), previous_(ctx.seams.program_launcher->CurrentFolder()) {
   if (!folder.empty() && !ctx.seams.program_launcher->SetCurrentFolder(folder)) {
-    WriteDebugLog(ctx, "The current folder cannot be changed to " + folder);
+    ctx.Log.Write("The current folder cannot be changed to " + folder);
   }
 }
 

@@ -45,7 +45,7 @@ bool Is64BitExecutable(RunContext& ctx, const std::string& file) {
   const std::optional<std::string> bytes = ctx.seams.file_system->ReadFile(file);
   const std::optional<uint32_t> machine = bytes ? Machine(*bytes) : std::nullopt;
   if (!machine) {
-    WriteDebugLog(ctx, "Invalid executable: " + file);
+    ctx.Log.Write("Invalid executable: " + file);
     return false;
   }
   return *machine != kMachineI386;

@@ -19,7 +19,7 @@ std::optional<std::string> ProtectText(RunContext& ctx, std::string_view clear,
   const std::optional<std::string> sealed =
       ctx.seams.data_protection->ProtectForMachine(std::string(clear), error);
   if (!sealed) {
-    WriteDebugLog(ctx, what + " cannot be protected and is not kept" + ErrorSuffix(error));
+    ctx.Log.Write(what + " cannot be protected and is not kept" + ErrorSuffix(error));
     return std::nullopt;
   }
   return kProtectedTextPrefix + BytesToHex(*sealed);
@@ -36,8 +36,8 @@ std::optional<std::string> UnprotectText(RunContext& ctx, std::string_view text,
   std::optional<std::string> clear;
   if (sealed) clear = ctx.seams.data_protection->Unprotect(*sealed, error);
   if (!clear) {
-    WriteDebugLog(ctx, what + " cannot be read back on this machine" +
-                           (sealed ? ErrorSuffix(error) : std::string(" (no hexadecimal text)")));
+    ctx.Log.Write(what + " cannot be read back on this machine" +
+                  (sealed ? ErrorSuffix(error) : std::string(" (no hexadecimal text)")));
   }
   return clear;
 }

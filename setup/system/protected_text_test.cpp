@@ -12,7 +12,7 @@ class ProtectedTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fake.system_info.windows_nt = false;
-    SetDebugLogPath(ctx, "C:\\log.txt");
+    ctx.Log.SetPath("C:\\log.txt");
   }
   std::string Log() { return fake.file_system.files["C:\\log.txt"]; }
 

@@ -14,7 +14,7 @@ class PropertyRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fake.system_info.windows_nt = false;
-    SetDebugLogPath(ctx, "C:\\log.txt");
+    ctx.Log.SetPath("C:\\log.txt");
     ctx.Installer.SecretPropertyNames = {"PHD0_7", "PEMPTY_7"};
   }
   std::string Log() { return fake.file_system.files["C:\\log.txt"]; }

@@ -16,7 +16,7 @@ LaunchEnd ProgramWorkerRunner::Launch(WorkerJob job, const std::string& program)
   if (const std::optional<int32_t> exit_code = LaunchExitCode(outcome)) {
     end.exit_code = *exit_code;
   } else {
-    WriteDebugLog(ctx_, "Starting " + program + " failed: " + outcome.error);
+    ctx_.Log.Write("Starting " + program + " failed: " + outcome.error);
     end.exit_code = platform::kLaunchFailed;
   }
   return end;
@@ -52,7 +52,7 @@ FindEnd ProgramWorkerRunner::FindAllFiles(const FindAllFilesParams& params) {
   if (auto* found = std::any_cast<std::vector<std::string>>(&outcome.result)) {
     end.found = std::move(*found);
   } else if (outcome.end == WorkerEnd::kFailed) {
-    WriteDebugLog(ctx_, "Find All Files failed: " + outcome.error);
+    ctx_.Log.Write("Find All Files failed: " + outcome.error);
   }
   return end;
 }

@@ -90,7 +90,7 @@ bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, int statement_i
   const std::string* result = std::any_cast<std::string>(&outcome.result);
   if (outcome.end == WorkerEnd::kFailed) {
     // As a call that failed inside the library: the variables stay as they were.
-    WriteDebugLog(ctx, "Plug-in " + library + " failed: " + outcome.error);
+    ctx.Log.Write("Plug-in " + library + " failed: " + outcome.error);
     return true;
   }
   if (result == nullptr || result->empty()) {

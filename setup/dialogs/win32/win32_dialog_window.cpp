@@ -224,8 +224,7 @@ void Win32DialogWindow::Create() {
                             bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr,
                             nullptr, instance, this);
   if (window_ == nullptr) {
-    WriteDebugLog(form_.Runtime().ctx,
-                  "The window of dialog " + form_.Hint() + " could not be created");
+    form_.Runtime().ctx.Log.Write("The window of dialog " + form_.Hint() + " could not be created");
     return;
   }
   HMENU menu = GetSystemMenu(window_, FALSE);
@@ -424,7 +423,7 @@ void Win32DialogWindow::CreateControl(TDialogComponent& component) {
                                     IntegerProperty(component, "Width"), height, window_, nullptr,
                                     GetModuleHandleA(nullptr), nullptr);
   if (control->window == nullptr) {
-    WriteDebugLog(form_.Runtime().ctx, "The control " + component.Name() + " could not be created");
+    form_.Runtime().ctx.Log.Write("The control " + component.Name() + " could not be created");
     return;
   }
   control->font = FontOf(component);
@@ -640,7 +639,7 @@ void Win32DialogWindow::LoadPicture(Control& control) {
                                 ? ReadPictureData(data->text).GraphicData
                                 : data->text);
       } catch (const Exception& error) {
-        WriteDebugLog(ctx, "The picture of " + c.Name() + " is damaged: " + error.what());
+        ctx.Log.Write("The picture of " + c.Name() + " is damaged: " + error.what());
       }
       break;
     }
@@ -651,11 +650,11 @@ void Win32DialogWindow::LoadPicture(Control& control) {
   try {
     bitmap = LoadPictureBitmap(picture, BackgroundOf(c));
   } catch (const Exception& error) {
-    WriteDebugLog(ctx, "The picture of " + c.Name() + " cannot be shown: " + error.what());
+    ctx.Log.Write("The picture of " + c.Name() + " cannot be shown: " + error.what());
     return;
   }
   if (!bitmap) {
-    WriteDebugLog(ctx, "The picture of " + c.Name() + " cannot be read by the system");
+    ctx.Log.Write("The picture of " + c.Name() + " cannot be read by the system");
     return;
   }
   // The control takes the new picture before the old one is deleted.
@@ -1054,8 +1053,8 @@ LRESULT CALLBACK Win32DialogWindow::WindowProc(HWND window, UINT message, WPARAM
   try {
     return self->HandleMessage(message, wparam, lparam);
   } catch (const std::exception& error) {
-    WriteDebugLog(self->form_.Runtime().ctx,
-                  std::string("Dialog ") + self->form_.Hint() + ": " + error.what());
+    self->form_.Runtime().ctx.Log.Write(std::string("Dialog ") + self->form_.Hint() + ": " +
+                                        error.what());
     return 0;
   }
 }
@@ -1068,8 +1067,8 @@ LRESULT CALLBACK Win32DialogWindow::ControlProc(HWND window, UINT message, WPARA
   try {
     return self->HandleControlMessage(*control, window, message, wparam, lparam);
   } catch (const std::exception& error) {
-    WriteDebugLog(self->form_.Runtime().ctx,
-                  std::string("Dialog ") + self->form_.Hint() + ": " + error.what());
+    self->form_.Runtime().ctx.Log.Write(std::string("Dialog ") + self->form_.Hint() + ": " +
+                                        error.what());
     return 0;
   }
 }

@@ -26,7 +26,7 @@ class DownloadFixture : public ::testing::Test {
   };
 
   DownloadFixture() {
-    SetDebugLogPath(ctx, kLog);
+    ctx.Log.SetPath(kLog);
     fake.file_system.folders.insert("C:\\data");
     form = CreateWebForm(ctx);
   }

@@ -40,7 +40,7 @@ int InstallerDriver::ApplyInstallerChanges(const InstallerRunParams& params,
     run.Outcome.Failed = true;
     run.Outcome.ErrorText =
         outcome.error.empty() ? ctx_.Messages.Text(Msg::kGeneralSetupFailure) : outcome.error;
-    WriteDebugLog(ctx_, "Installer: the run ended by an error: " + run.Outcome.ErrorText);
+    ctx_.Log.Write("Installer: the run ended by an error: " + run.Outcome.ErrorText);
     MarkInstallerFinished(ctx_);
   }
   const bool cancelled = ReadLocked(ctx_, "Quib_thCancelled") == "TRUE";

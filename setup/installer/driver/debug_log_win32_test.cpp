@@ -33,15 +33,15 @@ TEST(DebugLogWin32Test, WritesUtf16LinesIntoANewFolder) {
   platform::Win32Platform win32;
   {
     RunContext ctx(win32.Seams());
-    SetDebugLogPath(ctx, log);
-    WriteDebugLog(ctx, "ab");
+    ctx.Log.SetPath(log);
+    ctx.Log.Write("ab");
     EXPECT_EQ(ReadAll(log), std::string("a\0b\0\r\0\n\0", 8));
-    WriteDebugLog(ctx, "");
+    ctx.Log.Write("");
     EXPECT_EQ(ReadAll(log), std::string("a\0b\0\r\0\n\0\r\0\n\0", 12));
   }
   {
     RunContext second_run(win32.Seams());
-    SetDebugLogPath(second_run, log);
+    second_run.Log.SetPath(log);
     second_run.ProductTitle = "Acme";
     InstallerRunHeader run;
     run.VariablesText = "PASSWORD,secret";

@@ -58,7 +58,7 @@ PropertyExchangeFile::PropertyExchangeFile(RunContext& ctx, std::string path,
   if (fs.WriteNewFile(path_, text)) return;
   // A file an earlier run could not delete: it is never written through, only replaced.
   if (fs.Attributes(path_)) {
-    WriteDebugLog(ctx, "Installer: removing the stale property exchange file " + path_);
+    ctx.Log.Write("Installer: removing the stale property exchange file " + path_);
     fs.RemoveFile(path_);
     if (fs.WriteNewFile(path_, text)) return;
   }
@@ -67,7 +67,7 @@ PropertyExchangeFile::PropertyExchangeFile(RunContext& ctx, std::string path,
 
 PropertyExchangeFile::~PropertyExchangeFile() {
   if (!ctx_.seams.file_system->RemoveFile(path_)) {
-    WriteDebugLog(ctx_, "Installer: the property exchange file " + path_ + " cannot be deleted");
+    ctx_.Log.Write("Installer: the property exchange file " + path_ + " cannot be deleted");
   }
 }
 

@@ -326,7 +326,7 @@ TEST_F(InstallerDriverTest, RemovalReplacesMissingDrivePathsByTheDataFolder) {
 
 TEST_F(InstallerDriverTest, DebugLogGetsTheHeaderWithPasswordsMaskedThenTheInstallersLog) {
   fake.system_info.windows_nt = false;  // ANSI log lines
-  SetDebugLogPath(ctx, "C:\\logs\\setup.log");
+  ctx.Log.SetPath("C:\\logs\\setup.log");
   params.VariablesText = "SILENT,TRUE,SA_PASSWORD,secret";
   EXPECT_EQ(Apply(), 1);
   const std::string log = fake.file_system.files["C:\\logs\\setup.log"];
@@ -339,7 +339,7 @@ TEST_F(InstallerDriverTest, DebugLogGetsTheHeaderWithPasswordsMaskedThenTheInsta
 
 TEST_F(InstallerDriverTest, QueuedSecretsGoToTheTransactionAndItsHeaderMasksThem) {
   fake.system_info.windows_nt = false;  // ANSI log lines
-  SetDebugLogPath(ctx, "C:\\logs\\setup.log");
+  ctx.Log.SetPath("C:\\logs\\setup.log");
   QueueInstallerProperty(ctx, "AHD0", "TRUE");
   QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
   params.PropertiesText = "AHD0,TRUE,PHD0_7,Svc-Pa55";

@@ -32,7 +32,7 @@ void WriteInstallerRunHeader(RunContext& ctx, const InstallerRunHeader& run) {
     lines.push_back("");
   }
   lines.push_back("");
-  WriteDebugLogBlock(ctx, lines);
+  ctx.Log.WriteBlock(lines);
 }
 
 }  // namespace qex

@@ -14,7 +14,7 @@ class InstallerLogHeaderTest : public ::testing::Test {
  protected:
   InstallerLogHeaderTest() {
     fake.system_info.windows_nt = false;  // ANSI lines: the text reads as written
-    SetDebugLogPath(ctx, kLog);
+    ctx.Log.SetPath(kLog);
     ctx.ProductTitle = "Acme Ledger";
     run.VariablesText = "TITLE,\"Acme Ledger\",SA_PASSWORD,secret";
     run.PropertiesText = "INSTALLDIR,C:\\Acme\\,PROXYPWD,hidden";
@@ -93,7 +93,7 @@ TEST_F(InstallerLogHeaderTest, StartsTheLogOrAppendsToIt) {
   const std::string one_header = LogFile();
   EXPECT_EQ(one_header.rfind("=== ", 0), 0u);
 
-  WriteDebugLog(ctx, "    <ApplyChanges>");
+  ctx.Log.Write("    <ApplyChanges>");
   WriteInstallerRunHeader(ctx, run);
   EXPECT_EQ(LogFile(), one_header + "    <ApplyChanges>\r\n" + one_header);
 }
@@ -105,7 +105,7 @@ TEST_F(InstallerLogHeaderTest, WideLinesOnTheNtFamily) {
 }
 
 TEST_F(InstallerLogHeaderTest, NothingWithoutALog) {
-  SetDebugLogPath(ctx, "");
+  ctx.Log.SetPath("");
   WriteInstallerRunHeader(ctx, run);
   EXPECT_TRUE(fake.file_system.files.empty());
 }

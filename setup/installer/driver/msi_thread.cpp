@@ -71,7 +71,7 @@ void TMSIThread::PrepareFolders() {
   run_.MsiFolder = ShortFolder(ctx_, ExtractFilePath(params.PackagePath), run_.QuoteMsiFolder);
   if (!SameTextAscii(ExtensionWithoutDot(params.PackagePath), "msp")) {
     if (!ForceDirectoriesAnsi(ctx_, params.DataFolder)) {
-      WriteDebugLog(ctx_, "Installer: the data folder " + params.DataFolder + " cannot be made");
+      ctx_.Log.Write("Installer: the data folder " + params.DataFolder + " cannot be made");
     }
   } else if (DirectoryExistsAnsi(ctx_, params.PatchSourceFolder)) {
     params.PatchSourceFolder = ShortFolder(ctx_, params.PatchSourceFolder, run_.QuoteDataFolder);
@@ -108,11 +108,7 @@ std::string TMSIThread::ExchangeText() {
 }
 
 void TMSIThread::WriteRunHeader() {
-  std::string log_path;
-  {
-    std::lock_guard lock(ctx_.DebugLogLock);
-    log_path = ctx_.DebugLogPath;
-  }
+  const std::string log_path = ctx_.Log.Path();
   if (log_path.empty()) return;
   InstallerRunHeader header;
   header.VariablesText = run_.Params.VariablesText;
@@ -144,7 +140,7 @@ void TMSIThread::RemoveWithSession() {
   const InstallerRunParams& params = run_.Params;
   std::unique_ptr<platform::InstallerSession> session = installer.OpenPackage(params.PackagePath);
   if (!session) {
-    WriteDebugLog(ctx_, "Installer: the package " + params.PackagePath + " cannot be opened");
+    ctx_.Log.Write("Installer: the package " + params.PackagePath + " cannot be opened");
     RecordInstallerResult(ctx_, UnlessBusy([] { return 1627u; }), run_.Outcome);
     return;
   }

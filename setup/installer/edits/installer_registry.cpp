@@ -46,8 +46,7 @@ void WriteText(RunContext& ctx, platform::RegistryKey& key, const std::string& p
       ctx.seams.system_info->IsWindowsNT() ? platform::kRegExpandSz : platform::kRegSz;
   const uint32_t error = key.SetValue(name, type, text + std::string(1, '\0'));
   if (error != platform::kErrorSuccess) {
-    WriteDebugLog(ctx,
-                  "Writing " + path + "\\" + name + " failed with error " + std::to_string(error));
+    ctx.Log.Write("Writing " + path + "\\" + name + " failed with error " + std::to_string(error));
   }
 }
 
@@ -106,7 +105,7 @@ void UpdateProductSourceList(RunContext& ctx, const std::string& product_code,
                              const std::string& media_path) {
   const std::string packed = GuidToPackedGuid(product_code);
   if (packed.empty()) {
-    WriteDebugLog(ctx, "No source list for the product code " + product_code);
+    ctx.Log.Write("No source list for the product code " + product_code);
     return;
   }
   WriteSourceList(ctx, platform::RootKey::kCurrentUser,

@@ -17,7 +17,7 @@ PackageDatabase::PackageDatabase(RunContext& ctx, const std::string& path)
 
 void PackageDatabase::LogFailure(const std::string& what, uint32_t error) {
   if (error == platform::kDatabaseSuccess) return;
-  WriteDebugLog(ctx_, what + " " + path_ + " failed with error " + std::to_string(error));
+  ctx_.Log.Write(what + " " + path_ + " failed with error " + std::to_string(error));
 }
 
 uint32_t PackageDatabase::Execute(platform::DatabaseView& view,

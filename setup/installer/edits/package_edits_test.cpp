@@ -56,7 +56,7 @@ class PackageEditsTest : public ::testing::Test {
  protected:
   PackageEditsTest() {
     fake.installer_databases.packages[kPackage] = SamplePackage();
-    SetDebugLogPath(ctx, kLog);
+    ctx.Log.SetPath(kLog);
   }
 
   FakePackage& Package() { return fake.installer_databases.packages.at(kPackage); }

@@ -57,12 +57,12 @@ bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it)
               ctx, file, register_it, library_is_64_bit, [] { return true; }, error_text)) {
         return true;
       }
-      WriteDebugLog(ctx, "Register Library: " + error_text);
+      ctx.Log.Write("Register Library: " + error_text);
       return false;
     }
     return ctx.seams.com_servers->CallServerRegistration(file, register_it);
   } catch (const Exception& error) {
-    WriteDebugLog(ctx, std::string("Register Library: ") + error.what());
+    ctx.Log.Write(std::string("Register Library: ") + error.what());
     return false;
   }
 }

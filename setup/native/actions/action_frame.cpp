@@ -18,9 +18,9 @@ std::function<bool(TNativeThread&)> FramedAction(
     std::function<bool(TNativeThread&, const ActionFields&)> branch) {
   return [branch = std::move(branch)](TNativeThread& thread) {
     const std::string mode = thread.Mode;
-    WriteDebugLog(thread.ctx(), "        <" + mode + ">");
+    thread.ctx().Log.Write("        <" + mode + ">");
     if (!branch(thread, FromCommaText(thread.Description))) return false;
-    WriteDebugLog(thread.ctx(), "        </" + mode + ">");
+    thread.ctx().Log.Write("        </" + mode + ">");
     return true;
   };
 }
@@ -40,7 +40,7 @@ bool EndLoggedStep(TNativeThread& thread, StepEnd end, bool logged, const std::s
     if (logged) thread.DropLastLogEntry();
     return true;
   }
-  WriteDebugLog(thread.ctx(), done_line);
+  thread.ctx().Log.Write(done_line);
   return true;
 }
 

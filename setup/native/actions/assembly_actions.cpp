@@ -71,7 +71,7 @@ bool RemoveAssembly(TNativeThread& thread, const NativeUndoData& data) {
     error_text = "The assembly " + name + " cannot be removed from the global assembly cache";
     return false;
   });
-  if (end == StepEnd::kDone) WriteDebugLog(ctx, "        < GAC: " + name + " >");
+  if (end == StepEnd::kDone) ctx.Log.Write("        < GAC: " + name + " >");
   return end != StepEnd::kStop;
 }
 

@@ -37,7 +37,7 @@ constexpr int kReplace = 2;
 // see it.
 void BroadcastEnvironmentChange(TNativeThread& thread) {
   if (!thread.ctx().seams.ui->BroadcastSettingChange("Environment", kBroadcastTimeoutMs)) {
-    WriteDebugLog(thread.ctx(), "          < the environment change could not be broadcast >");
+    thread.ctx().Log.Write("          < the environment change could not be broadcast >");
   }
 }
 
@@ -116,7 +116,7 @@ bool SetEnvironment(TNativeThread& thread, const ActionFields& fields) {
     if (logged) thread.DropLastLogEntry();
     return true;
   }
-  WriteDebugLog(ctx, "        < " + subject + " >");
+  ctx.Log.Write("        < " + subject + " >");
   BroadcastEnvironmentChange(thread);
   return true;
 }
@@ -129,7 +129,7 @@ bool DeleteEnvironment(TNativeThread& thread, const NativeUndoData& data) {
   const std::optional<platform::RootKey> root =
       data.size() < 6 ? std::nullopt : RootKeyFromHandleText(data[0]);
   if (!root) {
-    WriteDebugLog(ctx, "Native undo: the environment entry does not read");
+    ctx.Log.Write("Native undo: the environment entry does not read");
     return true;
   }
   const std::string& key = data[1];
@@ -167,7 +167,7 @@ bool DeleteEnvironment(TNativeThread& thread, const NativeUndoData& data) {
   });
   if (end == StepEnd::kStop) return false;
   if (end == StepEnd::kDone) {
-    WriteDebugLog(ctx, "        < " + name + "=" + text + " >");
+    ctx.Log.Write("        < " + name + "=" + text + " >");
     BroadcastEnvironmentChange(thread);
   }
   return true;

@@ -43,12 +43,12 @@ bool DeleteFiles(TNativeThread& thread, const ActionFields& fields) {
     const std::string path = AddBackslash(Field(fields, 0)) + entry->name;
     files.SetAttributes(path, platform::kFileAttributeNormal);
     if (files.RemoveFile(path)) {
-      WriteDebugLog(ctx, "          < " + path + " >");
+      ctx.Log.Write("          < " + path + " >");
     } else {
-      WriteDebugLog(ctx, "          < " + path + " could not be deleted >");
+      ctx.Log.Write("          < " + path + " could not be deleted >");
     }
   }
-  WriteDebugLog(ctx, "        < " + pattern + " >");
+  ctx.Log.Write("        < " + pattern + " >");
   return true;
 }
 

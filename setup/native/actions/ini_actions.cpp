@@ -160,14 +160,14 @@ bool RemoveWhatWasMade(TNativeThread& thread, const NativeUndoData& data) {
   const bool file_existed = data.size() <= 7 || data[7] != "FALSE";
   if (!section_existed && files.IniKeyNames(file, section).empty() &&
       !files.DeleteIniSection(file, section)) {
-    WriteDebugLog(
-        ctx, "Native undo: the empty section [" + section + "] of " + file + " cannot be removed");
+    ctx.Log.Write("Native undo: the empty section [" + section + "] of " + file +
+                  " cannot be removed");
   }
   if (file_existed) return true;
   const std::optional<std::string> text = files.ReadFile(file);
   if (!text || !Trim(*text).empty()) return true;
   const StepEnd end = DeleteNativeFile(thread, file);
-  if (end == StepEnd::kDone) WriteDebugLog(ctx, "          < " + file + " >");
+  if (end == StepEnd::kDone) ctx.Log.Write("          < " + file + " >");
   return end != StepEnd::kStop;
 }
 
@@ -178,7 +178,7 @@ bool RemoveIniEntry(TNativeThread& thread, const NativeUndoData& data) {
   RunContext& ctx = thread.ctx();
   platform::FileSystem& files = *ctx.seams.file_system;
   if (data.size() < 4) {
-    WriteDebugLog(ctx, "Native undo: the INI entry does not read");
+    ctx.Log.Write("Native undo: the INI entry does not read");
     return true;
   }
   const std::string& file = data[0];
@@ -198,7 +198,7 @@ bool RemoveIniEntry(TNativeThread& thread, const NativeUndoData& data) {
   const StepEnd end = WriteOrDeleteKey(thread, file, section, key, value, subject);
   if (end == StepEnd::kStop) return false;
   if (end == StepEnd::kSkipped) return true;
-  WriteDebugLog(ctx, "        < " + subject + " >");
+  ctx.Log.Write("        < " + subject + " >");
   return value || RemoveWhatWasMade(thread, data);
 }
 

@@ -100,7 +100,7 @@ bool Share(TNativeThread& thread, const InstallFilesFields& fields, const std::s
     if (!fields.permanent) thread.DropLastLogEntry();
     return true;
   }
-  WriteDebugLog(ctx, "          < share " + target + " >");
+  ctx.Log.Write("          < share " + target + " >");
   return thread.AddProgress(value_path, 0);
 }
 
@@ -138,9 +138,9 @@ bool InstallFiles(TNativeThread& thread, const ActionFields& action_fields) {
         return false;
       });
       if (end == StepEnd::kStop) return false;
-      if (end == StepEnd::kDone) WriteDebugLog(ctx, "          < attributes " + target + " >");
+      if (end == StepEnd::kDone) ctx.Log.Write("          < attributes " + target + " >");
     }
-    WriteDebugLog(ctx, "        < " + target + " >");
+    ctx.Log.Write("        < " + target + " >");
   }
   return true;
 }
@@ -156,7 +156,7 @@ std::string DescribeInstallFiles(RunContext& ctx, int number) {
 bool Unregister(TNativeThread& thread, const std::string& path) {
   const StepEnd end = RegisterNativeFile(thread, path, false);
   if (end == StepEnd::kStop) return false;
-  if (end == StepEnd::kDone) WriteDebugLog(thread.ctx(), "        < " + path + " >");
+  if (end == StepEnd::kDone) thread.ctx().Log.Write("        < " + path + " >");
   return true;
 }
 

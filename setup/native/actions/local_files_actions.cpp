@@ -72,7 +72,7 @@ bool CopyLocalFiles(TNativeThread& thread, const ActionFields& action_fields) {
       return false;
     }
   }
-  WriteDebugLog(ctx, "        < " + subject + " >");
+  ctx.Log.Write("        < " + subject + " >");
   return true;
 }
 

@@ -45,10 +45,10 @@ bool CreateDataSource(TNativeThread& thread, const ActionFields& fields) {
   std::string error;
   if (!AddDataSource(*ctx.seams.odbc, system, driver, name, Field(fields, 3), error)) {
     thread.DropLastLogEntry();
-    WriteDebugLog(ctx, "        < " + name + " not created: " + error + " >");
+    ctx.Log.Write("        < " + name + " not created: " + error + " >");
     return true;
   }
-  WriteDebugLog(ctx, "        < " + name + " >");
+  ctx.Log.Write("        < " + name + " >");
   return true;
 }
 
@@ -57,9 +57,9 @@ bool UndoCreateDataSource(TNativeThread& thread, const NativeUndoData& data) {
   RunContext& ctx = thread.ctx();
   std::string error;
   if (RemoveDataSource(*ctx.seams.odbc, TextToBool(data[2]), data[1], data[0], error)) {
-    WriteDebugLog(ctx, "          < " + data[0] + " >");
+    ctx.Log.Write("          < " + data[0] + " >");
   } else {
-    WriteDebugLog(ctx, "          < " + data[0] + " not removed: " + error + " >");
+    ctx.Log.Write("          < " + data[0] + " not removed: " + error + " >");
   }
   return true;
 }
@@ -89,8 +89,8 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
   if (!existed) {
     if (!WriteRegistryString(thread, kOdbcRoot, key, "", "", true)) return false;
     if (!RegRemoveValue(ctx, kOdbcRoot, key, "", error)) {
-      WriteDebugLog(ctx, "          < the default value of " + key + " stays: error " +
-                             std::to_string(error) + " >");
+      ctx.Log.Write("          < the default value of " + key + " stays: error " +
+                    std::to_string(error) + " >");
     }
   }
   if (!WriteRegistryInteger(thread, kOdbcRoot, key, "UsageCount", static_cast<int32_t>(count + 1),
@@ -108,7 +108,7 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
   if (!WriteRegistryString(thread, kOdbcRoot, kOdbcDriverListKey, driver, "Installed", true)) {
     return false;
   }
-  WriteDebugLog(ctx, "        < " + driver + " >");
+  ctx.Log.Write("        < " + driver + " >");
   return true;
 }
 
@@ -148,7 +148,7 @@ bool RegistryStep(TNativeThread& thread, const std::string& subject,
   const StepEnd end = RetryCodedStep(thread, subject, [&](uint32_t& code) {
     return change(code) || code == platform::kErrorFileNotFound;
   });
-  if (end == StepEnd::kDone) WriteDebugLog(thread.ctx(), "          < " + subject + " >");
+  if (end == StepEnd::kDone) thread.ctx().Log.Write("          < " + subject + " >");
   return end != StepEnd::kStop;
 }
 
@@ -161,7 +161,7 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
   const std::string& driver = data[0];
   const std::string key = kOdbcDriversKey + driver;
   if (!RegKeyExists(ctx, kOdbcRoot, key)) {
-    WriteDebugLog(ctx, "          < " + key + " is gone; nothing to remove >");
+    ctx.Log.Write("          < " + key + " is gone; nothing to remove >");
     return true;
   }
   uint32_t error = 0;
@@ -178,7 +178,7 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
     if (data[file].empty()) continue;
     const StepEnd end = DeleteNativeFile(thread, data[file]);
     if (end == StepEnd::kStop) return false;
-    if (end == StepEnd::kDone) WriteDebugLog(ctx, "          < " + data[file] + " >");
+    if (end == StepEnd::kDone) ctx.Log.Write("          < " + data[file] + " >");
   }
   return RegistryStep(thread, key,
                       [&](uint32_t& code) { return RegRemoveKey(ctx, kOdbcRoot, key, code); }) &&

@@ -54,8 +54,7 @@ std::optional<Destination> ClearTarget(TNativeThread& thread, const std::string&
   // The placeholder only reserved the name: the copy makes the file anew.
   ctx.seams.file_system->RemoveFile(move_file);
   SetRebootNeeded(thread);
-  WriteDebugLog(ctx,
-                "          < " + target + " in use: replaced at restart by " + move_file + " >");
+  ctx.Log.Write("          < " + target + " in use: replaced at restart by " + move_file + " >");
   return Destination{move_file, true};
 }
 

@@ -133,7 +133,7 @@ bool WriteRegistryAction(TNativeThread& thread, const ActionFields& fields) {
   FileActionScope scope(thread);
   const std::optional<RegistryData> value = DataOfType(ctx, root, key, name, data, type);
   if (!value) {
-    WriteDebugLog(ctx, "        < " + subject + " > not written: no value type " + type);
+    ctx.Log.Write("        < " + subject + " > not written: no value type " + type);
     return true;
   }
   if (value->invalid != 0) {
@@ -170,7 +170,7 @@ bool CreateFileType(TNativeThread& thread, const ActionFields& fields) {
   const std::string subject = key + ": " + description + "/" + program;
   if (!thread.AddProgress(subject, kNativeFileTypeWeight)) return false;
   if (key.empty()) {
-    WriteDebugLog(thread.ctx(), "        < " + subject + " > not written: no file-type key");
+    thread.ctx().Log.Write("        < " + subject + " > not written: no file-type key");
     return true;
   }
   auto write = [&](const std::string& path, const std::string& value) {
@@ -196,7 +196,7 @@ bool CreateFileType(TNativeThread& thread, const ActionFields& fields) {
       return false;
     }
   }
-  WriteDebugLog(thread.ctx(), "        < " + subject + " >");
+  thread.ctx().Log.Write("        < " + subject + " >");
   return true;
 }
 

@@ -123,12 +123,12 @@ bool ControlService(TNativeThread& thread, const ActionFields& fields) {
                          status.state == platform::kServiceStopPending)) {
         end = DeleteService(thread, name, subject);
       } else {
-        WriteDebugLog(ctx, "        < " + name + " is not stopped and stays installed >");
+        ctx.Log.Write("        < " + name + " is not stopped and stays installed >");
       }
     }
   }
   if (end == StepEnd::kStop || cancelled) return false;
-  WriteDebugLog(ctx, "        < " + subject + " >");
+  ctx.Log.Write("        < " + subject + " >");
   return true;
 }
 
@@ -149,7 +149,7 @@ bool UndoCreateService(TNativeThread& thread, const NativeUndoData& data) {
   end = StopService(thread, name, name, true, cancelled);
   if (end == StepEnd::kStop) return false;
   end = DeleteService(thread, name, name);
-  if (end == StepEnd::kDone) WriteDebugLog(thread.ctx(), "        < " + name + " >");
+  if (end == StepEnd::kDone) thread.ctx().Log.Write("        < " + name + " >");
   return end != StepEnd::kStop;
 }
 
@@ -221,7 +221,7 @@ bool InstallService(TNativeThread& thread, const ActionFields& fields) {
                            "Description", description, false)) {
     return false;
   }
-  WriteDebugLog(ctx, "        < " + subject + " >");
+  ctx.Log.Write("        < " + subject + " >");
   return true;
 }
 

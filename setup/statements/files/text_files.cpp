@@ -41,7 +41,7 @@ TextFileReader* ReaderFor(RunContext& ctx, const std::string& path) {
   ctx.OpenReadFile.reset();
   std::unique_ptr<platform::ReadOnlyFile> file = ctx.seams.file_system->OpenForReading(path);
   if (!file) {
-    WriteDebugLog(ctx, "Read from Text File: \"" + path + "\" cannot be opened");
+    ctx.Log.Write("Read from Text File: \"" + path + "\" cannot be opened");
     return nullptr;
   }
   ctx.OpenReadFile = std::make_unique<TextFileReader>(path, std::move(file));
@@ -97,8 +97,7 @@ void StatementReadFromTextFile(ScriptRun& run) {
   }
   const bool at_end = reader->AtEnd();
   if (at_end) {
-    if (reader->failed())
-      WriteDebugLog(ctx, "Read from Text File: \"" + path + "\" cannot be read");
+    if (reader->failed()) ctx.Log.Write("Read from Text File: \"" + path + "\" cannot be read");
     // The next statement naming the file starts again at its first line.
     ctx.OpenReadFile.reset();
   }
@@ -116,7 +115,7 @@ void StatementWriteToTextFile(ScriptRun& run) {
   Wow64RedirectionOff redirection(ctx);
   if (std::optional<std::string> failure = AddLine(ctx, path, text, insert)) {
     const std::string message = "Write to Text File \"" + path + "\": " + *failure;
-    WriteDebugLog(ctx, message);
+    ctx.Log.Write(message);
     UpdateVariable(ctx, "LASTERROR", message, "Write to Text File Action");
   }
 }

@@ -16,9 +16,7 @@
 namespace qex {
 namespace {
 
-void Log(RunContext& ctx, const std::string& text) {
-  WriteDebugLog(ctx, "Delete Registry: " + text);
-}
+void Log(RunContext& ctx, const std::string& text) { ctx.Log.Write("Delete Registry: " + text); }
 
 // The key, or the value of parameter 3 in it, in the package's registry view.
 void DeleteInPackageView(RunContext& ctx, const InstallParams& params, platform::RootKey root,

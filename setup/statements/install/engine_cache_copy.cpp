@@ -35,7 +35,7 @@ void CopyIntoCache(RunContext& ctx, const std::string& file, const std::string& 
   const std::string target = folder + file;
   if (fs.Attributes(target)) fs.SetAttributes(target, platform::kFileAttributeNormal);
   if (!fs.CopyFileReplacing(source, target)) {
-    WriteDebugLog(ctx, "Engine cache: " + source + " cannot be copied to " + target);
+    ctx.Log.Write("Engine cache: " + source + " cannot be copied to " + target);
   }
 }
 
@@ -43,7 +43,7 @@ void WriteLines(RunContext& ctx, const std::string& file, const std::vector<std:
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   if (!ctx.seams.file_system->WriteFile(file, text)) {
-    WriteDebugLog(ctx, "Engine cache: " + file + " cannot be written");
+    ctx.Log.Write("Engine cache: " + file + " cannot be written");
   }
 }
 
@@ -61,7 +61,7 @@ void DeleteCacheFolder(RunContext& ctx, const std::string& folder) {
     if (!fs.Attributes(aside)) break;
   }
   if (!fs.MoveFolder(folder, aside)) {
-    WriteDebugLog(ctx, "Engine cache: " + folder + " cannot be deleted or moved aside");
+    ctx.Log.Write("Engine cache: " + folder + " cannot be deleted or moved aside");
     return;
   }
   for (const std::string& file : {SetupFileName(ctx), std::string(platform::kArchiveLibraryName)}) {
@@ -82,7 +82,7 @@ void FillEngineCache(ScriptRun& run, bool native) {
   const std::string folder = PackageCacheFolder(ctx);
   const bool compress = TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE"));
   if (!ForceDirectoriesAnsi(ctx, folder)) {
-    WriteDebugLog(ctx, "Engine cache: " + folder + " cannot be created");
+    ctx.Log.Write("Engine cache: " + folder + " cannot be created");
   }
   SetNtfsCompression(ctx, folder, compress);
   if (ctx.Script.CacheMode == 2) WriteLines(ctx, folder + ctx.Script.ProductCode, {});
@@ -111,7 +111,7 @@ void UpdateAdvertiseMarker(RunContext& ctx, bool advertised) {
     return;
   }
   if (!ForceDirectoriesAnsi(ctx, marker)) {
-    WriteDebugLog(ctx, "Engine cache: " + marker + " cannot be created");
+    ctx.Log.Write("Engine cache: " + marker + " cannot be created");
   }
   SetNtfsCompression(ctx, marker, TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE")));
 }

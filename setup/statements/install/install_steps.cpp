@@ -33,7 +33,7 @@ bool FetchInstallerMedia(ScriptRun& run, const std::string& media_folder) {
   try {
     run.host.EngineCache().PrepareInstallerCache(media_folder);
   } catch (const std::exception& error) {
-    WriteDebugLog(ctx, std::string("Installation media: ") + error.what());
+    ctx.Log.Write(std::string("Installation media: ") + error.what());
     if (!ctx.SilentMode) {
       const ProgressPause pause = PauseDialogProgress(run.host.Dialogs(), true);
       ctx.seams.message_boxes->Show(ctx.DialogWindowHandle, error.what(), GetWizardTitle(ctx),

@@ -74,7 +74,7 @@ bool LocateSetupSources(ScriptRun& run, bool patch, bool install) {
   if (!((maintenance || patch) && ctx.Script.CacheMode != 2 && (patch || install))) return true;
   const std::string accepted = AskForSources(ctx, file);
   if (accepted.empty()) return false;
-  WriteDebugLog(ctx, "Setup sources found in " + accepted);
+  ctx.Log.Write("Setup sources found in " + accepted);
   ctx.SourceRoot = accepted;
   return true;
 }

@@ -49,8 +49,8 @@ class Writer {
 
  private:
   void Failed(const std::string& name, uint32_t error) {
-    WriteDebugLog(ctx_, "Uninstall registration: " + key_ + "\\" + name +
-                            " cannot be written (error " + std::to_string(error) + ")");
+    ctx_.Log.Write("Uninstall registration: " + key_ + "\\" + name + " cannot be written (error " +
+                   std::to_string(error) + ")");
   }
   RunContext& ctx_;
   RootKey root_;
@@ -109,7 +109,7 @@ void WriteUninstallRegistration(RunContext& ctx, const std::string& cache_folder
   VersionMajorMinor(ctx.Script.ProductVersion, major, minor);
   // Without a title the entry would land on the list's own key.
   if (title.empty()) {
-    WriteDebugLog(ctx, "Uninstall registration: TITLE is empty, no uninstall entry written");
+    ctx.Log.Write("Uninstall registration: TITLE is empty, no uninstall entry written");
   } else {
     WriteUninstallEntry(ctx, root, title, setup, major, minor);
   }
@@ -120,8 +120,7 @@ void WriteUninstallRegistration(RunContext& ctx, const std::string& cache_folder
   const std::string instance =
       ctx.Script.ProductCode + "\r\n" + ctx.Script.PackageCode + "\r\n" + title + "\r\n";
   if (!ctx.seams.file_system->WriteFile(cache_folder + "instance.dat", instance)) {
-    WriteDebugLog(ctx,
-                  "Uninstall registration: " + cache_folder + "instance.dat cannot be written");
+    ctx.Log.Write("Uninstall registration: " + cache_folder + "instance.dat cannot be written");
   }
 }
 

@@ -18,7 +18,7 @@ void StatementDeleteFilesRecursive(ScriptRun& run) {
   const std::string pattern = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
   const std::string folder = ExtractFilePath(pattern);
   if (const std::optional<std::string> reason = RefusedDeletionReason(ctx, folder)) {
-    WriteDebugLog(ctx, "Delete Files Recursive refused " + pattern + ": " + *reason);
+    ctx.Log.Write("Delete Files Recursive refused " + pattern + ": " + *reason);
     return;
   }
   const FindAllFilesParams params{

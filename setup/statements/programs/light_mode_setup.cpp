@@ -59,7 +59,7 @@ class LightModeSetup {
 
  private:
   bool Fail(const std::string& reason) {
-    WriteDebugLog(ctx_, "Run Light Mode Setup: " + reason);
+    ctx_.Log.Write("Run Light Mode Setup: " + reason);
     return false;
   }
 
@@ -72,7 +72,7 @@ class LightModeSetup {
     if (bytes && fs_.WriteFile(target, *bytes)) {
       library_copy_ = target;
     } else {
-      WriteDebugLog(ctx_, "Run Light Mode Setup: cannot copy " + source + " to " + target);
+      ctx_.Log.Write("Run Light Mode Setup: cannot copy " + source + " to " + target);
     }
   }
 
@@ -80,7 +80,7 @@ class LightModeSetup {
     if (!library_copy_.empty()) fs_.RemoveFile(library_copy_);
     if (built_) fs_.RemoveFile(package_);
     if (package_moved_ && !fs_.MoveFileReplacing(package_ + ".nox", package_)) {
-      WriteDebugLog(ctx_, "Run Light Mode Setup: cannot rename " + package_ + ".nox back");
+      ctx_.Log.Write("Run Light Mode Setup: cannot rename " + package_ + ".nox back");
     }
   }
 

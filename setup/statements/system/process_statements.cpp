@@ -21,8 +21,8 @@ uint32_t EndableProcessId(RunContext& ctx, const std::string& exe_name) {
   for (const platform::ProcessEntry& process : ctx.seams.processes->RunningProcesses()) {
     if (!SameTextAscii(process.exe_name, exe_name)) continue;
     if (process.id == own_id || process.critical) {
-      WriteDebugLog(ctx, "Terminate Process leaves " + process.exe_name + " (" +
-                             std::to_string(process.id) + ") running");
+      ctx.Log.Write("Terminate Process leaves " + process.exe_name + " (" +
+                    std::to_string(process.id) + ") running");
       continue;
     }
     return process.id;

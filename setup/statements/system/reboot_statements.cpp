@@ -18,7 +18,7 @@ constexpr char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\"
 void Reboot(ScriptRun& run) {
   SetPrivilege(run.ctx, "SeShutdownPrivilege", true);
   if (!run.ctx.seams.processes->RequestReboot()) {
-    WriteDebugLog(run.ctx, "The system refused to restart the computer");
+    run.ctx.Log.Write("The system refused to restart the computer");
   }
   run.ended = true;
 }
@@ -46,7 +46,7 @@ void RebootWithEntry(ScriptRun& run, const char* key) {
                                      : platform::RootKey::kCurrentUser;
   uint32_t error = 0;
   if (!RegWriteString(ctx, root, key, ResumeValueName(ctx), error, ResumeCommand(ctx))) {
-    WriteDebugLog(ctx, "The resume entry could not be written: error " + std::to_string(error));
+    ctx.Log.Write("The resume entry could not be written: error " + std::to_string(error));
   }
   Reboot(run);
 }

@@ -77,7 +77,7 @@ class ScriptTest : public ::testing::Test {
   // Debug-log lines (ANSI, as on Windows 9x) of a run with LOGGED set.
   void LogTo(const std::string& path) {
     fake.system_info.windows_nt = false;
-    SetDebugLogPath(ctx, path);
+    ctx.Log.SetPath(path);
     ctx.DebugLogName = path;
   }
   std::vector<std::string> LogLines(const std::string& path) {

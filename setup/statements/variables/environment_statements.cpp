@@ -27,12 +27,12 @@ std::string ReadEnvironment(RunContext& ctx, const std::string& name) {
   }
   // A name with "%" would expand further references, one with "=" can name no variable.
   if (name.find_first_of("%=") != std::string::npos) {
-    WriteDebugLog(ctx, "Get Environment: " + name + " is no environment variable name");
+    ctx.Log.Write("Get Environment: " + name + " is no environment variable name");
     return "";
   }
   const std::optional<std::string> value =
       system.ExpandEnvironmentText("%" + name + "%", kExpansionBytes);
-  if (!value) WriteDebugLog(ctx, "Get Environment: " + name + " cannot be expanded");
+  if (!value) ctx.Log.Write("Get Environment: " + name + " cannot be expanded");
   return value.value_or("");
 }
 
@@ -54,7 +54,7 @@ void StatementGetTemporaryFile(ScriptRun& run) {
   const std::optional<std::string> path =
       ctx.seams.file_system->CreateTempFile(ctx.TempFolder, "qex");
   RevertWow64Redirection(ctx, false);
-  if (!path) WriteDebugLog(ctx, "Get Temporary File: no file can be created in " + ctx.TempFolder);
+  if (!path) ctx.Log.Write("Get Temporary File: no file can be created in " + ctx.TempFolder);
   SetVariable(ctx, AsciiUpperCase(VariableName(run.Param(1))), path.value_or(""),
               "Get Temporary File Action");
 }

@@ -125,7 +125,7 @@ std::optional<std::string> Compute(ScriptRun& run) {
 void StatementMathematics(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::optional<std::string> result = Compute(run);
-  if (!result) WriteDebugLog(ctx, "Mathematics: no result for operation " + run.Param(3));
+  if (!result) ctx.Log.Write("Mathematics: no result for operation " + run.Param(3));
   const std::string target = run.Param(4);
   if (target.empty()) return;
   DefineVariable(ctx, target, kMathematicsSource);

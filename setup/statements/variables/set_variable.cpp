@@ -46,7 +46,7 @@ std::string CheckNativeLogBase(RunContext& ctx, const std::string& value) {
   if (value.empty() || SameTextAscii(value, "FALSE")) return value;
   if (GetVariable(ctx, "NATIVE_LOGGING") == value) return value;
   if (NativeLogsExist(ctx, value, true)) return value;
-  WriteDebugLog(ctx, "Set Variable: the native change logs at " + value + " cannot be used");
+  ctx.Log.Write("Set Variable: the native change logs at " + value + " cannot be used");
   return "";
 }
 

@@ -65,7 +65,7 @@ std::vector<XmlAttribute> AttributeList(RunContext& ctx, const std::string& text
     const std::string name = entries.empty() ? std::string() : ExpandVariables(ctx, entries[0]);
     const std::string value = entries.size() < 2 ? std::string() : ExpandVariables(ctx, entries[1]);
     if (name.empty()) {
-      WriteDebugLog(ctx, "Edit XML File: attribute item \"" + item + "\" without a name left out");
+      ctx.Log.Write("Edit XML File: attribute item \"" + item + "\" without a name left out");
       continue;
     }
     attributes.push_back({AnsiToUtf8(ctx, name), WithoutCarriageReturns(AnsiToUtf8(ctx, value))});
@@ -258,7 +258,7 @@ void Edit(RunContext& ctx, const EditRequest& request) {
 
 void ReportFailure(RunContext& ctx, const std::string& file, const std::string& reason) {
   const std::string message = "Edit XML File \"" + file + "\": " + reason;
-  WriteDebugLog(ctx, message);
+  ctx.Log.Write(message);
   UpdateVariable(ctx, "LASTERROR", message, kEditXmlSource);
 }
 

@@ -50,7 +50,7 @@ std::string SettingsText(RunContext& ctx, const std::string& file, const std::st
     load = LoadXmlFile(ctx, file, false);
   }
   if (!load.document) {
-    if (load.exists) WriteDebugLog(ctx, "XML file \"" + file + "\" not read: " + load.error);
+    if (load.exists) ctx.Log.Write("XML file \"" + file + "\" not read: " + load.error);
     return std::string();
   }
   const std::string attribute_name = AnsiToUtf8(ctx, attribute);
@@ -86,7 +86,7 @@ void GetXmlFileSettings(ScriptRun& run) {
     UpdateVariable(ctx, variable, result, kGetXmlSettingsSource);
   } catch (const std::exception& error) {
     // The variable stays as it was and the run goes on.
-    WriteDebugLog(ctx, std::string("Get XML File Settings failed: ") + error.what());
+    ctx.Log.Write(std::string("Get XML File Settings failed: ") + error.what());
   }
 }
 
