@@ -142,7 +142,9 @@ class Binder {
     control.SetStringsProperty("Items", items);
   }
 
-  bool Exists(const std::string& folder) { return DirectoryExistsAnsi(ctx_, folder); }
+  bool Exists(const std::string& folder) {
+    return DirectoryExistsAnsi(*ctx_.seams.file_system, folder);
+  }
 
   void SetLocation(TDialogComponent& control, const std::string& location) {
     form_.State(control).Location = location;
@@ -223,7 +225,7 @@ class Binder {
     ControlState& state = form_.State(control);
     for (const std::string& name : choice.Files) {
       const std::string path = AddBackslash(runtime_.DialogFolder) + name;
-      if (!FileExistsAnsi(ctx_, path)) continue;
+      if (!FileExistsAnsi(*ctx_.seams.file_system, path)) continue;
       const std::string bytes = ctx_.seams.file_system->ReadFile(path).value_or("");
       if (AsciiLowerCase(name).ends_with(".rtf")) {
         state.RichText = bytes;
@@ -247,7 +249,7 @@ class Binder {
     state.DocumentText = placeholder;
     for (const std::string& name : files) {
       const std::string path = AddBackslash(runtime_.DialogFolder) + name;
-      if (FileExistsAnsi(ctx_, path)) {
+      if (FileExistsAnsi(*ctx_.seams.file_system, path)) {
         state.Document = path;
         state.DocumentText.clear();
         break;
@@ -451,7 +453,7 @@ void Binder::PrepareControl(TDialogComponent& c) {
   if (Is(c, "TImage")) {
     SetProperty(c, "OnClick", "Image1Click");
     const std::string file = ExpandVariables(ctx, "$" + c.Name() + "$");
-    if (FileExistsAnsi(ctx, file)) {
+    if (FileExistsAnsi(*ctx.seams.file_system, file)) {
       form_.State(c).PictureFile = file;
       form_.StateChanged(c);
     }
@@ -695,17 +697,18 @@ void TPoolTemplate::LoadBoundControls() {
     if (Tag(c) != 100) continue;
     try {
       const std::string value = ExpandPath(ctx, GetVariable(ctx, HintOf(c)));
-      const bool folder = DirectoryExistsAnsi(ctx, value);
+      const bool folder = DirectoryExistsAnsi(*ctx.seams.file_system, value);
       if (c.InheritsFrom("TEdit") || c.InheritsFrom("TMaskEdit")) {
         SetProperty(c, "Text", value);
       } else if (c.InheritsFrom("TFileListBox")) {
-        if (folder || FileExistsAnsi(ctx, value)) {
+        if (folder || FileExistsAnsi(*ctx.seams.file_system, value)) {
           State(c).Location = folder ? value : ExtractFilePath(value);
           State(c).FileName = folder ? "" : value;
           StateChanged(c);
         }
       } else if (c.InheritsFrom("TDriveComboBox")) {
-        if (!value.empty() && DirectoryExistsAnsi(ctx, value.substr(0, 1) + ":\\")) {
+        if (!value.empty() &&
+            DirectoryExistsAnsi(*ctx.seams.file_system, value.substr(0, 1) + ":\\")) {
           State(c).Location = value.substr(0, 1) + ":\\";
           StateChanged(c);
         }

@@ -182,7 +182,8 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_res
 }
 
 void DialogRuntime::RestoreFolder(const std::string& folder) {
-  if (DirectoryExistsAnsi(ctx, folder)) ctx.seams.program_launcher->SetCurrentFolder(folder);
+  if (DirectoryExistsAnsi(*ctx.seams.file_system, folder))
+    ctx.seams.program_launcher->SetCurrentFolder(folder);
 }
 
 void DialogRuntime::HideWindow(platform::WindowHandle window, TPoolTemplate* except) {

@@ -276,7 +276,7 @@ void PTShellCombo1Change(TPoolTemplate& form, TDialogComponent& sender) {
 
 void PTShellList1Change(TPoolTemplate& form, TDialogComponent& sender) {
   const std::string item = form.State(sender).FileName;
-  if (item.empty() || DirectoryExistsAnsi(Ctx(form), item)) return;
+  if (item.empty() || DirectoryExistsAnsi(*Ctx(form).seams.file_system, item)) return;
   FolderValue(form, sender, item, item, "PTShellList1Change");
 }
 
@@ -341,7 +341,7 @@ void HtmlMetaRefresh(TPoolTemplate& form, TDialogComponent& viewer) {
   const TPoolTemplate::EventArgs& args = form.CurrentEvent();
   const std::optional<std::string> target =
       MetaRefreshTarget(form.Runtime().MetaRefreshFolder, args.Url);
-  if (!target || !FileExistsAnsi(Ctx(form), *target)) return;
+  if (!target || !FileExistsAnsi(*Ctx(form).seams.file_system, *target)) return;
   form.MetaViewer = &viewer;
   form.MetaDocument = form.State(viewer).Document;
   form.MetaTarget = *target;

@@ -12,7 +12,7 @@
 namespace qex {
 
 std::string DeepestExistingFolder(RunContext& ctx, std::string path) {
-  while (!DirectoryExistsAnsi(ctx, path)) {
+  while (!DirectoryExistsAnsi(*ctx.seams.file_system, path)) {
     std::string parent = ExtractFilePath(RemoveBackslash(path));
     if (parent == path) break;
     path = std::move(parent);

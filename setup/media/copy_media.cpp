@@ -39,8 +39,8 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
     platform::FileSystem& fs = *ctx.seams.file_system;
     control.ReportProgress(kProgressKeepText, 0, 100, 0);
     std::string source = AddBackslash(params.SourceFolder);
-    if (!DirectoryExistsAnsi(ctx, source + "offline") &&
-        !DirectoryExistsAnsi(ctx, source + "mergemod")) {
+    if (!DirectoryExistsAnsi(*ctx.seams.file_system, source + "offline") &&
+        !DirectoryExistsAnsi(*ctx.seams.file_system, source + "mergemod")) {
       source = ExtractFilePath(RemoveBackslash(source));
     }
     const std::string target = AddBackslash(params.TargetFolder);

@@ -96,8 +96,8 @@ int MediaAcquisition::AcquireMedia(const MediaRequest& request) {
   const std::string data = AddBackslash(ctx_.SourceRoot);
   const std::string folder = data + media_folder;
   const std::string marker = folder + ctx_.Script.PackageCode;
-  if (DirectoryExistsAnsi(ctx_, folder)) {
-    if (FileExistsAnsi(ctx_, marker)) return 1;
+  if (DirectoryExistsAnsi(*ctx_.seams.file_system, folder)) {
+    if (FileExistsAnsi(*ctx_.seams.file_system, marker)) return 1;
     for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx_, folder, true);
   }
   const bool compress = TextToBool(GetVariable(ctx_, "Quib_COMPRESS_INSTALLER_CACHE"));
@@ -175,7 +175,7 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
   if (beside.empty()) beside = GetVariable(ctx_, "EXEDIR");
   const std::string local = AddBackslash(beside) + ExtractFileName(request.MediaFile);
   const std::string local_key = AsciiUpperCase(local);
-  const bool use_local = FileExistsAnsi(ctx_, local) &&
+  const bool use_local = FileExistsAnsi(*ctx_.seams.file_system, local) &&
                          std::find(state.FailedLocalCopies.begin(), state.FailedLocalCopies.end(),
                                    local_key) == state.FailedLocalCopies.end();
   if (!use_local) Download(request, caption_name);

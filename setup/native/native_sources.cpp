@@ -26,14 +26,14 @@ std::optional<std::string> AskForSources(RunContext& ctx) {
 bool AcquireNativeSources(RunContext& ctx) {
   const std::string& marker = ctx.Script.ProductCode;
   if (!TextToBool(GetVariable(ctx, "MAINTENANCE")) || ctx.Script.CacheMode == 2 ||
-      FileExistsAnsi(ctx, ctx.SourceRoot + marker)) {
+      FileExistsAnsi(*ctx.seams.file_system, ctx.SourceRoot + marker)) {
     return true;
   }
   if (!ctx.SilentMode) {
     while (std::optional<std::string> folder = AskForSources(ctx)) {
       const std::string root = AddBackslash(*folder);
       for (const std::string& candidate : {root, root + "data\\"}) {
-        if (!FileExistsAnsi(ctx, candidate + marker)) continue;
+        if (!FileExistsAnsi(*ctx.seams.file_system, candidate + marker)) continue;
         ctx.SourceRoot = candidate;
         ctx.Prologue.MediaRoot = candidate;
         return true;

@@ -57,7 +57,7 @@ bool ProductEngineCacheHost::TryCacheFolder(const std::string& folder) {
   // The folders missing now, deepest first, are removed again after the try.
   std::vector<std::string> missing;
   std::string path = RemoveBackslash(folder);
-  while (!path.empty() && !DirectoryExistsAnsi(ctx_, path)) {
+  while (!path.empty() && !DirectoryExistsAnsi(*ctx_.seams.file_system, path)) {
     missing.push_back(path);
     const std::string parent = RemoveBackslash(ExtractFilePath(path));
     if (parent == path) break;
@@ -86,7 +86,9 @@ std::string ProductLanguageHost::LoadLanguage(const std::string& language) {
 }
 
 void ProductEngineCacheHost::DeleteSupportFolder() {
-  if (ctx_.SupportFolder.empty() || !DirectoryExistsAnsi(ctx_, ctx_.SupportFolder)) return;
+  if (ctx_.SupportFolder.empty() ||
+      !DirectoryExistsAnsi(*ctx_.seams.file_system, ctx_.SupportFolder))
+    return;
   DeleteFolderContents(ctx_, ctx_.SupportFolder, true);
   ctx_.seams.file_system->RemoveFolder(ctx_.SupportFolder);
 }

@@ -69,7 +69,7 @@ std::string OldSelectionsBase(RunContext& ctx, const std::string& folder) {
   for (const std::string& base : bases) {
     bool complete = true;
     for (const char* extension : {".exe", ".res", ".msi", ".par"}) {
-      complete = complete && FileExistsAnsi(ctx, base + extension);
+      complete = complete && FileExistsAnsi(*ctx.seams.file_system, base + extension);
     }
     if (complete) return base;
   }
@@ -79,13 +79,13 @@ std::string OldSelectionsBase(RunContext& ctx, const std::string& folder) {
 }  // namespace
 
 void LoadPinListWhenPresent(RunContext& ctx, const std::string& file) {
-  if (!FileExistsAnsi(ctx, file)) return;
+  if (!FileExistsAnsi(*ctx.seams.file_system, file)) return;
   auto lines = ReadTextFileLines(ctx, file);
   if (lines) ctx.Native.InstalledPinList = std::move(*lines);
 }
 
 void LoadInstallerPropertiesWhenPresent(RunContext& ctx, const std::string& file) {
-  if (!FileExistsAnsi(ctx, file)) return;
+  if (!FileExistsAnsi(*ctx.seams.file_system, file)) return;
   auto lines = ReadTextFileLines(ctx, file);
   if (lines) ctx.Prologue.InstallerProperties = LoadedPropertyRecord(ctx, *lines);
 }
@@ -138,7 +138,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
     Set(ctx, "STARTMENU", script.ProductTitle);
     Set(ctx, "ALLUSERS", BoolToText(all_users));
     const std::string selections = package_folder + ctx.BaseName + ".dat";
-    if (FileExistsAnsi(ctx, selections)) {
+    if (FileExistsAnsi(*ctx.seams.file_system, selections)) {
       LoadFeatureSelections(ctx, selections, SelectionsLoad::kDirect);
     }
   }
@@ -149,7 +149,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
       !SameTextAscii(ExtractFileName(RemoveBackslash(registered)), script.PackageCode)) {
     Set(ctx, "NATIVE_OLDLOG", AddBackslash(registered) + script.ProductCode);
   }
-  if (!registered.empty() && DirectoryExistsAnsi(ctx, registered)) {
+  if (!registered.empty() && DirectoryExistsAnsi(*ctx.seams.file_system, registered)) {
     std::string base = OldSelectionsBase(ctx, AddBackslash(registered));
     if (!base.empty()) {
       if (state.LoadOldData) LoadFeatureSelections(ctx, base + ".dat", SelectionsLoad::kDirect);
@@ -159,7 +159,8 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
   Set(ctx, "RECOMMENDEDUPGRADE", BoolToText(!GetVariable(ctx, "NATIVE_OLDLOG").empty()));
 
   SetVariable(ctx, "NEWINSTANCE", "FALSE", kInitializationSource);
-  if (!FileExistsAnsi(ctx, ctx.ExeFolder + "instance.dat") && (maintenance || needs_upgrade)) {
+  if (!FileExistsAnsi(*ctx.seams.file_system, ctx.ExeFolder + "instance.dat") &&
+      (maintenance || needs_upgrade)) {
     SetVariable(ctx, "NEWINSTANCE", "TRUE", kInitializationSource);
   }
 }

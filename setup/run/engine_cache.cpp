@@ -56,7 +56,8 @@ std::string GetRegisteredPackageFolder(RunContext& ctx) {
   const std::string path = std::string(kIdentCacheKey) + ctx.Script.ProductCode;
   bool key_exists = false;
   std::string folder = ReadDefaultText(ctx, platform::RootKey::kLocalMachine, path, key_exists);
-  if (key_exists && !folder.empty() && DirectoryExistsAnsi(ctx, folder)) return folder;
+  if (key_exists && !folder.empty() && DirectoryExistsAnsi(*ctx.seams.file_system, folder))
+    return folder;
   return ReadDefaultText(ctx, platform::RootKey::kCurrentUser, path, key_exists);
 }
 

@@ -44,7 +44,7 @@ bool TakeSingleInstanceLock(RunContext& ctx) {
 // A patch runs against the installed product: the folder of its uninstall command names its
 // package folder, whose saved selections, pins and installer properties are loaded.
 void StartPatch(RunContext& ctx, ScriptHost& host) {
-  if (!FileExistsAnsi(ctx, PatchFile(ctx))) return;
+  if (!FileExistsAnsi(*ctx.seams.file_system, PatchFile(ctx))) return;
   const std::string title = GetVariable(ctx, "TITLE");
   std::string command = ReadUninstallCommand(ctx, platform::RootKey::kCurrentUser, title);
   if (command.empty()) command = ReadUninstallCommand(ctx, platform::RootKey::kLocalMachine, title);
@@ -120,7 +120,8 @@ bool ChooseRunLanguage(ScriptRun& run) {
   run.language.clear();
   run.last_loaded_language = "ZILCH";
   SetVariable(ctx, "LANGUAGE", "", kInitializationSource);
-  if (!FileExistsAnsi(ctx, ctx.SupportFolder + state.TranslationKeyName + ".mtx")) {
+  if (!FileExistsAnsi(*ctx.seams.file_system,
+                      ctx.SupportFolder + state.TranslationKeyName + ".mtx")) {
     return true;
   }
   std::vector<std::string> names;
@@ -142,7 +143,7 @@ bool ChooseRunLanguage(ScriptRun& run) {
   if (names.empty()) return true;
 
   const bool maintenance = TextToBool(GetVariable(ctx, "MAINTENANCE"));
-  const bool patch = FileExistsAnsi(ctx, PatchFile(ctx));
+  const bool patch = FileExistsAnsi(*ctx.seams.file_system, PatchFile(ctx));
   if (ctx.Script.LanguageChooser && !maintenance && !patch) {
     std::vector<std::string> languages;
     for (const std::string& name : names) languages.push_back(ExtensionWithoutDot(name));

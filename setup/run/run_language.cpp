@@ -26,7 +26,7 @@ std::string LoadRunLanguage(RunContext& ctx, const std::string& language) {
     translations.Originals = Lines(ctx, folder + "translations.Original");
     translations.Translated = Lines(ctx, folder + "translations." + language);
     const std::string shared = folder + "shared.translations." + language;
-    if (FileExistsAnsi(ctx, shared)) LoadMessageTable(ctx, shared);
+    if (FileExistsAnsi(*ctx.seams.file_system, shared)) LoadMessageTable(ctx, shared);
     ctx.Translations = std::move(translations);
     return language;
   } catch (const Exception& error) {

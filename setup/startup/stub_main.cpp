@@ -64,7 +64,7 @@ void SetOperatingSystemValues(RunContext& ctx, const std::string& exe) {
 // Loads the texts of the language file appended to the archive library, when it carries one.
 void LoadLanguageFile(RunContext& ctx) {
   const std::string library = ctx.ExeFolder + platform::kArchiveLibraryName;
-  if (!FileExistsAnsi(ctx, library)) return;
+  if (!FileExistsAnsi(*ctx.seams.file_system, library)) return;
   StepFile language(ctx, CreateUniqueFile(ctx, ctx.TempFolder, "lang", ".loc"));
   if (CopyOverlayToFile(*ctx.seams.file_system, library, language.path(), 0)) {
     LoadMessageTable(ctx, language.path());
@@ -127,7 +127,7 @@ bool ReadAppendedScript(RunContext& ctx, const std::string& exe) {
 
 void CopyPackageFile(RunContext& ctx, const std::string& extension) {
   const std::string source = ctx.ExeFolder + ctx.BaseName + extension;
-  if (!FileExistsAnsi(ctx, source)) return;
+  if (!FileExistsAnsi(*ctx.seams.file_system, source)) return;
   const std::string target = ctx.SupportFolder + ctx.BaseName + extension;
   if (ctx.seams.file_system->CopyFileReplacing(source, target)) {
     ctx.seams.file_system->SetAttributes(target, platform::kFileAttributeNormal);
@@ -162,7 +162,7 @@ std::optional<int32_t> RunGuardedPhase(RunContext& ctx, StartupUi& ui, StubHost&
   if (!ReadAppendedScript(ctx, exe))
     return StartupError(ctx, ui, kForInternalUseOnly, kExitNoScript);
   ctx.Log.Write("    <ExtractArchive>");
-  if (!FileExistsAnsi(ctx, ctx.ResourceArchivePath)) {
+  if (!FileExistsAnsi(*ctx.seams.file_system, ctx.ResourceArchivePath)) {
     return StartupError(ctx, ui, ctx.Messages.Text(Msg::kSetupResourceNotFound),
                         kExitResourceMissing);
   }
@@ -197,7 +197,8 @@ std::optional<int32_t> RunGuardedPhase(RunContext& ctx, StartupUi& ui, StubHost&
 
 void RemoveSupportFolder(RunContext& ctx) {
   ctx.Log.Write("  <CachedSupportDir>");
-  if (!ctx.SupportFolder.empty() && DirectoryExistsAnsi(ctx, ctx.SupportFolder)) {
+  if (!ctx.SupportFolder.empty() &&
+      DirectoryExistsAnsi(*ctx.seams.file_system, ctx.SupportFolder)) {
     for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, ctx.SupportFolder, true);
     if (!ctx.seams.file_system->RemoveFolder(ctx.SupportFolder)) {
       ctx.Log.Write("Unable to remove " + ctx.SupportFolder);
@@ -240,10 +241,11 @@ int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
     const bool forms = !ctx.SilentMode && !switches.Update;
     if (forms) {
       const std::string bitmap = ctx.ExeFolder + "setup.bmp";
-      LogLogoProblem(ctx, ui.ShowStartupForms(FileExistsAnsi(ctx, bitmap) ? bitmap : std::string(),
-                                              ctx.Messages.Text(Msg::kKestrovaWizard),
-                                              ctx.Messages.Text(Msg::kPreparingWizard),
-                                              ctx.SupportFolder + "kestrova.png"));
+      LogLogoProblem(
+          ctx, ui.ShowStartupForms(
+                   FileExistsAnsi(*ctx.seams.file_system, bitmap) ? bitmap : std::string(),
+                   ctx.Messages.Text(Msg::kKestrovaWizard),
+                   ctx.Messages.Text(Msg::kPreparingWizard), ctx.SupportFolder + "kestrova.png"));
     }
     if (std::optional<int32_t> early = RunGuardedPhase(ctx, ui, host, exe, forms)) return *early;
   } catch (const EProcessExit& exit) {

@@ -2,15 +2,13 @@
 
 namespace qex {
 
-bool FileExistsAnsi(RunContext& ctx, const std::string& file_name) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
+bool FileExistsAnsi(platform::FileSystem& fs, const std::string& file_name) {
   fs.SetFileApisToAnsi();
   auto attributes = fs.Attributes(file_name);
   return attributes && (*attributes & platform::kFileAttributeDirectory) == 0;
 }
 
-bool DirectoryExistsAnsi(RunContext& ctx, const std::string& folder) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
+bool DirectoryExistsAnsi(platform::FileSystem& fs, const std::string& folder) {
   fs.SetFileApisToAnsi();
   auto attributes = fs.Attributes(folder);
   return attributes && (*attributes & platform::kFileAttributeDirectory) != 0;

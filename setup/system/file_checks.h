@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "setup/context/run_context.h"
+#include "platform/file_system.h"
 
 namespace qex {
 
 // The engine's tests for files and folders; both switch the file calls to ANSI names first.
 // A file exists whatever its date; a folder is not a file.
-bool FileExistsAnsi(RunContext& ctx, const std::string& file_name);
-bool DirectoryExistsAnsi(RunContext& ctx, const std::string& folder);
+bool FileExistsAnsi(platform::FileSystem& fs, const std::string& file_name);
+bool DirectoryExistsAnsi(platform::FileSystem& fs, const std::string& folder);
 
 }  // namespace qex

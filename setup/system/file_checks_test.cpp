@@ -9,7 +9,6 @@ namespace {
 
 TEST(FileChecksTest, FilesAndFolders) {
   platform::FakePlatform fake;
-  RunContext ctx(fake.Seams());
   fake.file_system.files["C:\\a\\old.txt"] = "";
   fake.file_system.file_attributes["C:\\a\\old.txt"] = platform::kFileAttributeReadOnly;
   fake.file_system.files["C:\\a\\new.txt"] = "";
@@ -25,8 +24,8 @@ TEST(FileChecksTest, FilesAndFolders) {
       {"C:\\a\\none.txt", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FileExistsAnsi(ctx, c.path), c.file) << c.path;
-    EXPECT_EQ(DirectoryExistsAnsi(ctx, c.path), c.folder) << c.path;
+    EXPECT_EQ(FileExistsAnsi(fake.file_system, c.path), c.file) << c.path;
+    EXPECT_EQ(DirectoryExistsAnsi(fake.file_system, c.path), c.folder) << c.path;
   }
   EXPECT_EQ(fake.file_system.ansi_switches, 10);
 }

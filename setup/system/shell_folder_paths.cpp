@@ -13,7 +13,7 @@ constexpr uint32_t kKeyWow64_32Key = 0x200;
 
 // The ANSI path cannot stand for the folder: the wide one is needed.
 bool NeedsWidePath(RunContext& ctx, const std::string& path) {
-  return path.find('?') != std::string::npos || !DirectoryExistsAnsi(ctx, path);
+  return path.find('?') != std::string::npos || !DirectoryExistsAnsi(*ctx.seams.file_system, path);
 }
 
 // The registry view of the package's platform: none on a system without views.

@@ -155,7 +155,7 @@ std::string GetAppShortcutsFolder(RunContext& ctx) {
   const std::string local = GetSpecialFolder(ctx, kCsidlLocalAppData);
   if (local.empty()) return std::string();
   const std::string immersive = local + "Microsoft\\Windows\\Immersive Application Shortcuts\\";
-  if (DirectoryExistsAnsi(ctx, RemoveBackslash(immersive))) return immersive;
+  if (DirectoryExistsAnsi(*ctx.seams.file_system, RemoveBackslash(immersive))) return immersive;
   const std::string relative = ReadLocalMachineString(ctx, kAppShortcutsFolderKey, "RelativePath");
   if (relative.empty()) return std::string();
   return AddBackslash(local + relative);

@@ -79,7 +79,7 @@ bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, int statement_i
   params.VariablesText = ExportVariables(ctx);
   const std::string variables_text = params.VariablesText;
   params.Arguments = StatementParam(ctx, statement_index, 1);
-  if (!FileExistsAnsi(ctx, library)) {
+  if (!FileExistsAnsi(*ctx.seams.file_system, library)) {
     if (!ctx.SilentMode) ShowError(ctx, kLibraryMissing);
     return true;
   }

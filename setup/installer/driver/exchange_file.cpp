@@ -19,7 +19,8 @@ void AddTriple(std::string& text, const std::string& name, const std::string& va
 // A path on a drive or a share that names no file and no folder.
 bool IsMissingPath(RunContext& ctx, const std::string& value) {
   if (ExtractFileDrive(value).empty()) return false;
-  return !FileExistsAnsi(ctx, value) && !DirectoryExistsAnsi(ctx, value);
+  return !FileExistsAnsi(*ctx.seams.file_system, value) &&
+         !DirectoryExistsAnsi(*ctx.seams.file_system, value);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ void MarkInstallerFinished(RunContext& ctx) { WriteLocked(ctx, "Quib_thFinished"
 bool HasAdvertiseMarker(RunContext& ctx, bool advertise) {
   if (advertise) return false;
   const std::string root = GetEngineCacheRoot(ctx, TextToBool(GetVariable(ctx, "ALLUSERS")));
-  return DirectoryExistsAnsi(ctx, root + ctx.Script.PackageCode + "\\__ad");
+  return DirectoryExistsAnsi(*ctx.seams.file_system, root + ctx.Script.PackageCode + "\\__ad");
 }
 
 std::string GetCurrentUserAccount(RunContext& ctx) {
@@ -73,10 +73,10 @@ void TMSIThread::PrepareFolders() {
     if (!ForceDirectoriesAnsi(ctx_, params.DataFolder)) {
       ctx_.Log.Write("Installer: the data folder " + params.DataFolder + " cannot be made");
     }
-  } else if (DirectoryExistsAnsi(ctx_, params.PatchSourceFolder)) {
+  } else if (DirectoryExistsAnsi(*ctx_.seams.file_system, params.PatchSourceFolder)) {
     params.PatchSourceFolder = ShortFolder(ctx_, params.PatchSourceFolder, run_.QuoteDataFolder);
   }
-  if (DirectoryExistsAnsi(ctx_, params.DataFolder)) {
+  if (DirectoryExistsAnsi(*ctx_.seams.file_system, params.DataFolder)) {
     bool quote = false;
     params.DataFolder = ShortFolder(ctx_, params.DataFolder, quote);
     run_.QuoteDataFolder = run_.QuoteDataFolder || quote;

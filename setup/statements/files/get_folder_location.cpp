@@ -118,7 +118,7 @@ std::string GetAppShortcutsFolder(RunContext& ctx) {
   if (local_app_data.empty()) return std::string();
   const std::string immersive =
       local_app_data + "Microsoft\\Windows\\Immersive Application Shortcuts\\";
-  if (DirectoryExistsAnsi(ctx, immersive)) return immersive;
+  if (DirectoryExistsAnsi(*ctx.seams.file_system, immersive)) return immersive;
   const std::string relative =
       ReadText(ctx, RootKey::kLocalMachine,
                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FolderDescriptions\\"

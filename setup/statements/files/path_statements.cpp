@@ -78,7 +78,8 @@ void StatementDoesFileFolderExist(ScriptRun& run) {
   const std::string path = ExpandPath(ctx, ExpandVariables(ctx, run.Param(2)));
   const bool file = TextToBool(run.Param(3));
   DisableWow64Redirection(ctx, false);
-  const bool exists = file ? FileExistsAnsi(ctx, path) : DirectoryExistsAnsi(ctx, path);
+  const bool exists = file ? FileExistsAnsi(*ctx.seams.file_system, path)
+                           : DirectoryExistsAnsi(*ctx.seams.file_system, path);
   RevertWow64Redirection(ctx, false);
   const std::string name = run.Param(1);
   DefineVariable(ctx, name, kSource);

@@ -31,7 +31,7 @@ std::string PackageBaseName(RunContext& ctx) {
 void CopyIntoCache(RunContext& ctx, const std::string& file, const std::string& folder) {
   platform::FileSystem& fs = *ctx.seams.file_system;
   const std::string source = ctx.ExeFolder + file;
-  if (!FileExistsAnsi(ctx, source)) return;
+  if (!FileExistsAnsi(*ctx.seams.file_system, source)) return;
   const std::string target = folder + file;
   if (fs.Attributes(target)) fs.SetAttributes(target, platform::kFileAttributeNormal);
   if (!fs.CopyFileReplacing(source, target)) {
@@ -53,7 +53,7 @@ void DeleteCacheFolder(RunContext& ctx, const std::string& folder) {
   platform::FileSystem& fs = *ctx.seams.file_system;
   DeleteFolderContents(ctx, folder, true);
   fs.RemoveFolder(RemoveBackslash(folder));
-  if (!DirectoryExistsAnsi(ctx, folder)) return;
+  if (!DirectoryExistsAnsi(*ctx.seams.file_system, folder)) return;
   const std::string root = ExtractFilePath(RemoveBackslash(folder));
   std::string aside;
   for (int n = 0;; ++n) {

@@ -16,7 +16,7 @@ void StatementTransformInstance(ScriptRun& run) {
   if (!SameTextAscii(GetVariable(ctx, "NEWINSTANCE"), "TRUE")) return;
   const std::string& package = ctx.Prologue.InstallerPackagePath;
   const std::string patch = ExtractFilePath(package) + ExtractFileNameNoExt(package) + ".msp";
-  if (FileExistsAnsi(ctx, patch)) return;
+  if (FileExistsAnsi(*ctx.seams.file_system, patch)) return;
   ctx.Script.ProductCode = NewGuidText(ctx);
   ctx.Script.PackageCode = NewGuidText(ctx);
   ctx.Installer.NewInstance = true;

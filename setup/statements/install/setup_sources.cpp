@@ -14,8 +14,8 @@ namespace {
 // The folder, or its data\ subfolder, that holds the package file; empty for neither.
 std::string SourceFolderIn(RunContext& ctx, const std::string& picked, const std::string& file) {
   const std::string folder = AddBackslash(picked);
-  if (FileExistsAnsi(ctx, folder + file)) return folder;
-  if (FileExistsAnsi(ctx, folder + "data\\" + file)) return folder + "data\\";
+  if (FileExistsAnsi(*ctx.seams.file_system, folder + file)) return folder;
+  if (FileExistsAnsi(*ctx.seams.file_system, folder + "data\\" + file)) return folder + "data\\";
   return "";
 }
 
@@ -65,11 +65,12 @@ bool LocateSetupSources(ScriptRun& run, bool patch, bool install) {
   const std::string file = ExtractFileName(ctx.Prologue.InstallerPackagePath);
   const bool cache_mode_3 = ctx.Script.CacheMode == 3;
   std::string installed = InstalledSetupFolder(ctx);
-  if (cache_mode_3 && !FileExistsAnsi(ctx, installed + file) &&
-      FileExistsAnsi(ctx, ctx.SourceRoot + file)) {
+  if (cache_mode_3 && !FileExistsAnsi(*ctx.seams.file_system, installed + file) &&
+      FileExistsAnsi(*ctx.seams.file_system, ctx.SourceRoot + file)) {
     installed = ctx.SourceRoot;
   }
-  if (FileExistsAnsi(ctx, (cache_mode_3 ? installed : ctx.SourceRoot) + file)) return true;
+  if (FileExistsAnsi(*ctx.seams.file_system, (cache_mode_3 ? installed : ctx.SourceRoot) + file))
+    return true;
   const bool maintenance = TextToBool(GetVariable(ctx, "MAINTENANCE"));
   if (!((maintenance || patch) && ctx.Script.CacheMode != 2 && (patch || install))) return true;
   const std::string accepted = AskForSources(ctx, file);

@@ -67,7 +67,7 @@ class LightModeSetup {
     const std::string source = ctx_.ExeFolder + platform::kArchiveLibraryName;
     const std::string target =
         AddBackslash(ExtractFilePath(package_)) + platform::kArchiveLibraryName;
-    if (FileExistsAnsi(ctx_, target)) return;
+    if (FileExistsAnsi(*ctx_.seams.file_system, target)) return;
     const std::optional<std::string> bytes = fs_.ReadFile(source);
     if (bytes && fs_.WriteFile(target, *bytes)) {
       library_copy_ = target;

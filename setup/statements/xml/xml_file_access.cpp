@@ -52,7 +52,7 @@ std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_vie
 
 XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_white_space) {
   XmlFileLoad load;
-  load.exists = FileExistsAnsi(ctx, file);
+  load.exists = FileExistsAnsi(*ctx.seams.file_system, file);
   if (!load.exists) return load;
   const auto bytes = ctx.seams.file_system->ReadFile(file);
   if (!bytes) {
