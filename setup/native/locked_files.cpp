@@ -96,7 +96,7 @@ bool IsRegistryKeyEmpty(RunContext& ctx, platform::RootKey root, const std::stri
   if (RegGetKeyNames(ctx, root, key, names) && !names.empty()) return false;
   names.clear();
   if (RegGetValueNames(ctx, root, key, names) && !names.empty()) return false;
-  return !RegKeyHasDefaultValue(ctx, root, key);
+  return !RegKeyHasDefaultValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key);
 }
 
 bool IsFolderEmpty(RunContext& ctx, const std::string& folder) {

@@ -162,10 +162,13 @@ bool UnshareNativeFile(TNativeThread& thread, const std::string& path,
                        const std::function<bool()>& before_delete) {
   RunContext& ctx = thread.ctx();
   constexpr platform::RootKey kMachine = platform::RootKey::kLocalMachine;
-  if (!RegValueExists(ctx, kMachine, kSharedDllsKey, path)) return true;
+  if (!RegValueExists(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey, path))
+    return true;
   uint32_t error = 0;
   uint32_t count = 10000;
-  if (!RegReadDWord(ctx, kMachine, kSharedDllsKey, path, error, count)) count = 10000;
+  if (!RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey, path,
+                    error, count))
+    count = 10000;
   // A count already at 0 belongs to no one that this entry stands for: left as it is.
   if (count == 0) return true;
   --count;

@@ -98,7 +98,7 @@ bool LogWriteRegistry(RunContext& ctx, std::string_view target) {
   }
   std::string key = RemoveBackslash(items[1]);
   int64_t weight = kRegistryLevelWeight;
-  while (!key.empty() && !RegKeyExists(ctx, *root, key)) {
+  while (!key.empty() && !RegKeyExists(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key)) {
     items.push_back(key);
     weight += kRegistryLevelWeight;
     const size_t slash = key.rfind('\\');

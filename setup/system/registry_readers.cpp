@@ -10,19 +10,19 @@ namespace qex {
 namespace {
 
 // The stored value, or the Windows error of opening the key or reading the value.
-uint32_t Query(RunContext& ctx, platform::RootKey root, const std::string& key,
-               const std::string& name, platform::RegistryValue& value) {
+uint32_t Query(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+               const std::string& key, const std::string& name, platform::RegistryValue& value) {
   std::unique_ptr<platform::RegistryKey> handle;
-  uint32_t error =
-      ctx.seams.registry->OpenKey(root, key, platform::kKeyRead | ctx.RegistryViewFlag, handle);
+  uint32_t error = registry.OpenKey(root, key, platform::kKeyRead | view_flag, handle);
   if (error == platform::kErrorSuccess) error = handle->QueryValue(name, value);
   return error;
 }
 
-bool ReadText(RunContext& ctx, platform::RootKey root, const std::string& key,
-              const std::string& name, uint32_t& error, std::string& text, uint32_t type) {
+bool ReadText(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+              const std::string& key, const std::string& name, uint32_t& error, std::string& text,
+              uint32_t type) {
   std::string data;
-  if (!RegReadValue(ctx, root, key, name, error, data, type)) return false;
+  if (!RegReadValue(registry, view_flag, root, key, name, error, data, type)) return false;
   text = WithoutTerminatingNul(data);
   return true;
 }
@@ -38,34 +38,40 @@ bool SplitValuePath(const std::string& path, std::string& key, std::string& name
 
 }  // namespace
 
-bool RegReadValue(RunContext& ctx, platform::RootKey root, const std::string& key,
-                  const std::string& name, uint32_t& error, std::string& data, uint32_t type) {
+bool RegReadValue(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                  const std::string& key, const std::string& name, uint32_t& error,
+                  std::string& data, uint32_t type) {
   platform::RegistryValue value;
-  error = Query(ctx, root, key, name, value);
+  error = Query(registry, view_flag, root, key, name, value);
   if (error != platform::kErrorSuccess || value.type != type) return false;
   data = std::move(value.data);
   return true;
 }
 
-bool RegReadString(RunContext& ctx, platform::RootKey root, const std::string& key,
-                   const std::string& name, uint32_t& error, std::string& text) {
-  return ReadText(ctx, root, key, name, error, text, platform::kRegSz);
+bool RegReadString(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                   const std::string& key, const std::string& name, uint32_t& error,
+                   std::string& text) {
+  return ReadText(registry, view_flag, root, key, name, error, text, platform::kRegSz);
 }
 
-bool RegReadExpandString(RunContext& ctx, platform::RootKey root, const std::string& key,
-                         const std::string& name, uint32_t& error, std::string& text) {
-  return ReadText(ctx, root, key, name, error, text, platform::kRegExpandSz);
+bool RegReadExpandString(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                         const std::string& key, const std::string& name, uint32_t& error,
+                         std::string& text) {
+  return ReadText(registry, view_flag, root, key, name, error, text, platform::kRegExpandSz);
 }
 
-bool RegReadMultiString(RunContext& ctx, platform::RootKey root, const std::string& key,
-                        const std::string& name, uint32_t& error, std::string& text) {
-  return ReadText(ctx, root, key, name, error, text, platform::kRegMultiSz);
+bool RegReadMultiString(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                        const std::string& key, const std::string& name, uint32_t& error,
+                        std::string& text) {
+  return ReadText(registry, view_flag, root, key, name, error, text, platform::kRegMultiSz);
 }
 
-bool RegReadDWord(RunContext& ctx, platform::RootKey root, const std::string& key,
-                  const std::string& name, uint32_t& error, uint32_t& value) {
+bool RegReadDWord(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                  const std::string& key, const std::string& name, uint32_t& error,
+                  uint32_t& value) {
   std::string data;
-  if (!RegReadValue(ctx, root, key, name, error, data, platform::kRegDword)) return false;
+  if (!RegReadValue(registry, view_flag, root, key, name, error, data, platform::kRegDword))
+    return false;
   const std::optional<uint32_t> number = DwordFromData(data);
   if (!number) {
     error = platform::kErrorInvalidData;
@@ -75,45 +81,48 @@ bool RegReadDWord(RunContext& ctx, platform::RootKey root, const std::string& ke
   return true;
 }
 
-bool RegReadMultiStringPath(RunContext& ctx, platform::RootKey root, const std::string& path,
-                            std::string& text) {
-  std::string key;
-  std::string name;
-  uint32_t error = 0;
-  return SplitValuePath(path, key, name) && RegReadMultiString(ctx, root, key, name, error, text);
-}
-
-bool RegReadBinaryPath(RunContext& ctx, platform::RootKey root, const std::string& path,
-                       std::string& bytes) {
+bool RegReadMultiStringPath(platform::Registry& registry, uint32_t view_flag,
+                            platform::RootKey root, const std::string& path, std::string& text) {
   std::string key;
   std::string name;
   uint32_t error = 0;
   return SplitValuePath(path, key, name) &&
-         RegReadValue(ctx, root, key, name, error, bytes, platform::kRegBinary);
+         RegReadMultiString(registry, view_flag, root, key, name, error, text);
 }
 
-bool RegKeyHasDefaultValue(RunContext& ctx, platform::RootKey root, const std::string& key) {
-  return RegValueExists(ctx, root, key, "");
+bool RegReadBinaryPath(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                       const std::string& path, std::string& bytes) {
+  std::string key;
+  std::string name;
+  uint32_t error = 0;
+  return SplitValuePath(path, key, name) &&
+         RegReadValue(registry, view_flag, root, key, name, error, bytes, platform::kRegBinary);
 }
 
-bool RegValueExists(RunContext& ctx, platform::RootKey root, const std::string& key,
-                    const std::string& name) {
+bool RegKeyHasDefaultValue(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                           const std::string& key) {
+  return RegValueExists(registry, view_flag, root, key, "");
+}
+
+bool RegValueExists(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                    const std::string& key, const std::string& name) {
   platform::RegistryValue value;
-  return Query(ctx, root, key, name, value) == platform::kErrorSuccess;
+  return Query(registry, view_flag, root, key, name, value) == platform::kErrorSuccess;
 }
 
-bool RegGetValueType(RunContext& ctx, platform::RootKey root, const std::string& key,
-                     const std::string& name, uint32_t& type) {
+bool RegGetValueType(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                     const std::string& key, const std::string& name, uint32_t& type) {
   platform::RegistryValue value;
-  if (Query(ctx, root, key, name, value) != platform::kErrorSuccess) return false;
+  if (Query(registry, view_flag, root, key, name, value) != platform::kErrorSuccess) return false;
   type = value.type;
   return true;
 }
 
-bool RegKeyExists(RunContext& ctx, platform::RootKey root, const std::string& key) {
+bool RegKeyExists(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                  const std::string& key) {
   std::unique_ptr<platform::RegistryKey> handle;
-  return ctx.seams.registry->OpenKey(root, key, platform::kKeyRead | ctx.RegistryViewFlag,
-                                     handle) == platform::kErrorSuccess;
+  return registry.OpenKey(root, key, platform::kKeyRead | view_flag, handle) ==
+         platform::kErrorSuccess;
 }
 
 }  // namespace qex

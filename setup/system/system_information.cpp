@@ -23,7 +23,8 @@ std::string ReadLocalMachineString(RunContext& ctx, const std::string& key,
                                    const std::string& name) {
   uint32_t error = 0;
   std::string text;
-  if (!RegReadString(ctx, platform::RootKey::kLocalMachine, key, name, error, text)) {
+  if (!RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
+                     key, name, error, text)) {
     return std::string();
   }
   return text;

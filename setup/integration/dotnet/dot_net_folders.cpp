@@ -36,8 +36,8 @@ std::string GetDotNetInstallRoot(RunContext& ctx) {
   if (!ctx.DotNetInstallRoot.empty()) return ctx.DotNetInstallRoot;
   std::string root;
   uint32_t error = 0;
-  if (!RegReadString(ctx, platform::RootKey::kLocalMachine, kFrameworkKey, "InstallRoot", error,
-                     root) ||
+  if (!RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
+                     kFrameworkKey, "InstallRoot", error, root) ||
       root.empty()) {
     return {};
   }

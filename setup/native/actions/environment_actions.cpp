@@ -46,8 +46,9 @@ std::optional<platform::RegistryValue> ReadValue(RunContext& ctx, platform::Root
                                                  const std::string& key, const std::string& name) {
   platform::RegistryValue value;
   uint32_t error = 0;
-  if (!RegGetValueType(ctx, root, key, name, value.type) ||
-      !RegReadValue(ctx, root, key, name, error, value.data, value.type)) {
+  if (!RegGetValueType(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, value.type) ||
+      !RegReadValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, error, value.data,
+                    value.type)) {
     return std::nullopt;
   }
   return value;
@@ -151,8 +152,10 @@ bool DeleteEnvironment(TNativeThread& thread, const NativeUndoData& data) {
     std::string current;
     uint32_t error = 0;
     const bool read = type == platform::kRegSz
-                          ? RegReadString(ctx, *root, key, name, error, current)
-                          : RegReadExpandString(ctx, *root, key, name, error, current);
+                          ? RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key,
+                                          name, error, current)
+                          : RegReadExpandString(*ctx.seams.registry, ctx.RegistryViewFlag, *root,
+                                                key, name, error, current);
     const size_t found = read && !text.empty() ? current.find(text) : std::string::npos;
     if (found == std::string::npos) return true;
     current.erase(found, text.size());

@@ -81,8 +81,9 @@ bool Share(TNativeThread& thread, const InstallFilesFields& fields, const std::s
       "HKEY_LOCAL_MACHINE\\" + std::string(kSharedDllsKey) + "\\" + target;
   uint32_t error = 0;
   uint32_t count = 0;
-  if (RegValueExists(ctx, kMachine, kSharedDllsKey, target) &&
-      RegReadDWord(ctx, kMachine, kSharedDllsKey, target, error, count)) {
+  if (RegValueExists(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey, target) &&
+      RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey, target,
+                   error, count)) {
     ++count;
   } else {
     count = existed ? 2 : 1;

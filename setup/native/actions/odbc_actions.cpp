@@ -77,10 +77,12 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
   const std::string& driver = Field(fields, 1);
   if (!thread.AddProgress(driver, 0)) return false;
   const std::string key = kOdbcDriversKey + driver;
-  const bool existed = RegKeyExists(ctx, kOdbcRoot, key);
+  const bool existed = RegKeyExists(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key);
   uint32_t error = 0;
   uint32_t count = 0;
-  if (existed && !RegReadDWord(ctx, kOdbcRoot, key, "UsageCount", error, count)) count = 1;
+  if (existed && !RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key,
+                               "UsageCount", error, count))
+    count = 1;
   const StepEnd end = LogUndoStep(thread, driver, [&] {
     return thread.LogUndo("Install ODBC Driver", ToCommaText({driver, driver_file, setup_file}));
   });
@@ -160,13 +162,15 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
   RunContext& ctx = thread.ctx();
   const std::string& driver = data[0];
   const std::string key = kOdbcDriversKey + driver;
-  if (!RegKeyExists(ctx, kOdbcRoot, key)) {
+  if (!RegKeyExists(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key)) {
     ctx.Log.Write("          < " + key + " is gone; nothing to remove >");
     return true;
   }
   uint32_t error = 0;
   uint32_t count = 1;
-  if (!RegReadDWord(ctx, kOdbcRoot, key, "UsageCount", error, count)) count = 1;
+  if (!RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key, "UsageCount", error,
+                    count))
+    count = 1;
   if (count > 1) {
     --count;
     return RegistryStep(thread, AddBackslash(key) + "UsageCount\\" + std::to_string(count),

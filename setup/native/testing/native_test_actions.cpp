@@ -32,8 +32,9 @@ bool WriteRegistry(TNativeThread& thread, int crash_point) {
   uint32_t type = 0;
   uint32_t error = 0;
   bool logged = false;
-  if (RegGetValueType(ctx, root, items[1], items[2], type) &&
-      RegReadValue(ctx, root, items[1], items[2], error, prior, type)) {
+  if (RegGetValueType(*ctx.seams.registry, ctx.RegistryViewFlag, root, items[1], items[2], type) &&
+      RegReadValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, items[1], items[2], error,
+                   prior, type)) {
     logged = LogNativeRegistryReplace(ctx, root, items[1], items[2], {type, prior});
   } else {
     logged =

@@ -59,8 +59,9 @@ std::string ReadText(RunContext& ctx, RootKey root, const std::string& key,
                      const std::string& name) {
   uint32_t error = 0;
   std::string text;
-  if (RegReadString(ctx, root, key, name, error, text) ||
-      RegReadExpandString(ctx, root, key, name, error, text)) {
+  if (RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, error, text) ||
+      RegReadExpandString(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, error,
+                          text)) {
     return text;
   }
   return std::string();

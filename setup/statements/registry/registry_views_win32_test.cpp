@@ -38,7 +38,8 @@ class RegistryViewsWin32Test : public ::testing::Test {
   bool SeenIn(uint32_t view) {
     const uint32_t flag = ctx.RegistryViewFlag;
     ctx.RegistryViewFlag = view;
-    const bool seen = RegValueExists(ctx, RootKey::kLocalMachine, kKey, "Written");
+    const bool seen = RegValueExists(*ctx.seams.registry, ctx.RegistryViewFlag,
+                                     RootKey::kLocalMachine, kKey, "Written");
     ctx.RegistryViewFlag = flag;
     return seen;
   }

@@ -76,20 +76,24 @@ bool ScreenAtLeast(RunContext& ctx, VersionPair size) {
 }
 
 bool IisAtLeast(RunContext& ctx, VersionPair version) {
-  if (!RegKeyExists(ctx, platform::RootKey::kLocalMachine, kIisKey)) return false;
+  if (!RegKeyExists(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
+                    kIisKey))
+    return false;
   uint32_t error = 0;
   uint32_t major = 0;
   uint32_t minor = 0;
-  RegReadDWord(ctx, platform::RootKey::kLocalMachine, kIisKey, "MajorVersion", error, major);
-  RegReadDWord(ctx, platform::RootKey::kLocalMachine, kIisKey, "MinorVersion", error, minor);
+  RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine, kIisKey,
+               "MajorVersion", error, major);
+  RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine, kIisKey,
+               "MinorVersion", error, minor);
   return int64_t{major} * 10 + minor >= int64_t{version.major} * 10 + version.minor;
 }
 
 bool InternetExplorerAtLeast(RunContext& ctx, const char* minimum) {
   uint32_t error = 0;
   std::string text;
-  RegReadString(ctx, platform::RootKey::kLocalMachine, kInternetExplorerKey, "Version", error,
-                text);
+  RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
+                kInternetExplorerKey, "Version", error, text);
   return ParseFourPartVersion(text) >= ParseFourPartVersion(minimum);
 }
 
