@@ -112,16 +112,16 @@ TEST_F(MsxmlDatasetTest, EditsBothLayoutsAndSavesTheExpectedBytes) {
 
     ASSERT_EQ(master.RecordCount(), 2);
     EXPECT_EQ(master.FieldByName("NAZWISKO").AsString(), "Łódź");
-    EXPECT_EQ(master.FieldByName("SALDO").Value(), Variant(12.5));
-    EXPECT_EQ(detail.FieldByName("POZYCJE").Value(), Variant(int64_t{3}));
-    EXPECT_TRUE(master.Locate("NAZWISKO", Variant("żółć"), loCaseInsensitive));
+    EXPECT_EQ(master.FieldByName("SALDO").Value(), Variant::Double(12.5));
+    EXPECT_EQ(detail.FieldByName("POZYCJE").Value(), Variant::Int64(3));
+    EXPECT_TRUE(master.Locate("NAZWISKO", Variant::String("żółć"), loCaseInsensitive));
     EXPECT_TRUE(master.FieldByName("SALDO").IsNull());
     EXPECT_EQ(detail.RecordCount(), -1);
     master.Delete();
 
     master.Append();
     master.FieldByName("NAZWISKO").SetAsString("Źrebię");
-    master.FieldByName("ID").SetValue(Variant(3));
+    master.FieldByName("ID").SetValue(Variant::Integer(3));
     master.Post();
 
     master.First();
@@ -177,7 +177,7 @@ TEST_F(MsxmlDatasetTest, RowsIgnoreWhiteSpaceAndComments) {
   Open(file);
   EXPECT_EQ(master.RecordCount(), 2);
   master.Last();
-  EXPECT_EQ(master.FieldByName("ID").Value(), Variant(2));
+  EXPECT_EQ(master.FieldByName("ID").Value(), Variant::Integer(2));
 }
 
 // The indented save goes through the SAX reader and the XML writer. Where the platform's
