@@ -22,18 +22,14 @@ constexpr char kSettingsDeclaration[] = "<?xml version=\"1.0\" encoding=\"Window
 // Windows-1250 "C:\Księgowość\Żółw" and "Błąd ceny" / "Zwrot – źle naliczony".
 constexpr char kFolder1250[] = "C:\\Ksi\xEAgowo\x9C\xE6\\\xAF\xF3\xB3w";
 constexpr char kReason1250[] = "B\xB3\xB9\x64 ceny";
-constexpr char kNewReason1250[] = "Zwrot \x96 \x9F" "le naliczony";
+constexpr char kNewReason1250[] =
+    "Zwrot \x96 \x9F"
+    "le naliczony";
 
 std::string SettingsDocument(const std::string& reason, const char* test_server) {
   return std::string(kSettingsDeclaration) + "\n<USTAWIENIA><USTAWIENIE Folder=\"" + kFolder1250 +
          "\" CzySerwerTestowy=\"" + test_server + "\" StandardZnakow=\"1\" PrzyczynaKorekty=\"" +
          reason + "\" WylaczKomunikatUPO=\"False\" PominORD_ZU=\"True\"/></USTAWIENIA>\n";
-}
-
-// MSXML ends the line after the declaration with CR LF or LF alone.
-std::string WithLineFeeds(std::string text) {
-  std::erase(text, '\r');
-  return text;
 }
 
 class UstawieniaMsxmlTest : public ::testing::Test {
@@ -75,7 +71,7 @@ TEST_F(UstawieniaMsxmlTest, EditsTheRecordAndKeepsTheCodePage) {
   data_set.Post();
   adapter_->SaveToFile(file, true, "", false);
 
-  EXPECT_EQ(WithLineFeeds(data::testing::ReadFileBytes(file)),
+  EXPECT_EQ(data::testing::WithLineFeeds(data::testing::ReadFileBytes(file)),
             SettingsDocument(kNewReason1250, "True"));
   EXPECT_TRUE(messages_.empty());
 }

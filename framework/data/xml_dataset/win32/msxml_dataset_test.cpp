@@ -12,6 +12,7 @@ namespace {
 
 using testing::ReadFileBytes;
 using testing::TemporaryFolder;
+using testing::WithLineFeeds;
 
 // Windows-1250: Łódź, Żółć, Gęślą, Źrebię.
 constexpr char kLodz[] = "\xA3\xF3\x64\x9F";
@@ -48,13 +49,6 @@ std::string ExpectedElementDocument() {
          "<POZYCJE>5</POZYCJE></FAKTURA></FAKTURY></KLIENT><!-- zamkni\xEAte --><KLIENT>"
          "<NAZWISKO>" +
          kZrebie1250 + "</NAZWISKO><ID>3</ID><SALDO/></KLIENT></KLIENCI>\n";
-}
-
-// MSXML ends the lines between top-level nodes with CR LF or LF alone; the test document
-// has no other line breaks once loaded.
-std::string WithLineFeeds(std::string text) {
-  std::erase(text, '\r');
-  return text;
 }
 
 class MsxmlDatasetTest : public ::testing::Test {
