@@ -7,6 +7,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "setup/archive/test_support/fixture_files.h"
+#include "setup/archive/testing/in_process_archive_library.h"
 
 namespace qex {
 namespace {
@@ -18,9 +19,12 @@ using archive::testing::TreeContents;
 
 class SevenZipWrapTest : public ::testing::Test {
  protected:
+  SevenZipWrapTest() { context_.seams.archive_library = &library_; }
+
   std::string Path(const std::string& fixture) { return Fixture(fixture).string(); }
 
   platform::FakePlatform platform_;
+  archive::InProcessArchiveLibrary library_;
   RunContext context_{platform_.Seams()};
   std::string error_;
 };
@@ -110,8 +114,8 @@ TEST_F(SevenZipWrapTest, ExtractsEveryEntryWhenNoFilesAreNamed) {
                                     false, false, error_, files))
         << error_;
     EXPECT_EQ(TreeContents(target.path()), TreeContents(Fixture("src")));
-    EXPECT_EQ(platform_.archive_library.last_files.size(), 9u);
-    EXPECT_EQ(platform_.archive_library.last_mode, platform::kArchiveModeAsk);
+    EXPECT_EQ(library_.last_files.size(), 9u);
+    EXPECT_EQ(library_.last_mode, platform::kArchiveModeAsk);
   }
 }
 
@@ -121,7 +125,7 @@ TEST_F(SevenZipWrapTest, ExtractFailuresGiveTheLibraryCode) {
   EXPECT_FALSE(
       ExtractArchiveFiles(context_, missing, "", target.path().string(), false, false, error_));
   EXPECT_EQ(error_, "The archive file was not found");
-  EXPECT_EQ(platform_.archive_library.extract_calls, 0);
+  EXPECT_EQ(library_.extract_calls, 0);
 
   const std::vector<std::string> files = {"text.txt"};
   EXPECT_FALSE(ExtractArchiveFiles(context_, missing, "", target.path().string(), false, false,
@@ -141,7 +145,7 @@ TEST_F(SevenZipWrapTest, FlagsSelectTheModeAndTheDefaultAnswer) {
       archive::testing::WriteBytes(target.path() / "text.txt", {'o', 'l', 'd'});
       ASSERT_TRUE(ExtractArchiveFiles(context_, Path("copy.7z"), "", target.path().string(), flag1,
                                       answer_flag, error_));
-      EXPECT_EQ(platform_.archive_library.last_mode, flag1 ? 0 : 1);
+      EXPECT_EQ(library_.last_mode, flag1 ? 0 : 1);
       EXPECT_EQ(context_.ArchiveAnswerFlag, answer_flag);
       EXPECT_EQ(TreeContents(target.path()), TreeContents(Fixture("src")));
     }

@@ -38,11 +38,7 @@ bool Cancelled(RunContext& ctx) { return TextToBool(GetVariable(ctx, "Quib_IsCan
 // The progress on the taskbar pauses while a question is shown.
 template <typename Ask>
 auto AskPaused(RunContext& ctx, Ask ask) {
-  SetProgressPause(ctx, true, false, false);
-  struct Resume {
-    RunContext& ctx;
-    ~Resume() { SetProgressPause(ctx, false, false, false); }
-  } resume{ctx};
+  const ProgressPause pause = PauseTaskbarProgress(ctx, false);
   return ask();
 }
 

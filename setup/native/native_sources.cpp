@@ -16,11 +16,9 @@ constexpr char kSourceTag[] = "Native Engine Source Acquisition";
 
 // The folder the user picked; nullopt when the user cancelled.
 std::optional<std::string> AskForSources(RunContext& ctx) {
-  SetProgressPause(ctx, true, false, false);
-  std::optional<std::string> folder = ctx.seams.ui->BrowseForFolder(
-      ctx.Messages.Text(Msg::kLocateSetupSources), "", ctx.DialogWindowHandle);
-  SetProgressPause(ctx, false, false, false);
-  return folder;
+  const ProgressPause pause = PauseTaskbarProgress(ctx, false);
+  return ctx.seams.ui->BrowseForFolder(ctx.Messages.Text(Msg::kLocateSetupSources), "",
+                                       ctx.DialogWindowHandle);
 }
 
 }  // namespace

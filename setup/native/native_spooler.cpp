@@ -102,11 +102,10 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
   if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))) {
     if (!TextToBool(GetVariable(ctx_, "ABORTEDONERROR")) && action != "ROLLBACK" &&
         !ctx_.SilentMode) {
-      SetProgressPause(ctx_, true, true, false);
+      const ProgressPause pause = PauseTaskbarProgress(ctx_, true);
       ctx_.seams.message_boxes->Show(ctx_.DialogWindowHandle,
                                      ctx_.Messages.Text(Msg::kSetupCancelled), GetWizardTitle(ctx_),
                                      platform::kMessageBoxIconError);
-      SetProgressPause(ctx_, false, false, false);
     }
     if (TextToBool(GetVariable(ctx_, "ABORTONERROR"))) {
       result = false;

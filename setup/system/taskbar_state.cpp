@@ -56,4 +56,9 @@ void SetProgressPause(RunContext& ctx, bool pause, bool as_error, bool restore) 
                                       ProgressStateOf(store.GetValue("PROGRESSMODE")));
 }
 
+ProgressPause PauseTaskbarProgress(RunContext& ctx, bool as_error) {
+  return ProgressPause(
+      [&ctx](bool pause, bool error) { SetProgressPause(ctx, pause, error, false); }, as_error);
+}
+
 }  // namespace qex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/context/progress_pause.h"
 #include "setup/context/run_context.h"
 
 namespace qex {
@@ -13,5 +14,7 @@ void SetTaskbarOverlayIcon(RunContext& ctx, bool show, bool restore);
 // Pauses the progress (PROGRESSMODE "PAUSE", or "ERROR" with `as_error`) or resumes the mode
 // saved when the pause began; the button's progress state follows PROGRESSMODE.
 void SetProgressPause(RunContext& ctx, bool pause, bool as_error, bool restore);
+// The taskbar progress paused (as an error with `as_error`) for the life of the returned scope.
+ProgressPause PauseTaskbarProgress(RunContext& ctx, bool as_error);
 
 }  // namespace qex

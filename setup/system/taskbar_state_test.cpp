@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/fake/fake_platform.h"
 
 namespace qex {
@@ -58,6 +60,22 @@ TEST_F(TaskbarStateTest, RestoreShowsTheRememberedState) {
   EXPECT_EQ(Mode(), "ERROR");
   SetTaskbarOverlayIcon(ctx, false, false);
   EXPECT_FALSE(taskbar.overlay->show);
+}
+
+// The scoped pause resumes the saved mode on every way out, an exception included.
+TEST_F(TaskbarStateTest, ScopedPauseResumesWhateverHappensMeanwhile) {
+  ctx.VariableStore.SetValue("PROGRESSMODE", "MARQUEE");
+  for (bool as_error : {false, true}) {
+    SCOPED_TRACE(as_error);
+    try {
+      const ProgressPause pause = PauseTaskbarProgress(ctx, as_error);
+      EXPECT_EQ(Mode(), as_error ? "ERROR" : "PAUSE");
+      throw std::runtime_error("the box failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Mode(), "MARQUEE");
+    EXPECT_FALSE(ctx.Taskbar.Paused);
+  }
 }
 
 TEST_F(TaskbarStateTest, NothingBeforeWindows7OrWithoutTheTaskbarList) {

@@ -23,19 +23,16 @@ std::string SourceFolderIn(RunContext& ctx, const std::string& picked, const std
 // folder once.
 std::string AskForSources(RunContext& ctx, const std::string& file) {
   if (ctx.SilentMode) return SourceFolderIn(ctx, ctx.SourceRoot, file);
-  SetProgressPause(ctx, true, false, false);
-  std::string accepted;
+  const ProgressPause pause = PauseTaskbarProgress(ctx, false);
   for (;;) {
     std::string picked;
     if (!BrowseForFolder(ctx, ctx.Messages.Text(Msg::kLocateSetupSources), "", picked,
                          ctx.DialogWindowHandle)) {
-      break;
+      return "";
     }
-    accepted = SourceFolderIn(ctx, picked, file);
-    if (!accepted.empty()) break;
+    std::string accepted = SourceFolderIn(ctx, picked, file);
+    if (!accepted.empty()) return accepted;
   }
-  SetProgressPause(ctx, false, false, false);
-  return accepted;
 }
 
 }  // namespace

@@ -2,14 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "setup/statements/testing/script_test_fixture.h"
+#include "platform/fake/fake_platform.h"
+#include "setup/context/run_context.h"
+#include "setup/run/executor.h"
+#include "setup/run/testing/fake_script_host.h"
+#include "setup/script/script_reader.h"
+#include "setup/script/statement_catalogue.h"
+#include "setup/variables/variables.h"
+#include "tools/packer/setup_source.h"
 
 namespace qex {
 namespace {
 
-using ClockTextsTest = ScriptTest;
+// Runs scripts of statements that the (empty) catalogue does not know, which do nothing: the
+// texts are refreshed before each statement all the same.
+class ClockTextsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake.file_system.folders.insert("C:\\media");
+    ctx.ExeFolder = "C:\\media\\";
+  }
+
+  void Load(int statements) {
+    std::string source =
+        "[product]\ntitle = Demo\ncode = {11111111-2222-3333-4444-555555555555}\n"
+        "package code = {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\n\n[statements]\n";
+    for (int i = 0; i < statements; ++i) source += "Step\n";
+    ctx.Script = ReadCompiledScript(packer::PackSetupSource(source, "C:\\src\\demo.qsp"));
+  }
+
+  RunEnd Run(const StatementCallback& callback) {
+    return ExecuteScript(ctx, host, no_statements, "C:\\Temp\\qex1\\setup.msi", callback);
+  }
+
+  std::string Var(const std::string& name) { return GetVariable(ctx, name); }
+
+  platform::FakePlatform fake;
+  RunContext ctx{fake.Seams()};
+  FakeScriptHost host;
+  const StatementCatalogue no_statements{};
+};
 
 // Before each statement the clock moves to the next time of the table; DATE and TIME follow it,
 // formatted only when the day or the second changed.
@@ -27,8 +62,7 @@ TEST_F(ClockTextsTest, TextsFollowTheClockAndAreFormattedWhenTheyChange) {
       {{2026, 12, 13, 14, 30, 6, 0}, "12/13/2026", "14:30:06", 2},
       {{2027, 12, 13, 14, 30, 6, 0}, "12/13/2027", "14:30:06", 2},
   };
-  Load({"Set Variable|A|1", "Set Variable|A|2", "Set Variable|A|3", "Set Variable|A|4",
-        "Set Variable|A|5"});
+  Load(5);
   size_t step = 0;
   fake.clock.now = steps[0].now;
   // The callback runs after the round's refresh: it checks the step and sets the next one.
