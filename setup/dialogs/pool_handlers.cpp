@@ -13,7 +13,7 @@
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/pool_template.h"
 #include "setup/system/file_checks.h"
-#include "setup/system/taskbar_state.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/media/copy_media.h"
 #include "setup/media/transfer_folder_files.h"
 #include "setup/run/engine_cache.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/file_searches.h"
 #include "setup/system/file_utilities.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/scoped_flag.h"

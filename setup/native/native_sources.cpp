@@ -4,8 +4,8 @@
 #include <string>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/system/file_checks.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
 

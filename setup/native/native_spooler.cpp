@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/native/native_settings.h"
 #include "setup/native/native_thread.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/variables/variables.h"
 #include "setup/variables/wizard_title.h"

@@ -1,9 +1,9 @@
 #include "setup/actions/workers/script_thread.h"
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/script/statement_params.h"
 #include "setup/system/file_checks.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"

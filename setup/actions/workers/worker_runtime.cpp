@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "setup/actions/workers/progress_delegate.h"
-#include "setup/system/taskbar_state.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"

@@ -6,7 +6,7 @@
 
 #include "platform/message_boxes.h"
 #include "setup/actions/workers/progress_delegate.h"
-#include "setup/system/taskbar_state.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 
 namespace qex {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "setup/context/service_timers.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/run/tray_icon_state.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
 #include "setup/text/text.h"

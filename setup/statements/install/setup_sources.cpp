@@ -1,10 +1,10 @@
 #include "setup/statements/install/setup_sources.h"
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/run/engine_cache.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/shell_folder_paths.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
 

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
-#include "setup/actions/installer_log_header.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/installer/driver/installer_log_header.h"
 
 namespace qex {
 namespace {

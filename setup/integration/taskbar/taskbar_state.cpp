@@ -1,4 +1,4 @@
-#include "setup/system/taskbar_state.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 
 namespace qex {
 namespace {

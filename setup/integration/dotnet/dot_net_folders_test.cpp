@@ -1,4 +1,4 @@
-#include "setup/actions/dot_net_folders.h"
+#include "setup/integration/dotnet/dot_net_folders.h"
 
 #include <gtest/gtest.h>
 

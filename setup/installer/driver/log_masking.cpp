@@ -1,4 +1,4 @@
-#include "setup/actions/log_masking.h"
+#include "setup/installer/driver/log_masking.h"
 
 #include <algorithm>
 #include <utility>

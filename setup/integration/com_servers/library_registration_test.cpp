@@ -1,4 +1,4 @@
-#include "setup/system/library_registration.h"
+#include "setup/integration/com_servers/library_registration.h"
 
 #include <gtest/gtest.h>
 

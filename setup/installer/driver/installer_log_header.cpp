@@ -1,9 +1,9 @@
-#include "setup/actions/installer_log_header.h"
+#include "setup/installer/driver/installer_log_header.h"
 
 #include <vector>
 
-#include "setup/actions/log_masking.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/installer/driver/log_masking.h"
 #include "setup/text/date_time_text.h"
 #include "setup/variables/wizard_title.h"
 

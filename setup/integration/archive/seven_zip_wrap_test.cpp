@@ -1,4 +1,4 @@
-#include "setup/actions/seven_zip_wrap.h"
+#include "setup/integration/archive/seven_zip_wrap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "setup/actions/assembly_cache_info.h"
+#include "setup/integration/assembly_cache/assembly_cache_info.h"
 
 #include <gtest/gtest.h>
 

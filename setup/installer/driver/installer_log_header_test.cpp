@@ -1,4 +1,4 @@
-#include "setup/actions/installer_log_header.h"
+#include "setup/installer/driver/installer_log_header.h"
 
 #include <gtest/gtest.h>
 

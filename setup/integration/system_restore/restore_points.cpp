@@ -1,4 +1,4 @@
-#include "setup/system/restore_points.h"
+#include "setup/integration/system_restore/restore_points.h"
 
 #include <optional>
 

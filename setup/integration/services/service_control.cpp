@@ -1,9 +1,8 @@
-#include "setup/native/actions/service_control.h"
+#include "setup/integration/services/service_control.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
 #include "setup/text/text.h"
 
 namespace qex {
@@ -38,10 +37,9 @@ std::string BuildDependencyList(std::string_view text) {
   return list;
 }
 
-ServiceWaitEnd WaitWhileServicePending(TNativeThread& thread, const std::string& name,
-                                       uint32_t pending, uint32_t wanted) {
-  platform::Services& services = *thread.ctx().seams.services;
-  platform::Clock& clock = *thread.ctx().seams.clock;
+ServiceWaitEnd WaitWhileServicePending(platform::Services& services, platform::Clock& clock,
+                                       const std::function<bool()>& cancel_requested,
+                                       const std::string& name, uint32_t pending, uint32_t wanted) {
   const uint32_t start = clock.TickCount();
   for (;;) {
     platform::ServiceStatus status;
@@ -53,12 +51,17 @@ ServiceWaitEnd WaitWhileServicePending(TNativeThread& thread, const std::string&
                                                   : kErrorServiceCannotAcceptControl,
               false};
     }
-    if (thread.control().Terminated()) return {0, true};
+    if (cancel_requested()) return {0, true};
     if (clock.TickCount() - start >= kServiceWaitLimitMilliseconds) {
       return {platform::kErrorServiceRequestTimeout, false};
     }
     clock.Sleep(kServicePollMilliseconds);
   }
+}
+
+int GetServiceState(RunContext& ctx, const std::string& machine, const std::string& service) {
+  auto state = ctx.seams.services->CurrentState(machine, service);
+  return state ? static_cast<int>(*state) : -1;
 }
 
 }  // namespace qex

@@ -1,6 +1,6 @@
-#include "setup/actions/assembly_cache_info.h"
+#include "setup/integration/assembly_cache/assembly_cache_info.h"
 
-#include "setup/actions/dot_net_folders.h"
+#include "setup/integration/dotnet/dot_net_folders.h"
 
 namespace qex {
 namespace {
