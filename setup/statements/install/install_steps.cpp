@@ -35,10 +35,9 @@ bool FetchInstallerMedia(ScriptRun& run, const std::string& media_folder) {
   } catch (const std::exception& error) {
     WriteDebugLog(ctx, std::string("Installation media: ") + error.what());
     if (!ctx.SilentMode) {
-      run.host.Dialogs().SetProgressPause(true, true);
+      const ProgressPause pause = PauseDialogProgress(run.host.Dialogs(), true);
       ctx.seams.message_boxes->Show(ctx.DialogWindowHandle, error.what(), GetWizardTitle(ctx),
                                     platform::kMessageBoxIconError);
-      run.host.Dialogs().SetProgressPause(false, false);
     }
     if (TextToBool(GetVariable(ctx, "ABORTONERROR"))) {
       run.host.Native().RollbackNative();
@@ -79,7 +78,7 @@ bool SpoolNativeAction(ScriptRun& run, const InstallWork& work) {
 void RunNative(ScriptRun& run, const InstallWork& work) {
   RunContext& ctx = run.ctx;
   std::vector<std::string> head;
-  if (work.from_media) head.push_back(GetCommandHeader(ctx, run.current));
+  if (work.from_media) head.push_back(GetCommandHeader(ctx, run.statements, run.current));
   head.insert(head.end(), work.head.begin(), work.head.end());
   ctx.Native.DescriptionPrefix = std::move(head);
   if (work.from_media && !FetchMedia(run)) {
@@ -91,7 +90,7 @@ void RunNative(ScriptRun& run, const InstallWork& work) {
 
 std::optional<std::string> QueueForInstaller(ScriptRun& run, const InstallWork& work) {
   RunContext& ctx = run.ctx;
-  const std::string header = GetCommandHeader(ctx, run.current);
+  const std::string header = GetCommandHeader(ctx, run.statements, run.current);
   if (work.from_media && !FetchMedia(run)) {
     run.ended = true;
     return std::nullopt;
