@@ -1,0 +1,205 @@
+#include "setup/dialogs/controls/aero/win32/win32_aero_drawing.h"
+
+#include <uxtheme.h>
+#include <vssym32.h>
+
+namespace qex {
+namespace {
+
+// A theme handle closed on destruction; empty where visual styles are off.
+class ThemeHandle {
+ public:
+  ThemeHandle(HWND window, const wchar_t* classes)
+      : theme_(IsThemeActive() ? OpenThemeData(window, classes) : nullptr) {}
+  ThemeHandle(const ThemeHandle&) = delete;
+  ThemeHandle& operator=(const ThemeHandle&) = delete;
+  ~ThemeHandle() {
+    if (theme_ != nullptr) CloseThemeData(theme_);
+  }
+  HTHEME get() const { return theme_; }
+
+ private:
+  HTHEME theme_;
+};
+
+// A 32-bit top-down bitmap selected into a memory device context, cleared to black.
+class OffScreen {
+ public:
+  OffScreen(HDC dc, int width, int height) : dc_(CreateCompatibleDC(dc)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+    RECT all{0, 0, width, height};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  OffScreen(const OffScreen&) = delete;
+  OffScreen& operator=(const OffScreen&) = delete;
+  ~OffScreen() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+std::wstring Wide(const std::string& text) {
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+UINT CaptionFormat(const AeroButtonPaint& paint) {
+  return DT_CENTER | DT_VCENTER | DT_SINGLELINE | (paint.prefixes_shown ? 0 : DT_NOPREFIX);
+}
+
+COLORREF ThemeTextColour(HTHEME theme, int state, COLORREF fallback) {
+  COLORREF colour = fallback;
+  if (FAILED(GetThemeColor(theme, BP_PUSHBUTTON, state, TMT_TEXTCOLOR, &colour))) {
+    colour = fallback;
+  }
+  return colour;
+}
+
+void DrawClassicButton(HDC dc, const RECT& area, const AeroButtonPaint& paint) {
+  RECT frame = area;
+  const bool disabled = paint.look == PushButtonLook::kDisabled;
+  if (paint.look == PushButtonLook::kDefaulted) {
+    FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InflateRect(&frame, -1, -1);
+  }
+  if (paint.look == PushButtonLook::kPressed) {
+    HBRUSH shadow = GetSysColorBrush(COLOR_BTNSHADOW);
+    FillRect(dc, &frame, GetSysColorBrush(COLOR_BTNFACE));
+    FrameRect(dc, &frame, shadow);
+  } else {
+    DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (disabled ? DFCS_INACTIVE : 0));
+  }
+  SetBkMode(dc, TRANSPARENT);
+  RECT text = area;
+  if (disabled) {
+    // Embossed: the highlight one pixel down and right, the shadow above it.
+    OffsetRect(&text, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextA(dc, paint.caption.c_str(), -1, &text, CaptionFormat(paint));
+    OffsetRect(&text, -1, -1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+  } else {
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  }
+  DrawTextA(dc, paint.caption.c_str(), -1, &text, CaptionFormat(paint));
+  if (paint.focus_rectangle) {
+    RECT focus = area;
+    InflateRect(&focus, -4, -4);
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+}  // namespace
+
+void DrawButton(HWND window, HDC dc, const RECT& area, const AeroButtonPaint& paint) {
+  HGDIOBJ old_font = SelectObject(dc, paint.font);
+  ThemeHandle theme(window, L"BUTTON");
+  if (theme.get() == nullptr) {
+    HBRUSH background = CreateSolidBrush(paint.background);
+    FillRect(dc, &area, background);
+    DeleteObject(background);
+    DrawClassicButton(dc, area, paint);
+    SelectObject(dc, old_font);
+    return;
+  }
+  const int state = static_cast<int>(paint.look);
+  RECT parent_area = area;
+  DrawThemeParentBackground(window, dc, &parent_area);
+  DrawThemeBackground(theme.get(), dc, BP_PUSHBUTTON, state, &area, nullptr);
+  RECT content = area;
+  GetThemeBackgroundContentRect(theme.get(), dc, BP_PUSHBUTTON, state, &area, &content);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ThemeTextColour(theme.get(), state, GetSysColor(COLOR_BTNTEXT)));
+  DrawTextA(dc, paint.caption.c_str(), -1, &content, CaptionFormat(paint));
+  if (paint.focus_rectangle) DrawFocusRect(dc, &content);
+  SelectObject(dc, old_font);
+}
+
+void DrawGlassButton(HWND window, HDC dc, const RECT& area, const AeroButtonPaint& paint) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  ThemeHandle theme(window, L"BUTTON");
+  if (theme.get() == nullptr) return DrawButton(window, dc, area, paint);
+  OffScreen buffer(dc, width, height);
+  HGDIOBJ old_font = SelectObject(buffer.dc(), paint.font);
+  const int state = static_cast<int>(paint.look);
+  RECT local{0, 0, width, height};
+  DrawThemeBackground(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, &local, nullptr);
+  RECT content = local;
+  GetThemeBackgroundContentRect(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, &local, &content);
+  DTTOPTS options{};
+  options.dwSize = sizeof(options);
+  options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR;
+  options.crText = ThemeTextColour(theme.get(), state, GetSysColor(COLOR_BTNTEXT));
+  const std::wstring caption = Wide(paint.caption);
+  DrawThemeTextEx(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, caption.c_str(), -1,
+                  CaptionFormat(paint), &content, &options);
+  if (paint.focus_rectangle) DrawFocusRect(buffer.dc(), &content);
+  SelectObject(buffer.dc(), old_font);
+  BitBlt(dc, area.left, area.top, width, height, buffer.dc(), 0, 0, SRCCOPY);
+}
+
+void DrawGlowText(HWND window, HDC dc, const RECT& area, const GlowTextPaint& paint,
+                  bool on_glass) {
+  RECT text = area;
+  InflateRect(&text, -paint.margin, -paint.margin);
+  if (on_glass) {
+    ThemeHandle theme(window, L"EDIT");
+    if (theme.get() != nullptr) {
+      const int width = area.right - area.left;
+      const int height = area.bottom - area.top;
+      OffScreen buffer(dc, width, height);
+      HGDIOBJ old_font = SelectObject(buffer.dc(), paint.font);
+      DTTOPTS options{};
+      options.dwSize = sizeof(options);
+      options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR | (paint.glow_size > 0 ? DTT_GLOWSIZE : 0);
+      options.crText = paint.colour;
+      options.iGlowSize = paint.glow_size;
+      RECT local = text;
+      OffsetRect(&local, -area.left, -area.top);
+      const std::wstring wide = Wide(paint.text);
+      DrawThemeTextEx(theme.get(), buffer.dc(), EP_EDITTEXT, ETS_NORMAL, wide.c_str(), -1,
+                      paint.format, &local, &options);
+      SelectObject(buffer.dc(), old_font);
+      BitBlt(dc, area.left, area.top, width, height, buffer.dc(), 0, 0, SRCCOPY);
+      return;
+    }
+  }
+  HBRUSH background = CreateSolidBrush(paint.background);
+  FillRect(dc, &area, background);
+  DeleteObject(background);
+  HGDIOBJ old_font = SelectObject(dc, paint.font);
+  SetBkMode(dc, TRANSPARENT);
+  if (!paint.enabled) {
+    RECT emboss = text;
+    OffsetRect(&emboss, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextA(dc, paint.text.c_str(), -1, &emboss, paint.format);
+    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+  } else {
+    SetTextColor(dc, paint.colour);
+  }
+  DrawTextA(dc, paint.text.c_str(), -1, &text, paint.format);
+  SelectObject(dc, old_font);
+}
+
+}  // namespace qex
