@@ -140,7 +140,9 @@ TEST_F(ProgramStatementsRunTest, ExtractsArchivesMadeBy7zz) {
           archive::testing::TreeContents(fs::path(target_folder)),
           archive::testing::TreeContents(fs::path(std::string(QEX_ARCHIVE_FIXTURES) + "\\src")));
     }
-    if (!c.password.empty()) EXPECT_FALSE(LogMentions(setup, c.password));
+    if (!c.password.empty()) {
+      EXPECT_FALSE(LogMentions(setup, c.password));
+    }
   }
 }
 
