@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "setup/dialogs/controls/win32/win32_control_view.h"
 #include "setup/dialogs/dialog_display.h"
 #include "setup/dialogs/pool_template.h"
+#include "setup/dialogs/win32/win32_dialog_layout.h"
 
 namespace qex {
 
@@ -59,6 +59,11 @@ class Win32DialogWindow : public DialogWindow {
   void PlaceControl(Win32Control& control);
 
  private:
+  // The progress tick's and the meta refresh's timers; the system menu's About entry.
+  static constexpr UINT_PTR kTimer1 = 1;
+  static constexpr UINT_PTR kMetaTimer = 2;
+  static constexpr UINT kAboutCommand = 1025;
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                       UINT_PTR id, DWORD_PTR data);
@@ -75,13 +80,8 @@ class Win32DialogWindow : public DialogWindow {
   void OnPropertyChanged(TDialogComponent& component, const std::string& property);
   void OnFormPropertyChanged(const std::string& property);
   void OnStateChanged(TDialogComponent& component);
-  void ApplyGlassFrame();
-  void PaintGlass(HDC dc);
-  bool EffectiveVisible(const TDialogComponent& component);
-  POINT AbsolutePosition(const TDialogComponent& component);
   // The window's bounds in the dialog's client area.
   RECT ControlBounds(const Win32ControlView& view, const TDialogComponent& component);
-  HFONT FontOf(const TDialogComponent& component);
   Win32Control* Find(const TDialogComponent& component);
   Win32Control* Find(HWND window);
 
@@ -89,8 +89,7 @@ class Win32DialogWindow : public DialogWindow {
   Win32DialogDisplay& display_;
   HWND window_ = nullptr;
   std::vector<std::unique_ptr<Win32Control>> controls_;
-  std::map<COLORREF, HBRUSH> brushes_;
-  std::map<std::string, HFONT> fonts_;
+  GdiCache gdi_;
   bool syncing_ = false;
   bool meta_timer_set_ = false;
 };
