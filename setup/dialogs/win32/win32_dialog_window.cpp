@@ -1,6 +1,5 @@
 #include "setup/dialogs/win32/win32_dialog_window.h"
 
-
 #include <algorithm>
 #include <cstring>
 

@@ -10,31 +10,6 @@
 namespace qex {
 namespace {
 
-// The owner-drawn push button draws its own background on glass: no glass buffering. A back
-// button is bound as a PNG button; progress refreshes give it its own handler.
-class AeroButtonClass : public ControlClass {
- public:
-  AeroButtonClass(ControlView view, const char* handler, const char* progress_handler)
-      : view_(view), handler_(handler), progress_handler_(progress_handler) {}
-
-  ControlView View() const override { return view_; }
-  void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
-    if (view_ == ControlView::kAeroButton) binder.Caption(c);
-    SetProperty(c, "OnClick", handler_);
-  }
-  void Unprepare(TPoolTemplate&, TDialogComponent& c) const override {
-    SetProperty(c, "OnClick", "");
-  }
-  void RefreshProgress(const ProgressUpdate& update, TDialogComponent& c) const override {
-    RefreshPushControl(update, c, progress_handler_);
-  }
-
- private:
-  ControlView view_;
-  const char* handler_;
-  const char* progress_handler_;
-};
-
 // Tag 1 shows the progress text; Tags 2 to 6 the selected feature. Where glowing text cannot
 // be drawn (no visual styles, or before Vista) the label is bold instead.
 class GlowLabelClass : public ControlClass {
@@ -58,12 +33,14 @@ class PngImageClass : public ControlClass {
   ControlView View() const override { return ControlView::kPngImage; }
 };
 
-const AeroButtonClass kAeroButtonClass{ControlView::kAeroButton, "AeroButton1Click",
-                                       "AeroButton1Click"};
-const AeroButtonClass kAeroPngButtonClass{ControlView::kPngButton, "AeroPngButton1Click",
-                                          "AeroPngButton1Click"};
-const AeroButtonClass kAeroBackButtonClass{ControlView::kBackButton, "AeroPngButton1Click",
-                                           "AeroBackButton1Click"};
+// The Aero buttons draw their own background on glass. A back button is bound as a PNG button;
+// progress refreshes give it its own handler.
+const PushButtonClass kAeroButtonClass{
+    {ControlView::kAeroButton, "AeroButton1Click", "AeroButton1Click", false, true}};
+const PushButtonClass kAeroPngButtonClass{
+    {ControlView::kPngButton, "AeroPngButton1Click", "AeroPngButton1Click", false, false}};
+const PushButtonClass kAeroBackButtonClass{
+    {ControlView::kBackButton, "AeroPngButton1Click", "AeroBackButton1Click", false, false}};
 const GlowLabelClass kGlowLabelClass{};
 const PngImageClass kAeroPngImageClass{};
 

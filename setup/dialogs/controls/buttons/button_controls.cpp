@@ -8,31 +8,6 @@
 namespace qex {
 namespace {
 
-// TButton, TBitBtn and TRzBmpButton.
-class PushButtonClass : public ControlClass {
- public:
-  PushButtonClass(const char* handler, const char* progress_handler)
-      : handler_(handler), progress_handler_(progress_handler) {}
-
-  ControlView View() const override { return ControlView::kButton; }
-  void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
-    binder.GlassBuffering(c);
-    SetProperty(c, "OnClick", handler_);
-    binder.Caption(c);
-  }
-  void Unprepare(TPoolTemplate&, TDialogComponent& c) const override {
-    SetProperty(c, "OnClick", "");
-  }
-  void RefreshProgress(const ProgressUpdate& update, TDialogComponent& c) const override {
-    RefreshPushControl(update, c, progress_handler_);
-  }
-  bool BufferedOnGlass() const override { return true; }
-
- private:
-  const char* handler_;
-  const char* progress_handler_;
-};
-
 class SpeedButtonClass : public ControlClass {
  public:
   ControlView View() const override { return ControlView::kButton; }
@@ -72,14 +47,28 @@ class CheckControlClass : public ControlClass {
 
 // A TBitBtn is a TButton with a click handler of its own; progress refreshes bind it as a
 // button.
-const PushButtonClass kPushButtonClass{"Button1Click", "Button1Click"};
-const PushButtonClass kBitBtnClass{"BitBtn1Click", "Button1Click"};
-const PushButtonClass kRzBmpButtonClass{"Button1Click", "Button1Click"};
+const PushButtonClass kPushButtonClass{{ControlView::kButton, "Button1Click", "Button1Click"}};
+const PushButtonClass kBitBtnClass{{ControlView::kButton, "BitBtn1Click", "Button1Click"}};
+const PushButtonClass kRzBmpButtonClass{{ControlView::kButton, "Button1Click", "Button1Click"}};
 const SpeedButtonClass kSpeedButtonClass{};
 const CheckControlClass kCheckBoxClass{false};
 const CheckControlClass kRadioButtonClass{true};
 
 }  // namespace
+
+void PushButtonClass::Prepare(ControlBinder& binder, TDialogComponent& c) const {
+  if (traits_.glass_buffered) binder.GlassBuffering(c);
+  SetProperty(c, "OnClick", traits_.handler);
+  if (traits_.caption) binder.Caption(c);
+}
+
+void PushButtonClass::Unprepare(TPoolTemplate&, TDialogComponent& c) const {
+  SetProperty(c, "OnClick", "");
+}
+
+void PushButtonClass::RefreshProgress(const ProgressUpdate& update, TDialogComponent& c) const {
+  RefreshPushControl(update, c, traits_.progress_handler);
+}
 
 void RefreshPushControl(const ProgressUpdate& update, TDialogComponent& c, const char* handler) {
   SetProperty(c, "OnClick", handler);

@@ -3,6 +3,8 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include "setup/dialogs/win32/win32_pictures.h"
+
 namespace qex {
 namespace {
 
@@ -26,16 +28,9 @@ class ThemeHandle {
 class OffScreen {
  public:
   OffScreen(HDC dc, int width, int height) : dc_(CreateCompatibleDC(dc)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
+    bitmap_ = TopDownBitmap(width, height, &bits);
+    old_ = SelectObject(dc_, bitmap_.get());
     RECT all{0, 0, width, height};
     FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
@@ -43,14 +38,13 @@ class OffScreen {
   OffScreen& operator=(const OffScreen&) = delete;
   ~OffScreen() {
     SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
     DeleteDC(dc_);
   }
   HDC dc() const { return dc_; }
 
  private:
   HDC dc_;
-  HBITMAP bitmap_ = nullptr;
+  GdiBitmap bitmap_;
   HGDIOBJ old_ = nullptr;
 };
 

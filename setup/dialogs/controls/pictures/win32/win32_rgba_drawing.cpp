@@ -6,15 +6,8 @@ namespace qex {
 
 GdiBitmap PremultipliedBitmap(const RgbaImage& image) {
   if (image.Width <= 0 || image.Height <= 0) return {};
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = image.Width;
-  info.bmiHeader.biHeight = -image.Height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  GdiBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  GdiBitmap bitmap = TopDownBitmap(image.Width, image.Height, &bits);
   if (!bitmap || bits == nullptr) return {};
   auto* out = static_cast<uint8_t*>(bits);
   for (size_t at = 0; at + 3 < image.Pixels.size(); at += 4) {
