@@ -1,3 +1,5 @@
+// The dialog window's message routing: its own messages, and those of its controls to their
+// views.
 #include <commctrl.h>
 
 #include "platform/taskbar.h"
@@ -10,9 +12,6 @@
 #include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/dialogs/win32/win32_glass_frame.h"
 #include "setup/text/scoped_flag.h"
-
-// The dialog window's message routing: its own messages, and those of its controls to their
-// views.
 
 namespace qex {
 

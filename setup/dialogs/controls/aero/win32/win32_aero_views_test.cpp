@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/fake/fake_platform.h"
 #include "setup/dialogs/control_access.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/testing/dialog_test_support.h"
-#include "setup/dialogs/win32/win32_dialog_display.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/testing/win32_dialog_fixture.h"
 
 namespace qex {
 namespace {
@@ -75,29 +71,10 @@ std::string AeroPage() {
 end)";
 }
 
-class Win32AeroViewsTest : public ::testing::Test {
+class Win32AeroViewsTest : public Win32DialogFixture {
  protected:
-  void SetUp() override {
-    fake.file_system.folders.insert("C:");
-    fake.file_system.folders.insert("C:\\support");
-    fake.file_system.files["C:\\support\\aero.wzd"] = DialogFile(AeroPage());
-    fake.file_system.files["C:\\support\\aero.wzd.qexf"] = "";
-    const std::string current = display.CurrentFolder();
-    runtime.InitDialogs("C:\\support");
-    runtime.LoadDialog("0", "C:\\support\\aero.wzd");
-    display.SetCurrentFolder(current);
-    form = runtime.FindDialog("0");
-    runtime.PrepareDialog("0");
-    std::string custom;
-    runtime.DisplayDialog("0", custom, false);
-    dialog = reinterpret_cast<HWND>(form->Window().Handle());
-  }
-  void TearDown() override { runtime.FreeDialogs(); }
+  void SetUp() override { ShowDialog(AeroPage()); }
 
-  HWND Window(std::string_view name) {
-    auto& view = static_cast<Win32DialogWindow&>(form->Window());
-    return view.ControlWindow(*form->Form().FindComponent(name));
-  }
   // The control's window in the dialog's client coordinates.
   RECT Bounds(std::string_view name) {
     RECT bounds{};
@@ -117,13 +94,6 @@ class Win32AeroViewsTest : public ::testing::Test {
     SendMessageA(Window(name), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
                  MAKELPARAM(x, y));
   }
-
-  platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
-  Win32DialogDisplay display;
-  DialogRuntime runtime{ctx, display};
-  TPoolTemplate* form = nullptr;
-  HWND dialog = nullptr;
 };
 
 TEST_F(Win32AeroViewsTest, ControlsTakeTheSizesOfTheirPicturesAndGlow) {
@@ -174,7 +144,7 @@ TEST_F(Win32AeroViewsTest, PngButtonLooksFollowTheMouseAndTheFallbacks) {
   Mouse("Picture", WM_LBUTTONUP, 3, 3);
   EXPECT_EQ(form->DialogResult, kDialogResultNext);
   // Disabled without a disabled picture: greyscale.
-  SetProperty(*form->Form().FindComponent("Picture"), "Enabled", "False");
+  SetProperty(Control("Picture"), "Enabled", "False");
   Mouse("Picture", WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(Pixel("Picture", 2, 2), RGB(76, 76, 76));
 }
@@ -185,10 +155,10 @@ TEST_F(Win32AeroViewsTest, BackButtonShowsItsOwnPictureAndClicksBack) {
   EXPECT_GT(GetBValue(body), GetRValue(body) + 80);
   EXPECT_EQ(Pixel("Back", 17, 17), RGB(255, 255, 255));
   // Disabled, without its own disabled picture it would be grey; it has one.
-  SetProperty(*form->Form().FindComponent("Back"), "Enabled", "False");
+  SetProperty(Control("Back"), "Enabled", "False");
   const COLORREF disabled = Pixel("Back", 17, 8);
   EXPECT_EQ(GetRValue(disabled), GetBValue(disabled));
-  SetProperty(*form->Form().FindComponent("Back"), "Enabled", "True");
+  SetProperty(Control("Back"), "Enabled", "True");
   SetFocus(Window("Back"));
   SendMessageA(Window("Back"), WM_KEYDOWN, VK_SPACE, 0);
   SendMessageA(Window("Back"), WM_KEYUP, VK_SPACE, 0);
@@ -197,7 +167,7 @@ TEST_F(Win32AeroViewsTest, BackButtonShowsItsOwnPictureAndClicksBack) {
 
 TEST_F(Win32AeroViewsTest, DisabledPngImageIsHalfTransparent) {
   EXPECT_EQ(Pixel("Image", 0, 0), RGB(255, 0, 0));
-  SetProperty(*form->Form().FindComponent("Image"), "Enabled", "False");
+  SetProperty(Control("Image"), "Enabled", "False");
   // Half of the red over the white form.
   const COLORREF half = Pixel("Image", 0, 0);
   EXPECT_EQ(GetRValue(half), 255);

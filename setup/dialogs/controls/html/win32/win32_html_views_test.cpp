@@ -3,12 +3,8 @@
 
 #include <chrono>
 
-#include "platform/fake/fake_platform.h"
 #include "setup/dialogs/control_access.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/testing/dialog_test_support.h"
-#include "setup/dialogs/win32/win32_dialog_display.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/testing/win32_dialog_fixture.h"
 
 namespace qex {
 namespace {
@@ -27,29 +23,16 @@ constexpr char kViewerPage[] = R"(object Page: TPoolTemplate
   end
 end)";
 
-class Win32HtmlViewTest : public ::testing::Test {
+class Win32HtmlViewTest : public Win32DialogFixture {
  protected:
   void Show(const std::string& index) {
-    fake.file_system.folders.insert("C:");
-    fake.file_system.folders.insert("C:\\support");
     fake.file_system.files["C:\\support\\index.htm"] = index;
     fake.file_system.files["C:\\support\\next.htm"] =
         "<html><head><title>Next</title></head><body><p>The next page</p></body></html>";
-    fake.file_system.files["C:\\support\\pages.wzd"] = DialogFile(kViewerPage);
-    fake.file_system.files["C:\\support\\pages.wzd.qexf"] = "";
-    const std::string current = display.CurrentFolder();
-    runtime.InitDialogs("C:\\support");
-    runtime.LoadDialog("0", "C:\\support\\pages.wzd");
-    display.SetCurrentFolder(current);
-    form = runtime.FindDialog("0");
-    runtime.PrepareDialog("0");
-    std::string custom;
-    runtime.DisplayDialog("0", custom, false);
-    viewer = form->Form().FindComponent("Viewer");
+    ShowDialog(kViewerPage);
+    viewer = &Control("Viewer");
   }
-  void TearDown() override { runtime.FreeDialogs(); }
-
-  HWND Window() { return static_cast<Win32DialogWindow&>(form->Window()).ControlWindow(*viewer); }
+  HWND Window() { return Win32DialogFixture::Window("Viewer"); }
   // Pumps the thread's messages until the viewer shows `document` or five seconds pass.
   bool WaitForDocument(const std::string& document) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -65,11 +48,6 @@ class Win32HtmlViewTest : public ::testing::Test {
     return true;
   }
 
-  platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
-  Win32DialogDisplay display;
-  DialogRuntime runtime{ctx, display};
-  TPoolTemplate* form = nullptr;
   TDialogComponent* viewer = nullptr;
 };
 
