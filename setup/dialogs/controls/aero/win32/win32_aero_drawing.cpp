@@ -8,19 +8,54 @@
 namespace qex {
 namespace {
 
+// The visual-styles functions the drawings use, from the library loaded at run time (never
+// imported: a library of that name beside the program must not be taken).
+struct ThemeApi {
+  explicit ThemeApi(platform::LazyLibrary& library)
+      : is_active(library.Get<BOOL(WINAPI*)()>("IsThemeActive")),
+        open(library.Get<HTHEME(WINAPI*)(HWND, LPCWSTR)>("OpenThemeData")),
+        close(library.Get<HRESULT(WINAPI*)(HTHEME)>("CloseThemeData")),
+        background(library.Get<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*)>(
+            "DrawThemeBackground")),
+        parent_background(
+            library.Get<HRESULT(WINAPI*)(HWND, HDC, RECT*)>("DrawThemeParentBackground")),
+        content_rect(library.Get<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, RECT*)>(
+            "GetThemeBackgroundContentRect")),
+        colour(library.Get<HRESULT(WINAPI*)(HTHEME, int, int, int, COLORREF*)>("GetThemeColor")),
+        text(library.Get<HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, RECT*,
+                                          const DTTOPTS*)>("DrawThemeTextEx")) {}
+
+  bool Usable() const {
+    return is_active != nullptr && open != nullptr && close != nullptr && background != nullptr &&
+           parent_background != nullptr && content_rect != nullptr && colour != nullptr &&
+           is_active() != FALSE;
+  }
+
+  BOOL(WINAPI* is_active)();
+  HTHEME(WINAPI* open)(HWND, LPCWSTR);
+  HRESULT(WINAPI* close)(HTHEME);
+  HRESULT(WINAPI* background)(HTHEME, HDC, int, int, const RECT*, const RECT*);
+  HRESULT(WINAPI* parent_background)(HWND, HDC, RECT*);
+  HRESULT(WINAPI* content_rect)(HTHEME, HDC, int, int, const RECT*, RECT*);
+  HRESULT(WINAPI* colour)(HTHEME, int, int, int, COLORREF*);
+  // Composited text (Windows Vista and later); nullptr before.
+  HRESULT(WINAPI* text)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, RECT*, const DTTOPTS*);
+};
+
 // A theme handle closed on destruction; empty where visual styles are off.
 class ThemeHandle {
  public:
-  ThemeHandle(HWND window, const wchar_t* classes)
-      : theme_(IsThemeActive() ? OpenThemeData(window, classes) : nullptr) {}
+  ThemeHandle(const ThemeApi& api, HWND window, const wchar_t* classes)
+      : api_(api), theme_(api.Usable() ? api.open(window, classes) : nullptr) {}
   ThemeHandle(const ThemeHandle&) = delete;
   ThemeHandle& operator=(const ThemeHandle&) = delete;
   ~ThemeHandle() {
-    if (theme_ != nullptr) CloseThemeData(theme_);
+    if (theme_ != nullptr) api_.close(theme_);
   }
   HTHEME get() const { return theme_; }
 
  private:
+  const ThemeApi& api_;
   HTHEME theme_;
 };
 
@@ -60,9 +95,9 @@ UINT CaptionFormat(const AeroButtonPaint& paint) {
   return DT_CENTER | DT_VCENTER | DT_SINGLELINE | (paint.prefixes_shown ? 0 : DT_NOPREFIX);
 }
 
-COLORREF ThemeTextColour(HTHEME theme, int state, COLORREF fallback) {
+COLORREF ThemeTextColour(const ThemeApi& api, HTHEME theme, int state, COLORREF fallback) {
   COLORREF colour = fallback;
-  if (FAILED(GetThemeColor(theme, BP_PUSHBUTTON, state, TMT_TEXTCOLOR, &colour))) {
+  if (FAILED(api.colour(theme, BP_PUSHBUTTON, state, TMT_TEXTCOLOR, &colour))) {
     colour = fallback;
   }
   return colour;
@@ -104,9 +139,11 @@ void DrawClassicButton(HDC dc, const RECT& area, const AeroButtonPaint& paint) {
 
 }  // namespace
 
-void DrawButton(HWND window, HDC dc, const RECT& area, const AeroButtonPaint& paint) {
+void DrawButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                const AeroButtonPaint& paint) {
   HGDIOBJ old_font = SelectObject(dc, paint.font);
-  ThemeHandle theme(window, L"BUTTON");
+  const ThemeApi api(themes);
+  ThemeHandle theme(api, window, L"BUTTON");
   if (theme.get() == nullptr) {
     HBRUSH background = CreateSolidBrush(paint.background);
     FillRect(dc, &area, background);
@@ -117,47 +154,52 @@ void DrawButton(HWND window, HDC dc, const RECT& area, const AeroButtonPaint& pa
   }
   const int state = static_cast<int>(paint.look);
   RECT parent_area = area;
-  DrawThemeParentBackground(window, dc, &parent_area);
-  DrawThemeBackground(theme.get(), dc, BP_PUSHBUTTON, state, &area, nullptr);
+  api.parent_background(window, dc, &parent_area);
+  api.background(theme.get(), dc, BP_PUSHBUTTON, state, &area, nullptr);
   RECT content = area;
-  GetThemeBackgroundContentRect(theme.get(), dc, BP_PUSHBUTTON, state, &area, &content);
+  api.content_rect(theme.get(), dc, BP_PUSHBUTTON, state, &area, &content);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ThemeTextColour(theme.get(), state, GetSysColor(COLOR_BTNTEXT)));
+  SetTextColor(dc, ThemeTextColour(api, theme.get(), state, GetSysColor(COLOR_BTNTEXT)));
   DrawTextA(dc, paint.caption.c_str(), -1, &content, CaptionFormat(paint));
   if (paint.focus_rectangle) DrawFocusRect(dc, &content);
   SelectObject(dc, old_font);
 }
 
-void DrawGlassButton(HWND window, HDC dc, const RECT& area, const AeroButtonPaint& paint) {
+void DrawGlassButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                     const AeroButtonPaint& paint) {
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
-  ThemeHandle theme(window, L"BUTTON");
-  if (theme.get() == nullptr) return DrawButton(window, dc, area, paint);
+  const ThemeApi api(themes);
+  ThemeHandle theme(api, window, L"BUTTON");
+  if (theme.get() == nullptr || api.text == nullptr) {
+    return DrawButton(themes, window, dc, area, paint);
+  }
   OffScreen buffer(dc, width, height);
   HGDIOBJ old_font = SelectObject(buffer.dc(), paint.font);
   const int state = static_cast<int>(paint.look);
   RECT local{0, 0, width, height};
-  DrawThemeBackground(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, &local, nullptr);
+  api.background(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, &local, nullptr);
   RECT content = local;
-  GetThemeBackgroundContentRect(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, &local, &content);
+  api.content_rect(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, &local, &content);
   DTTOPTS options{};
   options.dwSize = sizeof(options);
   options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR;
-  options.crText = ThemeTextColour(theme.get(), state, GetSysColor(COLOR_BTNTEXT));
+  options.crText = ThemeTextColour(api, theme.get(), state, GetSysColor(COLOR_BTNTEXT));
   const std::wstring caption = Wide(paint.caption);
-  DrawThemeTextEx(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, caption.c_str(), -1,
-                  CaptionFormat(paint), &content, &options);
+  api.text(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, caption.c_str(), -1,
+           CaptionFormat(paint), &content, &options);
   if (paint.focus_rectangle) DrawFocusRect(buffer.dc(), &content);
   SelectObject(buffer.dc(), old_font);
   BitBlt(dc, area.left, area.top, width, height, buffer.dc(), 0, 0, SRCCOPY);
 }
 
-void DrawGlowText(HWND window, HDC dc, const RECT& area, const GlowTextPaint& paint,
-                  bool on_glass) {
+void DrawGlowText(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                  const GlowTextPaint& paint, bool on_glass) {
   RECT text = area;
   InflateRect(&text, -paint.margin, -paint.margin);
-  if (on_glass) {
-    ThemeHandle theme(window, L"EDIT");
+  const ThemeApi api(themes);
+  if (on_glass && api.text != nullptr) {
+    ThemeHandle theme(api, window, L"EDIT");
     if (theme.get() != nullptr) {
       const int width = area.right - area.left;
       const int height = area.bottom - area.top;
@@ -171,8 +213,8 @@ void DrawGlowText(HWND window, HDC dc, const RECT& area, const GlowTextPaint& pa
       RECT local = text;
       OffsetRect(&local, -area.left, -area.top);
       const std::wstring wide = Wide(paint.text);
-      DrawThemeTextEx(theme.get(), buffer.dc(), EP_EDITTEXT, ETS_NORMAL, wide.c_str(), -1,
-                      paint.format, &local, &options);
+      api.text(theme.get(), buffer.dc(), EP_EDITTEXT, ETS_NORMAL, wide.c_str(), -1, paint.format,
+               &local, &options);
       SelectObject(buffer.dc(), old_font);
       BitBlt(dc, area.left, area.top, width, height, buffer.dc(), 0, 0, SRCCOPY);
       return;

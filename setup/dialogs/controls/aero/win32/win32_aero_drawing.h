@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/win32/lazy_library.h"
 #include "setup/dialogs/controls/aero/aero_looks.h"
 
 namespace qex {
@@ -21,10 +22,12 @@ struct AeroButtonPaint {
 
 // The button with visual styles (the theme's push-button part, its text centred in the part's
 // content rectangle in the theme's text colour), or without them as the classic push button.
-void DrawButton(HWND window, HDC dc, const RECT& area, const AeroButtonPaint& paint);
+void DrawButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                const AeroButtonPaint& paint);
 // On glass: the themed part and composited text drawn into a 32-bit bitmap cleared to black
 // (transparent under composition), then copied to the button.
-void DrawGlassButton(HWND window, HDC dc, const RECT& area, const AeroButtonPaint& paint);
+void DrawGlassButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                     const AeroButtonPaint& paint);
 
 // What a glowing label shows.
 struct GlowTextPaint {
@@ -40,6 +43,7 @@ struct GlowTextPaint {
 };
 // On glass through the theme's composited text drawing (with the glow), elsewhere as plain
 // text; the text lies inside the glow margin, a disabled one embossed.
-void DrawGlowText(HWND window, HDC dc, const RECT& area, const GlowTextPaint& paint, bool on_glass);
+void DrawGlowText(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                  const GlowTextPaint& paint, bool on_glass);
 
 }  // namespace qex

@@ -127,9 +127,10 @@ class AeroButtonWindow : public Win32ControlView {
     paint.font = control.font;
     paint.background = dialog.BackgroundOf(c);
     if (OnGlass(dialog, c)) {
-      DrawGlassButton(control.window, draw.hDC, draw.rcItem, paint);
+      DrawGlassButton(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem,
+                      paint);
     } else {
-      DrawButton(control.window, draw.hDC, draw.rcItem, paint);
+      DrawButton(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint);
     }
   }
 };
@@ -317,7 +318,8 @@ class GlowLabelWindow : public Win32ControlView {
                                          : DT_LEFT) |
         (BooleanProperty(c, "WordWrap") ? DT_WORDBREAK | DT_END_ELLIPSIS : DT_SINGLELINE) |
         (BooleanProperty(c, "ShowAccelChar") ? 0 : DT_NOPREFIX);
-    DrawGlowText(control.window, draw.hDC, draw.rcItem, paint, OnGlass(dialog, c));
+    DrawGlowText(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint,
+                 OnGlass(dialog, c));
   }
 };
 

@@ -27,7 +27,7 @@ void DrawRgbaImage(HDC dc, const RgbaImage& image, int x, int y) {
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, bitmap.get());
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc, x, y, image.Width, image.Height, memory, 0, 0, image.Width, image.Height, blend);
+  GdiAlphaBlend(dc, x, y, image.Width, image.Height, memory, 0, 0, image.Width, image.Height, blend);
   SelectObject(memory, old);
   DeleteDC(memory);
 }
