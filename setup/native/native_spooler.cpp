@@ -1,8 +1,7 @@
 #include "setup/native/native_spooler.h"
 
 #include <any>
-#include <array>
-#include <string_view>
+#include <cstdint>
 
 #include "setup/debug_log/debug_log.h"
 #include "setup/native/native_settings.h"
@@ -15,23 +14,6 @@
 namespace qex {
 namespace {
 
-struct SpoolWeight {
-  std::string_view action;
-  int64_t weight;
-};
-
-constexpr std::array<SpoolWeight, 9> kSpoolWeights = {{
-    {"Write Registry", 512},
-    {"Control Service", 2097152},
-    {"Create Shortcut", 10240},
-    {"Create File Type", 5120},
-    {"Create Folder", 1024},
-    {"Delete Files", 102400},
-    {"Set Environment", 1024},
-    {"Edit INI File", 10240},
-    {"Create ODBC DSN", 5120},
-}};
-
 constexpr char kSpoolerSource[] = "Native Spooler";
 constexpr char kCancelSource[] = "Cancel at Native Engine Time";
 
@@ -41,16 +23,9 @@ bool IsReplay(const std::string& action) {
 
 }  // namespace
 
-int64_t NativeSpoolWeight(const std::string& action) {
-  for (const SpoolWeight& entry : kSpoolWeights) {
-    if (entry.action == action) return entry.weight;
-  }
-  return 0;
-}
-
 NativeEngine::NativeEngine(RunContext& ctx, WorkerRuntime& workers, const NativeActionTable& table,
-                           NativePrompts& prompts)
-    : ctx_(ctx), workers_(workers), table_(table), prompts_(prompts) {
+                           NativePrompts& prompts, const StatementCatalogue& statements)
+    : ctx_(ctx), workers_(workers), table_(table), prompts_(prompts), statements_(statements) {
   workers_.RollbackNative = [this] { RollbackNative(); };
 }
 
@@ -74,9 +49,11 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
   if (spool) {
     const std::string description = Describe(action, statement_number);
     const auto found = table_.actions.find(action);
+    const StatementEntry* statement = statements_.Find(action);
     const int64_t weight = found->second.spool_weight
                                ? found->second.spool_weight(ctx_, description)
-                               : NativeSpoolWeight(action);
+                           : statement != nullptr ? statement->facts.spool_weight
+                                                  : 0;
     state.Queue.insert(state.Queue.end(), {action, std::to_string(statement_number), description,
                                            ctx_.PackagePlatform});
     state.SpooledWeight += weight;
@@ -115,7 +92,7 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
     state.ErrorText = ctx_.Messages.Text(Msg::kGeneralSetupFailure);
   }
   state.Done = true;
-  // Replayed once: a later "Apply Changes" does not perform these actions again.
+  // Replayed once: a later replay does not perform these actions again.
   if (action == "DELAYEDINSTALL") {
     state.Queue.clear();
     state.SpooledWeight = 0;

@@ -126,7 +126,7 @@ class ProductScriptHost : public ScriptHost {
         plug_in_host_(ctx, workers_),
         programs_(ctx, workers_),
         native_prompts_(ctx),
-        native_(ctx, workers_, native_table_, native_prompts_),
+        native_(ctx, workers_, native_table_, native_prompts_, statements),
         package_edits_(ctx),
         installer_(ctx, workers_, package_edits_) {
     AddNativeActions(native_table_);

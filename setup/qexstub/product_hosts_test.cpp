@@ -59,7 +59,7 @@ TEST(ProductScriptHostTest, DialogStatementsShowAndHideAModelessDialog) {
     run.AddStatement("Display Dialog", {"page", "RES", "FALSE", "", "", ""});
     run.AddStatement("Hide Dialog", {});
     run.ctx.SilentMode = silent;
-    ScriptRun script(run.ctx, host);
+    ScriptRun script(run.ctx, host, statements);
 
     script.current = 0;
     statements.Find("Display Dialog")->handler(script);

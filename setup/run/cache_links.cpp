@@ -1,27 +1,10 @@
 #include "setup/run/cache_links.h"
 
-#include <array>
-
 #include "setup/system/module_paths.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
-namespace {
-
-// Statements that change nothing but the run's variables and the statement that runs next.
-constexpr std::array<std::string_view, 15> kVariableAndFlowStatements = {
-    "Set Variable", "Evaluate Expression",
-    "If",           "Else If",
-    "Else",         "End",
-    "While",        "Wend",
-    "Repeat",       "Until",
-    "Break",        "Continue",
-    "Label",        "GoTo Label",
-    "Comment",
-};
-
-}  // namespace
 
 void CacheLinks::Refresh(ScriptRun& run) {
   RunContext& ctx = run.ctx;
@@ -48,15 +31,8 @@ void CacheLinks::Refresh(ScriptRun& run) {
   SetVariable(ctx, "ENGINECACHE", cache_, kInitializationSource);
 }
 
-void CacheLinks::StatementRan(std::string_view name, bool plug_in) {
-  if (plug_in) {
-    inputs_.reset();
-    return;
-  }
-  for (std::string_view statement : kVariableAndFlowStatements) {
-    if (name == statement) return;
-  }
-  inputs_.reset();
+void CacheLinks::StatementRan(const StatementEntry* statement) {
+  if (statement == nullptr || !statement->Has(kChangesOnlyVariables)) inputs_.reset();
 }
 
 }  // namespace qex

@@ -2,9 +2,9 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "setup/run/script_run.h"
+#include "setup/script/statement_catalogue.h"
 
 namespace qex {
 
@@ -16,9 +16,10 @@ class CacheLinks {
  public:
   // Sets both variables for the next statement.
   void Refresh(ScriptRun& run);
-  // A statement ran: unless it only changes variables or moves the run (and is not a plug-in
-  // statement), the next refresh works the values out again.
-  void StatementRan(std::string_view name, bool plug_in);
+  // A statement ran (`statement` nullptr: a plug-in statement or a name without a statement):
+  // unless the catalogue declares that it only changes variables, the next refresh works the
+  // values out again.
+  void StatementRan(const StatementEntry* statement);
 
  private:
   struct Inputs {

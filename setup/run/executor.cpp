@@ -22,9 +22,8 @@ constexpr uint32_t kPumpInterval = 314;
 // The statement loop of one run.
 class StatementLoop {
  public:
-  StatementLoop(ScriptRun& run, const StatementCatalogue& statements,
-                const StatementCallback& callback)
-      : run_(run), ctx_(run.ctx), statements_(statements), callback_(callback) {}
+  StatementLoop(ScriptRun& run, const StatementCallback& callback)
+      : run_(run), ctx_(run.ctx), statements_(run.statements), callback_(callback) {}
 
   // Runs statements until the script's end or a statement ends the run; false when the
   // callback stopped it.
@@ -136,12 +135,12 @@ class StatementLoop {
   void Dispatch() {
     const std::string& name = run_.Name(run_.current);
     const bool plug_in = ctx_.Script.PlugInStatements.IndexOf(name) >= 0;
-    cache_links_.StatementRan(name, plug_in);
+    const StatementEntry* entry = plug_in ? nullptr : statements_.Find(name);
+    cache_links_.StatementRan(entry);
     if (plug_in) {
       if (!run_.host.PlugIns().RunPlugInStatement(run_.current)) run_.ended = true;
       return;
     }
-    const StatementEntry* entry = statements_.Find(name);
     if (entry == nullptr) return;
     switch (entry->state) {
       case StatementState::kBuilt:
@@ -185,10 +184,10 @@ void EndWithRuntimeError(ScriptRun& run, const std::string& message) {
 
 RunEnd ExecuteScript(RunContext& ctx, ScriptHost& host, const StatementCatalogue& statements,
                      const std::string& msi_path, const StatementCallback& callback) {
-  ScriptRun run(ctx, host);
+  ScriptRun run(ctx, host, statements);
   if (!RunPrologue(run, msi_path)) return RunEnd::kStopped;
   try {
-    if (!StatementLoop(run, statements, callback).Run()) {
+    if (!StatementLoop(run, callback).Run()) {
       FinishRun(ctx, host);
       return RunEnd::kStopped;
     }

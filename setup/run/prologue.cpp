@@ -84,7 +84,7 @@ void RemoveResumeEntries(RunContext& ctx) {
   }
 }
 
-void QueueCommandHeaders(RunContext& ctx) {
+void QueueCommandHeaders(RunContext& ctx, const StatementCatalogue& statements) {
   struct ScanFlag {
     explicit ScanFlag(RunContext& c) : ctx(c) { ctx.CommandHeaderScan = true; }
     ~ScanFlag() { ctx.CommandHeaderScan = false; }
@@ -92,7 +92,7 @@ void QueueCommandHeaders(RunContext& ctx) {
   } scan(ctx);
   const int count = static_cast<int>(ctx.Script.StatementNames.Count());
   for (int i = 0; i < count; ++i) {
-    std::string header = GetCommandHeader(ctx, i);
+    std::string header = GetCommandHeader(ctx, statements, i);
     if (header.empty()) continue;
     QueueInstallerProperty(ctx, "A" + header, "FALSE");
     ctx.Prologue.InstallerProperties.push_back("A" + header);
@@ -228,7 +228,7 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   SetPredefinedVariables(ctx);
   StartPatch(ctx, host);
   RemoveResumeEntries(ctx);
-  QueueCommandHeaders(ctx);
+  QueueCommandHeaders(ctx, run.statements);
   if (!ChooseRunLanguage(run)) return false;
   InjectCommandLine(ctx);
   return true;

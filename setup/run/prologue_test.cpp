@@ -21,7 +21,7 @@ struct PrologueRun : SetupRunFixture {
   std::string Var(const char* name) { return GetVariable(ctx, name); }
   bool RunIt() { return RunPrologue(run, "C:\\TEMP\\qex1\\setup.msi"); }
 
-  ScriptRun run{ctx, host};
+  ScriptRun run{ctx, host, statements};
   // The debug log's lines (ASCII text written as UTF-16LE).
   std::vector<std::string> LogLines() {
     std::string text;
@@ -127,7 +127,7 @@ TEST_F(PrologueTest, SecondInstanceEndsWithACodeAndALogLine) {
   second.Script = ctx.Script;
   second.TempFolder = "C:\\TEMP\\";
   SetDebugLogPath(second, "C:\\log2.txt");
-  ScriptRun second_run(second, host);
+  ScriptRun second_run(second, host, statements);
   EXPECT_FALSE(RunPrologue(second_run, "x.msi"));
   EXPECT_EQ(second.ExitCode, kExitAlreadyRunning);
   EXPECT_FALSE(VariableExists(second, "SUPPORTDIR"));

@@ -7,6 +7,7 @@
 
 #include "setup/context/run_context.h"
 #include "setup/run/script_host.h"
+#include "setup/script/statement_catalogue.h"
 
 namespace qex {
 
@@ -20,13 +21,16 @@ struct OpenLoop {
 
 // The executor's state during one run of the statement loop, shared with the statements.
 struct ScriptRun {
-  ScriptRun(RunContext& run_context, ScriptHost& script_host)
-      : ctx(run_context), host(script_host) {}
+  ScriptRun(RunContext& run_context, ScriptHost& script_host,
+            const StatementCatalogue& statement_catalogue)
+      : ctx(run_context), host(script_host), statements(statement_catalogue) {}
   ScriptRun(const ScriptRun&) = delete;
   ScriptRun& operator=(const ScriptRun&) = delete;
 
   RunContext& ctx;
   ScriptHost& host;
+  // The statements the run dispatches to.
+  const StatementCatalogue& statements;
 
   // The statement running (0-based). A statement that moves the run sets it to the statement
   // after which the loop goes on.

@@ -12,9 +12,10 @@ inline constexpr int kScriptCompiled = -1;
 inline constexpr int kBlockCountMismatch = 2147483644;
 inline constexpr char kScriptCompiledMessage[] = "Script compiled successfully";
 
-// Validates ctx.Script before it runs: block structure (If, Wizard Loop, While, Repeat and their
-// ends), labels, and each statement by the rule `statements` declares for it: the parameters it
-// requires and the variables it defines or reads. Returns kScriptCompiled with
+// Validates ctx.Script before it runs, by what `statements` declares of each statement: the
+// blocks (conditions, wizard loops, loops and their ends) and labels, what may stand inside a
+// wizard loop, the variables declared in advance, and each statement's own check (the
+// parameters it requires, the variables it defines or reads). Returns kScriptCompiled with
 // kScriptCompiledMessage; or the index of the first failing statement, or kBlockCountMismatch when
 // End, Wend or Until statements are too few or too many, with the reason in `message`. The caller
 // logs a rejection's reason. Side effects: ctx.ScriptLabels holds the upper-cased label names; the

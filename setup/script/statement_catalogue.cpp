@@ -16,18 +16,19 @@ void StatementCatalogue::Add(StatementEntry entry) {
 }
 
 void StatementCatalogue::Declare(std::string name, StatementFamily family, StatementHandler handler,
-                                 StatementCheck check) {
+                                 StatementFacts facts) {
   if (handler == nullptr) throw std::logic_error("Statement without handler: " + name);
-  Add({std::move(name), family, StatementState::kBuilt, handler, check});
+  Add({std::move(name), family, StatementState::kBuilt, handler, facts});
 }
 
-void StatementCatalogue::DeclareNoAction(std::string name, StatementFamily family) {
-  Add({std::move(name), family, StatementState::kNoAction, nullptr, {}});
+void StatementCatalogue::DeclareNoAction(std::string name, StatementFamily family,
+                                         StatementFacts facts) {
+  Add({std::move(name), family, StatementState::kNoAction, nullptr, facts});
 }
 
 void StatementCatalogue::DeclarePending(std::string name, StatementFamily family,
-                                        StatementCheck check) {
-  Add({std::move(name), family, StatementState::kPending, nullptr, check});
+                                        StatementFacts facts) {
+  Add({std::move(name), family, StatementState::kPending, nullptr, facts});
 }
 
 const StatementEntry* StatementCatalogue::Find(std::string_view name) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,51 +42,61 @@ enum class StatementState {
   kPending,   // not in this build: running it is a runtime error
 };
 
-// The rule by which the script validation checks a statement before the run.
-enum class ValidationRule {
+class StatementValidation;
+
+// A statement's own check before the run: the message that rejects it, or nothing. Checks of
+// more than one statement are in statement_validation.h.
+using StatementCheck = std::optional<std::string> (*)(StatementValidation& statement);
+// Defines the variables a statement declares before any statement is checked.
+using StatementDeclaration = void (*)(StatementValidation& statement);
+
+// The statement's part in the blocks of the script, which the validation checks.
+enum class StatementBlock {
   kNone,
-  // Parameter `parameter` names the result variable: it must be given and is defined.
-  kResultRequired,
-  // Parameter `parameter` names a result variable when given, which is then defined.
-  kResultOptional,
-  // Parameter 1 names a variable that the statement changes: it must exist.
-  kChangesVariable,
-  // A condition (If, Else If, While, Until): its variables must exist.
-  kCondition,
-  // The rules of single statements, named after them.
-  kDisplayDialog,
-  kDeleteFiles,
-  kEvaluateExpression,
-  kGoToLabel,
-  kInstallFiles,
-  kMathematics,
-  kParseString,
-  kReadFromTextFile,
-  kSetVariable,
-  kSystemRestore,
-  kWebMediaBlock,
+  kIf,          // opens a block that an End closes
+  kWizardLoop,  // opens a wizard loop that an End closes
+  kEnd,
+  kWhile,
+  kWend,
+  kRepeat,
+  kUntil,
+  kLoopJump,  // leaves or repeats the loop it is in (Break, Continue)
+  kLabel,
 };
 
-struct StatementCheck {
-  ValidationRule rule = ValidationRule::kNone;
-  int parameter = 0;
+// Facts of a statement that the run and the validation ask by statement (a bit set).
+enum StatementFlag : uint32_t {
+  // Changes nothing but the run's variables and the statement that runs next: the engine cache
+  // links need not be worked out again after it.
+  kChangesOnlyVariables = 1u << 0,
+  // Under the native engine the statement has a command header (its media are the engine's).
+  kServedByNativeEngine = 1u << 1,
+  // May stand inside a wizard loop.
+  kAllowedInWizardLoop = 1u << 2,
 };
 
-inline constexpr StatementCheck ResultRequired(int parameter) {
-  return {ValidationRule::kResultRequired, parameter};
-}
-inline constexpr StatementCheck ResultOptional(int parameter) {
-  return {ValidationRule::kResultOptional, parameter};
-}
-inline constexpr StatementCheck Check(ValidationRule rule) { return {rule, 0}; }
+// What the system knows of a statement besides its handler, declared by its family.
+struct StatementFacts {
+  StatementCheck check = nullptr;
+  // Runs for every statement of the name, commented-out ones too, before the checks.
+  StatementDeclaration declaration = nullptr;
+  StatementBlock block = StatementBlock::kNone;
+  uint32_t flags = 0;
+  // The progress weight a native action of the statement adds to the queue's total when it is
+  // queued; actions whose weight depends on their work give their own.
+  int64_t spool_weight = 0;
+};
 
-// Everything the system knows of one statement: validation and the executor both read it.
+// Everything the system knows of one statement: the validation, the executor and the native
+// spooler read it.
 struct StatementEntry {
   std::string name;
   StatementFamily family = StatementFamily::kFlow;
   StatementState state = StatementState::kPending;
   StatementHandler handler = nullptr;  // set exactly when the statement is built
-  StatementCheck check;
+  StatementFacts facts;
+
+  bool Has(StatementFlag flag) const { return (facts.flags & flag) != 0; }
 };
 
 // The built-in statements by exact (case-sensitive) name, each declared once.
@@ -92,9 +104,9 @@ class StatementCatalogue {
  public:
   // Each throws std::logic_error when the name is declared already.
   void Declare(std::string name, StatementFamily family, StatementHandler handler,
-               StatementCheck check = {});
-  void DeclareNoAction(std::string name, StatementFamily family);
-  void DeclarePending(std::string name, StatementFamily family, StatementCheck check = {});
+               StatementFacts facts = {});
+  void DeclareNoAction(std::string name, StatementFamily family, StatementFacts facts = {});
+  void DeclarePending(std::string name, StatementFamily family, StatementFacts facts = {});
 
   // nullptr for a name without a statement.
   const StatementEntry* Find(std::string_view name) const;

@@ -7,11 +7,6 @@
 namespace qex {
 namespace {
 
-bool ServedByNativeEngine(const std::string& statement_name) {
-  return statement_name == "Install Files" || statement_name == "Install Assembly" ||
-         statement_name == "Install Service" || statement_name == "Install ODBC Driver";
-}
-
 // Index of the first index line (odd position) of the pairs header, index that equals `index`.
 // A header line that happens to read like a number is not an index and is passed over.
 int FindIndexLine(const HashedStringList& headers, std::string_view index) {
@@ -34,11 +29,12 @@ std::string GetStatementParam(const std::vector<HashedStringList>& parameter_lis
   return {};
 }
 
-std::string GetCommandHeader(RunContext& ctx, int statement_index) {
+std::string GetCommandHeader(RunContext& ctx, const StatementCatalogue& statements,
+                             int statement_index) {
   const CompiledScript& script = ctx.Script;
-  if (SameTextAscii(GetVariable(ctx, "NATIVE_ENGINE"), "TRUE") &&
-      !ServedByNativeEngine(script.StatementNames.Get(statement_index))) {
-    return {};
+  if (SameTextAscii(GetVariable(ctx, "NATIVE_ENGINE"), "TRUE")) {
+    const StatementEntry* entry = statements.Find(script.StatementNames.Get(statement_index));
+    if (entry == nullptr || !entry->Has(kServedByNativeEngine)) return {};
   }
   std::string header;
   const int found = FindIndexLine(script.CommandHeaders, std::to_string(statement_index));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "setup/context/run_context.h"
+#include "setup/script/statement_catalogue.h"
 #include "setup/text/hashed_string_list.h"
 
 namespace qex {
@@ -20,9 +21,10 @@ std::string GetStatementParam(const std::vector<HashedStringList>& parameter_lis
                               std::string_view statement_id, long long index);
 
 // The command header of statement `statement_index` (0-based), from the pairs header, index of
-// the script's CommandHeaders. With NATIVE_ENGINE "TRUE" only the install statements served by the
-// native engine have one; the others get empty text. A statement without a header raises
-// Exception(kNoCommandHeaders), except while ctx.CommandHeaderScan is set.
-std::string GetCommandHeader(RunContext& ctx, int statement_index);
+// the script's CommandHeaders. With NATIVE_ENGINE "TRUE" only the statements that `statements`
+// declares served by the native engine have one; the others get empty text. A statement without
+// a header raises Exception(kNoCommandHeaders), except while ctx.CommandHeaderScan is set.
+std::string GetCommandHeader(RunContext& ctx, const StatementCatalogue& statements,
+                             int statement_index);
 
 }  // namespace qex

@@ -38,8 +38,14 @@ class GetCommandHeaderTest : public ::testing::Test {
         HashedStringList({"Write Registry", "Install Files", "Install Service", "Comment"});
     // Statement 0's header reads like statement 3's index; statement 3 has none.
     ctx.Script.CommandHeaders = HashedStringList({"3", "0", "0A1B2C3D", "1", "11112222", "2"});
+    for (const char* name : {"Install Files", "Install Service"}) {
+      statements.DeclarePending(name, StatementFamily::kInstall, {.flags = kServedByNativeEngine});
+    }
+    statements.DeclarePending("Write Registry", StatementFamily::kInstall, {.spool_weight = 512});
+    statements.DeclareNoAction("Comment", StatementFamily::kFlow);
   }
 
+  StatementCatalogue statements;
   platform::FakePlatform fake;
   RunContext ctx{fake.Seams()};
 };
@@ -57,19 +63,20 @@ TEST_F(GetCommandHeaderTest, HeadersOfTheInstallerAndNativePaths) {
   };
   for (const Case& c : cases) {
     SetVariable(ctx, "NATIVE_ENGINE", c.native_engine, "Initialization");
-    EXPECT_EQ(GetCommandHeader(ctx, c.index), c.header) << c.native_engine << " " << c.index;
+    EXPECT_EQ(GetCommandHeader(ctx, statements, c.index), c.header)
+        << c.native_engine << " " << c.index;
   }
 }
 
 TEST_F(GetCommandHeaderTest, MissingHeaderRaisesOutsideTheHeaderScan) {
   try {
-    GetCommandHeader(ctx, 3);
+    GetCommandHeader(ctx, statements, 3);
     FAIL() << "no error";
   } catch (const Exception& error) {
     EXPECT_STREQ(error.what(), "Unable to obtain command headers. Please rebuild your project.");
   }
   ctx.CommandHeaderScan = true;
-  EXPECT_EQ(GetCommandHeader(ctx, 3), "");
+  EXPECT_EQ(GetCommandHeader(ctx, statements, 3), "");
 }
 
 }  // namespace

@@ -30,20 +30,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (qex::ReadCompiledScript(qex::packer::WriteCompiledScript(script)) != script) {
     __builtin_trap();
   }
+  const qex::StatementCatalogue statements = qex::BuiltInStatements();
   ctx.CommandHeaderScan = true;
   for (int i = 0; i < script.StatementIds.Count(); ++i) {
     try {
       qex::GetStatementParam(script.ParameterLists, script.StatementIds.Get(i), 1);
     } catch (const qex::EStringListError&) {
     }
-    if (i < script.StatementNames.Count()) qex::GetCommandHeader(ctx, i);
+    if (i < script.StatementNames.Count()) qex::GetCommandHeader(ctx, statements, i);
   }
   for (const std::string& line : script.ParameterLists.front().Lines()) {
     qex::ExpandConstants(script.CompileConstants, line);
   }
   std::string message;
   try {
-    qex::CompileScript(ctx, qex::BuiltInStatements(), message);
+    qex::CompileScript(ctx, statements, message);
   } catch (const qex::EStringListError&) {
     // A statement whose parameters run past the end of the block.
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/script/statement_validation.h"
 #include "setup/statements/built_in_statements.h"
 
 namespace qex {
@@ -83,10 +85,104 @@ TEST(StatementCatalogueTest, DeclaresEveryStatementNameOnceInItsFamily) {
   }
   for (const StatementEntry& entry : catalogue.Entries()) {
     EXPECT_TRUE(listed.contains(entry.name)) << entry.name << " is no statement of a script";
+    // The name finds this entry and no other.
+    EXPECT_EQ(catalogue.Find(entry.name), &entry) << entry.name;
   }
   // Names match exactly: another spelling is no statement.
   EXPECT_EQ(catalogue.Find("display dialog"), nullptr);
   EXPECT_EQ(catalogue.Find("Frobnicate"), nullptr);
+}
+
+// The facts that the validation, the statement loop and the native spooler read, for every
+// statement that has them.
+TEST(StatementCatalogueTest, FactsOfTheStatements) {
+  const StatementCatalogue catalogue = BuiltInStatements();
+  const auto flagged = [&](StatementFlag flag) {
+    std::set<std::string> names;
+    for (const StatementEntry& entry : catalogue.Entries()) {
+      if (entry.Has(flag)) names.insert(entry.name);
+    }
+    return names;
+  };
+  EXPECT_EQ(flagged(kChangesOnlyVariables),
+            (std::set<std::string>{"Set Variable", "Evaluate Expression", "If", "Else If", "Else",
+                                   "End", "While", "Wend", "Repeat", "Until", "Break", "Continue",
+                                   "Label", "GoTo Label", "Comment"}));
+  EXPECT_EQ(flagged(kServedByNativeEngine),
+            (std::set<std::string>{"Install Files", "Install Assembly", "Install Service",
+                                   "Install ODBC Driver"}));
+  EXPECT_EQ(flagged(kAllowedInWizardLoop),
+            (std::set<std::string>{"Display Dialog", "Comment", "Ignore"}));
+
+  std::map<std::string, int64_t> weights;
+  std::map<std::string, StatementBlock> blocks;
+  std::set<std::string> declaring;
+  for (const StatementEntry& entry : catalogue.Entries()) {
+    if (entry.facts.spool_weight != 0) weights[entry.name] = entry.facts.spool_weight;
+    if (entry.facts.block != StatementBlock::kNone) blocks[entry.name] = entry.facts.block;
+    if (entry.facts.declaration != nullptr) declaring.insert(entry.name);
+  }
+  EXPECT_EQ(weights, (std::map<std::string, int64_t>{{"Write Registry", 512},
+                                                     {"Control Service", 2097152},
+                                                     {"Create Shortcut", 10240},
+                                                     {"Create File Type", 5120},
+                                                     {"Create Folder", 1024},
+                                                     {"Delete Files", 102400},
+                                                     {"Set Environment", 1024},
+                                                     {"Edit INI File", 10240},
+                                                     {"Create ODBC DSN", 5120}}));
+  using B = StatementBlock;
+  EXPECT_EQ(blocks, (std::map<std::string, StatementBlock>{{"If", B::kIf},
+                                                           {"Wizard Loop", B::kWizardLoop},
+                                                           {"End", B::kEnd},
+                                                           {"While", B::kWhile},
+                                                           {"Wend", B::kWend},
+                                                           {"Repeat", B::kRepeat},
+                                                           {"Until", B::kUntil},
+                                                           {"Break", B::kLoopJump},
+                                                           {"Continue", B::kLoopJump},
+                                                           {"Label", B::kLabel}}));
+  EXPECT_EQ(declaring, std::set<std::string>{"Set Variable"});
+
+  // Checks shared between families, a statement's own (kOwn), or none.
+  const StatementCheck kOwn = [](StatementValidation&) -> StatementRejection { return {}; };
+  const struct {
+    const char* name;
+    StatementCheck check;
+  } checks[] = {
+      {"Get Environment", ResultRequired<2>},
+      {"Get IIS Site Index", ResultRequired<2>},
+      {"Is MSI Setup Installed", ResultRequired<2>},
+      {"Get System Settings", ResultRequired<1>},
+      {"MessageBox", ResultOptional<5>},
+      {"Apply Changes", ResultOptional<2>},
+      {"Replace String", ChangesVariable},
+      {"Extract Path", ChangesVariable},
+      {"If", kOwn},
+      {"Until", kOwn},
+      {"Set Variable", kOwn},
+      {"Mathematics", kOwn},
+      {"Display Dialog", kOwn},
+      {"Install Files", kOwn},
+      {"System Restore", kOwn},
+      {"Else", nullptr},
+      {"Repeat", nullptr},
+      {"Write to Text File", nullptr},
+      {"Install Service", nullptr},
+  };
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.name);
+    const StatementCheck check = catalogue.Find(c.name)->facts.check;
+    if (c.check != kOwn) {
+      EXPECT_EQ(check, c.check);
+      continue;
+    }
+    EXPECT_NE(check, nullptr);
+    for (StatementCheck shared : {&ResultRequired<1>, &ResultRequired<2>, &ResultOptional<5>,
+                                  &ResultOptional<2>, &ChangesVariable}) {
+      EXPECT_NE(check, shared);
+    }
+  }
 }
 
 TEST(StatementCatalogueTest, NameDeclaredTwiceIsRefused) {

@@ -7,6 +7,7 @@
 #include "setup/native/actions/native_description.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/native_undo.h"
+#include "setup/native/native_weights.h"
 #include "setup/system/hex_text.h"
 #include "setup/system/registry_data.h"
 #include "setup/system/registry_keys.h"
@@ -20,7 +21,6 @@
 namespace qex {
 namespace {
 
-constexpr int64_t kSetEnvironmentWeight = 1024;
 constexpr char kSystemEnvironmentKey[] =
     "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
 constexpr char kUserEnvironmentKey[] = "Environment";
@@ -76,7 +76,7 @@ bool SetEnvironment(TNativeThread& thread, const ActionFields& fields) {
   const std::string key = system_wide ? kSystemEnvironmentKey : kUserEnvironmentKey;
   const std::string subject = name + "=" + text;
 
-  if (!thread.AddProgress(subject, kSetEnvironmentWeight)) return false;
+  if (!thread.AddProgress(subject, kNativeSetEnvironmentWeight)) return false;
 
   FileActionScope scope(thread);
   const std::optional<platform::RegistryValue> prior = ReadValue(ctx, root, key, name);

@@ -6,20 +6,18 @@
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_description.h"
 #include "setup/native/native_undo.h"
+#include "setup/native/native_weights.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {
 namespace {
 
-constexpr int64_t kCreateFolderWeight = 1024;
-constexpr int64_t kDeleteFilesWeight = 102400;
-
 bool CreateFolder(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
   const FileActionScope scope(thread);
   const std::string& folder = Field(fields, 0);
-  if (!thread.AddProgress(folder, kCreateFolderWeight)) return false;
+  if (!thread.AddProgress(folder, kNativeCreateFolderWeight)) return false;
   StepEnd end =
       LogUndoStep(thread, folder, [&] { return thread.LogUndo("Create Folder", folder); });
   if (end == StepEnd::kStop) return false;
@@ -37,7 +35,7 @@ bool DeleteFiles(TNativeThread& thread, const ActionFields& fields) {
   RunContext& ctx = thread.ctx();
   const FileActionScope scope(thread);
   const std::string pattern = AddBackslash(Field(fields, 0)) + Field(fields, 1);
-  if (!thread.AddProgress(pattern, kDeleteFilesWeight)) return false;
+  if (!thread.AddProgress(pattern, kNativeDeleteFilesWeight)) return false;
   platform::FileSystem& files = *ctx.seams.file_system;
   const std::vector<platform::FoundEntry> found = files.Find(pattern);
   for (auto entry = found.rbegin(); entry != found.rend(); ++entry) {

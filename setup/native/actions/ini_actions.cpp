@@ -9,6 +9,7 @@
 #include "setup/native/actions/native_description.h"
 #include "setup/native/native_inverses.h"
 #include "setup/native/native_undo.h"
+#include "setup/native/native_weights.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
@@ -18,7 +19,6 @@
 namespace qex {
 namespace {
 
-constexpr int64_t kEditIniWeight = 10240;
 // The longest value read back, in characters.
 constexpr size_t kIniValueBuffer = 266240;
 
@@ -104,7 +104,7 @@ bool EditIniFile(TNativeThread& thread, const ActionFields& fields) {
   const std::string& item = Field(fields, 3);
   const int operation = StrToIntDef(Field(fields, 4), 0);
   const std::string subject = file + ": [" + section + "] " + key + "=" + item;
-  if (!thread.AddProgress(subject, kEditIniWeight)) return false;
+  if (!thread.AddProgress(subject, kNativeEditIniWeight)) return false;
 
   FileActionScope scope(thread);
   const std::string current = files.ReadIniValue(file, section, key, "", kIniValueBuffer);

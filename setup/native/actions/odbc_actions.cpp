@@ -14,6 +14,7 @@
 #include "setup/native/native_inverses.h"
 #include "setup/native/native_thread.h"
 #include "setup/native/native_undo.h"
+#include "setup/native/native_weights.h"
 #include "setup/system/registry_keys.h"
 #include "setup/system/registry_readers.h"
 #include "setup/system/registry_writers.h"
@@ -24,7 +25,6 @@
 namespace qex {
 namespace {
 
-constexpr int64_t kDataSourceWeight = 5120;
 constexpr char kDriversKey[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\";
 constexpr char kDriverListKey[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers";
 constexpr platform::RootKey kOdbcRoot = platform::RootKey::kLocalMachine;
@@ -41,7 +41,7 @@ bool CreateDataSource(TNativeThread& thread, const ActionFields& fields) {
   const std::string& name = Field(fields, 0);
   const std::string& driver = Field(fields, 1);
   const bool system = TextToBool(Field(fields, 2));
-  if (!thread.AddProgress(name, kDataSourceWeight)) return false;
+  if (!thread.AddProgress(name, kNativeDataSourceWeight)) return false;
   const StepEnd end = LogUndoStep(thread, name, [&] {
     return thread.LogUndo("Create ODBC DSN", ToCommaText({name, driver, Field(fields, 2)}));
   });

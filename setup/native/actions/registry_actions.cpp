@@ -8,6 +8,7 @@
 #include "setup/native/actions/native_registry_writes.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/native_undo.h"
+#include "setup/native/native_weights.h"
 #include "setup/system/hex_text.h"
 #include "setup/system/registry_data.h"
 #include "setup/system/registry_readers.h"
@@ -20,8 +21,6 @@
 namespace qex {
 namespace {
 
-constexpr int64_t kWriteRegistryWeight = 512;
-constexpr int64_t kFileTypeWeight = 5120;
 // The system's code for data that is no number ("The string binding is invalid.").
 constexpr uint32_t kErrorNotAnInteger = 1700;
 
@@ -129,7 +128,7 @@ bool WriteRegistryAction(TNativeThread& thread, const ActionFields& fields) {
   const auto root = static_cast<platform::RootKey>(*root_number);
   const std::string root_path = AddBackslash(RootKeyName(root)) + AddBackslash(key);
   const std::string subject = root_path + AddBackslash(name) + data;
-  if (!thread.AddProgress(subject, kWriteRegistryWeight)) return false;
+  if (!thread.AddProgress(subject, kNativeWriteRegistryWeight)) return false;
 
   FileActionScope scope(thread);
   const std::optional<RegistryData> value = DataOfType(ctx, root, key, name, data, type);
@@ -169,7 +168,7 @@ bool CreateFileType(TNativeThread& thread, const ActionFields& fields) {
   const std::vector<std::string> extensions = FromCommaText(Field(fields, 5));
   const std::vector<std::string> verbs = FromCommaText(Field(fields, 6));
   const std::string subject = key + ": " + description + "/" + program;
-  if (!thread.AddProgress(subject, kFileTypeWeight)) return false;
+  if (!thread.AddProgress(subject, kNativeFileTypeWeight)) return false;
   if (key.empty()) {
     WriteDebugLog(thread.ctx(), "        < " + subject + " > not written: no file-type key");
     return true;

@@ -10,14 +10,13 @@
 #include "setup/native/actions/native_description.h"
 #include "setup/native/actions/nested_action.h"
 #include "setup/native/native_undo.h"
+#include "setup/native/native_weights.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
 namespace {
-
-constexpr int64_t kShortcutWeight = 10240;
 
 std::string DescribeShortcut(RunContext& ctx, int number) {
   return PrefixedDescription(
@@ -54,7 +53,7 @@ bool CreateShortcut(TNativeThread& thread, const ActionFields& fields) {
                                     ShowCommand(Field(fields, 8)),
                                     StrToIntDef(Field(fields, 7), 0)};
   if (!FolderExists(ctx, folder) && !CreateFolderNested(thread, folder)) return false;
-  if (!thread.AddProgress(link.link_file, kShortcutWeight)) return false;
+  if (!thread.AddProgress(link.link_file, kNativeShortcutWeight)) return false;
   // A link that is there already is kept for the undo.
   StepEnd end = LogUndoStep(thread, link.link_file, [&] {
     return ctx.seams.file_system->Attributes(link.link_file)

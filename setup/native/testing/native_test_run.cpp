@@ -1,5 +1,9 @@
 #include "setup/native/testing/native_test_run.h"
 
+#include <cstdint>
+#include <map>
+
+#include "setup/native/native_weights.h"
 #include "setup/variables/predefined_variables.h"
 #include "setup/variables/variables.h"
 
@@ -9,6 +13,24 @@ namespace {
 bool InCache(const std::string& path) { return path.starts_with("C:\\Cache"); }
 
 }  // namespace
+
+StatementCatalogue NativeTestStatements() {
+  constexpr StatementFamily kInstall = StatementFamily::kInstall;
+  StatementCatalogue statements;
+  for (const auto& [name, weight] :
+       std::map<std::string, int64_t>{{"Write Registry", kNativeWriteRegistryWeight},
+                                      {"Create File Type", kNativeFileTypeWeight},
+                                      {"Create Shortcut", kNativeShortcutWeight},
+                                      {"Create Folder", kNativeCreateFolderWeight},
+                                      {"Delete Files", kNativeDeleteFilesWeight},
+                                      {"Edit INI File", kNativeEditIniWeight},
+                                      {"Control Service", kNativeControlServiceWeight},
+                                      {"Set Environment", kNativeSetEnvironmentWeight},
+                                      {"Create ODBC DSN", kNativeDataSourceWeight}}) {
+    statements.DeclarePending(name, kInstall, {.spool_weight = weight});
+  }
+  return statements;
+}
 
 MachineState Snapshot(platform::FakePlatform& fake) {
   MachineState state;
@@ -30,7 +52,7 @@ void PrintTo(const MachineState& state, std::ostream* out) {
 
 NativeTestRun::NativeTestRun(platform::FakePlatform& fake, const NativeActionTable& table,
                              bool silent)
-    : ctx(fake.Seams()), runtime(ctx), engine(ctx, runtime, table, prompts) {
+    : ctx(fake.Seams()), runtime(ctx), engine(ctx, runtime, table, prompts, statements) {
   SetReservedVariables(ctx);
   for (const auto& [name, value] :
        std::map<std::string, std::string>{{"NATIVE_ENGINE", "TRUE"},

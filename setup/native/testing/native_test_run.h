@@ -12,6 +12,7 @@
 #include "setup/native/native_actions.h"
 #include "setup/native/native_spooler.h"
 #include "setup/native/testing/fake_native_prompts.h"
+#include "setup/script/statement_catalogue.h"
 
 namespace qex {
 
@@ -27,11 +28,16 @@ struct MachineState {
 MachineState Snapshot(platform::FakePlatform& fake);
 void PrintTo(const MachineState& state, std::ostream* out);
 
+// The install statements whose native actions weigh the same whatever their work, declared
+// with the spool weights their family declares: what the engine reads when it queues them.
+StatementCatalogue NativeTestStatements();
+
 // One setup run on a shared fake machine: its context with the native engine's variables set
 // (engine cache C:\Cache\, package {PKG}, product {PROD}), worker runtime and engine.
 struct NativeTestRun {
   NativeTestRun(platform::FakePlatform& fake, const NativeActionTable& table, bool silent = true);
 
+  StatementCatalogue statements = NativeTestStatements();
   RunContext ctx;
   WorkerRuntime runtime;
   FakeNativePrompts prompts;

@@ -6,6 +6,7 @@
 #include "platform/fake/fake_platform.h"
 #include "setup/context/run_context.h"
 #include "setup/run/testing/fake_script_host.h"
+#include "setup/script/statement_catalogue.h"
 
 namespace qex {
 
@@ -21,6 +22,8 @@ struct SetupRunFixture {
   platform::FakePlatform fake;
   RunContext ctx{fake.Seams()};
   FakeScriptHost host;
+  // The statements a run of the fixture dispatches to: none of the catalogue's.
+  StatementCatalogue statements;
   std::vector<std::string> parameter_lines;
 };
 

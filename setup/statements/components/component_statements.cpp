@@ -5,6 +5,7 @@
 #include "setup/components/component_table.h"
 #include "setup/components/feature_selections.h"
 #include "setup/run/script_run.h"
+#include "setup/script/statement_validation.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/number_text.h"
 #include "setup/text/path_texts.h"
@@ -137,8 +138,10 @@ void AddComponentStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kComponents;
   catalogue.Declare("Define Component", kFamily, DefineComponent);
   catalogue.Declare("Delete Component", kFamily, DeleteComponent);
-  catalogue.Declare("Get Component Space", kFamily, GetComponentSpace, ResultRequired(2));
-  catalogue.Declare("Get Component State", kFamily, GetComponentState, ResultRequired(2));
+  catalogue.Declare("Get Component Space", kFamily, GetComponentSpace,
+                    {.check = ResultRequired<2>});
+  catalogue.Declare("Get Component State", kFamily, GetComponentState,
+                    {.check = ResultRequired<2>});
   catalogue.Declare("Set Component State", kFamily, SetComponentState);
   catalogue.Declare("Set Component Space", kFamily, SetComponentSpace);
   catalogue.Declare("Set Component Choice", kFamily, SetComponentChoice);

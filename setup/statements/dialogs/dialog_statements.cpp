@@ -4,6 +4,7 @@
 #include <string>
 
 #include "setup/run/script_run.h"
+#include "setup/script/statement_validation.h"
 #include "setup/statements/dialogs/message_statements.h"
 #include "setup/statements/dialogs/web_media_block.h"
 #include "setup/text/text.h"
@@ -72,18 +73,44 @@ void StatementHideDialog(ScriptRun& run) {
   UpdateVariable(run.ctx, kWindowHandle, "0", "Hide Dialog");
 }
 
+// Parameter 1 names the dialog, 2 its result variable, 4 the variable of its condition.
+StatementRejection CheckDisplayDialog(StatementValidation& statement) {
+  if (statement.Param(1).empty()) return "Dialog name not specified";
+  statement.DefineIfGiven(2);
+  const std::string variable = statement.Param(4);
+  if (!variable.empty() && !statement.NamesVariable(variable)) {
+    return kVariableNotDefined + variable;
+  }
+  return std::nullopt;
+}
+
+// Parameter 1 is the file the block makes, 2 its download URLs.
+StatementRejection CheckWebMediaBlock(StatementValidation& statement) {
+  const std::string file = statement.Param(1);
+  if (!file.empty() && statement.Param(2).empty()) {
+    return "Web Media Block must have at least one download URL";
+  }
+  const size_t folder_end = file.find_last_of("\\:");
+  const std::string_view file_name =
+      std::string_view(file).substr(folder_end == std::string::npos ? 0 : folder_end + 1);
+  if (file_name.find_first_of("/*?\"<>|\\:") != std::string_view::npos) {
+    return "Web Media Block name must be a legal file name";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void AddDialogStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kDialogs;
   catalogue.Declare("Display Dialog", kFamily, StatementDisplayDialog,
-                    Check(ValidationRule::kDisplayDialog));
+                    {.check = CheckDisplayDialog, .flags = kAllowedInWizardLoop});
   catalogue.Declare("Hide Dialog", kFamily, StatementHideDialog);
-  catalogue.Declare("MessageBox", kFamily, StatementMessageBox, ResultOptional(5));
+  catalogue.Declare("MessageBox", kFamily, StatementMessageBox, {.check = ResultOptional<5>});
   catalogue.Declare("MessageBalloon", kFamily, StatementMessageBalloon);
   catalogue.Declare("System Tray", kFamily, StatementSystemTray);
   catalogue.Declare("Web Media Block", kFamily, StatementWebMediaBlock,
-                    Check(ValidationRule::kWebMediaBlock));
+                    {.check = CheckWebMediaBlock});
 }
 
 }  // namespace qex

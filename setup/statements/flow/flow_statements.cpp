@@ -2,6 +2,7 @@
 
 #include "setup/run/script_run.h"
 #include "setup/script/expression_evaluator.h"
+#include "setup/script/statement_validation.h"
 #include "setup/statements/flow/if_blocks.h"
 #include "setup/statements/flow/loop_partner.h"
 #include "setup/statements/flow/loop_statements.h"
@@ -62,31 +63,72 @@ void StatementTerminateWithExitCode(ScriptRun& run) {
   run.ended = true;
 }
 
+// A condition (If, Else If, While, Until): its variables must exist. A left side that only
+// needs to be given (operator 5) is not looked up.
+StatementRejection CheckCondition(StatementValidation& statement) {
+  const std::string left = statement.Param(1);
+  if (left.empty()) return kVariableRequired;
+  if (statement.Param(2) == "5") return std::nullopt;
+  if (!statement.NamesVariable(left)) return kVariableNotDefined + left;
+  const std::string right = statement.Param(3);
+  const std::string right_name = StripDollars(right);
+  if (!right_name.empty() && !statement.VariableExists(right_name)) {
+    return kVariableNotDefined + right;
+  }
+  return std::nullopt;
+}
+
+StatementRejection CheckGoToLabel(StatementValidation& statement) {
+  const std::string label = statement.Param(1);
+  if (!statement.LabelDefined(label)) return "LABEL undefined: " + label;
+  return std::nullopt;
+}
+
+StatementRejection CheckEvaluateExpression(StatementValidation& statement) {
+  if (StatementRejection rejected = statement.RequireResult(2)) return rejected;
+  if (!ValidateExpression(statement.Param(1))) {
+    return "Syntax error in expression. Please review the help topic \"Evaluate Expression\" for "
+           "the correct syntax.";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void AddFlowStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFlow = StatementFamily::kFlow;
-  const StatementCheck condition = Check(ValidationRule::kCondition);
-  catalogue.Declare("If", kFlow, StatementIf, condition);
-  catalogue.Declare("Else If", kFlow, StatementElseIf, condition);
-  catalogue.Declare("Else", kFlow, StatementElse);
-  catalogue.Declare("End", kFlow, StatementEnd);
-  catalogue.Declare("While", kFlow, StatementWhile, condition);
-  catalogue.Declare("Wend", kFlow, StatementWend);
-  catalogue.Declare("Repeat", kFlow, StatementRepeat);
-  catalogue.Declare("Until", kFlow, StatementUntil, condition);
-  catalogue.Declare("Break", kFlow, StatementBreak);
-  catalogue.Declare("Continue", kFlow, StatementContinue);
-  catalogue.Declare("Wizard Loop", kFlow, StatementWizardLoop);
-  catalogue.Declare("GoTo Label", kFlow, StatementGoToLabel, Check(ValidationRule::kGoToLabel));
+  using B = StatementBlock;
+  // The statements that move the run change nothing but variables besides.
+  constexpr uint32_t kOnlyVariables = kChangesOnlyVariables;
+  catalogue.Declare("If", kFlow, StatementIf,
+                    {.check = CheckCondition, .block = B::kIf, .flags = kOnlyVariables});
+  catalogue.Declare("Else If", kFlow, StatementElseIf,
+                    {.check = CheckCondition, .flags = kOnlyVariables});
+  catalogue.Declare("Else", kFlow, StatementElse, {.flags = kOnlyVariables});
+  catalogue.Declare("End", kFlow, StatementEnd, {.block = B::kEnd, .flags = kOnlyVariables});
+  catalogue.Declare("While", kFlow, StatementWhile,
+                    {.check = CheckCondition, .block = B::kWhile, .flags = kOnlyVariables});
+  catalogue.Declare("Wend", kFlow, StatementWend, {.block = B::kWend, .flags = kOnlyVariables});
+  catalogue.Declare("Repeat", kFlow, StatementRepeat,
+                    {.block = B::kRepeat, .flags = kOnlyVariables});
+  catalogue.Declare("Until", kFlow, StatementUntil,
+                    {.check = CheckCondition, .block = B::kUntil, .flags = kOnlyVariables});
+  catalogue.Declare("Break", kFlow, StatementBreak,
+                    {.block = B::kLoopJump, .flags = kOnlyVariables});
+  catalogue.Declare("Continue", kFlow, StatementContinue,
+                    {.block = B::kLoopJump, .flags = kOnlyVariables});
+  catalogue.Declare("Wizard Loop", kFlow, StatementWizardLoop, {.block = B::kWizardLoop});
+  catalogue.Declare("GoTo Label", kFlow, StatementGoToLabel,
+                    {.check = CheckGoToLabel, .flags = kOnlyVariables});
   catalogue.Declare("Evaluate Expression", kFlow, StatementEvaluateExpression,
-                    Check(ValidationRule::kEvaluateExpression));
+                    {.check = CheckEvaluateExpression, .flags = kOnlyVariables});
   catalogue.Declare("Terminate Install", kFlow, StatementTerminateInstall);
   catalogue.Declare("Terminate with Exit Code", kFlow, StatementTerminateWithExitCode);
   // Markers of the script's structure and the editor's: they do nothing when run.
-  for (const char* name : {"Label", "Comment", "Ignore", "Code Folding Region"}) {
-    catalogue.DeclareNoAction(name, kFlow);
-  }
+  catalogue.DeclareNoAction("Label", kFlow, {.block = B::kLabel, .flags = kOnlyVariables});
+  catalogue.DeclareNoAction("Comment", kFlow, {.flags = kOnlyVariables | kAllowedInWizardLoop});
+  catalogue.DeclareNoAction("Ignore", kFlow, {.flags = kAllowedInWizardLoop});
+  catalogue.DeclareNoAction("Code Folding Region", kFlow);
 }
 
 }  // namespace qex

@@ -79,7 +79,7 @@ bool SpoolNativeAction(ScriptRun& run, const InstallWork& work) {
 void RunNative(ScriptRun& run, const InstallWork& work) {
   RunContext& ctx = run.ctx;
   std::vector<std::string> head;
-  if (work.from_media) head.push_back(GetCommandHeader(ctx, run.current));
+  if (work.from_media) head.push_back(GetCommandHeader(ctx, run.statements, run.current));
   head.insert(head.end(), work.head.begin(), work.head.end());
   ctx.Native.DescriptionPrefix = std::move(head);
   if (work.from_media && !FetchMedia(run)) {
@@ -91,7 +91,7 @@ void RunNative(ScriptRun& run, const InstallWork& work) {
 
 std::optional<std::string> QueueForInstaller(ScriptRun& run, const InstallWork& work) {
   RunContext& ctx = run.ctx;
-  const std::string header = GetCommandHeader(ctx, run.current);
+  const std::string header = GetCommandHeader(ctx, run.statements, run.current);
   if (work.from_media && !FetchMedia(run)) {
     run.ended = true;
     return std::nullopt;

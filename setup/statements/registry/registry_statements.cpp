@@ -6,6 +6,7 @@
 
 #include "platform/registry.h"
 #include "setup/run/script_run.h"
+#include "setup/script/statement_validation.h"
 #include "setup/system/hex_text.h"
 #include "setup/system/registry_data.h"
 #include "setup/system/registry_view.h"
@@ -111,9 +112,9 @@ void CheckRegistry(RunContext& ctx, const std::vector<std::string>& parameters) 
 
 void AddRegistryStatements(StatementCatalogue& catalogue) {
   catalogue.Declare("Read Registry", StatementFamily::kRegistry, StatementReadRegistry,
-                    ResultRequired(1));
+                    {.check = ResultRequired<1>});
   catalogue.Declare("Check Registry", StatementFamily::kRegistry, StatementCheckRegistry,
-                    ResultRequired(1));
+                    {.check = ResultRequired<1>});
 }
 
 }  // namespace qex

@@ -28,7 +28,8 @@ TEST(RebootStatementsWin32Test, ResumeEntryIsReadBack) {
   SetVariable(ctx, "ALLUSERS", "FALSE", "test");
   SetVariable(ctx, "CMDLINE", "/s", "test");
   FakeScriptHost host;
-  ScriptRun run(ctx, host);
+  const StatementCatalogue statements;
+  ScriptRun run(ctx, host, statements);
   StatementRebootAndResume(run);
   EXPECT_EQ(processes.reboot_requests, 1);
   EXPECT_TRUE(run.ended);
