@@ -68,7 +68,9 @@ int LayOutPage(HDC dc, const HtmlDocument& document, HFONT base, int width, int 
     std::vector<HtmlRun> runs = block.runs;
     if (block.kind == HtmlBlock::Kind::kListItem) {
       left += kListIndent * block.level;
-      runs.insert(runs.begin(), {block.number > 0 ? std::to_string(block.number) + ". " : "\x95 "});
+      HtmlRun marker;
+      marker.text = block.number > 0 ? std::to_string(block.number) + ". " : "\x95 ";
+      runs.insert(runs.begin(), marker);
     } else if (block.kind == HtmlBlock::Kind::kImage) {
       runs = {{"[" + (block.alt.empty() ? block.source : block.alt) + "]", false, true, ""}};
     }
