@@ -7,11 +7,14 @@ namespace platform {
 
 // Style bits of a message box, as Windows takes them.
 inline constexpr uint32_t kMessageBoxOk = 0x00;
+inline constexpr uint32_t kMessageBoxYesNo = 0x04;
 inline constexpr uint32_t kMessageBoxIconError = 0x10;
 inline constexpr uint32_t kMessageBoxIconWarning = 0x30;
+inline constexpr uint32_t kMessageBoxIconInformation = 0x40;
+inline constexpr uint32_t kMessageBoxDefaultButton2 = 0x100;
 
-// The buttons of a choice box, and its answers: the button pressed (closing the box counts as
-// Cancel).
+// The buttons of a choice box, and the answers of every box: the button pressed (closing a
+// choice box counts as Cancel).
 inline constexpr int kChoiceCancel = 2;
 inline constexpr int kChoiceYes = 6;
 inline constexpr int kChoiceNo = 7;

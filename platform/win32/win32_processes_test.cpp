@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "platform/win32/handle.h"
 
 namespace platform {
@@ -24,11 +26,44 @@ TEST(Win32ProcessesTest, Privileges) {
   EXPECT_FALSE(processes.SetPrivilege("SeNoSuchPrivilege", true));
 }
 
-// The child for the next test: waits until it is ended from outside.
-TEST(Win32ProcessesTest, DISABLED_WaitToBeEnded) { Sleep(60000); }
+// The child of the tests below tells them that it runs (its modules loaded) through a named
+// event whose name they hand down in the environment.
+constexpr char kChildReadyVariable[] = "QEX_PROCESSES_TEST_CHILD_READY";
+
+// The event a child of this test program sets once it runs.
+class ChildReady {
+ public:
+  ChildReady()
+      : name_("QexProcessesTestChildReady" + std::to_string(GetCurrentProcessId())),
+        event_(CreateEventA(nullptr, TRUE, FALSE, name_.c_str())) {
+    SetEnvironmentVariableA(kChildReadyVariable, name_.c_str());
+  }
+  ~ChildReady() { SetEnvironmentVariableA(kChildReadyVariable, nullptr); }
+  ChildReady(const ChildReady&) = delete;
+  ChildReady& operator=(const ChildReady&) = delete;
+
+  // Waits up to ten seconds for the child; false when it did not report.
+  bool Wait() { return WaitForSingleObject(event_.get(), 10000) == WAIT_OBJECT_0; }
+
+ private:
+  std::string name_;
+  Handle event_;
+};
+
+// The child for the tests below: reports that it runs, then stays until it is ended from
+// outside (a minute at most, should a failed test leave it).
+TEST(Win32ProcessesTest, DISABLED_WaitToBeEnded) {
+  char name[128] = {};
+  if (GetEnvironmentVariableA(kChildReadyVariable, name, sizeof name) > 0) {
+    Handle ready(OpenEventA(EVENT_MODIFY_STATE, FALSE, name));
+    SetEvent(ready.get());
+  }
+  Sleep(60000);
+}
 
 TEST(Win32ProcessesTest, EndsAnotherProcessThroughARemoteExitCall) {
   Win32Processes processes;
+  ChildReady ready;
   std::string command = "\"" + processes.ModuleFileName(nullptr) +
                         "\" --gtest_also_run_disabled_tests "
                         "--gtest_filter=Win32ProcessesTest.DISABLED_WaitToBeEnded";
@@ -39,9 +74,8 @@ TEST(Win32ProcessesTest, EndsAnotherProcessThroughARemoteExitCall) {
                              &startup, &child));
   Handle process(child.hProcess);
   Handle thread(child.hThread);
-  // Let the child start up and load its modules before the remote call.
-  WaitForInputIdle(process.get(), 2000);
-  Sleep(500);
+  // The child has started up and loaded its modules before the remote call.
+  EXPECT_TRUE(ready.Wait());
   EXPECT_TRUE(processes.ExitProcessRemote(child.dwProcessId, 42, 10000));
   DWORD exit_code = 0;
   ASSERT_TRUE(GetExitCodeProcess(process.get(), &exit_code));
@@ -78,6 +112,7 @@ TEST(Win32ProcessesTest, SnapshotListsTheProgramItself) {
 
 TEST(Win32ProcessesTest, StartsADetachedProgramAndFindsIt) {
   Win32Processes processes;
+  ChildReady ready;
   const std::string own_path = processes.ModuleFileName(nullptr);
   EXPECT_FALSE(processes.StartDetached("\"C:\\no such folder\\nothing.exe\" /regserver"));
   ASSERT_TRUE(processes.StartDetached("\"" + own_path +
@@ -94,7 +129,7 @@ TEST(Win32ProcessesTest, StartsADetachedProgramAndFindsIt) {
     if (child == 0) Sleep(100);
   }
   ASSERT_NE(child, 0u);
-  Sleep(500);
+  EXPECT_TRUE(ready.Wait());
   EXPECT_TRUE(processes.ExitProcessRemote(child, 0, 10000));
 }
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// clang-format off
+#include <tlhelp32.h>
+// clang-format on
 
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "platform/win32/handle.h"
 #include "platform/win32/testing/win32_test_support.h"
 #include "tests/launch_target/launch_report.h"
 
@@ -33,6 +37,32 @@ std::map<std::string, std::string> AwaitReport(const std::string& path) {
     Sleep(100);
   }
   return {};
+}
+
+// A launch_target.exe that this test program started still runs.
+bool TargetRuns() {
+  Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot.valid()) return false;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
+    if (entry.th32ParentProcessID == GetCurrentProcessId() &&
+        _stricmp(entry.szExeFile, "launch_target.exe") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Waits up to 20 s until no launch_target.exe started here runs any more.
+bool AwaitTargetsEnded() {
+  const ULONGLONG deadline = GetTickCount64() + 20000;
+  while (TargetRuns()) {
+    if (GetTickCount64() > deadline) return false;
+    Sleep(100);
+  }
+  return true;
 }
 
 class Win32ProgramLauncherTest : public testing::Test {
@@ -73,8 +103,8 @@ TEST_F(Win32ProgramLauncherTest, ProgramStillRunningGivesStillActive) {
                                [&asked] { return ++asked < 1; }),
             kStillActive);
   EXPECT_EQ(asked, 1);
-  // Let the programs end before the folder goes.
-  Sleep(3500);
+  // The programs end before the folder goes.
+  EXPECT_TRUE(AwaitTargetsEnded());
 }
 
 TEST_F(Win32ProgramLauncherTest, ProcessLaunchPassesShowCodeAndEnvironment) {

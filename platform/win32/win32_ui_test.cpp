@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// clang-format off
+#include <commctrl.h>
+// clang-format on
 
 #include <atomic>
 #include <string>
@@ -20,19 +23,36 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
   return FALSE;
 }
 
-// Presses a button of the first dialog that the thread shows within ten seconds.
+BOOL CALLBACK FindFolderTree(HWND window, LPARAM found) {
+  char class_name[32] = {};
+  GetClassNameA(window, class_name, sizeof class_name);
+  if (std::string(class_name) != WC_TREEVIEWA) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The picker is ready for an answer once its folder tree shows a selected folder (it fills
+// the tree and selects the start folder after it came up).
+bool PickerReady(HWND dialog) {
+  HWND tree = nullptr;
+  EnumChildWindows(dialog, FindFolderTree, reinterpret_cast<LPARAM>(&tree));
+  return tree != nullptr && SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) != 0;
+}
+
+// Presses a button of the first dialog that the thread shows, once it is ready, within ten
+// seconds.
 std::thread PressWhenShown(DWORD thread_id, int button) {
   return std::thread([thread_id, button] {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      Sleep(50);
-      HWND dialog = nullptr;
-      EnumThreadWindows(thread_id, FindDialog, reinterpret_cast<LPARAM>(&dialog));
-      if (dialog != nullptr) {
-        Sleep(300);  // the picker fills its tree first
-        PostMessageA(dialog, WM_COMMAND, button, 0);
-        return;
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    HWND dialog = nullptr;
+    while (GetTickCount64() < deadline) {
+      if (dialog == nullptr) {
+        EnumThreadWindows(thread_id, FindDialog, reinterpret_cast<LPARAM>(&dialog));
       }
+      if (dialog != nullptr && PickerReady(dialog)) break;
+      Sleep(20);
     }
+    if (dialog != nullptr) PostMessageA(dialog, WM_COMMAND, button, 0);
   });
 }
 

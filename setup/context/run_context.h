@@ -166,8 +166,8 @@ struct RunContext {
   bool FeatureSave = false;
   // Name of the folder holding the installed product's uninstall command (cache mode 3).
   std::string InstalledProductFolder;
-  // The .NET Framework folders once found (see setup/actions/dot_net_folders.h): the install
-  // root and the folder of each version choice; empty until found.
+  // The .NET Framework folders once found (see setup/integration/dotnet/dot_net_folders.h): the
+  // install root and the folder of each version choice; empty until found.
   std::string DotNetInstallRoot;
   std::array<std::string, 4> DotNetFrameworkDirs;
   // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
@@ -191,8 +191,8 @@ struct RunContext {
 
   // --- System restore. Main thread. ---
   // The outcome of the last restore point call (see
-  // setup/system/restore_points.h), and the point type the next "System Restore" begins with
-  // when its type number is none of the known ones.
+  // setup/integration/system_restore/restore_points.h), and the point type the next "System
+  // Restore" begins with when its type number is none of the known ones.
   int64_t LastRestoreStatus = 0;
   uint32_t RestorePointType = 0;
 

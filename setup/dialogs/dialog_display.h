@@ -46,41 +46,26 @@ struct DialogSize {
   int Height = 0;
 };
 
-// Answers of a message box.
-inline constexpr int kMessageBoxYes = 6;
-inline constexpr int kMessageBoxNo = 7;
-
-// The windowing services of the dialog runtime: the view's side of the program (message loop,
-// screen, message boxes, shell). The product uses the Win32 view; tests a scripted one.
+// The windowing of the dialog runtime: the view's side of the program (the dialogs' message
+// loop, the screen, sounds). Message boxes, the current folder and program starts are the
+// platform's seams (MessageBoxes, ProgramLauncher). The product uses the Win32 view; tests a
+// scripted one.
 class DialogDisplay {
  public:
   virtual ~DialogDisplay() = default;
 
   virtual std::unique_ptr<DialogWindow> CreateDialogWindow(TPoolTemplate& form) = 0;
-  // Handles the window messages waiting, without blocking.
+  // Handles the window messages waiting, without blocking, the dialogs' keyboard included.
   virtual void ProcessMessages() = 0;
-  // Waits for the next window message and handles it.
+  // Waits for the next window message and handles it, the dialogs' keyboard included.
   virtual void HandleMessage() = 0;
   virtual DialogSize ScreenSize() = 0;
   // Visual styles are on for the program's windows.
   virtual bool ThemesActive() = 0;
-  virtual std::string CurrentFolder() = 0;
-  virtual bool SetCurrentFolder(const std::string& folder) = 0;
   // Shows a window that the user tried to close, restored, on top and in the foreground.
   virtual void RestoreWindow(platform::WindowHandle window) = 0;
-  // A Yes/No question with a question icon and No as the default; kMessageBoxYes or kMessageBoxNo.
-  virtual int AskYesNo(platform::WindowHandle owner, const std::string& text,
-                       const std::string& caption) = 0;
-  // An information message box.
-  virtual void ShowInformation(platform::WindowHandle owner, const std::string& text,
-                               const std::string& caption) = 0;
   // Plays a wave file without waiting for it.
   virtual void PlaySoundAsync(const std::string& file) = 0;
-  // Starts a program (its path quoted on the command line) with parameters, shown normally.
-  // False when it could not be started.
-  virtual bool StartProgram(const std::string& path, const std::string& parameters) = 0;
-  // Hands a link to the shell's default verb.
-  virtual void OpenWithShell(const std::string& link) = 0;
 };
 
 }  // namespace qex

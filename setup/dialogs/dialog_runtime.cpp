@@ -6,9 +6,10 @@
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/feature_tree.h"
 #include "setup/dialogs/progress_display.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/run/tray_icon_state.h"
+#include "setup/system/current_folder_scope.h"
 #include "setup/system/file_checks.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
@@ -28,22 +29,6 @@ DialogSize FormSize(const TDialogComponent& form) {
   if (size.Height <= 0) size.Height = IntegerProperty(form, "ClientHeight");
   return size;
 }
-
-// Makes a folder current for a while and restores the one before.
-class CurrentFolderScope {
- public:
-  CurrentFolderScope(DialogDisplay& display, const std::string& folder)
-      : display_(display), saved_(display.CurrentFolder()) {
-    display_.SetCurrentFolder(folder);
-  }
-  CurrentFolderScope(const CurrentFolderScope&) = delete;
-  CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
-  ~CurrentFolderScope() { display_.SetCurrentFolder(saved_); }
-
- private:
-  DialogDisplay& display_;
-  std::string saved_;
-};
 
 }  // namespace
 
@@ -74,7 +59,7 @@ void DialogRuntime::InitDialogs(const std::string& support_folder) {
 
 platform::WindowHandle DialogRuntime::LoadDialog(const std::string& Key,
                                                  const std::string& dialog_file) {
-  CurrentFolderScope folder(display, ExtractFilePath(dialog_file));
+  const CurrentFolderScope folder(ctx, ExtractFilePath(dialog_file));
   const std::string key = AsciiUpperCase(Key);
   auto entry = DialogList.begin();
   while (entry != DialogList.end() && entry->first != key) ++entry;
@@ -153,8 +138,9 @@ void DialogRuntime::ShowStep(TPoolTemplate& form) {
 
 int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_result, bool modal) {
   UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
-  const std::string remembered = display.CurrentFolder();
-  display.SetCurrentFolder(DialogFolder);
+  platform::ProgramLauncher& launcher = *ctx.seams.program_launcher;
+  const std::string remembered = launcher.CurrentFolder();
+  launcher.SetCurrentFolder(DialogFolder);
   DisplayedDialogKey = Key;
   custom_result.clear();
   if (ctx.SilentMode) {
@@ -196,7 +182,7 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_res
 }
 
 void DialogRuntime::RestoreFolder(const std::string& folder) {
-  if (DirectoryExistsAnsi(ctx, folder)) display.SetCurrentFolder(folder);
+  if (DirectoryExistsAnsi(ctx, folder)) ctx.seams.program_launcher->SetCurrentFolder(folder);
 }
 
 void DialogRuntime::HideWindow(platform::WindowHandle window, TPoolTemplate* except) {

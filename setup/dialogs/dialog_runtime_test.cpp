@@ -48,13 +48,18 @@ TEST_F(DisplayTest, NavigationButtonsEndTheModalWaitWithTheirResult) {
 
 TEST_F(DisplayTest, CancelQuestionDecidesWhetherTheDialogEnds) {
   TPoolTemplate& form = Load("0", Page(400, 300));
-  display.answer = kMessageBoxNo;
+  fake.message_boxes.answer = platform::kChoiceNo;
   Press("0", "CancelButton");
-  display.actions.push_back([this] { display.answer = kMessageBoxYes; });
+  display.actions.push_back([this] { fake.message_boxes.answer = platform::kChoiceYes; });
   Press("0", "CancelButton");
   EXPECT_EQ(ShowModal("0"), kDialogResultCancel);
-  ASSERT_EQ(display.questions.size(), 2u);
-  EXPECT_EQ(display.questions[0], "Kestrova Wizard: Are you sure you want to cancel?");
+  const auto& questions = fake.message_boxes.shown;
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0].caption + ": " + questions[0].text,
+            "Kestrova Wizard: Are you sure you want to cancel?");
+  // Yes and No, a question icon, No the default button.
+  EXPECT_EQ(questions[0].style, 0x124u);
+  EXPECT_EQ(questions[0].owner, form.Window().Handle());
   EXPECT_EQ(Var("Quib_IsCancelled"), "TRUE");
   EXPECT_EQ(TextProperty(Control(form, "CancelButton"), "Enabled"), "False");
   // The next display starts uncancelled.
@@ -98,7 +103,7 @@ TEST_F(DisplayTest, SilentDisplayAnswersNextWithoutShowingAndLeavesTheFolder) {
   std::string custom;
   EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultNext);
   EXPECT_EQ(WindowOf(form).shows, 0);
-  EXPECT_EQ(display.folder_changes.back(), "C:\\start");
+  EXPECT_EQ(fake.program_launcher.folder_changes.back(), "C:\\start");
   EXPECT_EQ(runtime.GetDisplayedDialogKey(), "0");
 }
 
@@ -117,7 +122,7 @@ TEST_F(DisplayTest, TheNextDialogReplacesThePreviousOnScreen) {
   EXPECT_TRUE(WindowOf(second).visible);
   EXPECT_EQ(ctx.DialogWindowHandle, second.Window().Handle());
   EXPECT_EQ(runtime.CurrentDialog, &second);
-  EXPECT_EQ(display.current_folder, "C:\\start");
+  EXPECT_EQ(fake.program_launcher.current_folder, "C:\\start");
 }
 
 TEST_F(DisplayTest, ModelessDialogHidesThroughTheDisplayedKey) {
@@ -155,14 +160,14 @@ TEST_F(DisplayTest, ReloadingAKeyFreesTheOldFormAndForgetsIt) {
   EXPECT_EQ(runtime.CurrentDialog, nullptr);
   EXPECT_EQ(ctx.DialogWindowHandle, 0u);
   EXPECT_EQ(runtime.FindDialog("a"), &second);
-  EXPECT_EQ(display.current_folder, "C:\\start");
+  EXPECT_EQ(fake.program_launcher.current_folder, "C:\\start");
 }
 
 TEST_F(DisplayTest, LoadingNeedsTheRulesFile) {
   const std::string path = std::string(kSupport) + "\\lonely.wzd";
   fake.file_system.files[path] = DialogFile(Page(400, 300));
   EXPECT_THROW(runtime.LoadDialog("0", path), EFOpenError);
-  EXPECT_EQ(display.current_folder, "C:\\start");
+  EXPECT_EQ(fake.program_launcher.current_folder, "C:\\start");
   EXPECT_EQ(runtime.FindDialog("unknown"), nullptr);
 }
 

@@ -1,6 +1,8 @@
 // The published handlers of the host form that a dialog's controls are bound to.
 #include <string_view>
 
+#include "platform/message_boxes.h"
+#include "platform/program_launcher.h"
 #include "setup/components/component_table.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
@@ -11,8 +13,8 @@
 #include "setup/dialogs/feature_tree.h"
 #include "setup/dialogs/html_links.h"
 #include "setup/dialogs/pool_template.h"
-#include "setup/dialogs/progress_pause.h"
 #include "setup/system/file_checks.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -40,7 +42,7 @@ std::string WithNewlineMarks(std::string_view text) {
 }
 
 std::optional<std::string> Browse(TPoolTemplate& form) {
-  ProgressPause pause(Ctx(form));
+  const ProgressPause pause = PauseTaskbarProgress(Ctx(form), false);
   return Ctx(form).seams.ui->BrowseForFolder("", "", form.Window().Handle());
 }
 
@@ -56,11 +58,13 @@ void PushControl(TPoolTemplate& form, TDialogComponent& sender) {
       form.DialogResult = kDialogResultBack;
       break;
     case 3: {
-      ProgressPause pause(Ctx(form));
-      const int answer = form.Runtime().display.AskYesNo(
+      const ProgressPause pause = PauseTaskbarProgress(Ctx(form), false);
+      const int answer = Ctx(form).seams.message_boxes->Show(
           form.Window().Handle(), Ctx(form).Messages.Text(Msg::kConfirmCancel),
-          GetWizardTitle(Ctx(form)));
-      if (answer == kMessageBoxYes) {
+          GetWizardTitle(Ctx(form)),
+          platform::kMessageBoxYesNo | platform::kMessageBoxIconQuestion |
+              platform::kMessageBoxDefaultButton2);
+      if (answer == platform::kChoiceYes) {
         UpdateVariable(Ctx(form), "Quib_IsCancelled", "TRUE", "ShowDesign");
         SetBooleanProperty(sender, "Enabled", false);
         form.DialogResult = kDialogResultCancel;
@@ -310,20 +314,25 @@ void HtmlHotSpotClick(TPoolTemplate& form, TDialogComponent& viewer) {
   TPoolTemplate::EventArgs& args = form.CurrentEvent();
   args.Handled = false;
   const HotSpotAction action = ClassifyHotSpot(args.Link, form.State(viewer).Document);
-  DialogDisplay& display = form.Runtime().display;
+  platform::ProgramLauncher& launcher = *Ctx(form).seams.program_launcher;
   switch (action.Action) {
     case HotSpotAction::kLeaveToViewer:
       return;
     case HotSpotAction::kPlaySound:
-      display.PlaySoundAsync(action.Path);
+      form.Runtime().display.PlaySoundAsync(action.Path);
       break;
-    case HotSpotAction::kStartProgram:
-      if (!display.StartProgram(action.Path, action.Parameters)) {
+    case HotSpotAction::kStartProgram: {
+      // The program's path quoted on its command line; shown normally, not waited for.
+      std::string command_line = "\"" + action.Path + "\"";
+      if (!action.Parameters.empty()) command_line += " " + action.Parameters;
+      if (launcher.RunAsUser("", "", "", command_line, "", false, platform::kShowNormal, {}) ==
+          platform::kCreateProcessFailed) {
         WriteDebugLog(Ctx(form), "Could not start \"" + action.Path + "\" from a link");
       }
       break;
+    }
     case HotSpotAction::kOpenWithShell:
-      display.OpenWithShell(action.Path);
+      launcher.ShellExecuteWait(action.Path, "", "", true, false, {});
       break;
   }
   args.Handled = true;

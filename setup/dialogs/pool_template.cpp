@@ -1,5 +1,6 @@
 #include "setup/dialogs/pool_template.h"
 
+#include "platform/message_boxes.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/control_registry.h"
@@ -7,9 +8,9 @@
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/html_links.h"
-#include "setup/dialogs/progress_pause.h"
 #include "setup/dialogs/target_folders.h"
 #include "setup/system/file_checks.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -167,14 +168,16 @@ void TPoolTemplate::MetaTimerTimer() {
 }
 
 void TPoolTemplate::ShowAbout() {
-  ProgressPause pause(runtime_.ctx);
+  const ProgressPause pause = PauseTaskbarProgress(runtime_.ctx, false);
   platform::Ui& ui = *runtime_.ctx.seams.ui;
   std::string text = kAboutText;
   if (ui.IsKeyDown(kVirtualKeyControl) && ui.IsKeyDown(kVirtualKeyAlt) &&
       ui.IsKeyDown(kVirtualKeyShift)) {
     text += kMemorialLine;
   }
-  runtime_.display.ShowInformation(window_->Handle(), text, kAboutCaption);
+  runtime_.ctx.seams.message_boxes->Show(
+      window_->Handle(), text, kAboutCaption,
+      platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
 }
 
 bool TPoolTemplate::OnGlass(int x, int y) {

@@ -1,7 +1,7 @@
 #include "setup/dialogs/pool_template.h"
 
-#include "setup/dialogs/testing/dialog_runtime_fixture.h"
 #include "setup/dialogs/html_links.h"
+#include "setup/dialogs/testing/dialog_runtime_fixture.h"
 
 namespace qex {
 namespace {
@@ -144,9 +144,14 @@ TEST_F(HostFormTest, AboutBoxAddsTheMemorialLineWithAllModifiers) {
   form.ShowAbout();
   fake.ui.keys_down = {0x10, 0x11, 0x12};
   form.ShowAbout();
-  ASSERT_EQ(display.information.size(), 2u);
-  EXPECT_TRUE(display.information[0].starts_with("Kestrova Wizard: Kestrova Wizard"));
-  EXPECT_GT(display.information[1].size(), display.information[0].size());
+  const auto& boxes = fake.message_boxes.shown;
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(
+      (boxes[0].caption + ": " + boxes[0].text).starts_with("Kestrova Wizard: Kestrova Wizard"));
+  EXPECT_GT(boxes[1].text.size(), boxes[0].text.size());
+  // An information box over the dialog.
+  EXPECT_EQ(boxes[0].style, 0x40u);
+  EXPECT_EQ(boxes[0].owner, form.Window().Handle());
 }
 
 TEST_F(HostFormTest, LinksOfTheHtmlView) {
@@ -159,9 +164,19 @@ TEST_F(HostFormTest, LinksOfTheHtmlView) {
   EXPECT_TRUE(form.HotSpotClick(viewer, "mailto:help@example.com"));
   EXPECT_FALSE(form.HotSpotClick(viewer, "page2.htm"));
   EXPECT_FALSE(form.HotSpotClick(viewer, "ftp://example.com/file"));
-  EXPECT_EQ(display.shell, (std::vector<std::string>{
-                               "start \"C:\\support\\tools\\setup.exe\" /quiet",
-                               "play C:\\support\\ding.WAV", "open mailto:help@example.com"}));
+  // The program starts shown, its path quoted, not waited for; a link goes to the shell.
+  const auto launches = fake.program_launcher.Launches();
+  ASSERT_EQ(launches.size(), 2u);
+  EXPECT_EQ(launches[0].kind, "user");
+  EXPECT_EQ(launches[0].file, "\"C:\\support\\tools\\setup.exe\" /quiet");
+  EXPECT_EQ(launches[0].user, "");
+  EXPECT_EQ(launches[0].show_code, platform::kShowNormal);
+  EXPECT_FALSE(launches[0].wait);
+  EXPECT_EQ(launches[1].kind, "shell");
+  EXPECT_EQ(launches[1].file, "mailto:help@example.com");
+  EXPECT_TRUE(launches[1].show);
+  EXPECT_FALSE(launches[1].wait);
+  EXPECT_EQ(display.sounds, std::vector<std::string>{"C:\\support\\ding.WAV"});
 }
 
 TEST_F(HostFormTest, MetaRefreshLoadsTheTargetWhenTheDocumentStayed) {

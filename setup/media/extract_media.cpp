@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "setup/actions/seven_zip_wrap.h"
 #include "setup/actions/workers/direct_extract_media.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/archive/seven_zip_wrap.h"
 #include "setup/media/transfer_folder_files.h"
 #include "setup/system/file_utilities.h"
 #include "setup/text/path_texts.h"

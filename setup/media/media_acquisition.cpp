@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/media/copy_media.h"
 #include "setup/media/transfer_folder_files.h"
 #include "setup/run/engine_cache.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/file_searches.h"
 #include "setup/system/file_utilities.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/scoped_flag.h"
@@ -38,11 +38,7 @@ bool Cancelled(RunContext& ctx) { return TextToBool(GetVariable(ctx, "Quib_IsCan
 // The progress on the taskbar pauses while a question is shown.
 template <typename Ask>
 auto AskPaused(RunContext& ctx, Ask ask) {
-  SetProgressPause(ctx, true, false, false);
-  struct Resume {
-    RunContext& ctx;
-    ~Resume() { SetProgressPause(ctx, false, false, false); }
-  } resume{ctx};
+  const ProgressPause pause = PauseTaskbarProgress(ctx, false);
   return ask();
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/system/file_checks.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
 
@@ -16,11 +16,9 @@ constexpr char kSourceTag[] = "Native Engine Source Acquisition";
 
 // The folder the user picked; nullopt when the user cancelled.
 std::optional<std::string> AskForSources(RunContext& ctx) {
-  SetProgressPause(ctx, true, false, false);
-  std::optional<std::string> folder = ctx.seams.ui->BrowseForFolder(
-      ctx.Messages.Text(Msg::kLocateSetupSources), "", ctx.DialogWindowHandle);
-  SetProgressPause(ctx, false, false, false);
-  return folder;
+  const ProgressPause pause = PauseTaskbarProgress(ctx, false);
+  return ctx.seams.ui->BrowseForFolder(ctx.Messages.Text(Msg::kLocateSetupSources), "",
+                                       ctx.DialogWindowHandle);
 }
 
 }  // namespace

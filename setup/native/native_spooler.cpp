@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/native/native_settings.h"
 #include "setup/native/native_thread.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/variables/variables.h"
 #include "setup/variables/wizard_title.h"
@@ -102,11 +102,10 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
   if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))) {
     if (!TextToBool(GetVariable(ctx_, "ABORTEDONERROR")) && action != "ROLLBACK" &&
         !ctx_.SilentMode) {
-      SetProgressPause(ctx_, true, true, false);
+      const ProgressPause pause = PauseTaskbarProgress(ctx_, true);
       ctx_.seams.message_boxes->Show(ctx_.DialogWindowHandle,
                                      ctx_.Messages.Text(Msg::kSetupCancelled), GetWizardTitle(ctx_),
                                      platform::kMessageBoxIconError);
-      SetProgressPause(ctx_, false, false, false);
     }
     if (TextToBool(GetVariable(ctx_, "ABORTONERROR"))) {
       result = false;

@@ -1,10 +1,11 @@
 #include "setup/qexstub/product_hosts.h"
 
-#include "setup/actions/seven_zip_wrap.h"
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/actions/workers/script_thread.h"
 #include "setup/dialogs/dialog_translations.h"
 #include "setup/dialogs/progress_display.h"
+#include "setup/integration/archive/seven_zip_wrap.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/native/native_log_files.h"
 #include "setup/run/bootstrap.h"
 #include "setup/run/engine_cache.h"
@@ -15,7 +16,6 @@
 #include "setup/script/compile_script.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/file_utilities.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 

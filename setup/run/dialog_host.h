@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "setup/context/progress_pause.h"
 #include "setup/run/dialog_display_mode.h"
 
 namespace qex {
@@ -41,5 +42,11 @@ class DialogHost {
   // activates the dialog window; the run is no longer minimized to the tray.
   virtual void RestoreFromTray() = 0;
 };
+
+// The progress display paused (as an error with `as_error`) for the life of the returned scope.
+inline ProgressPause PauseDialogProgress(DialogHost& dialogs, bool as_error) {
+  return ProgressPause(
+      [&dialogs](bool pause, bool error) { dialogs.SetProgressPause(pause, error); }, as_error);
+}
 
 }  // namespace qex

@@ -38,11 +38,6 @@ std::string GetProcessorArchitecture(RunContext& ctx) {
   }
 }
 
-int GetServiceState(RunContext& ctx, const std::string& machine, const std::string& service) {
-  auto state = ctx.seams.services->CurrentState(machine, service);
-  return state ? static_cast<int>(*state) : -1;
-}
-
 int GetScreenDpi(RunContext& ctx) { return ctx.seams.system_info->ScreenDpi(); }
 
 }  // namespace qex

@@ -15,8 +15,6 @@ std::string GetSystemWow64Folder(RunContext& ctx);
 bool IsServerOS(RunContext& ctx);
 // "X86", "IA64", "AMD64" or "UNKNOWN" for the native processor.
 std::string GetProcessorArchitecture(RunContext& ctx);
-// The current state of a service (SERVICE_STOPPED 1 ... SERVICE_PAUSED 7); -1 on failure.
-int GetServiceState(RunContext& ctx, const std::string& machine, const std::string& service);
 // Horizontal pixels per inch of the screen; -1 when that cannot be read.
 int GetScreenDpi(RunContext& ctx);
 

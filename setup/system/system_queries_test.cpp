@@ -38,14 +38,10 @@ TEST_F(SystemQueriesTest, VersionDependentQueries) {
   EXPECT_FALSE(IsCompositionEnabled(ctx));
 }
 
-TEST_F(SystemQueriesTest, FoldersServicesAndScreen) {
+TEST_F(SystemQueriesTest, FoldersAndScreen) {
   EXPECT_EQ(GetSystemWow64Folder(ctx), "");
   info.system_wow64_folder = "C:\\Windows\\SysWOW64";
   EXPECT_EQ(GetSystemWow64Folder(ctx), "C:\\Windows\\SysWOW64");
-
-  fake.services.states[{"", "Spooler"}] = 4;
-  EXPECT_EQ(GetServiceState(ctx, "", "Spooler"), 4);
-  EXPECT_EQ(GetServiceState(ctx, "", "NoSuchService"), -1);
 
   EXPECT_EQ(GetScreenDpi(ctx), 96);
   info.screen_dpi = -1;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "setup/actions/seven_zip_wrap.h"
+#include "setup/integration/archive/seven_zip_wrap.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {

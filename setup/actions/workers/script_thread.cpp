@@ -1,11 +1,11 @@
 #include "setup/actions/workers/script_thread.h"
 
 #include "setup/debug_log/debug_log.h"
-#include "setup/text/exceptions.h"
-#include "setup/system/file_checks.h"
-#include "setup/text/path_texts.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/script/statement_params.h"
-#include "setup/system/taskbar_state.h"
+#include "setup/system/file_checks.h"
+#include "setup/text/exceptions.h"
+#include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
 #include "setup/variables/wizard_title.h"
@@ -40,10 +40,9 @@ std::string LibraryPath(RunContext& ctx, int statement_index, const std::string&
 }
 
 void ShowError(RunContext& ctx, const std::string& text) {
-  SetProgressPause(ctx, true, true, false);
+  const ProgressPause pause = PauseTaskbarProgress(ctx, true);
   ctx.seams.message_boxes->Show(ctx.DialogWindowHandle, text, GetWizardTitle(ctx),
                                 platform::kMessageBoxIconError);
-  SetProgressPause(ctx, false, false, false);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "setup/actions/workers/progress_delegate.h"
+#include "setup/integration/taskbar/taskbar_state.h"
+#include "setup/system/wow64_redirection.h"
 #include "setup/text/exceptions.h"
-#include "setup/text/scoped_flag.h"
 #include "setup/text/number_text.h"
-#include "setup/system/taskbar_state.h"
+#include "setup/text/scoped_flag.h"
 #include "setup/variables/variables.h"
 #include "setup/variables/wizard_title.h"
-#include "setup/system/wow64_redirection.h"
 
 namespace qex {
 
@@ -264,11 +264,10 @@ void WorkerRuntime::Abandon(Wait& wait) {
 
 CancelEnd WorkerRuntime::HandleCancel(const std::string& cancel_source) {
   if (!TextToBool(GetVariable(ctx_, "ABORTEDONERROR")) && !ctx_.SilentMode) {
-    SetProgressPause(ctx_, true, true, false);
+    const ProgressPause pause = PauseTaskbarProgress(ctx_, true);
     ctx_.seams.message_boxes->Show(ctx_.DialogWindowHandle,
                                    ctx_.Messages.Text(Msg::kSetupCancelled), GetWizardTitle(ctx_),
                                    platform::kMessageBoxIconError);
-    SetProgressPause(ctx_, false, false, false);
   }
   if (TextToBool(GetVariable(ctx_, "ABORTONERROR"))) {
     if (RollbackNative) RollbackNative();

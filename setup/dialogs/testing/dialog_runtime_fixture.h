@@ -23,6 +23,8 @@ class DialogRuntimeTest : public ::testing::Test {
     fake.file_system.folders.insert("C:");
     fake.file_system.folders.insert(kSupport);
     fake.file_system.folders.insert("C:\\start");
+    // The user answers Yes to the questions of the dialogs.
+    fake.message_boxes.answer = platform::kChoiceYes;
     runtime.InitDialogs(kSupport);
   }
 

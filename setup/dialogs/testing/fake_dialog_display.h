@@ -58,39 +58,14 @@ class FakeDialogDisplay : public DialogDisplay {
   }
   DialogSize ScreenSize() override { return screen; }
   bool ThemesActive() override { return themes; }
-  std::string CurrentFolder() override { return current_folder; }
-  bool SetCurrentFolder(const std::string& folder) override {
-    current_folder = folder;
-    folder_changes.push_back(folder);
-    return true;
-  }
   void RestoreWindow(platform::WindowHandle window) override { restored.push_back(window); }
-  int AskYesNo(platform::WindowHandle, const std::string& text,
-               const std::string& caption) override {
-    questions.push_back(caption + ": " + text);
-    return answer;
-  }
-  void ShowInformation(platform::WindowHandle, const std::string& text,
-                       const std::string& caption) override {
-    information.push_back(caption + ": " + text);
-  }
-  void PlaySoundAsync(const std::string& file) override { shell.push_back("play " + file); }
-  bool StartProgram(const std::string& path, const std::string& parameters) override {
-    shell.push_back("start \"" + path + "\" " + parameters);
-    return true;
-  }
-  void OpenWithShell(const std::string& link) override { shell.push_back("open " + link); }
+  void PlaySoundAsync(const std::string& file) override { sounds.push_back(file); }
 
   std::deque<std::function<void()>> actions;
   DialogSize screen{1024, 768};
   bool themes = true;
-  std::string current_folder = "C:\\start";
-  std::vector<std::string> folder_changes;
   std::vector<platform::WindowHandle> restored;
-  int answer = kMessageBoxYes;
-  std::vector<std::string> questions;
-  std::vector<std::string> information;
-  std::vector<std::string> shell;
+  std::vector<std::string> sounds;
   int processed = 0;
   platform::WindowHandle next_handle = 100;
   std::vector<FakeDialogWindow*> windows;

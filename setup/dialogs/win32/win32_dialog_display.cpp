@@ -2,9 +2,7 @@
 
 #include <commctrl.h>
 #include <mmsystem.h>
-#include <shellapi.h>
 
-#include "platform/win32/buffer_text.h"
 #include "platform/win32/common_controls.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
 
@@ -69,20 +67,6 @@ bool Win32DialogDisplay::ThemesActive() {
   return is_themed != nullptr && is_themed() != FALSE;
 }
 
-std::string Win32DialogDisplay::CurrentFolder() {
-  std::string folder(MAX_PATH, '\0');
-  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
-  if (length > folder.size()) {
-    folder.resize(length);
-    length = GetCurrentDirectoryA(length, folder.data());
-  }
-  return platform::BufferText(folder.data(), length, folder.size());
-}
-
-bool Win32DialogDisplay::SetCurrentFolder(const std::string& folder) {
-  return SetCurrentDirectoryA(folder.c_str()) != FALSE;
-}
-
 void Win32DialogDisplay::RestoreWindow(platform::WindowHandle window) {
   HWND hwnd = reinterpret_cast<HWND>(window);
   if (hwnd == nullptr) return;
@@ -92,45 +76,11 @@ void Win32DialogDisplay::RestoreWindow(platform::WindowHandle window) {
   SetForegroundWindow(hwnd);
 }
 
-int Win32DialogDisplay::AskYesNo(platform::WindowHandle owner, const std::string& text,
-                                 const std::string& caption) {
-  const int answer = MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(),
-                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-  return answer == IDYES ? kMessageBoxYes : kMessageBoxNo;
-}
-
-void Win32DialogDisplay::ShowInformation(platform::WindowHandle owner, const std::string& text,
-                                         const std::string& caption) {
-  MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(),
-              MB_OK | MB_ICONINFORMATION);
-}
-
 void Win32DialogDisplay::PlaySoundAsync(const std::string& file) {
   using PlaySoundFunction = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
   if (auto play = sound_.Get<PlaySoundFunction>("PlaySoundA")) {
     play(file.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
   }
-}
-
-bool Win32DialogDisplay::StartProgram(const std::string& path, const std::string& parameters) {
-  std::string command_line = "\"" + path + "\"";
-  if (!parameters.empty()) command_line += " " + parameters;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOW;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
-
-void Win32DialogDisplay::OpenWithShell(const std::string& link) {
-  ShellExecuteA(nullptr, nullptr, link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void Win32DialogDisplay::HideFrameCaption(HWND window) {

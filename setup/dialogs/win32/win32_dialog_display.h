@@ -11,8 +11,8 @@
 
 namespace qex {
 
-// The dialog runtime's windowing on Windows: the message loop, the screen, message boxes and
-// the shell. Dialog windows are Win32DialogWindow views of their host forms.
+// The dialog runtime's windowing on Windows: the dialogs' message loop, the screen and sounds.
+// Dialog windows are Win32DialogWindow views of their host forms.
 class Win32DialogDisplay : public DialogDisplay {
  public:
   Win32DialogDisplay();
@@ -24,16 +24,8 @@ class Win32DialogDisplay : public DialogDisplay {
   void HandleMessage() override;
   DialogSize ScreenSize() override;
   bool ThemesActive() override;
-  std::string CurrentFolder() override;
-  bool SetCurrentFolder(const std::string& folder) override;
   void RestoreWindow(platform::WindowHandle window) override;
-  int AskYesNo(platform::WindowHandle owner, const std::string& text,
-               const std::string& caption) override;
-  void ShowInformation(platform::WindowHandle owner, const std::string& text,
-                       const std::string& caption) override;
   void PlaySoundAsync(const std::string& file) override;
-  bool StartProgram(const std::string& path, const std::string& parameters) override;
-  void OpenWithShell(const std::string& link) override;
 
   // The program was asked to quit: no dialog can answer any more.
   bool Quitting() const { return quitting_; }

@@ -115,10 +115,8 @@ class Win32ViewTest : public ::testing::Test {
     SetVariable(ctx, "BMP", "C:\\support\\bmp.bmp", "test");
     SetVariable(ctx, "USERNAME", "Ann", "test");
     SetVariable(ctx, "AGREE", "FALSE", "test");
-    const std::string current = display.CurrentFolder();
     runtime.InitDialogs("C:\\support");
     runtime.LoadDialog("0", "C:\\support\\page.wzd");
-    display.SetCurrentFolder(current);
     form = runtime.FindDialog("0");
     runtime.PrepareDialog("0");
   }

@@ -76,10 +76,8 @@ class Win32FeatureTreeTest : public ::testing::Test {
     DefineComponentEntry(ctx, "Program", "The program", true);
     DefineComponentEntry(ctx, "Program\\Help", "Manuals", false);
     DefineComponentEntry(ctx, "Extras", "Samples", false);
-    const std::string current = display.CurrentFolder();
     runtime.InitDialogs("C:\\support");
     runtime.LoadDialog("0", "C:\\support\\features.wzd");
-    display.SetCurrentFolder(current);
     form = runtime.FindDialog("0");
     runtime.PrepareDialog("0");
     std::string custom;

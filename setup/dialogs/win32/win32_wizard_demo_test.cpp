@@ -53,7 +53,7 @@ std::string Label(const std::string& name, int top, const std::string& caption) 
 }
 
 // The Win32 display with a script of user actions: each runs, before the next message is
-// awaited, once the dialog it names is on screen. Questions are answered Yes.
+// awaited, once the dialog it names is on screen.
 class ScriptedDisplay : public Win32DialogDisplay {
  public:
   struct Step {
@@ -74,13 +74,8 @@ class ScriptedDisplay : public Win32DialogDisplay {
     if (!steps.empty()) PostMessageA(nullptr, WM_NULL, 0, 0);
     Win32DialogDisplay::HandleMessage();
   }
-  int AskYesNo(platform::WindowHandle, const std::string& text, const std::string&) override {
-    questions.push_back(text);
-    return kMessageBoxYes;
-  }
 
   std::deque<Step> steps;
-  std::vector<std::string> questions;
 };
 
 HWND Child(HWND dialog, const char* window_class, const char* text) {
@@ -95,6 +90,8 @@ class WizardDemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateDirectoryA("wizard_screenshots", nullptr);
+    // Questions are answered Yes.
+    fake.message_boxes.answer = platform::kChoiceYes;
     fake.file_system.folders.insert("C:");
     fake.file_system.folders.insert("C:\\support");
     fake.file_system.folders.insert("C:\\Program Files");
@@ -120,7 +117,6 @@ class WizardDemoTest : public ::testing::Test {
         Page("Finish", Label("Done", 16, "$TITLE$ is ready in $TARGETDIR$."), true),
     };
     runtime.InitDialogs("C:\\support");
-    const std::string current = display.CurrentFolder();
     for (int i = 0; i < 4; ++i) {
       const std::string file = "C:\\support\\page" + std::to_string(i) + ".wzd";
       fake.file_system.files[file] = DialogFile(pages[i]);
@@ -130,7 +126,6 @@ class WizardDemoTest : public ::testing::Test {
                  : "";
       runtime.LoadDialog(std::to_string(i), file);
     }
-    display.SetCurrentFolder(current);
   }
   void TearDown() override { runtime.FreeDialogs(); }
 
@@ -209,7 +204,8 @@ TEST_F(WizardDemoTest, CancelEndsTheWizard) {
   const auto [shown, result] = Run();
   EXPECT_EQ(shown, std::vector<int>{0});
   EXPECT_EQ(result, kDialogResultCancel);
-  EXPECT_EQ(display.questions, std::vector<std::string>{"Are you sure you want to cancel?"});
+  ASSERT_EQ(fake.message_boxes.shown.size(), 1u);
+  EXPECT_EQ(fake.message_boxes.shown[0].text, "Are you sure you want to cancel?");
   EXPECT_EQ(GetVariable(ctx, "Quib_IsCancelled"), "TRUE");
 }
 

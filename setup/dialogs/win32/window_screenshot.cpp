@@ -19,21 +19,47 @@ BITMAPINFOHEADER BitmapHeader(int width, int height, WORD bits) {
   return header;
 }
 
+BOOL CALLBACK FindPaintPending(HWND child, LPARAM pending) {
+  if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(pending) = true;
+  return FALSE;
+}
+
+// The window or one of its children still has a part to paint.
+bool PaintPending(HWND window) {
+  bool pending = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+  if (!pending) EnumChildWindows(window, FindPaintPending, reinterpret_cast<LPARAM>(&pending));
+  return pending;
+}
+
+// Waits (five seconds at most) until the window, which may belong to another thread or process,
+// has painted everything and its thread went idle twice since: an idle thread hands what it
+// painted to the screen.
+void WaitUntilPainted(HWND window) {
+  constexpr int kIdleRounds = 2;
+  const ULONGLONG deadline = GetTickCount64() + 5000;
+  int idle_rounds = 0;
+  while (idle_rounds < kIdleRounds && GetTickCount64() < deadline) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    DWORD_PTR ignored = 0;
+    const bool answered =
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
+    idle_rounds = answered && !PaintPending(window) ? idle_rounds + 1 : 0;
+    if (idle_rounds < kIdleRounds) Sleep(10);
+  }
+}
+
 }  // namespace
 
 RgbaImage CaptureWindow(HWND window) {
   SetForegroundWindow(window);
   RedrawWindow(window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  // The window may belong to another process: give it time to paint.
-  MSG message;
-  for (int round = 0; round < 20; ++round) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(10);
-  }
+  WaitUntilPainted(window);
   // The client area: without a window manager (a virtual display) nobody draws the frame.
   RECT bounds{};
   GetClientRect(window, &bounds);

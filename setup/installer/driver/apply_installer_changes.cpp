@@ -5,31 +5,15 @@
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/installer/driver/msi_thread.h"
+#include "setup/system/current_folder_scope.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {
-namespace {
-
-// Makes the dialog file's folder current for the length of the transaction.
-class CurrentFolderScope {
- public:
-  CurrentFolderScope(RunContext& ctx, const std::string& dialog_file)
-      : launcher_(*ctx.seams.program_launcher), saved_(launcher_.CurrentFolder()) {
-    const std::string folder = ExtractFilePath(dialog_file);
-    if (!folder.empty()) launcher_.SetCurrentFolder(folder);
-  }
-  ~CurrentFolderScope() { launcher_.SetCurrentFolder(saved_); }
-
- private:
-  platform::ProgramLauncher& launcher_;
-  std::string saved_;
-};
-
-}  // namespace
 
 int InstallerDriver::ApplyInstallerChanges(const InstallerRunParams& params,
                                            std::string& error_text) {
-  CurrentFolderScope folder(ctx_, params.DialogFile);
+  // The dialog file's folder is current for the length of the transaction.
+  const CurrentFolderScope folder(ctx_, ExtractFilePath(params.DialogFile));
   ui_state_.OwnerWindow = ctx_.DialogWindowHandle;
   MsiRunState run;
   run.Params = params;

@@ -6,7 +6,7 @@
 
 #include "platform/message_boxes.h"
 #include "setup/actions/workers/progress_delegate.h"
-#include "setup/system/taskbar_state.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 
 namespace qex {
 namespace {
@@ -39,8 +39,11 @@ constexpr BoxKind kBoxKinds[] = {
      Pause::kAsError, 1},
 };
 
-void PauseProgress(InstallerUi& ui, bool pause, bool as_error) {
-  ui.control.WriteToRun([&](RunContext& ctx) { SetProgressPause(ctx, pause, as_error, false); });
+// Pauses or resumes the run's progress display, through the run's thread.
+ProgressPause::Switch RunProgressSwitch(InstallerUi& ui) {
+  return [&ui](bool pause, bool as_error) {
+    ui.control.WriteToRun([&](RunContext& ctx) { SetProgressPause(ctx, pause, as_error, false); });
+  };
 }
 
 int ShowBox(InstallerUi& ui, const BoxKind& kind, uint32_t style, const std::string& message) {
@@ -50,11 +53,11 @@ int ShowBox(InstallerUi& ui, const BoxKind& kind, uint32_t style, const std::str
   if (ui.state.Silent) return kind.silent_answer;
   const std::string text =
       kind.heading ? ui.ctx.Messages.Text(*kind.heading) + "\r\r" + message : message;
-  if (kind.pause != Pause::kNone) PauseProgress(ui, true, kind.pause == Pause::kAsError);
-  const int answer = ui.ctx.seams.message_boxes->Show(ui.state.OwnerWindow, text, ui.state.Caption,
-                                                      style | kind.icon);
-  if (kind.pause != Pause::kNone) PauseProgress(ui, false, false);
-  return answer;
+  std::optional<ProgressPause> pause;
+  if (kind.pause != Pause::kNone)
+    pause.emplace(RunProgressSwitch(ui), kind.pause == Pause::kAsError);
+  return ui.ctx.seams.message_boxes->Show(ui.state.OwnerWindow, text, ui.state.Caption,
+                                          style | kind.icon);
 }
 
 void ApplyProgress(InstallerUiState& state, const std::string& message) {

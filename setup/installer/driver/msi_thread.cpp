@@ -1,10 +1,10 @@
 #include "setup/installer/driver/msi_thread.h"
 
-#include "setup/actions/installer_log_header.h"
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/installer/driver/exchange_file.h"
 #include "setup/installer/driver/installer_command_line.h"
+#include "setup/installer/driver/installer_log_header.h"
 #include "setup/run/engine_cache.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/file_utilities.h"

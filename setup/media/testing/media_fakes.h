@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/fake/fake_file_system.h"
-#include "setup/actions/seven_zip_wrap.h"
+#include "setup/integration/archive/seven_zip_wrap.h"
 #include "setup/media/extract_media.h"
 #include "setup/media/grab_media.h"
 #include "setup/media/retry_forms.h"

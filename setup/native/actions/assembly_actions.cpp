@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "setup/actions/assembly_cache_info.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/assembly_cache/assembly_cache_info.h"
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_description.h"
 #include "setup/native/actions/native_header_files.h"

@@ -1,8 +1,8 @@
 #include "setup/native/actions/file_registration.h"
 
+#include "setup/integration/com_servers/library_registration.h"
 #include "setup/native/locked_files.h"
 #include "setup/system/executable_files.h"
-#include "setup/system/library_registration.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/odbc.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/odbc/odbc_installer.h"
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_description.h"
 #include "setup/native/actions/native_header_files.h"
@@ -25,10 +25,6 @@
 namespace qex {
 namespace {
 
-constexpr char kDriversKey[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\";
-constexpr char kDriverListKey[] = "SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers";
-constexpr platform::RootKey kOdbcRoot = platform::RootKey::kLocalMachine;
-
 std::string DescribeDataSource(RunContext& ctx, int number) {
   return ToCommaText({ExpandedParam(ctx, number, 1), ExpandedParam(ctx, number, 2),
                       StatementParam(ctx, number, 3), BracketedParam(ctx, number, 4)});
@@ -47,9 +43,7 @@ bool CreateDataSource(TNativeThread& thread, const ActionFields& fields) {
   });
   if (end != StepEnd::kDone) return end != StepEnd::kStop;
   std::string error;
-  if (!ctx.seams.odbc->ConfigDataSource(
-          system ? platform::kOdbcAddSystemDsn : platform::kOdbcAddDsn, driver,
-          DataSourceAttributes(name, Field(fields, 3)), error)) {
+  if (!AddDataSource(*ctx.seams.odbc, system, driver, name, Field(fields, 3), error)) {
     thread.DropLastLogEntry();
     WriteDebugLog(ctx, "        < " + name + " not created: " + error + " >");
     return true;
@@ -58,13 +52,11 @@ bool CreateDataSource(TNativeThread& thread, const ActionFields& fields) {
   return true;
 }
 
-bool RemoveDataSource(TNativeThread& thread, const NativeUndoData& data) {
+bool UndoCreateDataSource(TNativeThread& thread, const NativeUndoData& data) {
   if (data.size() < 3) return true;
   RunContext& ctx = thread.ctx();
   std::string error;
-  if (ctx.seams.odbc->ConfigDataSource(
-          TextToBool(data[2]) ? platform::kOdbcRemoveSystemDsn : platform::kOdbcRemoveDsn, data[1],
-          DataSourceAttributes(data[0], ""), error)) {
+  if (RemoveDataSource(*ctx.seams.odbc, TextToBool(data[2]), data[1], data[0], error)) {
     WriteDebugLog(ctx, "          < " + data[0] + " >");
   } else {
     WriteDebugLog(ctx, "          < " + data[0] + " not removed: " + error + " >");
@@ -84,7 +76,7 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
   RunContext& ctx = thread.ctx();
   const std::string& driver = Field(fields, 1);
   if (!thread.AddProgress(driver, 0)) return false;
-  const std::string key = kDriversKey + driver;
+  const std::string key = kOdbcDriversKey + driver;
   const bool existed = RegKeyExists(ctx, kOdbcRoot, key);
   uint32_t error = 0;
   uint32_t count = 0;
@@ -113,7 +105,7 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
       !WriteRegistryString(thread, kOdbcRoot, key, "Setup", setup_file, true)) {
     return false;
   }
-  if (!WriteRegistryString(thread, kOdbcRoot, kDriverListKey, driver, "Installed", true)) {
+  if (!WriteRegistryString(thread, kOdbcRoot, kOdbcDriverListKey, driver, "Installed", true)) {
     return false;
   }
   WriteDebugLog(ctx, "        < " + driver + " >");
@@ -167,7 +159,7 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
   if (data.size() < 2) return true;
   RunContext& ctx = thread.ctx();
   const std::string& driver = data[0];
-  const std::string key = kDriversKey + driver;
+  const std::string key = kOdbcDriversKey + driver;
   if (!RegKeyExists(ctx, kOdbcRoot, key)) {
     WriteDebugLog(ctx, "          < " + key + " is gone; nothing to remove >");
     return true;
@@ -190,41 +182,12 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
   }
   return RegistryStep(thread, key,
                       [&](uint32_t& code) { return RegRemoveKey(ctx, kOdbcRoot, key, code); }) &&
-         RegistryStep(thread, AddBackslash(kDriverListKey) + driver, [&](uint32_t& code) {
-           return RegRemoveValue(ctx, kOdbcRoot, kDriverListKey, driver, code);
+         RegistryStep(thread, AddBackslash(kOdbcDriverListKey) + driver, [&](uint32_t& code) {
+           return RegRemoveValue(ctx, kOdbcRoot, kOdbcDriverListKey, driver, code);
          });
 }
 
 }  // namespace
-
-std::vector<std::string> AttributeLines(std::string_view text) {
-  std::vector<std::string> lines;
-  const std::string expanded = ExpandNewlines(text);
-  size_t start = 0;
-  while (start < expanded.size()) {
-    size_t end = expanded.find("\r\n", start);
-    if (end == std::string::npos) end = expanded.size();
-    if (end > start) lines.push_back(expanded.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-std::vector<std::pair<std::string, std::string>> SplitNameValueLines(std::string_view text) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const std::string& line : AttributeLines(text)) {
-    const size_t equals = line.find('=');
-    pairs.emplace_back(line.substr(0, equals),
-                       equals == std::string::npos ? std::string() : line.substr(equals + 1));
-  }
-  return pairs;
-}
-
-std::string DataSourceAttributes(std::string_view name, std::string_view lines) {
-  std::string attributes = "DSN=" + std::string(name) + '\0';
-  for (const std::string& line : AttributeLines(lines)) attributes += line + '\0';
-  return attributes + '\0';
-}
 
 void AddOdbcActions(NativeActionTable& table) {
   table.actions["Install ODBC Driver"] = {DescribeDriver, FramedAction(InstallDriver), nullptr};
@@ -234,7 +197,7 @@ void AddOdbcActions(NativeActionTable& table) {
                                          return data.empty() ? std::string("Remove ODBC DSN")
                                                              : data.front();
                                        },
-                                       RemoveDataSource};
+                                       UndoCreateDataSource};
   table.inverses["Delete ODBC Driver"] = {true,
                                           [](TNativeThread&, const NativeUndoData& data) {
                                             return data.empty() ? std::string("Delete ODBC Driver")

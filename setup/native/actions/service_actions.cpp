@@ -6,12 +6,12 @@
 
 #include "platform/services.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/services/service_control.h"
 #include "setup/native/actions/action_frame.h"
 #include "setup/native/actions/native_description.h"
 #include "setup/native/actions/native_header_files.h"
 #include "setup/native/actions/native_registry_writes.h"
 #include "setup/native/actions/place_native_file.h"
-#include "setup/native/actions/service_control.h"
 #include "setup/native/native_thread.h"
 #include "setup/native/native_undo.h"
 #include "setup/text/number_text.h"
@@ -30,6 +30,14 @@ std::string DescribeControlService(RunContext& ctx, int number) {
   return PrefixedDescription(
       ctx, {PathParam(ctx, number, 2), std::to_string(operation < 0 ? operation + 3 : operation),
             StatementParam(ctx, number, 4)});
+}
+
+// Waits while the service is `pending`; a cancel of the run ends the wait.
+ServiceWaitEnd WaitForService(TNativeThread& thread, const std::string& name, uint32_t pending,
+                              uint32_t wanted) {
+  return WaitWhileServicePending(
+      *thread.ctx().seams.services, *thread.ctx().seams.clock,
+      [&] { return thread.control().Terminated(); }, name, pending, wanted);
 }
 
 // A step that waits for the service: `step` asks for the change (0 or its error code), then the
@@ -60,8 +68,8 @@ StepEnd StopService(TNativeThread& thread, const std::string& name, const std::s
         return code == platform::kErrorServiceNotActive ? 0 : code;
       },
       [&] {
-        return WaitWhileServicePending(thread, name, platform::kServiceStopPending,
-                                       platform::kServiceStopped);
+        return WaitForService(thread, name, platform::kServiceStopPending,
+                              platform::kServiceStopped);
       });
 }
 
@@ -102,8 +110,8 @@ bool ControlService(TNativeThread& thread, const ActionFields& fields) {
           return code == platform::kErrorServiceAlreadyRunning ? 0 : code;
         },
         [&] {
-          return WaitWhileServicePending(thread, name, platform::kServiceStartPending,
-                                         platform::kServiceRunning);
+          return WaitForService(thread, name, platform::kServiceStartPending,
+                                platform::kServiceRunning);
         });
   } else {
     end = StopService(thread, name, subject, wait, cancelled);

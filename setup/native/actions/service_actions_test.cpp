@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/native/actions/service_control.h"
+#include "setup/integration/services/service_control.h"
 #include "setup/native/actions/testing/native_action_machine.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/testing/native_test_run.h"
@@ -19,23 +19,6 @@ using platform::FakeServices;
 using platform::ServiceStatus;
 
 constexpr char kName[] = "QexSvc";
-
-TEST(BuildDependencyListTest, ServicesFirstThenGroups) {
-  const struct {
-    const char* text;
-    std::string list;
-  } cases[] = {
-      {"", ""},
-      {"RpcSs", std::string("RpcSs\0\0", 7)},
-      {"+Network~RpcSs", std::string("RpcSs\0+Network\0\0", 16)},
-      {"Lanman$NULL$Net+Group$null$Tcpip", std::string("Lanman\0Tcpip\0+NetGroup\0\0", 24)},
-      {"~a~~", std::string("a\0\0", 3)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(BuildDependencyList(c.text), c.list);
-  }
-}
 
 TEST(ControlServiceTest, StartsStopsAndDeletesAndNeverCallsAFailureSuccess) {
   struct Case {

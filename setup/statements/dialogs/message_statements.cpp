@@ -5,8 +5,8 @@
 #include <string>
 
 #include "setup/context/service_timers.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/run/tray_icon_state.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
 #include "setup/text/text.h"
@@ -91,20 +91,6 @@ std::optional<std::string> AnswerText(int answer) {
   }
 }
 
-// The taskbar's progress pauses while a box is up, and resumes whatever the box does.
-class PauseWhileShown {
- public:
-  PauseWhileShown(ScriptHost& host, bool as_error) : host_(host) {
-    host_.Dialogs().SetProgressPause(true, as_error);
-  }
-  PauseWhileShown(const PauseWhileShown&) = delete;
-  PauseWhileShown& operator=(const PauseWhileShown&) = delete;
-  ~PauseWhileShown() { host_.Dialogs().SetProgressPause(false, false); }
-
- private:
-  ScriptHost& host_;
-};
-
 platform::BalloonIcon BalloonIconOf(int32_t icon) {
   switch (icon) {
     case 0:
@@ -136,7 +122,8 @@ void StatementMessageBox(ScriptRun& run) {
       MessageBoxIcon(IntegerParam(run.Param(3))) | MessageBoxButtons(IntegerParam(run.Param(4)));
   int answer = 0;
   {
-    PauseWhileShown pause(run.host, style == (kOk | kIconError));
+    const ProgressPause pause =
+        PauseDialogProgress(run.host.Dialogs(), style == (kOk | kIconError));
     platform::MessageBoxes& boxes = *ctx.seams.message_boxes;
     answer = boxes.Show(ctx.DialogWindowHandle, text, caption, style);
     // The system refuses an owner that is gone: the box goes up without one.

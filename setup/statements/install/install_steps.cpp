@@ -35,10 +35,9 @@ bool FetchInstallerMedia(ScriptRun& run, const std::string& media_folder) {
   } catch (const std::exception& error) {
     WriteDebugLog(ctx, std::string("Installation media: ") + error.what());
     if (!ctx.SilentMode) {
-      run.host.Dialogs().SetProgressPause(true, true);
+      const ProgressPause pause = PauseDialogProgress(run.host.Dialogs(), true);
       ctx.seams.message_boxes->Show(ctx.DialogWindowHandle, error.what(), GetWizardTitle(ctx),
                                     platform::kMessageBoxIconError);
-      run.host.Dialogs().SetProgressPause(false, false);
     }
     if (TextToBool(GetVariable(ctx, "ABORTONERROR"))) {
       run.host.Native().RollbackNative();

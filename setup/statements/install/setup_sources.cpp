@@ -1,10 +1,10 @@
 #include "setup/statements/install/setup_sources.h"
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/run/engine_cache.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/shell_folder_paths.h"
-#include "setup/system/taskbar_state.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
 
@@ -23,19 +23,16 @@ std::string SourceFolderIn(RunContext& ctx, const std::string& picked, const std
 // folder once.
 std::string AskForSources(RunContext& ctx, const std::string& file) {
   if (ctx.SilentMode) return SourceFolderIn(ctx, ctx.SourceRoot, file);
-  SetProgressPause(ctx, true, false, false);
-  std::string accepted;
+  const ProgressPause pause = PauseTaskbarProgress(ctx, false);
   for (;;) {
     std::string picked;
     if (!BrowseForFolder(ctx, ctx.Messages.Text(Msg::kLocateSetupSources), "", picked,
                          ctx.DialogWindowHandle)) {
-      break;
+      return "";
     }
-    accepted = SourceFolderIn(ctx, picked, file);
-    if (!accepted.empty()) break;
+    std::string accepted = SourceFolderIn(ctx, picked, file);
+    if (!accepted.empty()) return accepted;
   }
-  SetProgressPause(ctx, false, false, false);
-  return accepted;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <string>
 
+#include "setup/integration/com_servers/library_registration.h"
 #include "setup/statements/system/system_statement_handlers.h"
-#include "setup/system/library_registration.h"
 #include "setup/system/registry_view.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/variables/variables.h"

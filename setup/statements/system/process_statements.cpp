@@ -1,6 +1,7 @@
 #include <string>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/services/service_control.h"
 #include "setup/statements/system/system_statement_handlers.h"
 #include "setup/system/process_control.h"
 #include "setup/system/running_processes.h"

@@ -1,8 +1,8 @@
 #include <optional>
 #include <string>
 
+#include "setup/integration/system_restore/restore_points.h"
 #include "setup/statements/system/system_statement_handlers.h"
-#include "setup/system/restore_points.h"
 #include "setup/text/number_text.h"
 #include "setup/variables/variables.h"
 
