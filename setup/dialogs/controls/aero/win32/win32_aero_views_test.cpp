@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "setup/dialogs/control_access.h"
-#include "setup/dialogs/testing/win32_dialog_fixture.h"
+#include "setup/dialogs/win32/testing/win32_dialog_fixture.h"
 
 namespace qex {
 namespace {

@@ -1,6 +1,3 @@
-#include <algorithm>
-
-#include "platform/win32/buffer_text.h"
 #include "setup/dialogs/controls/aero/win32/win32_aero_views.h"
 #include "setup/dialogs/controls/buttons/win32/win32_button_views.h"
 #include "setup/dialogs/controls/containers/win32/win32_container_views.h"
@@ -14,6 +11,7 @@
 #include "setup/dialogs/controls/trees/win32/win32_tree_views.h"
 #include "setup/dialogs/controls/win32/win32_control_view.h"
 
+// The Win32 view of each control class: the families' views, asked in turn.
 namespace qex {
 
 const Win32ControlView* Win32ViewOf(ControlView view) {
@@ -24,19 +22,6 @@ const Win32ControlView* Win32ViewOf(ControlView view) {
     if (const Win32ControlView* found = family(view)) return found;
   }
   return nullptr;
-}
-
-std::string WindowText(HWND window) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-  return platform::BufferText(text.data(), static_cast<size_t>(std::max(length, 0)), text.size());
-}
-
-COLORREF ToColorRef(int32_t colour, COLORREF fallback) {
-  const uint32_t value = static_cast<uint32_t>(colour);
-  if ((value & 0xFF000000u) == 0xFF000000u) return GetSysColor(static_cast<int>(value & 0xFF));
-  if ((value & 0xFF000000u) != 0) return fallback;
-  return value & 0xFFFFFF;
 }
 
 }  // namespace qex
