@@ -25,10 +25,8 @@ class Win32DialogFixture : public ::testing::Test {
     fake.file_system.folders.insert("C:\\support");
     fake.file_system.files["C:\\support\\page.wzd"] = DialogFile(text);
     fake.file_system.files["C:\\support\\page.wzd.qexf"] = "";
-    const std::string current = display.CurrentFolder();
     runtime.InitDialogs("C:\\support");
     runtime.LoadDialog("0", "C:\\support\\page.wzd");
-    display.SetCurrentFolder(current);
     form = runtime.FindDialog("0");
     runtime.PrepareDialog("0");
     std::string custom;
