@@ -35,10 +35,37 @@ TEST(PolishTextTest, LettersDecideBeforeCaseAndOnlyIdenticalTextsAreEqual) {
 
 // Ignoring case orders every pair as the upper-cased texts do, torn UTF-8 included.
 TEST(PolishTextTest, IgnoringCaseOrdersLikeTheUpperCasedTexts) {
-  const std::string texts[] = {"",   "a",   "A",    "ab",    "aB",     "Ab",      "ą",    "Ą",
-                               "ß",  "ẞ",   "ÿ",    "Ÿ",     "zażółć", "ZAŻÓŁĆ",  "Łódź", "łódźka",
-                               "ı",  "I",   "ſ",    "s",     "ς",      "Σ",       "ё",    "Ё",
-                               "9a", "a 1", "\xff", "a\xc3", "\xc3a",  "\xe2\x82"};
+  const std::string texts[] = {"",
+                               "a",
+                               "A",
+                               "ab",
+                               "aB",
+                               "Ab",
+                               "ą",
+                               "Ą",
+                               "ß",
+                               "ẞ",
+                               "ÿ",
+                               "Ÿ",
+                               "zażółć",
+                               "ZAŻÓŁĆ",
+                               "Łódź",
+                               "łódźka",
+                               "ı",
+                               "I",
+                               "ſ",
+                               "s",
+                               "ς",
+                               "Σ",
+                               "ё",
+                               "Ё",
+                               "9a",
+                               "a 1",
+                               "\xff",
+                               "a\xc3",
+                               "\xc3"
+                               "a",
+                               "\xe2\x82"};
   for (const std::string& a : texts) {
     for (const std::string& b : texts) {
       const int folded = PolishCompare(PolishUpperCase(a), PolishUpperCase(b));
