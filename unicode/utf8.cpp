@@ -69,6 +69,10 @@ void AppendCodePoint(std::u32string& text, char32_t code) { text.push_back(code)
 
 }  // namespace
 
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+  return NextUtf8(text, i).value_or(kReplacementCharacter);
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
   return *Convert<std::u32string, std::string_view>(text, NextUtf8, AppendCodePoint, false);
 }

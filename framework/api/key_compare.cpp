@@ -32,14 +32,21 @@ int CompareIntegers(const Variant& a, const Variant& b) {
   return Sign(a.unsigned_value(), b.unsigned_value());
 }
 
-int CompareTexts(const Variant& a, const Variant& b, bool case_sensitive) {
-  if (case_sensitive) return PolishCompare(a.ToText(), b.ToText());
-  return PolishCompare(PolishUpperCase(a.ToText()), PolishUpperCase(b.ToText()));
+int CompareTexts(std::string_view a, std::string_view b, bool case_sensitive) {
+  return case_sensitive ? PolishCompare(a, b) : PolishCompareIgnoringCase(a, b);
+}
+
+// A part that is no text is compared as its text; a text part is not copied.
+int CompareAsTexts(const Variant& a, const Variant& b, bool case_sensitive) {
+  if (a.IsText() && b.IsText()) return CompareTexts(a.text(), b.text(), case_sensitive);
+  return CompareTexts(a.ToText(), b.ToText(), case_sensitive);
 }
 
 }  // namespace
 
 int CompareVariants(const Variant& a, const Variant& b) {
+  // Parts of one integer type, the common case of a tree's keys, compare by value at once.
+  if (a.type() == b.type() && a.IsInteger()) return CompareIntegers(a, b);
   const int rank = KindRank(a);
   if (rank != KindRank(b)) return Sign(rank, KindRank(b));
   if (rank == 0) return 0;
@@ -51,8 +58,8 @@ int CompareVariants(const Variant& a, const Variant& b) {
   return Sign(a.ToNumber(), b.ToNumber());
 }
 
-int CompareKeys(const TVqSortedTreeKey& key, const TVqSortedTreeKey& other, bool case_sensitive,
-                const TVqSortedTreeKey& decisive) {
+int CompareKeys(std::span<const Variant> key, std::span<const Variant> other, bool case_sensitive,
+                std::span<const Variant> decisive) {
   const size_t common = std::min(key.size(), other.size());
   for (size_t i = 0; i < common; ++i) {
     const Variant& a = key[i];
@@ -63,7 +70,7 @@ int CompareKeys(const TVqSortedTreeKey& key, const TVqSortedTreeKey& other, bool
     } else if (a.IsNull()) {
       order = 0;
     } else if (decisive[i].type() == kVarString) {
-      order = CompareTexts(a, b, case_sensitive);
+      order = CompareAsTexts(a, b, case_sensitive);
     } else {
       order = CompareVariants(a, b);
     }

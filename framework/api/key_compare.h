@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "framework/api/variant.h"
 
 namespace framework {
@@ -11,7 +13,8 @@ int CompareVariants(const Variant& a, const Variant& b);
 // Orders `key` against `other` position by position: a Null part before any other, an 8-bit
 // string part of `decisive` (either key) compares both parts as texts, upper-cased unless
 // `case_sensitive`; the first position that differs decides, then the shorter key is first.
-int CompareKeys(const TVqSortedTreeKey& key, const TVqSortedTreeKey& other, bool case_sensitive,
-                const TVqSortedTreeKey& decisive);
+// Compares without making copies of the parts or their texts.
+int CompareKeys(std::span<const Variant> key, std::span<const Variant> other, bool case_sensitive,
+                std::span<const Variant> decisive);
 
 }  // namespace framework

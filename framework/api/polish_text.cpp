@@ -1,6 +1,7 @@
 #include "framework/api/polish_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "unicode/utf8.h"
@@ -8,7 +9,7 @@
 namespace framework {
 namespace {
 
-char32_t UpperCase(char32_t c) {
+constexpr char32_t UpperCase(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 32;
   if (c < 0x80) return c;
   if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
@@ -32,7 +33,7 @@ constexpr char32_t kAlphabet[] = {U'A',  0x104, U'B', U'C', 0x106, U'D', U'E',  
 
 // Primary weight of an upper-cased character: groups in the order blanks and punctuation,
 // digits, Polish letters, everything else.
-uint64_t PrimaryWeight(char32_t upper) {
+constexpr uint64_t PrimaryWeightOf(char32_t upper) {
   if (upper >= U'0' && upper <= U'9') return (uint64_t{1} << 32) | upper;
   const auto* letter = std::find(std::begin(kAlphabet), std::end(kAlphabet), upper);
   if (letter != std::end(kAlphabet)) {
@@ -42,9 +43,62 @@ uint64_t PrimaryWeight(char32_t upper) {
   return (uint64_t{3} << 32) | upper;
 }
 
+// The weights of the upper-cased ASCII characters, worked out once.
+constexpr std::array<uint64_t, 0x80> kAsciiWeights = [] {
+  std::array<uint64_t, 0x80> weights{};
+  for (char32_t c = 0; c < 0x80; ++c) weights[c] = PrimaryWeightOf(UpperCase(c));
+  return weights;
+}();
+
+uint64_t PrimaryWeight(char32_t upper) {
+  return upper < 0x80 ? kAsciiWeights[upper] : PrimaryWeightOf(upper);
+}
+
 template <class T>
 int Sign(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+char32_t NextCharacter(std::string_view text, size_t& i) {
+  const auto byte = static_cast<unsigned char>(text[i]);
+  if (byte < 0x80) {
+    ++i;
+    return byte;
+  }
+  return unicode::NextCodePoint(text, i);
+}
+
+// Both orders in one pass over the texts, character by character: the first difference in
+// letters decides, then the number of characters, then the first difference by case, then the
+// first by code point. `fold` upper-cases every character first.
+int CompareCharacters(std::string_view a, std::string_view b, bool fold) {
+  if (a == b) return 0;
+  int case_order = 0;
+  int code_order = 0;
+  size_t i = 0;
+  size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    char32_t left = NextCharacter(a, i);
+    char32_t right = NextCharacter(b, j);
+    if (fold) {
+      left = UpperCase(left);
+      right = UpperCase(right);
+    }
+    const char32_t left_upper = UpperCase(left);
+    const char32_t right_upper = UpperCase(right);
+    if (left_upper != right_upper) {
+      const int order = Sign(PrimaryWeight(left_upper), PrimaryWeight(right_upper));
+      if (order != 0) return order;
+    }
+    // Same letter: the small one (the one that upper-casing changes) first.
+    const bool left_small = left_upper != left;
+    const bool right_small = right_upper != right;
+    if (case_order == 0 && left_small != right_small) case_order = left_small ? -1 : 1;
+    if (code_order == 0 && left != right) code_order = Sign(left, right);
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return case_order != 0 ? case_order : code_order;
 }
 
 }  // namespace
@@ -56,23 +110,10 @@ std::string PolishUpperCase(std::string_view text) {
   return result;
 }
 
-int PolishCompare(std::string_view a, std::string_view b) {
-  if (a == b) return 0;
-  const std::u32string left = unicode::DecodeUtf8(a);
-  const std::u32string right = unicode::DecodeUtf8(b);
-  const size_t common = std::min(left.size(), right.size());
-  for (size_t i = 0; i < common; ++i) {
-    const int order = Sign(PrimaryWeight(UpperCase(left[i])), PrimaryWeight(UpperCase(right[i])));
-    if (order != 0) return order;
-  }
-  if (left.size() != right.size()) return Sign(left.size(), right.size());
-  for (size_t i = 0; i < common; ++i) {
-    // Same letter: the small one (the one that upper-casing changes) first.
-    const bool left_small = UpperCase(left[i]) != left[i];
-    const bool right_small = UpperCase(right[i]) != right[i];
-    if (left_small != right_small) return left_small ? -1 : 1;
-  }
-  return Sign(left, right);
+int PolishCompare(std::string_view a, std::string_view b) { return CompareCharacters(a, b, false); }
+
+int PolishCompareIgnoringCase(std::string_view a, std::string_view b) {
+  return CompareCharacters(a, b, true);
 }
 
 }  // namespace framework

@@ -18,4 +18,7 @@ std::string PolishUpperCase(std::string_view text);
 // still equal by their code points, so only identical texts compare equal. Result <0, 0, >0.
 int PolishCompare(std::string_view a, std::string_view b);
 
+// The same as PolishCompare(PolishUpperCase(a), PolishUpperCase(b)), without making the texts.
+int PolishCompareIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace framework

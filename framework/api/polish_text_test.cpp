@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace framework {
 namespace {
 
@@ -29,6 +31,48 @@ TEST(PolishTextTest, LettersDecideBeforeCaseAndOnlyIdenticalTextsAreEqual) {
   EXPECT_LT(PolishCompare("Łódź", "łódźka"), 0);
   EXPECT_EQ(PolishCompare("Łódź", "Łódź"), 0);
   EXPECT_NE(PolishCompare("ß", "ẞ"), 0);
+}
+
+// Ignoring case orders every pair as the upper-cased texts do, torn UTF-8 included.
+TEST(PolishTextTest, IgnoringCaseOrdersLikeTheUpperCasedTexts) {
+  const std::string texts[] = {"",
+                               "a",
+                               "A",
+                               "ab",
+                               "aB",
+                               "Ab",
+                               "ą",
+                               "Ą",
+                               "ß",
+                               "ẞ",
+                               "ÿ",
+                               "Ÿ",
+                               "zażółć",
+                               "ZAŻÓŁĆ",
+                               "Łódź",
+                               "łódźka",
+                               "ı",
+                               "I",
+                               "ſ",
+                               "s",
+                               "ς",
+                               "Σ",
+                               "ё",
+                               "Ё",
+                               "9a",
+                               "a 1",
+                               "\xff",
+                               "a\xc3",
+                               "\xc3"
+                               "a",
+                               "\xe2\x82"};
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      const int folded = PolishCompare(PolishUpperCase(a), PolishUpperCase(b));
+      const int ignoring = PolishCompareIgnoringCase(a, b);
+      EXPECT_EQ((ignoring > 0) - (ignoring < 0), (folded > 0) - (folded < 0)) << a << " " << b;
+    }
+  }
 }
 
 }  // namespace

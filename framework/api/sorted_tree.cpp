@@ -1,9 +1,35 @@
 #include "framework/api/sorted_tree.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace framework {
 namespace {
+
+// A key read from the interface for one look-up: up to four parts are kept without allocating.
+class LookupKey {
+ public:
+  LookupKey(const VqVariant* parts, int32_t count) {
+    const size_t size = parts == nullptr || count <= 0 ? 0 : static_cast<size_t>(count);
+    if (size > few_.size()) {
+      many_ = KeyFromVq(parts, count);
+      parts_ = many_;
+      return;
+    }
+    for (size_t i = 0; i < size; ++i) few_[i] = FromVqVariant(parts[i]);
+    parts_ = std::span<const Variant>(few_.data(), size);
+  }
+  LookupKey(const LookupKey&) = delete;
+  LookupKey& operator=(const LookupKey&) = delete;
+
+  std::span<const Variant> parts() const { return parts_; }
+
+ private:
+  std::array<Variant, 4> few_;
+  TVqSortedTreeKey many_;
+  std::span<const Variant> parts_;
+};
 
 constexpr char kPosError[] = "IVqSortedTree - ElementID.\n\rZbyt duża wartość parametru \"Pos\".";
 
@@ -56,11 +82,11 @@ HRESULT TVqSortedTreeParent::ElementKeyImpl(int32_t index, int32_t capacity, VqV
 }
 
 VqBool TVqSortedTreeParent::DeleteImpl(const VqVariant* key, int32_t key_length) {
-  return core_.Delete(KeyFromVq(key, key_length)) ? 1 : 0;
+  return core_.Delete(LookupKey(key, key_length).parts()) ? 1 : 0;
 }
 
 VqBool TVqSortedTreeParent::ExistsImpl(const VqVariant* key, int32_t key_length) {
-  return core_.Find(KeyFromVq(key, key_length)) != nullptr ? 1 : 0;
+  return core_.Find(LookupKey(key, key_length).parts()) != nullptr ? 1 : 0;
 }
 
 HRESULT TVqSortedTreeParent::SetCaseSensitiveImpl(VqBool value) {
@@ -89,7 +115,7 @@ HRESULT TVqSortedTree::ElementData(int32_t index, void** result) {
 }
 
 void* TVqSortedTree::Find(const VqVariant* key, int32_t key_length) {
-  const TVqNode* node = core().Find(KeyFromVq(key, key_length));
+  const TVqNode* node = core().Find(LookupKey(key, key_length).parts());
   return node != nullptr ? node->Data : nullptr;
 }
 
@@ -165,13 +191,13 @@ HRESULT TVqSortedTreeOfInterfaces::ElementDataAs(int32_t index, GUID iid, void**
 
 void TVqSortedTreeOfInterfaces::Find(const VqVariant* key, int32_t key_length, IUnknown** intf) {
   if (intf == nullptr) return;
-  HandOut(core().Find(KeyFromVq(key, key_length)), intf);
+  HandOut(core().Find(LookupKey(key, key_length).parts()), intf);
 }
 
 void TVqSortedTreeOfInterfaces::FindAs(const VqVariant* key, int32_t key_length, GUID iid,
                                        void** obj, IUnknown** intf) {
   if (intf == nullptr || obj == nullptr) return;
-  HandOut(core().Find(KeyFromVq(key, key_length)), intf);
+  HandOut(core().Find(LookupKey(key, key_length).parts()), intf);
   QueryAs(*intf, iid, obj);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "framework/api/com_support.h"
 #include "framework/api/key_compare.h"
@@ -41,21 +42,21 @@ void SortedTreeCore::CheckKeyTypes(const TVqSortedTreeKey& key) {
   for (size_t i = key_types_.size(); i < key.size(); ++i) key_types_.push_back(key[i].type());
 }
 
-bool SortedTreeCore::Add(const TVqSortedTreeKey& key, void* data, int32_t data_size) {
+bool SortedTreeCore::Add(TVqSortedTreeKey key, void* data, int32_t data_size) {
   TVqNode* node = spare_node_ != nullptr ? spare_node_ : AllocNode();
   spare_node_ = node;
-  node->Key = key;
+  node->Key = std::move(key);
   node->Parent = node->Left = node->Right = nullptr;
   node->Balance = 0;
   position_index_.clear();
   if (root_ == nullptr) {
     key_types_.clear();
-    for (const Variant& part : key) key_types_.push_back(part.type());
+    for (const Variant& part : node->Key) key_types_.push_back(part.type());
   } else {
-    CheckKeyTypes(key);
+    CheckKeyTypes(node->Key);
     TVqNode* parent = root_;
     for (;;) {
-      const int order = CompareKeys(key, parent->Key, case_sensitive_, parent->Key);
+      const int order = CompareKeys(node->Key, parent->Key, case_sensitive_, parent->Key);
       if (order == 0) return false;
       TVqNode* next = order < 0 ? parent->Left : parent->Right;
       if (next == nullptr) {
@@ -78,7 +79,7 @@ bool SortedTreeCore::Add(const TVqSortedTreeKey& key, void* data, int32_t data_s
   return true;
 }
 
-TVqNode* SortedTreeCore::Find(const TVqSortedTreeKey& key) const {
+TVqNode* SortedTreeCore::Find(std::span<const Variant> key) const {
   TVqNode* node = root_;
   while (node != nullptr) {
     const int order = CompareKeys(key, node->Key, case_sensitive_, key);
@@ -88,7 +89,7 @@ TVqNode* SortedTreeCore::Find(const TVqSortedTreeKey& key) const {
   return nullptr;
 }
 
-bool SortedTreeCore::Delete(const TVqSortedTreeKey& key) {
+bool SortedTreeCore::Delete(std::span<const Variant> key) {
   TVqNode* node = Find(key);
   if (node == nullptr) return false;
   position_index_.clear();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "framework/api/variant.h"
@@ -39,10 +40,10 @@ class SortedTreeCore {
 
   // Adds an element; false (value not taken) when the key is there already. A key whose part
   // has another type than the tree's keys at that position raises VqError.
-  bool Add(const TVqSortedTreeKey& key, void* data, int32_t data_size);
+  bool Add(TVqSortedTreeKey key, void* data, int32_t data_size);
   // Removes the element: first from the tree, then its value is released.
-  bool Delete(const TVqSortedTreeKey& key);
-  TVqNode* Find(const TVqSortedTreeKey& key) const;
+  bool Delete(std::span<const Variant> key);
+  TVqNode* Find(std::span<const Variant> key) const;
   // The element at `index` in key order; VqError when out of range.
   TVqNode& GetNode(int32_t index);
   // Removes every element; the tree is empty before the first value is released.

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "framework/catalogue/constants.h"
+#include "framework/api/vq_api_constants.h"
 #include "unicode/utf8.h"
 
 namespace framework {

@@ -49,6 +49,8 @@ std::string VarTypeName(uint16_t type) {
       return "UInt64";
     case kVarString:
       return "String";
+    case kVarArray:
+      return "Array";
     default: {
       char text[8];
       std::snprintf(text, sizeof text, "$%04X", type);
@@ -72,6 +74,17 @@ Variant Variant::OleStr(std::string utf8) {
 }
 
 Variant Variant::Other(uint16_t type, int64_t bits) { return Signed(type, bits); }
+
+Variant Variant::Array(std::vector<Variant> items) {
+  Variant result(kVarArray);
+  result.items_ = std::make_shared<const std::vector<Variant>>(std::move(items));
+  return result;
+}
+
+const std::vector<Variant>& Variant::items() const {
+  static const std::vector<Variant> kNoItems;
+  return items_ ? *items_ : kNoItems;
+}
 
 Variant Variant::Signed(uint16_t type, int64_t value) {
   Variant result(type);
@@ -140,10 +153,12 @@ bool Variant::operator==(const Variant& other) const {
   if (type_ != other.type_) return false;
   if (IsText()) return text_ == other.text_;
   if (IsReal()) return real_ == other.real_;
+  if (IsArray()) return items() == other.items();
   return integer_ == other.integer_;
 }
 
 VqVariant ToVqVariant(const Variant& value) {
+  if (value.IsArray()) throw VqError("Tablica wariantów nie przechodzi przez interfejs.");
   VqVariant result{};
   result.vt = value.type();
   if (value.IsText()) {

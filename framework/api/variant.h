@@ -5,6 +5,7 @@
 // whose text is a BSTR.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ enum VarType : uint16_t {
   kVarInt64 = 0x0014,
   kVarUInt64 = 0x0015,
   kVarString = 0x0100,  // 8-bit string: UTF-8 inside the program
+  kVarArray = 0x200C,   // array of variants; never crosses the binary interface
 };
 
 // The name of a type code, as error texts show it ("Integer", "String", ...).
@@ -59,9 +61,11 @@ class Variant {
   static Variant OleStr(std::string utf8);
   // A type this program does not know, kept with its 8 value bytes; it orders like Empty.
   static Variant Other(uint16_t type, int64_t bits);
+  static Variant Array(std::vector<Variant> items);
 
   uint16_t type() const { return type_; }
   bool IsNull() const { return type_ == kVarNull; }
+  bool IsArray() const { return type_ == kVarArray; }
   bool IsText() const { return type_ == kVarString || type_ == kVarOleStr; }
   bool IsInteger() const;
   bool IsReal() const { return type_ == kVarSingle || type_ == kVarDouble || type_ == kVarDate; }
@@ -70,6 +74,8 @@ class Variant {
   uint64_t unsigned_value() const { return static_cast<uint64_t>(integer_); }
   double real_value() const { return real_; }
   const std::string& text() const { return text_; }
+  // The elements of an array; empty for any other type.
+  const std::vector<Variant>& items() const;
   // The value as text (numbers in decimal, Boolean as True/False, Null and Empty empty).
   std::string ToText() const;
   // The value as a number, for comparing numbers of different types.
@@ -88,6 +94,7 @@ class Variant {
   int64_t integer_ = 0;  // integers, Boolean (0 or 1), Currency; unsigned ones bit for bit
   double real_ = 0;
   std::string text_;
+  std::shared_ptr<const std::vector<Variant>> items_;  // arrays only; shared, never changed
 };
 
 // A sorted tree's key: one variant per position.

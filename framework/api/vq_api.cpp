@@ -6,7 +6,6 @@
 #include "framework/api/framework_context.h"
 #include "framework/api/log_format.h"
 #include "framework/api/sorted_tree.h"
-#include "framework/catalogue/register_all.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 
@@ -47,6 +46,7 @@ TVqSortedTreeKey InterfaceKey(const GUID& iid) {
 TVqAPI::TVqAPI(const VqApiSettings& settings)
     : message_boxes_(settings.message_boxes),
       clock_(settings.clock),
+      register_catalogue_(settings.register_catalogue),
       Packages({settings.module_loader, settings.ui, settings.clock,
                 [this](const std::string& line) { AddLogLine(line, false); }},
                settings.IsDevHost) {
@@ -140,23 +140,7 @@ void TVqAPI::PackageUnloaded(const GUID& package_id) {
 
 HRESULT TVqAPI::RegisterAll() {
   return SafeCall([&] {
-    class Registry : public catalogue::CatalogueRegistry {
-     public:
-      explicit Registry(TVqAPI& api) : api_(api) {}
-      void RegisterPackage(const GUID& package_id, std::string_view file_name) override {
-        CheckResult(api_.RegisterPackage(package_id, Bstr(std::string(file_name)).get()));
-      }
-      void RegisterInterface(const GUID& iid, const GUID& package_id, std::string_view name,
-                             int category, int reserved) override {
-        CheckResult(api_.RegisterInterface(iid, package_id, Bstr(std::string(name)).get(),
-                                           static_cast<uint8_t>(category),
-                                           static_cast<uint8_t>(reserved)));
-      }
-
-     private:
-      TVqAPI& api_;
-    } registry(*this);
-    catalogue::RegisterAll(registry);
+    if (register_catalogue_ != nullptr) register_catalogue_(*this);
   });
 }
 

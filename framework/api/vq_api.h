@@ -50,6 +50,9 @@ struct VqApiSettings {
   // no library loads.
   platform::ModuleLoader* module_loader = nullptr;
   platform::Ui* ui = nullptr;
+  // What RegisterAll registers: the program's module catalogue, which lies above the API
+  // object and fills it through its own operations. Without one RegisterAll registers nothing.
+  void (*register_catalogue)(IVqAPI& api) = nullptr;
 };
 
 class TVqAPI : public VqCountedObject<IVqAPI, IID_IVqAPI>, private PackageListener {
@@ -109,6 +112,7 @@ class TVqAPI : public VqCountedObject<IVqAPI, IID_IVqAPI>, private PackageListen
 
   platform::MessageBoxes* message_boxes_;
   platform::Clock* clock_;
+  void (*register_catalogue_)(IVqAPI& api);
 
   bool IsDevHost = false;
   bool ShowWarnings = false;

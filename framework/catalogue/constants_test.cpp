@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "framework/api/vq_api_constants.h"
+
 namespace framework::constants {
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "framework/api/com_types.h"
+#include "framework/api/vq_api_intf.h"
 
 namespace framework::catalogue {
 
@@ -18,5 +18,9 @@ class CatalogueRegistry {
 // Runs every registration step once, in the catalogue's fixed order: a step registers its
 // packages, then its interface rows.
 void RegisterAll(CatalogueRegistry& registry);
+
+// RegisterAll into the API object through its registration operations: what the program hands
+// the API object as its catalogue (`VqApiSettings::register_catalogue`).
+void RegisterCatalogue(IVqAPI& api);
 
 }  // namespace framework::catalogue

@@ -10,6 +10,7 @@
 #include "framework/api/log_format.h"
 #include "framework/api/vq_api.h"
 #include "framework/catalogue/catalogue.h"
+#include "framework/catalogue/register_all.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_module_loader.h"
@@ -28,7 +29,9 @@ const catalogue::InterfaceRegistration& Row(std::string_view key) {
 
 class ModuleLoadingTest : public ::testing::Test {
  protected:
-  ModuleLoadingTest() : scope_(VqApiSettings{&boxes_, &clock_, false, false, &loader_, &ui_}) {
+  ModuleLoadingTest()
+      : scope_(VqApiSettings{&boxes_, &clock_, false, false, &loader_, &ui_,
+                             &catalogue::RegisterCatalogue}) {
     CheckResult(api().RegisterAll());
     api().SetAutoLoadPackages(1);
   }

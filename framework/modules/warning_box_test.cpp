@@ -12,6 +12,7 @@
 #include "framework/api/startup_switches.h"
 #include "framework/api/vq_api.h"
 #include "framework/catalogue/catalogue.h"
+#include "framework/catalogue/register_all.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
@@ -80,8 +81,8 @@ TEST(WarningBox, AFailedLookUpIsShownWhenTheMarkerFileExists) {
   platform::Win32Clock clock;
   platform::Win32ModuleLoader loader;
   platform::Win32Ui ui;
-  ScopedVqAPI scope(
-      VqApiSettings{&boxes, &clock, switches.IsDevHost, switches.ShowWarnings, &loader, &ui});
+  ScopedVqAPI scope(VqApiSettings{&boxes, &clock, switches.IsDevHost, switches.ShowWarnings,
+                                  &loader, &ui, &catalogue::RegisterCatalogue});
   CheckResult(scope.api().RegisterAll());
   scope.api().SetAutoLoadPackages(1);
   // A row of the package that no step registers: nothing can be loaded for it.

@@ -7,6 +7,7 @@
 
 #include "framework/api/startup_switches.h"
 #include "framework/api/vq_api.h"
+#include "framework/catalogue/register_all.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
@@ -38,7 +39,8 @@ int main() {
   // The API object lives in VqAPI from the start to the end of the program; the module
   // catalogue tells it every package and interface before any library is loaded.
   framework::ScopedVqAPI api(framework::VqApiSettings{&message_boxes, &clock, switches.IsDevHost,
-                                                      switches.ShowWarnings, &module_loader, &ui});
+                                                      switches.ShowWarnings, &module_loader, &ui,
+                                                      &framework::catalogue::RegisterCatalogue});
   const HRESULT result = api.api().RegisterAll();
   if (FAILED(result)) {
     std::fprintf(stderr, "ostrel: registering the module catalogue failed (0x%08lX)\n",

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/buffer_text.h"
+#include "platform/win32/installer_registration.h"
 
 namespace platform {
 namespace {
@@ -49,6 +50,7 @@ class Win32InstallerSession : public InstallerSession {
 }  // namespace
 
 int Win32Installer::QueryProductState(const std::string& product_code) {
+  if (!MayBeKnownToInstaller(product_code)) return kInstallStateUnknown;
   using MsiQueryProductState = INT(WINAPI*)(LPCSTR);
   auto query = msi_.Get<MsiQueryProductState>("MsiQueryProductStateA");
   if (query == nullptr) return kInstallStateUnknown;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace qex {
 
@@ -26,6 +30,19 @@ struct NativeLogSegment {
   std::string Base;
   size_t Start = 0;
   size_t Count = 0;
+};
+
+// The four change-log files of one base held open for appending while the engine's worker runs,
+// so that each entry costs one write a file instead of opening and closing them.
+struct NativeLogAppender {
+  std::string Base;
+  // In the order of the log suffixes; empty while nothing is held.
+  std::array<std::unique_ptr<platform::WritableFile>, 4> Files;
+  // Set while the worker runs: the files stay open between entries.
+  bool Hold = false;
+  // While held: the log base the worker's first entry found, kept for its other entries (what
+  // it depends on, variables and the engine cache registration, changes only between workers).
+  std::string HeldBase;
 };
 
 // What the native install engine keeps for the run. Written by the native worker while it runs
@@ -52,6 +69,7 @@ struct NativeEngineState {
   std::vector<NativeLogEntry> Loaded;
   std::string LoadedBase;
   bool LogsLoaded = false;
+  NativeLogAppender Appender;
   // The installed instance's taskbar pin list (UNPIN), one entry a line; this run's list (PIN,
   // saved as <setup name>.lnk) is RunContext::Shortcuts.Pins.
   std::vector<std::string> InstalledPinList;

@@ -27,7 +27,9 @@ std::string TagName(std::string_view tag) {
   return AsciiLowerCase(tag.substr(start, end - start));
 }
 
-void AppendEntity(std::string& out, std::string_view entity) {
+}  // namespace
+
+void AppendHtmlEntity(std::string& out, std::string_view entity) {
   static constexpr std::pair<std::string_view, char> kEntities[] = {
       {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}};
   for (const auto& [name, c] : kEntities) {
@@ -55,8 +57,7 @@ void AppendEntity(std::string& out, std::string_view entity) {
   out += ';';
 }
 
-// The value of attribute `name` inside a tag's text; empty when absent.
-std::string Attribute(std::string_view tag, std::string_view name) {
+std::string HtmlAttribute(std::string_view tag, std::string_view name) {
   const std::string lower = AsciiLowerCase(tag);
   size_t at = lower.find(std::string(name) + "=");
   if (at == std::string::npos) return "";
@@ -70,8 +71,6 @@ std::string Attribute(std::string_view tag, std::string_view name) {
   while (end < tag.size() && !IsSpace(tag[end]) && tag[end] != '>') ++end;
   return std::string(tag.substr(at, end - at));
 }
-
-}  // namespace
 
 std::string HtmlToText(std::string_view html) {
   std::string out;
@@ -109,7 +108,7 @@ std::string HtmlToText(std::string_view html) {
     if (c == '&') {
       const size_t end = html.find(';', i);
       if (end != std::string_view::npos && end - i <= 8) {
-        AppendEntity(out, html.substr(i + 1, end - i - 1));
+        AppendHtmlEntity(out, html.substr(i + 1, end - i - 1));
         i = end + 1;
         continue;
       }
@@ -131,8 +130,8 @@ std::optional<MetaRefreshTag> FindMetaRefresh(std::string_view html) {
     if (end == std::string::npos) return std::nullopt;
     const std::string_view tag = html.substr(at, end - at);
     at = end;
-    if (AsciiLowerCase(Attribute(tag, "http-equiv")) != "refresh") continue;
-    const std::string content = Attribute(tag, "content");
+    if (AsciiLowerCase(HtmlAttribute(tag, "http-equiv")) != "refresh") continue;
+    const std::string content = HtmlAttribute(tag, "content");
     MetaRefreshTag refresh;
     size_t pos = 0;
     while (pos < content.size() && content[pos] >= '0' && content[pos] <= '9' &&

@@ -11,6 +11,11 @@ namespace qex {
 // decoded.
 std::string HtmlToText(std::string_view html);
 
+// Appends the character an entity ("amp", "#65") stands for; an unknown one as written.
+void AppendHtmlEntity(std::string& out, std::string_view entity);
+// The value of attribute `name` inside a tag's text (any case); empty when absent.
+std::string HtmlAttribute(std::string_view tag, std::string_view name);
+
 // A page's <meta http-equiv="refresh" content="<seconds>;URL=<target>">, if it has one.
 struct MetaRefreshTag {
   int Delay = 0;

@@ -7,6 +7,7 @@
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/control_binding.h"
+#include "setup/dialogs/controls/control_class.h"
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/feature_tree.h"
@@ -137,7 +138,7 @@ void CheckBox1Click(TPoolTemplate& form, TDialogComponent& sender) {
 void RadioButton1Click(TPoolTemplate& form, TDialogComponent&) {
   if (Updating(form)) return;
   for (const auto& control : form.Form().Components()) {
-    if (!control->InheritsFrom("TRzRadioButton") || HintOf(*control).empty()) continue;
+    if (!form.ClassOf(*control).StoresRadioChoice() || HintOf(*control).empty()) continue;
     Store(form, *control, BoolToText(BooleanProperty(*control, "Checked")), "RadioButton1Click");
   }
   Rules(form);

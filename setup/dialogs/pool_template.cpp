@@ -3,6 +3,7 @@
 #include "platform/message_boxes.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/control_access.h"
+#include "setup/dialogs/controls/control_registry.h"
 #include "setup/dialogs/dialog_file.h"
 #include "setup/dialogs/dialog_rules.h"
 #include "setup/dialogs/dialog_runtime.h"
@@ -44,6 +45,11 @@ TPoolTemplate::TPoolTemplate(DialogRuntime& runtime, const std::string& dialog_f
     : runtime_(runtime) {
   form_ = LoadDialogDefinition(runtime_.ctx, dialog_file);
   hint_ = ExtractFileName(dialog_file);
+  for (const auto& component : form_->Components()) ClassOf(*component).Loaded(*this, *component);
+  form_->OnPropertyChanged = [this](TDialogComponent& component, const std::string& property) {
+    ClassOf(component).PropertyChanged(*this, component, property);
+    if (OnPropertyChanged) OnPropertyChanged(component, property);
+  };
   // FormCreate: the form is double-buffered exactly when desktop composition is on.
   SetBooleanProperty(form_->Form(), "DoubleBuffered",
                      runtime_.ctx.seams.system_info->DwmCompositionEnabled().value_or(false));
@@ -64,6 +70,12 @@ void TPoolTemplate::SetWindowIsActive(bool active) {
 }
 
 ControlState& TPoolTemplate::State(TDialogComponent& control) { return states_[&control]; }
+
+const ControlClass& TPoolTemplate::ClassOf(const TDialogComponent& control) {
+  const ControlClass*& found = classes_[&control];
+  if (found == nullptr) found = &ControlClassOf(control.ClassName());
+  return *found;
+}
 
 void TPoolTemplate::StateChanged(TDialogComponent& control) {
   if (OnStateChanged) OnStateChanged(control);

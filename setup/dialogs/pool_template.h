@@ -13,6 +13,7 @@
 
 namespace qex {
 
+class ControlClass;
 class DialogRuntime;
 
 // What a control holds at run time besides its published properties; the view shows it and
@@ -43,6 +44,8 @@ struct ControlState {
   bool Playing = false;
   // Progress bar: it runs as a marquee.
   bool Marquee = false;
+  // Drawn through an off-screen buffer (on glass).
+  bool DoubleBuffered = false;
 };
 
 // The virtual-key code of the context-menu key.
@@ -93,9 +96,13 @@ class TPoolTemplate {
 
   // The run-time state of a control.
   ControlState& State(TDialogComponent& control);
+  // The control class that serves the component, found by its class name on first use.
+  const ControlClass& ClassOf(const TDialogComponent& control);
   // Tells the view that a control's run-time state changed.
   void StateChanged(TDialogComponent& control);
   std::function<void(TDialogComponent&)> OnStateChanged;
+  // Tells the view that a published property changed (after the control's class saw it).
+  std::function<void(TDialogComponent&, const std::string&)> OnPropertyChanged;
 
   // User actions on a control: each runs the handler that the control's event names (nothing
   // when the event is unbound). The view calls them after writing the control's new value into
@@ -161,6 +168,7 @@ class TPoolTemplate {
   std::unique_ptr<DialogWindow> window_;
   std::string hint_;
   std::map<const TDialogComponent*, ControlState> states_;
+  std::map<const TDialogComponent*, const ControlClass*> classes_;
   EventArgs event_;
 };
 

@@ -169,7 +169,9 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoTarget) {
     stop_after = c.stop_after;
     EXPECT_FALSE(Download(kHttpUrl, false));
     EXPECT_FALSE(Exists(kTarget));
-    if (c.status != 200) EXPECT_FALSE(Exists(kPartial));
+    if (c.status != 200) {
+      EXPECT_FALSE(Exists(kPartial));
+    }
   }
 }
 

@@ -151,7 +151,9 @@ TEST_F(MonikerDownloadTest, TheReceiveTimeoutHoldsForTheDownloadOnly) {
     }
     const auto after = ReceiveTimeout();
     EXPECT_EQ(after.has_value(), before.has_value());
-    if (after && before) EXPECT_EQ(after->data, before->data);
+    if (after && before) {
+      EXPECT_EQ(after->data, before->data);
+    }
   }
 }
 

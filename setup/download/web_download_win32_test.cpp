@@ -91,7 +91,9 @@ TEST_P(WebDownloadWin32Test, AConnectionCutHalfWayIsNotTakenForTheFile) {
   ASSERT_TRUE(Download(url, true));
   EXPECT_EQ(Target(), ServedBytes());
   // Over HTTP the second attempt goes on from where the first broke off.
-  if (!GetParam()) EXPECT_GE(percents_.front(), 49);
+  if (!GetParam()) {
+    EXPECT_GE(percents_.front(), 49);
+  }
 }
 
 TEST_P(WebDownloadWin32Test, AResumeOfAFileThatChangedStartsAgain) {

@@ -63,6 +63,24 @@ bool EnsureFolder(RunContext& ctx, std::string_view base) {
          ctx.seams.file_system->CreateFolderTree(RemoveBackslash(folder));
 }
 
+// Opens the four files at their ends into the run's appender, creating them (and the base's
+// folder) when missing.
+bool OpenNativeLogsForAppending(RunContext& ctx, std::string_view base) {
+  if (!EnsureFolder(ctx, base)) return false;
+  platform::FileSystem& files = *ctx.seams.file_system;
+  NativeLogAppender& appender = ctx.Native.Appender;
+  const std::array<std::string, 4> paths = NativeLogPaths(base);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    appender.Files[i] = files.OpenForWriting(paths[i], files.FileSize(paths[i]).value_or(0));
+    if (!appender.Files[i]) {
+      CloseNativeLogFiles(ctx);
+      return false;
+    }
+  }
+  appender.Base = base;
+  return true;
+}
+
 }  // namespace
 
 std::array<std::string, 4> NativeLogPaths(std::string_view base) {
@@ -125,6 +143,7 @@ NativeLogRead ParseNativeLogs(const std::array<std::optional<std::string>, 4>& c
 }
 
 NativeLogRead ReadNativeLogs(RunContext& ctx, std::string_view base) {
+  CloseNativeLogFiles(ctx);
   std::array<std::optional<std::string>, 4> contents;
   const std::array<std::string, 4> paths = NativeLogPaths(base);
   for (size_t i = 0; i < paths.size(); ++i) {
@@ -153,19 +172,43 @@ NativeLogRead ReadNativeLogs(RunContext& ctx, std::string_view base) {
 bool AppendNativeLogEntries(RunContext& ctx, std::string_view base,
                             const std::vector<NativeLogEntry>& entries) {
   if (entries.empty()) return true;
-  if (!EnsureFolder(ctx, base)) return false;
-  platform::FileSystem& files = *ctx.seams.file_system;
-  const std::array<std::string, 4> paths = NativeLogPaths(base);
-  const std::array<std::string, 4> texts = FormatLines(entries);
-  for (size_t i : {kData, kWeight, kBitness, kElements}) {
-    if (!files.Attributes(paths[i]) && !files.WriteFile(paths[i], "")) return false;
-    if (!files.AppendFile(paths[i], texts[i])) return false;
+  NativeLogAppender& appender = ctx.Native.Appender;
+  if (appender.Base != base || !appender.Files[0]) {
+    CloseNativeLogFiles(ctx);
+    if (!OpenNativeLogsForAppending(ctx, base)) return false;
   }
-  return true;
+  const std::array<std::string, 4> texts = FormatLines(entries);
+  bool written = true;
+  for (size_t i : {kData, kWeight, kBitness, kElements}) {
+    if (!appender.Files[i]->Write(texts[i])) {
+      written = false;
+      break;
+    }
+  }
+  // A file that failed is opened again for the next entry, at its end as it is then.
+  if (!written || !appender.Hold) CloseNativeLogFiles(ctx);
+  return written;
+}
+
+void CloseNativeLogFiles(RunContext& ctx) {
+  NativeLogAppender& appender = ctx.Native.Appender;
+  for (std::unique_ptr<platform::WritableFile>& file : appender.Files) file.reset();
+  appender.Base.clear();
+}
+
+HeldNativeLogFiles::HeldNativeLogFiles(RunContext& ctx) : ctx_(ctx) {
+  ctx_.Native.Appender.Hold = true;
+}
+
+HeldNativeLogFiles::~HeldNativeLogFiles() {
+  ctx_.Native.Appender.Hold = false;
+  ctx_.Native.Appender.HeldBase.clear();
+  CloseNativeLogFiles(ctx_);
 }
 
 bool WriteNativeLogFiles(RunContext& ctx, std::string_view base,
                          const std::vector<NativeLogEntry>& entries) {
+  CloseNativeLogFiles(ctx);
   if (!EnsureFolder(ctx, base)) return false;
   platform::FileSystem& files = *ctx.seams.file_system;
   const std::array<std::string, 4> paths = NativeLogPaths(base);
@@ -200,6 +243,7 @@ bool NativeLogsExist(RunContext& ctx, std::string_view base, bool create) {
 }
 
 bool DeleteNativeLogFiles(RunContext& ctx, std::string_view base) {
+  CloseNativeLogFiles(ctx);
   platform::FileSystem& files = *ctx.seams.file_system;
   bool all_gone = true;
   for (const std::string& path : NativeLogPaths(base)) {

@@ -44,9 +44,28 @@ NativeLogRead ParseNativeLogs(const std::array<std::optional<std::string>, 4>& c
 
 // Appends the entries to the four files, creating them (and the base's folder) when missing. The
 // data, weight and platform lines go first and the elements line last, so an entry cut short by
-// a crash is one whose elements line is missing. False when a file cannot be written.
+// a crash is one whose elements line is missing. Each call's lines are written through to the
+// system before it returns (no buffer of the program's own). While HeldNativeLogFiles lives the
+// files stay open between calls; otherwise each call closes them. False when a file cannot be
+// written.
 bool AppendNativeLogEntries(RunContext& ctx, std::string_view base,
                             const std::vector<NativeLogEntry>& entries);
+
+// Closes the files held open for appending. Reading, rewriting and deleting the logs close them
+// first, since the open files share reading with nobody who writes.
+void CloseNativeLogFiles(RunContext& ctx);
+
+// Keeps the files that appends open held open for its lifetime (the engine's worker run).
+class HeldNativeLogFiles {
+ public:
+  explicit HeldNativeLogFiles(RunContext& ctx);
+  ~HeldNativeLogFiles();
+  HeldNativeLogFiles(const HeldNativeLogFiles&) = delete;
+  HeldNativeLogFiles& operator=(const HeldNativeLogFiles&) = delete;
+
+ private:
+  RunContext& ctx_;
+};
 
 // Replaces the four files by ones holding exactly `entries`; each file is written beside the old
 // one and renamed over it. The base's folder is created when missing. False on failure.

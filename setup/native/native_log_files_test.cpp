@@ -97,6 +97,36 @@ TEST_F(NativeLogFilesOnDiskTest, AppendedEntriesReadBackInOrder) {
   EXPECT_FALSE(fake.file_system.files.contains(base + ".native.data.log.~new"));
 }
 
+TEST_F(NativeLogFilesOnDiskTest, HeldFilesTakeEachEntryWholeWithoutOpeningAgain) {
+  const NativeLogEntry first = {"Delete File", "C:\\a.txt", 1024, "Win32"};
+  const NativeLogEntry second = {"Delete File", "C:\\b.txt", 1024, "Win32"};
+  const std::string elements = base + ".native.elements.log";
+  {
+    const HeldNativeLogFiles held(ctx);
+    ASSERT_TRUE(AppendNativeLogEntries(ctx, base, {first}));
+    // Each entry is in the files when the call returns, as a crash would leave them.
+    EXPECT_EQ(fake.file_system.files.at(elements), "Delete File\r\n");
+    // The files are not opened again for the next entry.
+    fake.file_system.failing_paths.insert(elements);
+    ASSERT_TRUE(AppendNativeLogEntries(ctx, base, {second}));
+    EXPECT_EQ(fake.file_system.files.at(elements), "Delete File\r\nDelete File\r\n");
+    fake.file_system.failing_paths.erase(elements);
+    EXPECT_EQ(ReadNativeLogs(ctx, base).entries, (std::vector<NativeLogEntry>{first, second}));
+    // Reading closed them: the next entry opens them again.
+    fake.file_system.failing_paths.insert(elements);
+    EXPECT_FALSE(AppendNativeLogEntries(ctx, base, {second}));
+    fake.file_system.failing_paths.erase(elements);
+    // Rewritten files take the next entries after what they hold now.
+    ASSERT_TRUE(AppendNativeLogEntries(ctx, base, {second}));
+    ASSERT_TRUE(WriteNativeLogFiles(ctx, base, {first}));
+    ASSERT_TRUE(AppendNativeLogEntries(ctx, base, {second}));
+    EXPECT_EQ(ReadNativeLogs(ctx, base).entries, (std::vector<NativeLogEntry>{first, second}));
+  }
+  // Without holding, each call opens the files itself.
+  fake.file_system.failing_paths.insert(elements);
+  EXPECT_FALSE(AppendNativeLogEntries(ctx, base, {second}));
+}
+
 TEST_F(NativeLogFilesOnDiskTest, ExistOnlyAsAWholeSet) {
   fake.file_system.folders.insert("C:\\Cache\\pkg");
   EXPECT_FALSE(NativeLogsExist(ctx, base, false));

@@ -52,11 +52,19 @@ bool FolderExists(RunContext& ctx, const std::string& path) {
   return attributes && (*attributes & platform::kFileAttributeDirectory);
 }
 
+// The log base; while the worker holds the logs, the one its first entry found.
+std::string RecordBase(RunContext& ctx) {
+  NativeLogAppender& appender = ctx.Native.Appender;
+  if (!appender.Hold) return GetNativeLogBase(ctx);
+  if (appender.HeldBase.empty()) appender.HeldBase = GetNativeLogBase(ctx);
+  return appender.HeldBase;
+}
+
 // Writes the entry at the log base and adds it to the run's entries. The first entry of the run
 // at a base checks the logs there and mends a torn last entry a crash left.
 bool Record(RunContext& ctx, NativeLogEntry entry) {
   NativeEngineState& state = ctx.Native;
-  const std::string base = GetNativeLogBase(ctx);
+  const std::string base = RecordBase(ctx);
   if (state.RunSegments.empty() || state.RunSegments.back().Base != base) {
     NativeLogRead read = ReadNativeLogs(ctx, base);
     if (!read.ok) {

@@ -5,6 +5,7 @@
 
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/native/native_log_files.h"
 #include "setup/native/native_log_writer.h"
 #include "setup/native/native_settings.h"
 #include "setup/native/native_undo.h"
@@ -37,6 +38,7 @@ TNativeThread::TNativeThread(RunContext& ctx, WorkerControl& control, NativeProm
       table_(table) {}
 
 NativeRunEnd TNativeThread::Execute() {
+  const HeldNativeLogFiles held_logs(ctx_);
   NativeRunEnd end;
   const std::string general_failure = ctx_.Messages.Text(Msg::kGeneralSetupFailure);
   if (Mode == "UNINSTALL" || Mode == "ROLLBACK") {

@@ -2,9 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <istream>
-#include <ostream>
-#include <sstream>
 
 #include "setup/text/exceptions.h"
 #include "setup/text/text.h"
@@ -200,49 +197,44 @@ void TStringHashTable::AssignTo(TCustomHashTable* target) const {
 
 namespace {
 
-void WriteCounted(std::ostream& stream, const std::string& bytes) {
-  const uint32_t n = static_cast<uint32_t>(bytes.size());
+void AppendCounted(std::string& bytes, const std::string& part) {
+  const uint32_t n = static_cast<uint32_t>(part.size());
   const char le[4] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
                       static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
-  stream.write(le, 4);
-  stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.append(le, 4);
+  bytes += part;
 }
 
-std::string ReadCounted(std::istream& stream, uint64_t& remaining) {
-  unsigned char le[4];
-  if (remaining < 4 || !stream.read(reinterpret_cast<char*>(le), 4)) {
-    throw EReadError("Stream read error");
-  }
-  remaining -= 4;
+// The counted part at the front of `bytes`, which moves past it.
+std::string ReadCounted(std::string_view& bytes) {
+  if (bytes.size() < 4) throw EReadError("Stream read error");
+  const auto* le = reinterpret_cast<const unsigned char*>(bytes.data());
   const uint32_t n = le[0] | (le[1] << 8) | (le[2] << 16) | (static_cast<uint32_t>(le[3]) << 24);
-  // A count beyond the stream's end is a damaged stream, not a reason to allocate.
-  if (n > remaining) throw EReadError("Stream read error");
-  std::string bytes(n, '\0');
-  if (!stream.read(bytes.data(), n)) throw EReadError("Stream read error");
-  remaining -= n;
-  return bytes;
+  bytes.remove_prefix(4);
+  // A count beyond the end is damaged data, not a reason to allocate.
+  if (n > bytes.size()) throw EReadError("Stream read error");
+  std::string part(bytes.substr(0, n));
+  bytes.remove_prefix(n);
+  return part;
 }
 
 }  // namespace
 
-void TStringHashTable::SaveToStream(std::ostream& stream) const {
+std::string TStringHashTable::SaveToBytes() const {
+  std::string bytes;
   for (auto it = GetEnumerator(); it.MoveNext();) {
     TPair pair = it.Current();
-    WriteCounted(stream, pair.Key);
-    WriteCounted(stream, pair.Value);
+    AppendCounted(bytes, pair.Key);
+    AppendCounted(bytes, pair.Value);
   }
+  return bytes;
 }
 
-void TStringHashTable::LoadFromStream(std::istream& stream) {
+void TStringHashTable::LoadFromBytes(std::string_view bytes) {
   Clear();
-  const std::streampos start = stream.tellg();
-  stream.seekg(0, std::ios::end);
-  const std::streampos end = stream.tellg();
-  stream.seekg(start);
-  uint64_t remaining = end > start ? static_cast<uint64_t>(end - start) : 0;
-  while (remaining > 0) {
-    std::string key = ReadCounted(stream, remaining);
-    std::string value = ReadCounted(stream, remaining);
+  while (!bytes.empty()) {
+    std::string key = ReadCounted(bytes);
+    std::string value = ReadCounted(bytes);
     SetValue(key, value);
   }
 }
@@ -250,14 +242,11 @@ void TStringHashTable::LoadFromStream(std::istream& stream) {
 void TStringHashTable::LoadFromFile(platform::FileSystem& fs, const std::string& file_name) {
   std::optional<std::string> bytes = fs.ReadFile(file_name);
   if (!bytes) throw EFOpenError("Cannot open file \"" + file_name + "\"");
-  std::istringstream stream(std::move(*bytes));
-  LoadFromStream(stream);
+  LoadFromBytes(*bytes);
 }
 
 void TStringHashTable::SaveToFile(platform::FileSystem& fs, const std::string& file_name) const {
-  std::ostringstream stream;
-  SaveToStream(stream);
-  if (!fs.WriteFile(file_name, stream.str())) {
+  if (!fs.WriteFile(file_name, SaveToBytes())) {
     throw EFCreateError("Cannot create file \"" + file_name + "\"");
   }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -139,9 +138,9 @@ class TStringHashTable : public TCustomStringHashTable {
   const std::string* DoGetValue(std::string_view key, uint32_t hash) const;
   TPairEnumerator GetEnumerator() const { return TPairEnumerator(*this); }
 
-  // Clears the table, then reads pairs until the stream ends; a truncated pair raises EReadError.
-  void LoadFromStream(std::istream& stream);
-  void SaveToStream(std::ostream& stream) const;
+  // Clears the table, then reads pairs until the bytes end; a truncated pair raises EReadError.
+  void LoadFromBytes(std::string_view bytes);
+  std::string SaveToBytes() const;
   // Opens the file with writes denied to others (EFOpenError when it cannot be read).
   void LoadFromFile(platform::FileSystem& fs, const std::string& file_name);
   // Creates the file (EFCreateError when it cannot be written).

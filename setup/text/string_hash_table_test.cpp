@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "platform/fake/fake_file_system.h"
 #include "setup/text/exceptions.h"
@@ -154,24 +153,19 @@ TEST(StringHashTableTest, StreamRoundTrip) {
   const std::map<std::string, std::string> pairs = {
       {"A", ""}, {"B", std::string("\0\r\n\xff", 4)}, {"LONG", std::string(70000, 'q')}};
   for (const auto& [k, v] : pairs) table.SetValue(k, v);
-  std::ostringstream out;
-  table.SaveToStream(out);
-  const std::string bytes = out.str();
+  const std::string bytes = table.SaveToBytes();
   EXPECT_EQ(bytes.size(), 3 * 8 + 1 + 1 + 4 + 4 + 70000u);
 
   TStringHashTable loaded(false, 0, 2.0);
   loaded.SetValue("stale", "gone");
-  std::istringstream in(bytes);
-  loaded.LoadFromStream(in);
+  loaded.LoadFromBytes(bytes);
   EXPECT_EQ(Contents(loaded), pairs);
 }
 
 TEST(StringHashTableTest, StreamLayoutIsCountedBytes) {
   TStringHashTable table(true, 0, 2.0);
   table.SetValue("ab", "xyz");
-  std::ostringstream out;
-  table.SaveToStream(out);
-  EXPECT_EQ(out.str(), std::string("\x02\0\0\0ab\x03\0\0\0xyz", 13));
+  EXPECT_EQ(table.SaveToBytes(), std::string("\x02\0\0\0ab\x03\0\0\0xyz", 13));
 }
 
 TEST(StringHashTableTest, DamagedStreamsRaiseReadError) {
@@ -183,8 +177,7 @@ TEST(StringHashTableTest, DamagedStreamsRaiseReadError) {
   };
   for (const std::string& bytes : cases) {
     TStringHashTable table(false, 0, 2.0);
-    std::istringstream in(bytes);
-    EXPECT_THROW(table.LoadFromStream(in), EReadError) << bytes.size();
+    EXPECT_THROW(table.LoadFromBytes(bytes), EReadError) << bytes.size();
   }
 }
 

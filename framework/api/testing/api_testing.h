@@ -71,8 +71,8 @@ class ApiTest : public ::testing::Test {
 
   void Start(bool show_warnings = false, bool is_dev_host = false) {
     scope_.reset();
-    scope_.emplace(
-        VqApiSettings{&boxes_, &clock_, is_dev_host, show_warnings, &module_loader_, &ui_});
+    scope_.emplace(VqApiSettings{&boxes_, &clock_, is_dev_host, show_warnings, &module_loader_,
+                                 &ui_, register_catalogue_});
   }
   void SetUp() override { Start(); }
   void TearDown() override { scope_.reset(); }
@@ -88,6 +88,8 @@ class ApiTest : public ::testing::Test {
   platform::FakeClock clock_;
   platform::FakeModuleLoader module_loader_;
   platform::FakeUi ui_;
+  // What RegisterAll registers; a fixture of a module above the catalogue sets it.
+  void (*register_catalogue_)(IVqAPI& api) = nullptr;
   std::optional<ScopedVqAPI> scope_;
 };
 

@@ -132,7 +132,7 @@ void TEzArrayDataset::Edit() {
 void TEzArrayDataset::Insert() {
   CheckActive();
   CheckBrowseMode();
-  buffer_.assign(fields_.size(), Variant());
+  buffer_.assign(fields_.size(), Variant::Null());
   insert_return_ = current_;
   state_ = TDataSetState::dsInsert;
 }
@@ -220,8 +220,8 @@ Variant TEzArrayDataset::GetFieldData(const TField& field) {
   if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
     return buffer_[static_cast<size_t>(field.Index())];
   }
-  if (state_ == TDataSetState::dsInactive || current_ < 0) return Variant();
-  Variant value;
+  if (state_ == TDataSetState::dsInactive || current_ < 0) return Variant::Null();
+  Variant value = Variant::Null();
   DoGetFieldValue(*fields_[static_cast<size_t>(field.Index())], current_, value);
   return field.Typed(value);
 }

@@ -7,7 +7,7 @@
 
 #include "framework/data/dataset/field.h"
 #include "framework/data/dataset/format_settings.h"
-#include "framework/data/dataset/variant.h"
+#include "framework/data/dataset/variant_convert.h"
 
 namespace framework::data {
 

@@ -24,7 +24,7 @@ class MemoryDataset : public TEzArrayDataset {
   }
   void DoGetFieldValue(TField& field, int index, Variant& value) override {
     const std::string& text = rows[static_cast<size_t>(index)][static_cast<size_t>(field.Index())];
-    if (!text.empty()) value = text;
+    if (!text.empty()) value = Variant::String(text);
   }
   void DoPostData(int index) override {
     trace.push_back((State() == TDataSetState::dsInsert ? "insert " : "edit ") +
@@ -75,7 +75,7 @@ TEST_F(ArrayDatasetTest, NavigationKeepsBofEofAndRecordNumber) {
     EXPECT_EQ(data.Bof(), step.bof);
     EXPECT_EQ(data.Eof(), step.eof);
   }
-  EXPECT_EQ(data.FieldByName("COUNT").Value(), Variant(3));
+  EXPECT_EQ(data.FieldByName("COUNT").Value(), Variant::Integer(3));
 }
 
 TEST_F(ArrayDatasetTest, EmptyDatasetHasNoCurrentRecord) {
@@ -96,7 +96,7 @@ TEST_F(ArrayDatasetTest, EditPostsTheBufferAndCancelDropsIt) {
   data.Cancel();
   EXPECT_EQ(Name(), "Ola");
   data.Edit();
-  data.FieldByName("COUNT").SetValue(Variant(7));
+  data.FieldByName("COUNT").SetValue(Variant::Integer(7));
   data.Post();
   EXPECT_EQ(data.trace, std::vector<std::string>{"edit 1"});
   EXPECT_EQ(data.rows[1], (std::vector<std::string>{"Ola", "7"}));
@@ -116,7 +116,7 @@ TEST_F(ArrayDatasetTest, InsertPostsAtTheEndAndCancelReturns) {
   EXPECT_EQ(data.trace, std::vector<std::string>{"insert 1"});
   EXPECT_EQ(data.RecNo(), 4);
   EXPECT_EQ(Name(), "Iza");
-  EXPECT_EQ(data.FieldByName("COUNT").Value(), Variant());
+  EXPECT_EQ(data.FieldByName("COUNT").Value(), Variant::Null());
 }
 
 TEST_F(ArrayDatasetTest, DeleteStaysAtTheSamePositionOrTheLastRecord) {

@@ -8,37 +8,37 @@ namespace framework::data {
 TField::TField(TEzArrayDataset& dataset, std::string field_name, TFieldType data_type, int size)
     : dataset_(dataset), field_name_(std::move(field_name)), data_type_(data_type), size_(size) {}
 
-VarType TField::ValueType() const {
+uint16_t TField::ValueType() const {
   switch (data_type_) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftWord:
     case TFieldType::ftAutoInc:
-      return VarType::kInteger;
+      return kVarInteger;
     case TFieldType::ftLargeint:
-      return VarType::kInt64;
+      return kVarInt64;
     case TFieldType::ftBoolean:
-      return VarType::kBoolean;
+      return kVarBoolean;
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
-      return VarType::kDouble;
+      return kVarDouble;
     case TFieldType::ftDate:
     case TFieldType::ftTime:
     case TFieldType::ftDateTime:
-      return VarType::kDate;
+      return kVarDate;
     default:
-      return VarType::kString;
+      return kVarString;
   }
 }
 
 Variant TField::Typed(const Variant& raw) const {
-  if (raw.IsNull() || data_type_ == TFieldType::ftVariant) return raw;
+  if (IsNullValue(raw) || data_type_ == TFieldType::ftVariant) return raw;
   try {
-    return raw.ConvertTo(ValueType(), dataset_.Format());
+    return ConvertVariant(raw, ValueType(), dataset_.Format());
   } catch (const EVariantConversionError&) {
-    throw EConvertError("'" + raw.ToText(dataset_.Format()) + "' is not a valid value for field '" +
-                        field_name_ + "'");
+    throw EConvertError("'" + VariantText(raw, dataset_.Format()) +
+                        "' is not a valid value for field '" + field_name_ + "'");
   }
 }
 
@@ -48,20 +48,20 @@ void TField::SetValue(const Variant& value) { dataset_.SetFieldData(*this, Typed
 
 std::string TField::AsString() const {
   Variant value = Value();
-  if (value.IsNull()) return std::string();
+  if (IsNullValue(value)) return std::string();
   const auto& format = dataset_.Format();
-  if (value.Type() == VarType::kDate) {
-    if (data_type_ == TFieldType::ftDate) return DateText(value.AsDate().days, format);
-    if (data_type_ == TFieldType::ftTime) return TimeText(value.AsDate().days, format);
+  if (value.type() == kVarDate) {
+    if (data_type_ == TFieldType::ftDate) return DateText(value.real_value(), format);
+    if (data_type_ == TFieldType::ftTime) return TimeText(value.real_value(), format);
   }
-  return value.ToText(format);
+  return VariantText(value, format);
 }
 
 void TField::SetAsString(const std::string& text) {
-  if (text.empty() && ValueType() != VarType::kString) {
-    SetValue(Variant());
+  if (text.empty() && ValueType() != kVarString) {
+    SetValue(Variant::Null());
   } else {
-    SetValue(Variant(text));
+    SetValue(Variant::String(text));
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/data/dataset/variant.h"
+#include "framework/data/dataset/variant_convert.h"
 
 namespace framework::data {
 
@@ -52,13 +52,13 @@ class TField {
   void SetTag(int tag) { tag_ = tag; }
 
   // The variant type this field's values take.
-  VarType ValueType() const;
+  uint16_t ValueType() const;
   // `raw` as this field's type; raises EConvertError when it does not read as one.
   Variant Typed(const Variant& raw) const;
 
   Variant Value() const;
   void SetValue(const Variant& value);
-  bool IsNull() const { return Value().IsNull(); }
+  bool IsNull() const { return IsNullValue(Value()); }
   // The text form: numbers, dates and times in the dataset's formats, Booleans as the
   // true and false texts; Null gives an empty text.
   std::string AsString() const;

@@ -16,9 +16,9 @@ void TVqVirtualDataset::DoGetFieldValue(TField& field, int index, Variant& value
   if (field.DataType() == TFieldType::ftLargeint) {
     // An empty text arrives as Null and reads as 0, like any text that is not a number.
     try {
-      value = value.ConvertTo(VarType::kInt64, Format());
+      value = ConvertVariant(value, kVarInt64, Format());
     } catch (const EVariantConversionError&) {
-      value = int64_t{0};
+      value = Variant::Int64(0);
     }
   }
 }

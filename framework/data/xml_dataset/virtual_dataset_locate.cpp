@@ -22,7 +22,7 @@ bool IsPlainString(const TField& field) { return field.DataType() == TFieldType:
 // fails is a mismatch.
 bool EqualAsVariants(const Variant& value, const Variant& key, const FormatSettings& format) {
   try {
-    return value.ConvertTo(key.Type(), format) == key;
+    return ConvertVariant(value, key.type(), format) == key;
   } catch (const EVariantConversionError&) {
     return false;
   }
@@ -31,18 +31,18 @@ bool EqualAsVariants(const Variant& value, const Variant& key, const FormatSetti
 bool KeyMatches(const TField& field, const Variant& key, TLocateOptions options,
                 const FormatSettings& format) {
   Variant value = field.Value();
-  if (value.IsNull()) return key.IsNull();
-  if (key.IsNull()) return false;
+  if (IsNullValue(value)) return IsNullValue(key);
+  if (IsNullValue(key)) return false;
   if (!IsPlainString(field)) return EqualAsVariants(value, key, format);
   try {
-    value.ConvertTo(key.Type(), format);
+    ConvertVariant(value, key.type(), format);
   } catch (const EVariantConversionError&) {
     return false;
   }
   std::string text = field.AsString();
   if (options & loCaseInsensitive) text = UpperCase(text);
-  if (options & loPartialKey) return text.starts_with(key.ToText(format));
-  return EqualAsVariants(Variant(text), key, format);
+  if (options & loPartialKey) return text.starts_with(VariantText(key, format));
+  return EqualAsVariants(Variant::String(text), key, format);
 }
 
 }  // namespace
@@ -53,19 +53,19 @@ bool TVqVirtualDataset::Locate(const std::string& key_fields, const Variant& key
   First();
   std::vector<TField*> fields = GetFieldList(key_fields);
   TBookmark bookmark = GetBookmark();
-  std::vector<Variant> keys(fields.size());
+  std::vector<Variant> keys(fields.size(), Variant::Null());
   if (!Eof()) {
     for (size_t i = 0; i < fields.size(); ++i) {
       if (key_values.IsArray()) {
-        if (i >= key_values.Items().size()) {
+        if (i >= key_values.items().size()) {
           throw EDatabaseError("Fewer key values than key fields in '" + key_fields + "'");
         }
-        keys[i] = key_values.Items()[i];
+        keys[i] = key_values.items()[i];
       } else {
         keys[i] = key_values;
       }
-      if (IsPlainString(*fields[i]) && !keys[i].IsNull() && (options & loCaseInsensitive)) {
-        keys[i] = UpperCase(keys[i].ToText(Format()));
+      if (IsPlainString(*fields[i]) && !IsNullValue(keys[i]) && (options & loCaseInsensitive)) {
+        keys[i] = Variant::String(UpperCase(VariantText(keys[i], Format())));
       }
     }
   }

@@ -134,9 +134,9 @@ void TJkXMLVirtualDataSetAdapter::GetFieldValue(TVqVirtualDataset& data_set, TFi
     }
     if (!text) return;
     if (text->empty() && EmptyIsNull(field.DataType())) {
-      value = Variant();
+      value = Variant::Null();
     } else {
-      value = std::move(*text);
+      value = Variant::String(std::move(*text));
     }
   } catch (const std::exception& error) {
     Log("Reading field " + field.FieldName() + " of row " + std::to_string(index) +

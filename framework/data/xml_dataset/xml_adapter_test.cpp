@@ -40,11 +40,11 @@ TEST_F(XmlAdapterTest, ReadsBothLayoutsWithMasterAndDetail) {
     Load(attributes ? kAttributeDocument : kElementDocument);
     EXPECT_EQ(master.RecordCount(), 2);
     EXPECT_EQ(master.FieldByName("NAZWISKO").AsString(), "Kowalski");
-    EXPECT_EQ(master.FieldByName("SALDO").Value(), Variant(12.5));
+    EXPECT_EQ(master.FieldByName("SALDO").Value(), Variant::Double(12.5));
     EXPECT_EQ(detail.RecordCount(), 2);
     EXPECT_EQ(detail.FieldByName("NUMER").AsString(), "F/1");
     detail.Next();
-    EXPECT_EQ(detail.FieldByName("POZYCJE").Value(), Variant(int64_t{0}));
+    EXPECT_EQ(detail.FieldByName("POZYCJE").Value(), Variant::Int64(0));
     master.Next();
     EXPECT_TRUE(master.FieldByName("SALDO").IsNull());
     EXPECT_EQ(detail.RecordCount(), -1);
@@ -100,7 +100,7 @@ TEST_F(XmlAdapterTest, DetailInsertCreatesItsContainerInTheMasterRow) {
   detail.FieldByName("POZYCJE").SetAsString("12345678901");
   detail.Post();
   EXPECT_EQ(detail.RecordCount(), 1);
-  EXPECT_EQ(detail.FieldByName("POZYCJE").Value(), Variant(int64_t{12345678901}));
+  EXPECT_EQ(detail.FieldByName("POZYCJE").Value(), Variant::Int64(12345678901));
   std::string saved = Saved();
   EXPECT_NE(saved.find("<KLIENT NAZWISKO=\"Nowak\" ID=\"2\" SALDO=\"\"><FAKTURY><FAKTURA "
                        "NUMER=\"F/9\" POZYCJE=\"12345678901\"/></FAKTURY></KLIENT>"),

@@ -124,7 +124,7 @@ void TSxTrayIcon::ShowBalloonEx(const std::string& text, const std::string& titl
       client_form_class) {
     HideBalloon(false);
     ShowBalloonAt(title, text, flags, icon, client_form_class, FadeEffect, 255, InfoTimeout / 1000,
-                  BalloonAnchor{.tray = this});
+                  BalloonAnchor{.tray = this, .window = nullptr, .bounds = std::nullopt});
     return;
   }
   HideBalloon(true);

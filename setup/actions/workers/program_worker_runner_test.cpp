@@ -11,6 +11,18 @@
 namespace qex {
 namespace {
 
+// The Run As parameters of a program started under an account.
+RunAsParams Account(std::string program, std::string parameters = "", std::string user = "",
+                    std::string password = "", std::string domain = "") {
+  RunAsParams params;
+  params.Program = std::move(program);
+  params.Parameters = std::move(parameters);
+  params.User = std::move(user);
+  params.Password = std::move(password);
+  params.Domain = std::move(domain);
+  return params;
+}
+
 class ProgramWorkerRunnerTest : public testing::Test {
  protected:
   ProgramWorkerRunnerTest() : ctx(fake.Seams()), runtime(ctx), programs(ctx, runtime) {
@@ -78,25 +90,11 @@ TEST_F(ProgramWorkerRunnerTest, AccountRunnerQuotesTheProgramAndPassesTheAccount
     std::string password;
   };
   const Case cases[] = {
-      {{.Program = "C:\\Program Files\\x.exe",
-        .Parameters = "/s",
-        .User = "bob",
-        .Password = "pw",
-        .Domain = "LAB"},
-       "user",
-       "\"C:\\Program Files\\x.exe\" /s",
-       "bob",
-       "pw"},
-      {{.Program = "C:\\x.exe", .User = kDesktopUser, .Password = "unused"},
-       "desktop",
-       "\"C:\\x.exe\" ",
-       "",
-       ""},
-      {{.Program = "\"C:\\a b\\x.exe\"", .Parameters = "\"C:\\my file.txt\""},
-       "user",
-       "\"C:\\a b\\x.exe\" \"C:\\my file.txt\"",
-       "",
-       ""},
+      {Account("C:\\Program Files\\x.exe", "/s", "bob", "pw", "LAB"), "user",
+       "\"C:\\Program Files\\x.exe\" /s", "bob", "pw"},
+      {Account("C:\\x.exe", "", kDesktopUser, "unused"), "desktop", "\"C:\\x.exe\" ", "", ""},
+      {Account("\"C:\\a b\\x.exe\"", "\"C:\\my file.txt\""), "user",
+       "\"C:\\a b\\x.exe\" \"C:\\my file.txt\"", "", ""},
   };
   ctx.SilentMode = true;
   for (const Case& c : cases) {
@@ -167,7 +165,7 @@ TEST_F(ProgramWorkerRunnerTest, LaunchReportsTheScriptsProgressWhileItWaits) {
   UpdateVariable(ctx, "PROGRESSTEXT", "Installing the runtime", "Test");
   UpdateVariable(ctx, "PROGRESS", "40", "Test");
   ctx.SilentMode = true;
-  programs.RunAs({.Program = "C:\\x.exe"});
+  programs.RunAs(Account("C:\\x.exe"));
   EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), "Installing the runtime");
   EXPECT_EQ(GetVariable(ctx, "Quib_thProgress"), "40");
 }

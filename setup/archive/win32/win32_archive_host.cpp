@@ -94,7 +94,8 @@ class Win32OutFile : public OutFile {
       DeleteFileW(path_.c_str());
       throw ArchiveError(ArchiveFault::kWriteError, "cannot write a file");
     }
-    if (attributes && (*attributes & kKeptAttributes) != 0) {
+    // A file made anew has the archive attribute already: setting it again would cost an open.
+    if (attributes && (*attributes & kKeptAttributes & ~DWORD{FILE_ATTRIBUTE_ARCHIVE}) != 0) {
       SetFileAttributesW(path_.c_str(), *attributes & kKeptAttributes);
     }
   }
@@ -135,10 +136,16 @@ class Win32Target : public ExtractTarget {
   std::unique_ptr<OutFile> CreateOutFile(const EntryPath& path) override {
     CreateFolders(path, path.size() - 1);
     const std::wstring full = Full(path, path.size());
-    // A read-only file being replaced would refuse to open.
-    SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-    HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const auto create = [&full] {
+      return CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE file = create();
+    // A read-only, hidden or system file being replaced refuses to open until it is plain.
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED &&
+        SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+      file = create();
+    }
     if (file == INVALID_HANDLE_VALUE) {
       throw ArchiveError(ArchiveFault::kWriteError, "cannot create a file");
     }

@@ -40,6 +40,8 @@ class Win32DialogDisplay : public DialogDisplay {
   void ExtendFrameIntoClient(HWND window, int left, int right, int top, int bottom);
   // The images of the feature trees and their install-state menu, shared by every dialog.
   FeatureImages& Features() { return feature_images_; }
+  // The visual-styles library (uxtheme.dll, from the system folder when first used).
+  platform::LazyLibrary& ThemeLibrary() { return themes_; }
 
  private:
   // Hands one message to its window, through the dialog keyboard handling of its dialog.

@@ -2,25 +2,24 @@
 
 #include <windows.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "setup/dialogs/controls/win32/win32_control_view.h"
 #include "setup/dialogs/dialog_display.h"
 #include "setup/dialogs/pool_template.h"
-#include "setup/dialogs/win32/win32_pictures.h"
-
-// A tree view item (HTREEITEM) as the common controls declare it.
-struct _TREEITEM;
+#include "setup/dialogs/win32/win32_dialog_layout.h"
 
 namespace qex {
 
 class Win32DialogDisplay;
 
-// The window of one host form and a control for every visual component of its model. Model
-// changes reach the windows through the form's change callbacks; what the user does is written
-// back into the model and reported to the host form's event entry points.
+// The window of one host form and a control for every visual component of its model, each
+// shown by the view of its control class. The window keeps its own life, routes messages to
+// the views and paints the glass frame. Model changes reach the windows through the form's
+// change callbacks; what the user does is written back into the model and reported to the
+// host form's event entry points.
 class Win32DialogWindow : public DialogWindow {
  public:
   Win32DialogWindow(TPoolTemplate& form, Win32DialogDisplay& display);
@@ -43,56 +42,54 @@ class Win32DialogWindow : public DialogWindow {
   // The control window of a component; nullptr when it has none.
   HWND ControlWindow(const TDialogComponent& control) const;
 
+  // What the controls' views use.
+  TPoolTemplate& Form() { return form_; }
+  Win32DialogDisplay& Display() { return display_; }
+  HWND Window() const { return window_; }
+  const std::vector<std::unique_ptr<Win32Control>>& Controls() const { return controls_; }
+  // Raised while the view writes the model or a control itself, so the echo is ignored.
+  bool& Syncing() { return syncing_; }
+  HBRUSH Brush(COLORREF colour);
+  COLORREF BackgroundOf(const TDialogComponent& component);
+  // Starts or stops the meta-refresh timer as the form asks.
+  void SyncMetaTimer();
+  // Shows or hides every control as its own and its containers' visibility say.
+  void ApplyVisibility();
+  // Moves and sizes the control's window to the control's bounds.
+  void PlaceControl(Win32Control& control);
+
  private:
-  struct Control {
-    TDialogComponent* component = nullptr;
-    HWND window = nullptr;
-    std::string kind;
-    // Tree view items in the order of a depth-first walk, with their child-index paths.
-    std::vector<std::pair<_TREEITEM*, std::vector<size_t>>> tree_items;
-    GdiBitmap bitmap;
-    HFONT font = nullptr;
-  };
+  // The progress tick's and the meta refresh's timers; the system menu's About entry.
+  static constexpr UINT_PTR kTimer1 = 1;
+  static constexpr UINT_PTR kMetaTimer = 2;
+  static constexpr UINT kAboutCommand = 1025;
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                       UINT_PTR id, DWORD_PTR data);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT HandleControlMessage(Control& control, HWND window, UINT message, WPARAM wparam,
+  LRESULT HandleControlMessage(Win32Control& control, HWND window, UINT message, WPARAM wparam,
                                LPARAM lparam);
+  LRESULT ControlColour(HDC dc, Win32Control& control);
+  void Shown();
 
   void Create();
   void Destroy();
   void CreateControl(TDialogComponent& component);
-  void ApplyAll(Control& control);
-  void ApplyProperty(Control& control, const std::string& property);
-  void ApplyState(Control& control);
-  void FillTree(Control& control);
-  void LoadPicture(Control& control);
+  void ApplyProperty(Win32Control& control, const std::string& property);
   void OnPropertyChanged(TDialogComponent& component, const std::string& property);
+  void OnFormPropertyChanged(const std::string& property);
   void OnStateChanged(TDialogComponent& component);
-  void Command(Control& control, int code);
-  // True when the notification was handled and the control's own handling is to be skipped.
-  bool Notify(Control& control, const NMHDR& header);
-  void ScrollCheck(Control& control);
-  void SyncMetaTimer();
-  void ApplyGlassFrame();
-  void PaintGlass(HDC dc);
-  bool EffectiveVisible(const TDialogComponent& component) const;
-  POINT AbsolutePosition(const TDialogComponent& component) const;
-  HFONT FontOf(const TDialogComponent& component);
-  HBRUSH Brush(COLORREF colour);
-  COLORREF BackgroundOf(const TDialogComponent& component) const;
-  Control* Find(const TDialogComponent& component);
-  Control* Find(HWND window);
+  // The window's bounds in the dialog's client area.
+  RECT ControlBounds(const Win32ControlView& view, const TDialogComponent& component);
+  Win32Control* Find(const TDialogComponent& component);
+  Win32Control* Find(HWND window);
 
   TPoolTemplate& form_;
   Win32DialogDisplay& display_;
   HWND window_ = nullptr;
-  std::vector<std::unique_ptr<Control>> controls_;
-  std::map<COLORREF, HBRUSH> brushes_;
-  std::map<std::string, HFONT> fonts_;
-  // Set while the view writes the model or a control itself, so the echo is ignored.
+  std::vector<std::unique_ptr<Win32Control>> controls_;
+  GdiCache gdi_;
   bool syncing_ = false;
   bool meta_timer_set_ = false;
 };

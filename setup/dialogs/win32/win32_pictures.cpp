@@ -19,15 +19,8 @@ bool Recognised(std::string_view bytes) {
 
 GdiBitmap FromPng(std::string_view file, COLORREF background) {
   const RgbaImage image = DecodePng(file);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = image.Width;
-  info.bmiHeader.biHeight = -image.Height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  GdiBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  GdiBitmap bitmap = TopDownBitmap(image.Width, image.Height, &bits);
   if (!bitmap || bits == nullptr) return GdiBitmap();
   auto* out = static_cast<uint8_t*>(bits);
   const int back[3] = {GetBValue(background), GetGValue(background), GetRValue(background)};
@@ -78,6 +71,18 @@ GdiBitmap FromSystemLoader(std::string_view file) {
 }
 
 }  // namespace
+
+GdiBitmap TopDownBitmap(int width, int height, void** bits) {
+  *bits = nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return GdiBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+}
 
 std::string_view PictureFileBytes(std::string_view stored) {
   if (Recognised(stored)) return stored;

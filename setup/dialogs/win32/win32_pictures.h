@@ -37,6 +37,10 @@ class GdiBitmap {
   HBITMAP bitmap_ = nullptr;
 };
 
+// A 32-bit top-down device-independent bitmap and its pixels (blue, green, red, alpha); empty
+// (and `bits` null) when it cannot be made.
+GdiBitmap TopDownBitmap(int width, int height, void** bits);
+
 // The picture file's bytes of a stored picture: a PNG, bitmap or JPEG file, possibly behind the
 // 32-bit size that some graphic classes write first. Empty when none of these is recognised.
 std::string_view PictureFileBytes(std::string_view stored);

@@ -66,7 +66,9 @@ class PackageEditsWin32Test : public ::testing::Test {
       std::unique_ptr<platform::InstallerDatabase>& database) {
     database = Open();
     std::unique_ptr<platform::SummaryInformation> summary;
-    if (database != nullptr) EXPECT_EQ(database->GetSummaryInformation(0, summary), 0u);
+    if (database != nullptr) {
+      EXPECT_EQ(database->GetSummaryInformation(0, summary), 0u);
+    }
     return summary;
   }
 

@@ -129,7 +129,9 @@ TEST(InstallDriverTest, RegistersTheDriverAndTheUndoTakesOneUseBack) {
         EXPECT_EQ(m.Value(kDriverKey, "Driver"), Sz(kDriverFile));
         EXPECT_EQ(m.Value(kDriverKey, "Setup"), Sz(kSetupFile));
         EXPECT_EQ(m.Value(kDriverList, "Qex Driver"), Sz("Installed"));
-        if (!c.count) EXPECT_FALSE(m.Value(kDriverKey, "").has_value());
+        if (!c.count) {
+          EXPECT_FALSE(m.Value(kDriverKey, "").has_value());
+        }
         if (rollback) run.engine.RollbackNative();
       }
       if (!rollback) m.Uninstall();

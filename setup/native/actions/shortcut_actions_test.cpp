@@ -91,7 +91,9 @@ TEST(CreateShortcutTest, UnsavedLinkIsAFailureAndLeavesNothingToUndo) {
     ASSERT_EQ(run.prompts.asked.size(), 1u);
     EXPECT_EQ(run.prompts.asked[0].text.find(std::string("Access is denied.\r\n\r\n") + kLink), 0u);
     EXPECT_EQ(Snapshot(pc), before);
-    if (c.answer == NativeAnswer::kNo) EXPECT_TRUE(m.entries.empty());
+    if (c.answer == NativeAnswer::kNo) {
+      EXPECT_TRUE(m.entries.empty());
+    }
   }
 }
 

@@ -23,6 +23,13 @@ inline std::string ReadFileBytes(const std::string& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// MSXML ends the lines between top-level nodes with CR LF or LF alone: the text with line feeds
+// alone, for documents that have no other line breaks once loaded.
+inline std::string WithLineFeeds(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
 // Customers (KLIENCI/KLIENT: NAZWISKO, ID, SALDO) and their invoices (FAKTURY/FAKTURA:
 // NUMER, POZYCJE) as master and detail on one adapter.
 inline void DefineCustomersAndInvoices(TVqVirtualDataset& master, TVqVirtualDataset& detail,

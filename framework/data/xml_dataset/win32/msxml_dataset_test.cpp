@@ -12,6 +12,7 @@ namespace {
 
 using testing::ReadFileBytes;
 using testing::TemporaryFolder;
+using testing::WithLineFeeds;
 
 // Windows-1250: Łódź, Żółć, Gęślą, Źrebię.
 constexpr char kLodz[] = "\xA3\xF3\x64\x9F";
@@ -48,13 +49,6 @@ std::string ExpectedElementDocument() {
          "<POZYCJE>5</POZYCJE></FAKTURA></FAKTURY></KLIENT><!-- zamkni\xEAte --><KLIENT>"
          "<NAZWISKO>" +
          kZrebie1250 + "</NAZWISKO><ID>3</ID><SALDO/></KLIENT></KLIENCI>\n";
-}
-
-// MSXML ends the lines between top-level nodes with CR LF or LF alone; the test document
-// has no other line breaks once loaded.
-std::string WithLineFeeds(std::string text) {
-  std::erase(text, '\r');
-  return text;
 }
 
 class MsxmlDatasetTest : public ::testing::Test {
@@ -112,16 +106,16 @@ TEST_F(MsxmlDatasetTest, EditsBothLayoutsAndSavesTheExpectedBytes) {
 
     ASSERT_EQ(master.RecordCount(), 2);
     EXPECT_EQ(master.FieldByName("NAZWISKO").AsString(), "Łódź");
-    EXPECT_EQ(master.FieldByName("SALDO").Value(), Variant(12.5));
-    EXPECT_EQ(detail.FieldByName("POZYCJE").Value(), Variant(int64_t{3}));
-    EXPECT_TRUE(master.Locate("NAZWISKO", Variant("żółć"), loCaseInsensitive));
+    EXPECT_EQ(master.FieldByName("SALDO").Value(), Variant::Double(12.5));
+    EXPECT_EQ(detail.FieldByName("POZYCJE").Value(), Variant::Int64(3));
+    EXPECT_TRUE(master.Locate("NAZWISKO", Variant::String("żółć"), loCaseInsensitive));
     EXPECT_TRUE(master.FieldByName("SALDO").IsNull());
     EXPECT_EQ(detail.RecordCount(), -1);
     master.Delete();
 
     master.Append();
     master.FieldByName("NAZWISKO").SetAsString("Źrebię");
-    master.FieldByName("ID").SetValue(Variant(3));
+    master.FieldByName("ID").SetValue(Variant::Integer(3));
     master.Post();
 
     master.First();
@@ -177,7 +171,7 @@ TEST_F(MsxmlDatasetTest, RowsIgnoreWhiteSpaceAndComments) {
   Open(file);
   EXPECT_EQ(master.RecordCount(), 2);
   master.Last();
-  EXPECT_EQ(master.FieldByName("ID").Value(), Variant(2));
+  EXPECT_EQ(master.FieldByName("ID").Value(), Variant::Integer(2));
 }
 
 // The indented save goes through the SAX reader and the XML writer. Where the platform's

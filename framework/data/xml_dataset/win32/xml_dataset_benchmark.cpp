@@ -67,9 +67,9 @@ int Run() {
     if (!adapter->LoadFromFile(input)) return 1;
     data_set.Open();
     for (data_set.First(); !data_set.Eof(); data_set.Next()) {
-      checksum += data_set.FieldByName("ID").Value().AsInteger();
+      checksum += data_set.FieldByName("ID").Value().signed_value();
       checksum += static_cast<int64_t>(data_set.FieldByName("NAZWISKO").AsString().size());
-      checksum += static_cast<int64_t>(data_set.FieldByName("SALDO").Value().AsDouble());
+      checksum += static_cast<int64_t>(data_set.FieldByName("SALDO").Value().real_value());
     }
     adapter->SaveToFile((folder / "dataset.xml").string(), true, "", false);
   }

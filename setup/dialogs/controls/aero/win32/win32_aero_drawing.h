@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/lazy_library.h"
+#include "setup/dialogs/controls/aero/aero_looks.h"
+
+namespace qex {
+
+// What an owner-drawn push button shows.
+struct AeroButtonPaint {
+  PushButtonLook look = PushButtonLook::kNormal;
+  // Without "&" markers when accelerators are hidden.
+  std::string caption;
+  bool prefixes_shown = true;
+  bool focus_rectangle = false;
+  HFONT font = nullptr;
+  COLORREF background = 0;
+};
+
+// The button with visual styles (the theme's push-button part, its text centred in the part's
+// content rectangle in the theme's text colour), or without them as the classic push button.
+void DrawButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                const AeroButtonPaint& paint);
+// On glass: the themed part and composited text drawn into a 32-bit bitmap cleared to black
+// (transparent under composition), then copied to the button.
+void DrawGlassButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                     const AeroButtonPaint& paint);
+
+// What a glowing label shows.
+struct GlowTextPaint {
+  std::string text;
+  HFONT font = nullptr;
+  COLORREF colour = 0;
+  COLORREF background = 0;
+  // The glow margin on every side (0 without glow) and the glow's size.
+  int margin = 0;
+  int glow_size = 0;
+  bool enabled = true;
+  UINT format = 0;
+};
+// On glass through the theme's composited text drawing (with the glow), elsewhere as plain
+// text; the text lies inside the glow margin, a disabled one embossed.
+void DrawGlowText(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
+                  const GlowTextPaint& paint, bool on_glass);
+
+}  // namespace qex

@@ -1,0 +1,392 @@
+#include "setup/dialogs/controls/aero/win32/win32_aero_views.h"
+
+#include "setup/debug_log/debug_log.h"
+#include "setup/dialogs/control_access.h"
+#include "setup/dialogs/controls/aero/aero_looks.h"
+#include "setup/dialogs/controls/aero/on_glass.h"
+#include "setup/dialogs/controls/aero/png_button_input.h"
+#include "setup/dialogs/controls/aero/png_effects.h"
+#include "setup/dialogs/controls/aero/win32/win32_aero_drawing.h"
+#include "setup/dialogs/controls/pictures/win32/win32_rgba_drawing.h"
+#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/stored_objects.h"
+#include "setup/dialogs/win32/win32_dialog_display.h"
+#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/win32/win32_pictures.h"
+
+namespace qex {
+namespace {
+
+bool OnGlass(Win32DialogWindow& dialog, const TDialogComponent& c) {
+  return ControlOnGlass(
+      dialog.Form(), c, dialog.Display().ThemesActive(),
+      dialog.Form().Runtime().ctx.seams.system_info->DwmCompositionEnabled().value_or(false));
+}
+
+// Starts the WM_MOUSELEAVE that ends the hot look.
+void TrackMouseLeave(HWND window) {
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+}
+
+bool PointerInside(HWND window, LPARAM lparam) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const POINT point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+  return PtInRect(&client, point) != FALSE;
+}
+
+// The picture a PNG property of the dialog file holds; empty when it has none or it cannot be
+// decoded (logged).
+RgbaImage StoredPng(Win32DialogWindow& dialog, const TDialogComponent& c, const char* property) {
+  const std::optional<FormValue> data = c.PropertyValue(property);
+  if (!data || data->text.empty()) return {};
+  const std::string_view file = PictureFileBytes(data->text);
+  try {
+    if (IsPng(file)) return DecodePng(file);
+  } catch (const Exception& error) {
+    dialog.Form().Runtime().ctx.Log.Write("The picture " + std::string(property) + " of " +
+                                          c.Name() + " cannot be shown: " + error.what());
+  }
+  return {};
+}
+
+// ---- TAeroButton --------------------------------------------------------------------------------
+
+class AeroButtonExtra : public Win32ControlExtra {
+ public:
+  bool hot = false;
+};
+
+// An owner-drawn push button: the theme's push-button part in its state, on glass drawn
+// off-screen with composited text.
+class AeroButtonWindow : public Win32ControlView {
+ public:
+  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+    return {"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, TextProperty(c, "Caption")};
+  }
+  void ApplyAll(Win32DialogWindow&, Win32Control& control) const override {
+    control.extra = std::make_unique<AeroButtonExtra>();
+  }
+  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+                     const std::string& property) const override {
+    // Font and enabled changes repaint; the dialog window applies them.
+    if (property == "Enabled" || property.starts_with("Font.")) {
+      InvalidateRect(control.window, nullptr, TRUE);
+    }
+    return false;
+  }
+  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+    if (code == BN_CLICKED) dialog.Form().Click(*control.component);
+  }
+  bool HandleMessage(Win32DialogWindow& dialog, Win32Control& control, UINT message, WPARAM wparam,
+                     LPARAM lparam, LRESULT& result) const override {
+    auto& extra = static_cast<AeroButtonExtra&>(*control.extra);
+    switch (message) {
+      case WM_LBUTTONDBLCLK:
+        // A double click counts as a second press.
+        result = SendMessageA(control.window, WM_LBUTTONDOWN, wparam, lparam);
+        return true;
+      case WM_MOUSEMOVE:
+        if (!extra.hot && dialog.Display().ThemesActive()) {
+          extra.hot = true;
+          TrackMouseLeave(control.window);
+          InvalidateRect(control.window, nullptr, FALSE);
+        }
+        return false;
+      case WM_MOUSELEAVE:
+        extra.hot = false;
+        InvalidateRect(control.window, nullptr, FALSE);
+        return false;
+      case WM_SYSKEYDOWN:
+      case WM_UPDATEUISTATE:
+        // Alt shows the accelerators.
+        InvalidateRect(control.window, nullptr, FALSE);
+        return false;
+      default:
+        return false;
+    }
+  }
+  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+                const DRAWITEMSTRUCT& draw) const override {
+    const TDialogComponent& c = *control.component;
+    const auto* extra = static_cast<const AeroButtonExtra*>(control.extra.get());
+    AeroButtonPaint paint;
+    paint.look = ChoosePushButtonLook({.enabled = IsWindowEnabled(control.window) != FALSE,
+                                       .selected = (draw.itemState & ODS_SELECTED) != 0,
+                                       .focused = (draw.itemState & ODS_FOCUS) != 0,
+                                       .hot = extra != nullptr && extra->hot,
+                                       .default_look = BooleanProperty(c, "Default")});
+    const LRESULT ui_state = SendMessageA(control.window, WM_QUERYUISTATE, 0, 0);
+    std::string caption = TextProperty(c, "Caption");
+    if (ui_state & UISF_HIDEACCEL) caption = StripHotkeyPrefix(caption);
+    paint.caption = caption;
+    paint.prefixes_shown = (ui_state & UISF_HIDEACCEL) == 0;
+    paint.focus_rectangle = BooleanProperty(c, "Default") && GetFocus() == control.window &&
+                            (ui_state & UISF_HIDEFOCUS) == 0;
+    paint.font = control.font;
+    paint.background = dialog.BackgroundOf(c);
+    if (OnGlass(dialog, c)) {
+      DrawGlassButton(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem,
+                      paint);
+    } else {
+      DrawButton(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint);
+    }
+  }
+};
+
+// ---- TAeroPngButton and TAeroBackButton ---------------------------------------------------------
+
+class PngButtonExtra : public Win32ControlExtra {
+ public:
+  PngButtonInput input;
+  // Indexed by PngButtonPicture.
+  std::array<RgbaImage, 4> pictures;
+};
+
+PngButtonInput::Key KeyOf(WPARAM key) {
+  if (key == VK_RETURN) return PngButtonInput::Key::kEnter;
+  if (key == VK_SPACE) return PngButtonInput::Key::kSpace;
+  return PngButtonInput::Key::kOther;
+}
+
+// A button of four PNG pictures (normal, disabled, down, hot), drawn inset by two pixels; a
+// missing picture is the normal one drawn grey, darker or brighter. A back button takes its
+// pictures from the program's resources, larger on screens of 120 pixels per inch and more.
+class PngButtonWindow : public Win32ControlView {
+ public:
+  explicit PngButtonWindow(bool back) : back_(back) {}
+
+  Win32WindowSpec Spec(const TDialogComponent&) const override {
+    return {"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, ""};
+  }
+  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+    auto extra = std::make_unique<PngButtonExtra>();
+    if (back_) {
+      HDC dc = GetDC(control.window);
+      const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+      ReleaseDC(control.window, dc);
+      const std::array<std::string, 4> names = BackButtonPictureNames(dpi);
+      for (size_t i = 0; i < names.size(); ++i) extra->pictures[i] = ResourcePng(names[i]);
+    } else {
+      static constexpr const char* kProperties[] = {"PngImage.Data", "PngImageDisabled.Data",
+                                                    "PngImageDown.Data", "PngImageHot.Data"};
+      for (size_t i = 0; i < 4; ++i) {
+        extra->pictures[i] = StoredPng(dialog, *control.component, kProperties[i]);
+      }
+    }
+    const RgbaImage& normal = extra->pictures[0];
+    control.extra = std::move(extra);
+    if (const auto size = PngButtonSize(normal.Width, normal.Height)) {
+      SetIntegerProperty(*control.component, "Width", size->first);
+      SetIntegerProperty(*control.component, "Height", size->second);
+    }
+  }
+  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+                     const std::string& property) const override {
+    if (property == "Enabled") InvalidateRect(control.window, nullptr, TRUE);
+    return false;
+  }
+  bool HandleMessage(Win32DialogWindow& dialog, Win32Control& control, UINT message, WPARAM wparam,
+                     LPARAM lparam, LRESULT& result) const override {
+    auto& extra = static_cast<PngButtonExtra&>(*control.extra);
+    HWND window = control.window;
+    const bool enabled = IsWindowEnabled(window) != FALSE;
+    bool click = false;
+    result = 0;
+    switch (message) {
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        if (enabled) SetFocus(window);
+        extra.input.MouseDown(enabled, GetFocus() == window);
+        if (extra.input.Tracking()) SetCapture(window);
+        break;
+      case WM_MOUSEMOVE:
+        if (!extra.input.Hot()) {
+          extra.input.MouseEnter();
+          TrackMouseLeave(window);
+        }
+        extra.input.MouseMove(PointerInside(window, lparam));
+        break;
+      case WM_LBUTTONUP:
+        click = extra.input.MouseUp(PointerInside(window, lparam));
+        if (GetCapture() == window) ReleaseCapture();
+        break;
+      case WM_MOUSELEAVE:
+        extra.input.MouseLeave();
+        break;
+      case WM_KEYDOWN:
+        click = extra.input.KeyDown(KeyOf(wparam), enabled);
+        break;
+      case WM_KEYUP:
+        click = extra.input.KeyUp(KeyOf(wparam));
+        break;
+      case WM_GETDLGCODE:
+        result = DLGC_BUTTON | (wparam == VK_RETURN ? DLGC_WANTMESSAGE : 0);
+        return true;
+      case WM_ERASEBKGND:
+        result = 1;
+        return true;
+      default:
+        return false;
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    if (click) dialog.Form().Click(*control.component);
+    return true;
+  }
+  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+                const DRAWITEMSTRUCT& draw) const override {
+    const auto* extra = static_cast<const PngButtonExtra*>(control.extra.get());
+    RECT area = draw.rcItem;
+    FillRect(draw.hDC, &area, dialog.Brush(dialog.BackgroundOf(*control.component)));
+    if (extra == nullptr) return;
+    std::array<bool, 4> present{};
+    for (size_t i = 0; i < 4; ++i) present[i] = extra->pictures[i].Width > 0;
+    const PngButtonDrawing drawing =
+        ChoosePngButtonDrawing(IsWindowEnabled(control.window) != FALSE, extra->input.Pressed(),
+                               extra->input.Hot(), present);
+    const RgbaImage& picture = extra->pictures[static_cast<size_t>(drawing.picture)];
+    const RgbaImage shown =
+        drawing.fallback == PngFallback::kGreyscale  ? Greyscale(picture)
+        : drawing.fallback == PngFallback::kDarken   ? Darkened(picture, kPngButtonShadePercent)
+        : drawing.fallback == PngFallback::kBrighten ? Brightened(picture, kPngButtonShadePercent)
+                                                     : picture;
+    DrawRgbaImage(draw.hDC, shown, area.left + kPngButtonInset, area.top + kPngButtonInset);
+    const LRESULT ui_state = SendMessageA(control.window, WM_QUERYUISTATE, 0, 0);
+    if (GetFocus() == control.window && (ui_state & UISF_HIDEFOCUS) == 0) {
+      DrawFocusRect(draw.hDC, &area);
+    }
+  }
+
+ private:
+  static RgbaImage ResourcePng(const std::string& name) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(module, name.c_str(), MAKEINTRESOURCEA(10));
+    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr) return {};
+    try {
+      return DecodePng({static_cast<const char*>(bytes), SizeofResource(module, found)});
+    } catch (const EImageError&) {
+      return {};
+    }
+  }
+
+  bool back_;
+};
+
+// ---- TGlowLabel ---------------------------------------------------------------------------------
+
+// A label drawn by its owner: on glass as composited text with its glow, elsewhere as plain
+// text inside its glow margin.
+class GlowLabelWindow : public Win32ControlView {
+ public:
+  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+    return {"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0, TextProperty(c, "Caption")};
+  }
+  int Outset(const TDialogComponent& c) const override {
+    return GlowMargin(BooleanProperty(c, "Glow"), IntegerProperty(c, "GlowSize"));
+  }
+  bool ApplyProperty(Win32DialogWindow& dialog, Win32Control& control,
+                     const std::string& property) const override {
+    if (property == "Glow" || property == "GlowSize") {
+      dialog.PlaceControl(control);
+      InvalidateRect(control.window, nullptr, TRUE);
+      return true;
+    }
+    if (property == "Caption") InvalidateRect(control.window, nullptr, TRUE);
+    return false;
+  }
+  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+    if (code == STN_CLICKED) dialog.Form().Click(*control.component);
+  }
+  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+                const DRAWITEMSTRUCT& draw) const override {
+    const TDialogComponent& c = *control.component;
+    GlowTextPaint paint;
+    paint.text = TextProperty(c, "Caption");
+    paint.font = control.font;
+    paint.colour = ToColorRef(NamedIntegerProperty(c, "Font.Color"), GetSysColor(COLOR_WINDOWTEXT));
+    paint.background = dialog.BackgroundOf(c);
+    paint.margin = Outset(c);
+    paint.glow_size = paint.margin > 0 ? IntegerProperty(c, "GlowSize") : 0;
+    paint.enabled = IsWindowEnabled(control.window) != FALSE;
+    const std::string alignment = TextProperty(c, "Alignment");
+    paint.format =
+        (alignment == "taCenter"         ? DT_CENTER
+         : alignment == "taRightJustify" ? DT_RIGHT
+                                         : DT_LEFT) |
+        (BooleanProperty(c, "WordWrap") ? DT_WORDBREAK | DT_END_ELLIPSIS : DT_SINGLELINE) |
+        (BooleanProperty(c, "ShowAccelChar") ? 0 : DT_NOPREFIX);
+    DrawGlowText(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint,
+                 OnGlass(dialog, c));
+  }
+};
+
+// ---- TAeroPngImage ------------------------------------------------------------------------------
+
+class PngImageExtra : public Win32ControlExtra {
+ public:
+  RgbaImage picture;
+};
+
+// The picture at its exact size, half-transparent while the control is disabled.
+class PngImageWindow : public Win32ControlView {
+ public:
+  Win32WindowSpec Spec(const TDialogComponent&) const override {
+    return {"STATIC", SS_OWNERDRAW, 0, ""};
+  }
+  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+    auto extra = std::make_unique<PngImageExtra>();
+    extra->picture = StoredPng(dialog, *control.component, "PngImage.Data");
+    const int width = extra->picture.Width;
+    const int height = extra->picture.Height;
+    control.extra = std::move(extra);
+    if (width > 0 && height > 0) {
+      SetIntegerProperty(*control.component, "Width", width);
+      SetIntegerProperty(*control.component, "Height", height);
+    }
+  }
+  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+                     const std::string& property) const override {
+    if (property == "Enabled") InvalidateRect(control.window, nullptr, TRUE);
+    return false;
+  }
+  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+                const DRAWITEMSTRUCT& draw) const override {
+    RECT area = draw.rcItem;
+    FillRect(draw.hDC, &area, dialog.Brush(dialog.BackgroundOf(*control.component)));
+    const auto* extra = static_cast<const PngImageExtra*>(control.extra.get());
+    if (extra == nullptr) return;
+    const bool enabled = BooleanProperty(*control.component, "Enabled");
+    DrawRgbaImage(draw.hDC, enabled ? extra->picture : HalfTransparent(extra->picture), area.left,
+                  area.top);
+  }
+};
+
+const AeroButtonWindow kAeroButtonWindow{};
+const PngButtonWindow kPngButtonWindow{false};
+const PngButtonWindow kBackButtonWindow{true};
+const GlowLabelWindow kGlowLabelWindow{};
+const PngImageWindow kPngImageWindow{};
+
+}  // namespace
+
+const Win32ControlView* Win32AeroView(ControlView view) {
+  switch (view) {
+    case ControlView::kAeroButton:
+      return &kAeroButtonWindow;
+    case ControlView::kPngButton:
+      return &kPngButtonWindow;
+    case ControlView::kBackButton:
+      return &kBackButtonWindow;
+    case ControlView::kGlowLabel:
+      return &kGlowLabelWindow;
+    case ControlView::kPngImage:
+      return &kPngImageWindow;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace qex

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "setup/dialogs/controls/control_registry.h"
+
+namespace qex {
+
+// TFlashFrame and TVistaGlass.
+void DeclareFlashControls(ControlClassTable& table);
+
+}  // namespace qex

@@ -1,0 +1,49 @@
+#include "setup/dialogs/controls/labels/win32/win32_label_views.h"
+
+#include "setup/dialogs/control_access.h"
+#include "setup/dialogs/win32/win32_dialog_window.h"
+
+namespace qex {
+namespace {
+
+// A static window; a static text wraps its words always, a label only with WordWrap.
+class LabelWindow : public Win32ControlView {
+ public:
+  explicit LabelWindow(bool static_text) : static_text_(static_text) {}
+
+  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+    const std::string alignment = TextProperty(c, "Alignment");
+    Win32WindowSpec spec;
+    spec.style = SS_NOTIFY | (alignment == "taCenter"                          ? SS_CENTER
+                              : alignment == "taRightJustify"                  ? SS_RIGHT
+                              : BooleanProperty(c, "WordWrap") || static_text_ ? SS_LEFT
+                                                                               : SS_LEFTNOWORDWRAP);
+    if (!BooleanProperty(c, "ShowAccelChar")) spec.style |= SS_NOPREFIX;
+    spec.text = TextProperty(c, "Caption");
+    return spec;
+  }
+  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+    if (code == STN_CLICKED) dialog.Form().Click(*control.component);
+  }
+
+ private:
+  bool static_text_;
+};
+
+const LabelWindow kLabelWindow{false};
+const LabelWindow kStaticTextWindow{true};
+
+}  // namespace
+
+const Win32ControlView* Win32LabelView(ControlView view) {
+  switch (view) {
+    case ControlView::kLabel:
+      return &kLabelWindow;
+    case ControlView::kStaticText:
+      return &kStaticTextWindow;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace qex

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+#include "setup/dialogs/png_image.h"
+#include "setup/dialogs/win32/win32_pictures.h"
+
+namespace qex {
+
+// A 32-bit top-down bitmap of the picture with premultiplied alpha, as AlphaBlend takes it.
+GdiBitmap PremultipliedBitmap(const RgbaImage& image);
+// Draws the picture with its transparency at (x, y) of the device context.
+void DrawRgbaImage(HDC dc, const RgbaImage& image, int x, int y);
+
+}  // namespace qex
