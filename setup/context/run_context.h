@@ -35,6 +35,47 @@ struct Wow64RedirectionState {
   bool SwitchedOff = false;
 };
 
+// The pseudo-random generator of "Mathematics": x = multiplier * state + increment. Main thread.
+struct MathematicsRandom {
+  int32_t RandomMultiplier = 0;
+  int32_t RandomIncrement = 0;
+  int32_t RandomState = 0;
+};
+
+// What the archive wrapper's default callbacks answer: the password the password callback hands
+// over once (empty: none), and the flag the query callback answers from. Read by the callbacks
+// of the one extraction that runs at a time.
+struct ArchiveCallbackState {
+  std::string ArchiveStoredPassword;
+  bool ArchiveAnswerFlag = false;
+};
+
+// The .NET Framework folders once found (see setup/integration/dotnet/dot_net_folders.h): the
+// install root and the folder of each version choice; empty until found. Main thread.
+struct DotNetFolders {
+  std::string DotNetInstallRoot;
+  std::array<std::string, 4> DotNetFrameworkDirs;
+};
+
+// Web download settings and the last download's cache copy.
+struct DownloadState {
+  // Receive time-out of web downloads, in seconds (Quib_TIMEOUT). Main thread.
+  int32_t DownloadReceiveTimeout = 10;
+  // Web downloads go through the system's URL monikers; cleared for the rest of the process once
+  // the system lacks them. Written by the download worker, read between downloads.
+  std::atomic<bool> UseUrlMoniker{true};
+  // The internet-cache copy of the last URL-moniker download. The download worker only.
+  std::string DownloadCacheFileName;
+};
+
+// The outcome of the last restore point call (see
+// setup/integration/system_restore/restore_points.h), and the point type the next "System
+// Restore" begins with when its type number is none of the known ones. Main thread.
+struct RestoreState {
+  int64_t LastRestoreStatus = 0;
+  uint32_t RestorePointType = 0;
+};
+
 // What the taskbar button showed last, so that a recreated dialog can show it again.
 struct TaskbarMemory {
   bool OverlayShown = false;
@@ -118,10 +159,7 @@ struct RunContext {
   // worker runs).
   std::string ProductTitle;
   bool TitleFlag = false;
-  // The pseudo-random generator of "Mathematics": x = multiplier * state + increment.
-  int32_t RandomMultiplier = 0;
-  int32_t RandomIncrement = 0;
-  int32_t RandomState = 0;
+  MathematicsRandom Random;
   // Variables that the feature selections carry along ("Set Variable" adds to it).
   std::vector<std::string> PersistedVariables;
   // Persisted variables read back from their protected form (names in upper case): they hold
@@ -151,10 +189,7 @@ struct RunContext {
   TaskbarMemory Taskbar;
 
   // --- Archive wrapper. Read by the callbacks of the one extraction that runs at a time. ---
-  // The password the default password callback hands over once (empty: none), and the flag the
-  // default query callback answers from.
-  std::string ArchiveStoredPassword;
-  bool ArchiveAnswerFlag = false;
+  ArchiveCallbackState Archive;
 
   // --- Install paths, installer cache and web download. Main thread. ---
   // "Apply Changes" removed the product; it installed the product (its feature selections are
@@ -163,17 +198,8 @@ struct RunContext {
   bool FeatureSave = false;
   // Name of the folder holding the installed product's uninstall command (cache mode 3).
   std::string InstalledProductFolder;
-  // The .NET Framework folders once found (see setup/integration/dotnet/dot_net_folders.h): the
-  // install root and the folder of each version choice; empty until found.
-  std::string DotNetInstallRoot;
-  std::array<std::string, 4> DotNetFrameworkDirs;
-  // Receive time-out of web downloads, in seconds (Quib_TIMEOUT).
-  int32_t DownloadReceiveTimeout = 10;
-  // Web downloads go through the system's URL monikers; cleared for the rest of the process once
-  // the system lacks them. Written by the download worker, read between downloads.
-  std::atomic<bool> UseUrlMoniker{true};
-  // The internet-cache copy of the last URL-moniker download. The download worker only.
-  std::string DownloadCacheFileName;
+  DotNetFolders DotNet;
+  DownloadState Download;
   // The current web media block, the proxy values and what the media acquisition remembers.
   MediaState Media;
 
@@ -187,11 +213,7 @@ struct RunContext {
   NativeEngineState Native;
 
   // --- System restore. Main thread. ---
-  // The outcome of the last restore point call (see
-  // setup/integration/system_restore/restore_points.h), and the point type the next "System
-  // Restore" begins with when its type number is none of the known ones.
-  int64_t LastRestoreStatus = 0;
-  uint32_t RestorePointType = 0;
+  RestoreState Restore;
 
   // --- Components and feature selections. Main thread. ---
   // The components the user chooses among (setup/components/).

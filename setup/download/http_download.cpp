@@ -84,8 +84,9 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
   if (!proxy.port.empty()) settings.proxy_port = proxy.port;
   settings.proxy_user = proxy.user;
   settings.proxy_password = proxy.password;
-  if (ctx.DownloadReceiveTimeout > 0) {
-    settings.receive_timeout_ms = static_cast<uint32_t>(ctx.DownloadReceiveTimeout) * 1000u;
+  if (ctx.Download.DownloadReceiveTimeout > 0) {
+    settings.receive_timeout_ms =
+        static_cast<uint32_t>(ctx.Download.DownloadReceiveTimeout) * 1000u;
   }
 
   const std::string partial = PartialFileName(target);

@@ -11,7 +11,7 @@ constexpr char kHttpUrl[] = "http://example.test/media.7z";
 
 class HttpDownloadTest : public DownloadFixture {
  protected:
-  HttpDownloadTest() { ctx.UseUrlMoniker = false; }
+  HttpDownloadTest() { ctx.Download.UseUrlMoniker = false; }
 
   platform::FakeHttpClient::Resource& Serve(std::string body, std::string etag = "\"v1\"") {
     auto& resource = fake.http_client.resources[kHttpUrl];

@@ -30,7 +30,7 @@ std::string DwordBytes(uint32_t value) {
 class ReceiveTimeoutSetting {
  public:
   explicit ReceiveTimeoutSetting(RunContext& ctx) : ctx_(ctx) {
-    if (ctx.DownloadReceiveTimeout <= 0) return;
+    if (ctx.Download.DownloadReceiveTimeout <= 0) return;
     const uint32_t error =
         ctx.seams.registry->CreateKey(platform::RootKey::kCurrentUser, kInternetSettingsKey,
                                       platform::kKeyRead | platform::kKeyWrite, key_);
@@ -40,7 +40,8 @@ class ReceiveTimeoutSetting {
       return;
     }
     had_value_ = key_->QueryValue(kReceiveTimeoutValue, previous_) == platform::kErrorSuccess;
-    const uint32_t milliseconds = static_cast<uint32_t>(ctx.DownloadReceiveTimeout) * 1000u;
+    const uint32_t milliseconds =
+        static_cast<uint32_t>(ctx.Download.DownloadReceiveTimeout) * 1000u;
     changed_ = key_->SetValue(kReceiveTimeoutValue, platform::kRegDword,
                               DwordBytes(milliseconds)) == platform::kErrorSuccess;
   }
@@ -71,7 +72,8 @@ bool OnBindingProgress(DownloadSession& session, const platform::BindingProgress
                        uint64_t& announced) {
   RunContext& ctx = session.form.ctx();
   const uint32_t status = progress.status_code > kLastStatus ? 0 : progress.status_code;
-  if (status == kStatusCacheFileNameAvailable) ctx.DownloadCacheFileName = progress.status_text;
+  if (status == kStatusCacheFileNameAvailable)
+    ctx.Download.DownloadCacheFileName = progress.status_text;
   std::string text = BindingStatusText(ctx.Messages, status, progress.status_text);
   session.TotalSize = static_cast<int64_t>(progress.progress_max);
   if (progress.progress_max != 0) announced = progress.progress_max;
@@ -89,8 +91,8 @@ MonikerOutcome MonikerDownload(DownloadSession& session, const std::string& url,
                                const std::string& target, bool resume) {
   RunContext& ctx = session.form.ctx();
   platform::FileSystem& files = *ctx.seams.file_system;
-  if (!resume && !ctx.DownloadCacheFileName.empty()) {
-    files.RemoveFile(ctx.DownloadCacheFileName);
+  if (!resume && !ctx.Download.DownloadCacheFileName.empty()) {
+    files.RemoveFile(ctx.Download.DownloadCacheFileName);
   }
   const UrlCredentials credentials = SplitUrlCredentials(url);
   uint64_t announced = 0;
@@ -112,8 +114,8 @@ MonikerOutcome MonikerDownload(DownloadSession& session, const std::string& url,
     ctx.Log.Write("Web download of " + MaskUrlCredentials(url) + " failed: " + result.result_text);
     return MonikerOutcome::kFailed;
   }
-  if (!result.cache_file.empty()) ctx.DownloadCacheFileName = result.cache_file;
-  const std::string source = ctx.DownloadCacheFileName;
+  if (!result.cache_file.empty()) ctx.Download.DownloadCacheFileName = result.cache_file;
+  const std::string source = ctx.Download.DownloadCacheFileName;
   // Some systems report an error page as a successful download.
   if (result.http_status >= 400) {
     ctx.Log.Write("Web download of " + MaskUrlCredentials(url) + " failed: HTTP status " +

@@ -27,7 +27,7 @@ TEST_F(MonikerDownloadTest, TheCachesCopyBecomesTheTarget) {
   Serve(body);
   ASSERT_TRUE(Download(kMonikerUrl, false));
   EXPECT_EQ(fake.file_system.files[kTarget], body);
-  EXPECT_EQ(ctx.DownloadCacheFileName, "C:\\CACHE\\1.bin");
+  EXPECT_EQ(ctx.Download.DownloadCacheFileName, "C:\\CACHE\\1.bin");
   EXPECT_TRUE(Exists("C:\\CACHE\\1.bin"));
   EXPECT_FALSE(Exists(kPartial));
   ASSERT_EQ(fake.url_monikers.calls.size(), 1u);
@@ -72,7 +72,7 @@ TEST_F(MonikerDownloadTest, TheCacheCopyOfAnEarlierAttemptGoesUnlessResuming) {
   for (const bool resume : {false, true}) {
     SCOPED_TRACE(resume);
     fake.file_system.files["C:\\CACHE\\old.bin"] = "old";
-    ctx.DownloadCacheFileName = "C:\\CACHE\\old.bin";
+    ctx.Download.DownloadCacheFileName = "C:\\CACHE\\old.bin";
     Serve(Body(10));
     ASSERT_TRUE(Download(kMonikerUrl, resume));
     EXPECT_EQ(Exists("C:\\CACHE\\old.bin"), resume);
@@ -134,7 +134,7 @@ TEST_F(MonikerDownloadTest, TheReceiveTimeoutHoldsForTheDownloadOnly) {
                         platform::kRegDword, std::string("\x30\x75\0\0", 4));
     }
     const auto before = ReceiveTimeout();
-    ctx.DownloadReceiveTimeout = c.seconds;
+    ctx.Download.DownloadReceiveTimeout = c.seconds;
     Serve(Body(10));
     std::optional<platform::RegistryValue> during;
     ASSERT_TRUE(WebDownload(*form, kMonikerUrl, kTarget, "", "", "", "", false,
@@ -163,7 +163,7 @@ TEST_F(MonikerDownloadTest, MissingSystemFunctionsSwitchToHttpForGood) {
   fake.http_client.resources[kMonikerUrl].body = body;
   ASSERT_TRUE(Download(kMonikerUrl, false));
   EXPECT_EQ(fake.file_system.files[kTarget], body);
-  EXPECT_FALSE(ctx.UseUrlMoniker);
+  EXPECT_FALSE(ctx.Download.UseUrlMoniker);
   fake.url_monikers.available = true;
   ASSERT_TRUE(Download(kMonikerUrl, false));
   EXPECT_TRUE(fake.url_monikers.calls.empty());

@@ -41,10 +41,10 @@ bool WebDownload(TqexWebForm& form, const std::string& url, const std::string& t
     ctx.Log.Write("Web download: unable to delete " + target_file);
   }
   DownloadSession session{form, progress_callback};
-  if (ctx.UseUrlMoniker) {
+  if (ctx.Download.UseUrlMoniker) {
     const MonikerOutcome outcome = MonikerDownload(session, url, target_file, resume);
     if (outcome != MonikerOutcome::kUnavailable) return outcome == MonikerOutcome::kDone;
-    ctx.UseUrlMoniker = false;
+    ctx.Download.UseUrlMoniker = false;
   }
   return HttpDownload(session, url, target_file,
                       ProxySettings{proxy_host, proxy_port, proxy_user, proxy_password}, resume);

@@ -42,10 +42,9 @@ std::unique_ptr<TqexWebForm> CreateWebForm(RunContext& ctx);
 void FreeWebForm(std::unique_ptr<TqexWebForm>& form);
 
 // Fetches one file over HTTP into `target_file`: through the system's URL monikers while
-// ctx.UseUrlMoniker is set, else through the HTTP client with the proxy settings, resuming a
-// broken download when `resume` is set. True when the whole file arrived; the target file is
-// then complete, and it is never left partly written under its own name. Runs on the download
-// worker.
+// ctx.Download.UseUrlMoniker is set, else through the HTTP client with the proxy settings, resuming
+// a broken download when `resume` is set. True when the whole file arrived; the target file is then
+// complete, and it is never left partly written under its own name. Runs on the download worker.
 bool WebDownload(TqexWebForm& form, const std::string& url, const std::string& target_file,
                  const std::string& proxy_host, const std::string& proxy_port,
                  const std::string& proxy_user, const std::string& proxy_password, bool resume,

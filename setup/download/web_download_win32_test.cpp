@@ -39,7 +39,7 @@ class WebDownloadWin32Test : public ::testing::TestWithParam<bool> {
       DeleteFileA((target_ + suffix).c_str());
     }
     ctx_ = std::make_unique<RunContext>(win32_.Seams());
-    ctx_->UseUrlMoniker = GetParam();
+    ctx_->Download.UseUrlMoniker = GetParam();
     ctx_->Log.SetPath(folder_ + "download.log");
     form_ = CreateWebForm(*ctx_);
   }
@@ -80,7 +80,7 @@ TEST_P(WebDownloadWin32Test, AWholeFile) {
   EXPECT_EQ(Target(), ServedBytes());
   ASSERT_FALSE(percents_.empty());
   EXPECT_EQ(percents_.back(), 100);
-  EXPECT_EQ(ctx_->UseUrlMoniker, GetParam());
+  EXPECT_EQ(ctx_->Download.UseUrlMoniker, GetParam());
 }
 
 TEST_P(WebDownloadWin32Test, AConnectionCutHalfWayIsNotTakenForTheFile) {

@@ -14,7 +14,7 @@ class WebMediaDownloader : public MediaDownloader {
  public:
   explicit WebMediaDownloader(RunContext& ctx) : ctx_(ctx) {}
 
-  bool UsesUrlMoniker() override { return ctx_.UseUrlMoniker.load(); }
+  bool UsesUrlMoniker() override { return ctx_.Download.UseUrlMoniker.load(); }
   void CreateForm() override { form_ = CreateWebForm(ctx_); }
   void FreeForm() override { FreeWebForm(form_); }
   bool Download(const std::string& url, const std::string& target, const ProxySettings& proxy,

@@ -26,11 +26,11 @@ platform::LocalTime DosDateTime(uint64_t local_file_time) {
 // Hands the stored password over once, copied with the buffer's bound, then forgets it.
 platform::ArchivePasswordCallback DefaultPasswordCallback(RunContext& context) {
   return [&context](char* buffer, size_t size) -> int32_t {
-    if (context.ArchiveStoredPassword.empty() || size == 0) return 0;
-    const size_t length = std::min(context.ArchiveStoredPassword.size(), size - 1);
-    std::memcpy(buffer, context.ArchiveStoredPassword.data(), length);
+    if (context.Archive.ArchiveStoredPassword.empty() || size == 0) return 0;
+    const size_t length = std::min(context.Archive.ArchiveStoredPassword.size(), size - 1);
+    std::memcpy(buffer, context.Archive.ArchiveStoredPassword.data(), length);
     buffer[length] = '\0';
-    context.ArchiveStoredPassword.clear();
+    context.Archive.ArchiveStoredPassword.clear();
     return 1;
   };
 }
@@ -85,7 +85,7 @@ bool ListArchiveFiles(RunContext& context, const std::string& archive_name,
     if (password_callback) {
       callbacks.password = password_callback;
     } else {
-      context.ArchiveStoredPassword = password;
+      context.Archive.ArchiveStoredPassword = password;
       callbacks.password = DefaultPasswordCallback(context);
     }
     platform::ArchiveLibrary& library = *context.seams.archive_library;
@@ -134,12 +134,13 @@ bool ExtractArchiveFiles(RunContext& context, const std::string& archive_name,
       }
       files = &every_entry;
     }
-    context.ArchiveAnswerFlag = answer_flag;
+    context.Archive.ArchiveAnswerFlag = answer_flag;
     ArchiveCallbacks callbacks;
     callbacks.password = password_callback ? password_callback : DefaultPasswordCallback(context);
     callbacks.query =
         query_callback ? query_callback : [&context](const platform::ArchiveQuery&) -> int32_t {
-      return context.ArchiveAnswerFlag ? platform::kArchiveReplaceAll : platform::kArchiveReplace;
+      return context.Archive.ArchiveAnswerFlag ? platform::kArchiveReplaceAll
+                                               : platform::kArchiveReplace;
     };
     callbacks.notify =
         notify_callback ? notify_callback : [](uint32_t, const char*) -> int32_t { return 1; };

@@ -146,7 +146,7 @@ TEST_F(SevenZipWrapTest, FlagsSelectTheModeAndTheDefaultAnswer) {
       ASSERT_TRUE(ExtractArchiveFiles(context_, Path("copy.7z"), "", target.path().string(), flag1,
                                       answer_flag, error_));
       EXPECT_EQ(library_.last_mode, flag1 ? 0 : 1);
-      EXPECT_EQ(context_.ArchiveAnswerFlag, answer_flag);
+      EXPECT_EQ(context_.Archive.ArchiveAnswerFlag, answer_flag);
       EXPECT_EQ(TreeContents(target.path()), TreeContents(Fixture("src")));
     }
   }
@@ -156,20 +156,20 @@ TEST_F(SevenZipWrapTest, FlagsSelectTheModeAndTheDefaultAnswer) {
 TEST_F(SevenZipWrapTest, StoredPasswordIsHandedOverOnce) {
   ASSERT_TRUE(ListArchiveFiles(context_, Path("aes_header.7z"), "Secret", error_, nullptr, nullptr,
                                nullptr, nullptr, nullptr));
-  EXPECT_EQ(context_.ArchiveStoredPassword, "Secret");
+  EXPECT_EQ(context_.Archive.ArchiveStoredPassword, "Secret");
   const std::vector<std::string> files = {"text.txt"};
   TempFolder first;
   EXPECT_TRUE(ExtractArchiveFiles(context_, Path("aes_header.7z"), "", first.path().string(), false,
                                   false, error_, &files))
       << error_;
-  EXPECT_EQ(context_.ArchiveStoredPassword, "");
+  EXPECT_EQ(context_.Archive.ArchiveStoredPassword, "");
   TempFolder second;
   EXPECT_FALSE(ExtractArchiveFiles(context_, Path("aes_header.7z"), "", second.path().string(),
                                    false, false, error_, &files));
   EXPECT_EQ(error_, "#1003");
 
   // A stored password longer than the library's buffer is cut to fit, not overrun.
-  context_.ArchiveStoredPassword = std::string(1000, 'x');
+  context_.Archive.ArchiveStoredPassword = std::string(1000, 'x');
   EXPECT_FALSE(ExtractArchiveFiles(context_, Path("aes_header.7z"), "", second.path().string(),
                                    false, false, error_, &files));
   EXPECT_EQ(error_, "#1003");

@@ -33,7 +33,7 @@ bool PolicyKeyOpens(RunContext& ctx, const char* policy) {
 }  // namespace
 
 std::string GetDotNetInstallRoot(RunContext& ctx) {
-  if (!ctx.DotNetInstallRoot.empty()) return ctx.DotNetInstallRoot;
+  if (!ctx.DotNet.DotNetInstallRoot.empty()) return ctx.DotNet.DotNetInstallRoot;
   std::string root;
   uint32_t error = 0;
   if (!RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
@@ -42,13 +42,13 @@ std::string GetDotNetInstallRoot(RunContext& ctx) {
     return {};
   }
   if (root.back() != '\\') root += '\\';
-  ctx.DotNetInstallRoot = root;
+  ctx.DotNet.DotNetInstallRoot = root;
   return root;
 }
 
 std::string GetDotNetFrameworkDir(RunContext& ctx, int choice) {
   if (choice < 0 || choice > 3) return {};
-  std::string& cached = ctx.DotNetFrameworkDirs[choice];
+  std::string& cached = ctx.DotNet.DotNetFrameworkDirs[choice];
   if (!cached.empty()) return cached;
   const std::string root = GetDotNetInstallRoot(ctx);
   if (root.empty()) return {};

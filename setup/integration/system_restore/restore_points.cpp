@@ -7,18 +7,18 @@ namespace {
 
 platform::RestorePointStatus Request(RunContext& ctx, uint32_t event_type, uint32_t point_type,
                                      int64_t sequence, const std::string& description) {
-  ctx.LastRestoreStatus = 0;
+  ctx.Restore.LastRestoreStatus = 0;
   const std::optional<platform::RestorePointStatus> status =
       ctx.seams.system_restore->SetRestorePoint({.event_type = event_type,
                                                  .point_type = point_type,
                                                  .sequence = sequence,
                                                  .description = description});
   if (!status) {
-    ctx.LastRestoreStatus = kRestoreApiMissing;
+    ctx.Restore.LastRestoreStatus = kRestoreApiMissing;
     return {};
   }
   if (!status->succeeded) {
-    ctx.LastRestoreStatus =
+    ctx.Restore.LastRestoreStatus =
         status->status != 0 ? int64_t{status->status} : kRestoreRefusedWithoutStatus;
   }
   return *status;
@@ -28,7 +28,7 @@ platform::RestorePointStatus Request(RunContext& ctx, uint32_t event_type, uint3
 
 int64_t BeginRestorePoint(RunContext& ctx, const std::string& description, uint32_t point_type) {
   if (!ctx.seams.system_restore->Available()) {
-    ctx.LastRestoreStatus = kRestoreApiMissing;
+    ctx.Restore.LastRestoreStatus = kRestoreApiMissing;
     return kRestoreApiMissing;
   }
   const uint32_t event_type =
@@ -40,7 +40,7 @@ int64_t BeginRestorePoint(RunContext& ctx, const std::string& description, uint3
 
 bool EndRestorePoint(RunContext& ctx, int64_t sequence, bool cancel) {
   if (!ctx.seams.system_restore->Available()) {
-    ctx.LastRestoreStatus = kRestoreApiMissing;
+    ctx.Restore.LastRestoreStatus = kRestoreApiMissing;
     return false;
   }
   const uint32_t event_type =
@@ -49,13 +49,13 @@ bool EndRestorePoint(RunContext& ctx, int64_t sequence, bool cancel) {
 }
 
 int64_t RemoveRestorePoint(RunContext& ctx, uint32_t sequence) {
-  ctx.LastRestoreStatus = 0;
+  ctx.Restore.LastRestoreStatus = 0;
   const std::optional<uint32_t> result = ctx.seams.system_restore->RemoveRestorePoint(sequence);
   return result ? int64_t{*result} : kRestoreApiMissing;
 }
 
 std::string GetRestoreStatusName(RunContext& ctx) {
-  switch (ctx.LastRestoreStatus) {
+  switch (ctx.Restore.LastRestoreStatus) {
     case 0:
       return std::string();
     case 10:

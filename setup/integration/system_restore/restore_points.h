@@ -8,7 +8,7 @@
 namespace qex {
 
 // Restore points around an installation. Each call records its outcome in
-// RunContext::LastRestoreStatus: 0 on success, the system's status on failure, and
+// RunContext::Restore.LastRestoreStatus: 0 on success, the system's status on failure, and
 // kRestoreApiMissing where the system has no restore point library.
 inline constexpr int64_t kRestoreApiMissing = 2147483647;
 // Recorded when the system refuses a point without a status in its record: a failure of unknown

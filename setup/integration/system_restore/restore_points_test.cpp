@@ -18,7 +18,7 @@ TEST_F(RestorePointsTest, WithoutTheLibraryEveryCallReportsUninstalled) {
   restore.available = false;
   EXPECT_EQ(BeginRestorePoint(ctx, "Demo", 0), kRestoreApiMissing);
   EXPECT_EQ(GetRestoreStatusName(ctx), "UNINSTALLED");
-  ctx.LastRestoreStatus = 0;
+  ctx.Restore.LastRestoreStatus = 0;
   EXPECT_FALSE(EndRestorePoint(ctx, 5, false));
   EXPECT_EQ(GetRestoreStatusName(ctx), "UNINSTALLED");
   EXPECT_EQ(RemoveRestorePoint(ctx, 5), kRestoreApiMissing);
@@ -27,7 +27,7 @@ TEST_F(RestorePointsTest, WithoutTheLibraryEveryCallReportsUninstalled) {
 
 TEST_F(RestorePointsTest, BeginAndEndPassTheSystemRecords) {
   EXPECT_EQ(BeginRestorePoint(ctx, std::string(100, 'd'), 12), 41);
-  EXPECT_EQ(ctx.LastRestoreStatus, 0);
+  EXPECT_EQ(ctx.Restore.LastRestoreStatus, 0);
   EXPECT_EQ(GetRestoreStatusName(ctx), "");
   EXPECT_TRUE(EndRestorePoint(ctx, 41, true));
   EXPECT_TRUE(EndRestorePoint(ctx, 41, false));
@@ -72,15 +72,15 @@ TEST_F(RestorePointsTest, RefusalKeepsTheSystemStatus) {
     EXPECT_EQ(BeginRestorePoint(ctx, "Demo", 0), kRestoreApiMissing);
     EXPECT_EQ(GetRestoreStatusName(ctx), c.name);
     EXPECT_FALSE(EndRestorePoint(ctx, 3, false));
-    EXPECT_EQ(ctx.LastRestoreStatus, c.recorded);
+    EXPECT_EQ(ctx.Restore.LastRestoreStatus, c.recorded);
   }
 }
 
 TEST_F(RestorePointsTest, RemoveGivesTheSystemsAnswer) {
-  ctx.LastRestoreStatus = 1058;
+  ctx.Restore.LastRestoreStatus = 1058;
   restore.remove_result = 87;
   EXPECT_EQ(RemoveRestorePoint(ctx, 9), 87);
-  EXPECT_EQ(ctx.LastRestoreStatus, 0);
+  EXPECT_EQ(ctx.Restore.LastRestoreStatus, 0);
   EXPECT_EQ(restore.removed, std::vector<uint32_t>{9});
 }
 

@@ -33,10 +33,11 @@ std::optional<uint32_t> PointType(const std::string& number_text) {
 void BeginPoint(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::string description = ExpandVariables(ctx, run.LocalizedParam(4));
-  if (const std::optional<uint32_t> type = PointType(run.Param(5))) ctx.RestorePointType = *type;
-  const int64_t sequence = BeginRestorePoint(ctx, description, ctx.RestorePointType);
+  if (const std::optional<uint32_t> type = PointType(run.Param(5)))
+    ctx.Restore.RestorePointType = *type;
+  const int64_t sequence = BeginRestorePoint(ctx, description, ctx.Restore.RestorePointType);
   const std::string result =
-      ctx.LastRestoreStatus == 0 ? std::to_string(sequence) : GetRestoreStatusName(ctx);
+      ctx.Restore.LastRestoreStatus == 0 ? std::to_string(sequence) : GetRestoreStatusName(ctx);
   WriteStatementResult(ctx, run.Param(3), result, "System Restore Action");
 }
 

@@ -29,10 +29,10 @@ int64_t Shift(int64_t a, int64_t b, bool left) {
 // keeps x mod 32767 and the result is x mod A, never negative.
 std::optional<int64_t> NextRandom(RunContext& ctx, int64_t a) {
   if (a == 0) return std::nullopt;
-  const auto x = static_cast<int32_t>(static_cast<uint32_t>(ctx.RandomMultiplier) *
-                                          static_cast<uint32_t>(ctx.RandomState) +
-                                      static_cast<uint32_t>(ctx.RandomIncrement));
-  ctx.RandomState = x % 32767;
+  const auto x = static_cast<int32_t>(static_cast<uint32_t>(ctx.Random.RandomMultiplier) *
+                                          static_cast<uint32_t>(ctx.Random.RandomState) +
+                                      static_cast<uint32_t>(ctx.Random.RandomIncrement));
+  ctx.Random.RandomState = x % 32767;
   if (a == INT64_MIN) return x < 0 ? Wrap(static_cast<uint64_t>(int64_t{x}) - a) : x;
   const int64_t bound = a < 0 ? -a : a;
   const int64_t result = int64_t{x} % bound;
@@ -102,13 +102,13 @@ std::optional<std::string> Compute(ScriptRun& run) {
     case 12:
       return std::string(1, static_cast<char>(static_cast<uint8_t>(ua)));
     case 13:
-      ctx.RandomMultiplier = static_cast<int32_t>(static_cast<uint32_t>(ua));
-      ctx.RandomIncrement = static_cast<int32_t>(static_cast<uint32_t>(ub));
+      ctx.Random.RandomMultiplier = static_cast<int32_t>(static_cast<uint32_t>(ua));
+      ctx.Random.RandomIncrement = static_cast<int32_t>(static_cast<uint32_t>(ub));
       result = Wrap(ua + ub);
       break;
     case 14:
-      ctx.RandomState = static_cast<int32_t>(static_cast<uint32_t>(ua));
-      result = ctx.RandomState;
+      ctx.Random.RandomState = static_cast<int32_t>(static_cast<uint32_t>(ua));
+      result = ctx.Random.RandomState;
       break;
     case 15:
       result = NextRandom(ctx, *a);

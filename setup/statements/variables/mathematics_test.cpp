@@ -77,11 +77,11 @@ TEST_F(MathematicsTest, GeneratorRunsOnItsOwnState) {
   // Nothing seeded: every part of the generator is 0.
   EXPECT_EQ(Trace({"Mathematics|10||15|T"}), "0");
   EXPECT_EQ(Trace({"Mathematics|5|3|13|T", "Mathematics|7||14|T", "Mathematics|10||15|T"}), "8");
-  EXPECT_EQ(ctx.RandomState, 38);
+  EXPECT_EQ(ctx.Random.RandomState, 38);
 
   // A negative x still gives a number below A, not below zero; the state keeps its sign.
   EXPECT_EQ(Trace({"Mathematics|-1|0|13|T", "Mathematics|7||14|T", "Mathematics|10||15|T"}), "3");
-  EXPECT_EQ(ctx.RandomState, -7);
+  EXPECT_EQ(ctx.Random.RandomState, -7);
   EXPECT_EQ(Trace({"Mathematics|0||15|T"}), "");
 
   // 32-bit wrapping of x, and the state below 32767.
@@ -91,7 +91,7 @@ TEST_F(MathematicsTest, GeneratorRunsOnItsOwnState) {
   EXPECT_EQ(Trace({"Mathematics|4294967297|4294967298|13|T", "Mathematics|100000||14|T",
                    "Mathematics|1000000||15|T"}),
             "100002");
-  EXPECT_EQ(ctx.RandomState, 100002 % 32767);
+  EXPECT_EQ(ctx.Random.RandomState, 100002 % 32767);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void ApplySpecialName(ScriptRun& run, const std::string& name, const std::string
   if (SameTextAscii(name, "ABORT")) {
     UpdateVariable(ctx, "Quib_IsCancelled", value, "Set Variable Tricke");
   } else if (SameTextAscii(name, "Quib_TIMEOUT")) {
-    ctx.DownloadReceiveTimeout = StrToIntDef(value, 10);
+    ctx.Download.DownloadReceiveTimeout = StrToIntDef(value, 10);
   } else if (SameTextAscii(name, "PROGRESS") || SameTextAscii(name, "PROGRESSTEXT")) {
     // A position that is no number fails the statement; the variable keeps the text.
     const std::string position_text = GetVariable(ctx, "PROGRESS");

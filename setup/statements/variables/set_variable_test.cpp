@@ -29,7 +29,7 @@ TEST_F(SetVariableTest, SpecialNamesReachTheEngine) {
   for (const auto& [value, seconds] :
        std::vector<std::pair<std::string, int>>{{"30", 30}, {"soon", 10}}) {
     Trace({"Set Variable|Quib_TIMEOUT|" + value});
-    EXPECT_EQ(ctx.DownloadReceiveTimeout, seconds) << value;
+    EXPECT_EQ(ctx.Download.DownloadReceiveTimeout, seconds) << value;
   }
 
   host.calls.clear();
