@@ -47,7 +47,8 @@ bool DeleteRegistry(TNativeThread& thread, const NativeUndoData& data) {
   const std::string root_name = AddBackslash(RootKeyName(*root));
   StepEnd end = RetryStep(thread, [&](std::string& error_text) {
     uint32_t error = 0;
-    if (RegRemoveValue(ctx, *root, key, name, error) || error == platform::kErrorFileNotFound) {
+    if (RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key, name, error) ||
+        error == platform::kErrorFileNotFound) {
       return true;
     }
     error_text = ErrorText(root_name + AddBackslash(key) + name + " cannot be deleted", error);
@@ -60,7 +61,8 @@ bool DeleteRegistry(TNativeThread& thread, const NativeUndoData& data) {
     if (!IsRegistryKeyEmpty(ctx, *root, level_key)) break;
     end = RetryStep(thread, [&](std::string& error_text) {
       uint32_t error = 0;
-      if (RegRemoveKey(ctx, *root, level_key, error) || error == platform::kErrorFileNotFound) {
+      if (RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, *root, level_key, error) ||
+          error == platform::kErrorFileNotFound) {
         return true;
       }
       error_text = ErrorText(root_name + level_key + " cannot be deleted", error);
@@ -92,7 +94,8 @@ bool RestoreRegistry(TNativeThread& thread, const NativeUndoData& data) {
   const std::string path = AddBackslash(RootKeyName(*root)) + AddBackslash(key) + name;
   const StepEnd end = RetryStep(thread, [&](std::string& error_text) {
     uint32_t error = 0;
-    if (RegWriteValue(ctx, *root, key, name, error, *bytes, static_cast<uint32_t>(*type))) {
+    if (RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key, name, error, *bytes,
+                      static_cast<uint32_t>(*type))) {
       return true;
     }
     error_text = ErrorText(path + " cannot be written", error);
@@ -173,9 +176,10 @@ bool UnshareNativeFile(TNativeThread& thread, const std::string& path,
   if (count == 0) return true;
   --count;
   StepEnd end = RetryStep(thread, [&](std::string& error_text) {
-    const bool written = count > 0
-                             ? RegWriteDWord(ctx, kMachine, kSharedDllsKey, path, error, count)
-                             : RegRemoveValue(ctx, kMachine, kSharedDllsKey, path, error);
+    const bool written = count > 0 ? RegWriteDWord(*ctx.seams.registry, ctx.RegistryViewFlag,
+                                                   kMachine, kSharedDllsKey, path, error, count)
+                                   : RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag,
+                                                    kMachine, kSharedDllsKey, path, error);
     if (!written)
       error_text = ErrorText("The shared count of " + path + " cannot be written", error);
     return written;

@@ -8,10 +8,10 @@ namespace {
 
 using NameAt = uint32_t (platform::RegistryKey::*)(uint32_t, std::string&);
 
-bool JoinedNames(RunContext& ctx, platform::RootKey root, const std::string& key, NameAt name_at,
-                 std::string& text) {
+bool JoinedNames(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                 const std::string& key, NameAt name_at, std::string& text) {
   std::unique_ptr<platform::RegistryKey> handle;
-  if (ctx.seams.registry->OpenKey(root, key, platform::kKeyRead | ctx.RegistryViewFlag, handle) !=
+  if (registry.OpenKey(root, key, platform::kKeyRead | view_flag, handle) !=
       platform::kErrorSuccess) {
     return false;
   }
@@ -27,13 +27,13 @@ bool JoinedNames(RunContext& ctx, platform::RootKey root, const std::string& key
 // Windows keeps keys at most this many levels deep; a deeper walk can only come from a link.
 constexpr int kMaxKeyDepth = 512;
 
-uint32_t RemoveTree(RunContext& ctx, platform::RootKey root, const std::string& key, int depth) {
+uint32_t RemoveTree(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                    const std::string& key, int depth) {
   if (depth > kMaxKeyDepth) return platform::kErrorInvalidData;
   std::vector<std::string> subkeys;
   {
     std::unique_ptr<platform::RegistryKey> handle;
-    const uint32_t error =
-        ctx.seams.registry->OpenKey(root, key, platform::kKeyRead | ctx.RegistryViewFlag, handle);
+    const uint32_t error = registry.OpenKey(root, key, platform::kKeyRead | view_flag, handle);
     if (error != platform::kErrorSuccess) return error;
     std::string name;
     for (uint32_t index = 0; handle->SubKeyNameAt(index, name) == platform::kErrorSuccess;
@@ -42,41 +42,41 @@ uint32_t RemoveTree(RunContext& ctx, platform::RootKey root, const std::string& 
     }
   }
   // A subkey that stays makes the key's own deletion fail, which reports it.
-  for (const std::string& name : subkeys) RemoveTree(ctx, root, key + "\\" + name, depth + 1);
-  return ctx.seams.registry->DeleteKey(root, key, ctx.RegistryViewFlag);
+  for (const std::string& name : subkeys)
+    RemoveTree(registry, view_flag, root, key + "\\" + name, depth + 1);
+  return registry.DeleteKey(root, key, view_flag);
 }
 
 }  // namespace
 
-bool RegRemoveValue(RunContext& ctx, platform::RootKey root, const std::string& key,
-                    const std::string& name, uint32_t& error) {
+bool RegRemoveValue(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                    const std::string& key, const std::string& name, uint32_t& error) {
   std::unique_ptr<platform::RegistryKey> handle;
-  error =
-      ctx.seams.registry->OpenKey(root, key, platform::kKeyWrite | ctx.RegistryViewFlag, handle);
+  error = registry.OpenKey(root, key, platform::kKeyWrite | view_flag, handle);
   if (error == platform::kErrorSuccess) error = handle->DeleteValue(name);
   return error == platform::kErrorSuccess;
 }
 
-bool RegRemoveKey(RunContext& ctx, platform::RootKey root, const std::string& key,
-                  uint32_t& error) {
-  error = ctx.seams.registry->DeleteKey(root, key, ctx.RegistryViewFlag);
+bool RegRemoveKey(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                  const std::string& key, uint32_t& error) {
+  error = registry.DeleteKey(root, key, view_flag);
   return error == platform::kErrorSuccess;
 }
 
-bool RegRemoveKeyTree(RunContext& ctx, platform::RootKey root, const std::string& key,
-                      uint32_t& error) {
-  error = key.empty() ? platform::kErrorInvalidData : RemoveTree(ctx, root, key, 1);
+bool RegRemoveKeyTree(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                      const std::string& key, uint32_t& error) {
+  error = key.empty() ? platform::kErrorInvalidData : RemoveTree(registry, view_flag, root, key, 1);
   return error == platform::kErrorSuccess;
 }
 
-bool RegGetValueNames(RunContext& ctx, platform::RootKey root, const std::string& key,
-                      std::string& text) {
-  return JoinedNames(ctx, root, key, &platform::RegistryKey::ValueNameAt, text);
+bool RegGetValueNames(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                      const std::string& key, std::string& text) {
+  return JoinedNames(registry, view_flag, root, key, &platform::RegistryKey::ValueNameAt, text);
 }
 
-bool RegGetKeyNames(RunContext& ctx, platform::RootKey root, const std::string& key,
-                    std::string& text) {
-  return JoinedNames(ctx, root, key, &platform::RegistryKey::SubKeyNameAt, text);
+bool RegGetKeyNames(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                    const std::string& key, std::string& text) {
+  return JoinedNames(registry, view_flag, root, key, &platform::RegistryKey::SubKeyNameAt, text);
 }
 
 }  // namespace qex

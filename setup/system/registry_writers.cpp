@@ -6,39 +6,46 @@
 
 namespace qex {
 
-bool RegWriteValue(RunContext& ctx, platform::RootKey root, const std::string& key,
-                   const std::string& name, uint32_t& error, std::string_view data, uint32_t type) {
+bool RegWriteValue(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                   const std::string& key, const std::string& name, uint32_t& error,
+                   std::string_view data, uint32_t type) {
   std::unique_ptr<platform::RegistryKey> handle;
-  error =
-      ctx.seams.registry->CreateKey(root, key, platform::kKeyWrite | ctx.RegistryViewFlag, handle);
+  error = registry.CreateKey(root, key, platform::kKeyWrite | view_flag, handle);
   if (error == platform::kErrorSuccess) error = handle->SetValue(name, type, data);
   return error == platform::kErrorSuccess;
 }
 
-bool RegWriteString(RunContext& ctx, platform::RootKey root, const std::string& key,
-                    const std::string& name, uint32_t& error, const std::string& text) {
-  return RegWriteValue(ctx, root, key, name, error, text + '\0', platform::kRegSz);
+bool RegWriteString(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                    const std::string& key, const std::string& name, uint32_t& error,
+                    const std::string& text) {
+  return RegWriteValue(registry, view_flag, root, key, name, error, text + '\0', platform::kRegSz);
 }
 
-bool RegWriteExpandString(RunContext& ctx, platform::RootKey root, const std::string& key,
-                          const std::string& name, uint32_t& error, const std::string& text) {
-  return RegWriteValue(ctx, root, key, name, error, text + '\0', platform::kRegExpandSz);
+bool RegWriteExpandString(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                          const std::string& key, const std::string& name, uint32_t& error,
+                          const std::string& text) {
+  return RegWriteValue(registry, view_flag, root, key, name, error, text + '\0',
+                       platform::kRegExpandSz);
 }
 
-bool RegWriteMultiString(RunContext& ctx, platform::RootKey root, const std::string& key,
-                         const std::string& name, uint32_t& error, const std::string& text) {
-  return RegWriteValue(ctx, root, key, name, error, text + std::string(2, '\0'),
+bool RegWriteMultiString(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                         const std::string& key, const std::string& name, uint32_t& error,
+                         const std::string& text) {
+  return RegWriteValue(registry, view_flag, root, key, name, error, text + std::string(2, '\0'),
                        platform::kRegMultiSz);
 }
 
-bool RegWriteDWord(RunContext& ctx, platform::RootKey root, const std::string& key,
-                   const std::string& name, uint32_t& error, uint32_t value) {
-  return RegWriteValue(ctx, root, key, name, error, DwordData(value), platform::kRegDword);
+bool RegWriteDWord(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                   const std::string& key, const std::string& name, uint32_t& error,
+                   uint32_t value) {
+  return RegWriteValue(registry, view_flag, root, key, name, error, DwordData(value),
+                       platform::kRegDword);
 }
 
-bool RegWriteBinary(RunContext& ctx, platform::RootKey root, const std::string& key,
-                    const std::string& name, uint32_t& error, std::string_view bytes) {
-  return RegWriteValue(ctx, root, key, name, error, bytes, platform::kRegBinary);
+bool RegWriteBinary(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                    const std::string& key, const std::string& name, uint32_t& error,
+                    std::string_view bytes) {
+  return RegWriteValue(registry, view_flag, root, key, name, error, bytes, platform::kRegBinary);
 }
 
 }  // namespace qex

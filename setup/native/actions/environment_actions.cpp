@@ -108,9 +108,11 @@ bool SetEnvironment(TNativeThread& thread, const ActionFields& fields) {
   const std::string path = AddBackslash(RootKeyName(root)) + AddBackslash(key) + name;
   const StepEnd end = RetryCodedStep(thread, path, [&](uint32_t& code) {
     if (operation != kRemove) {
-      return RegWriteValue(ctx, root, key, name, code, value + '\0', type);
+      return RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, code,
+                           value + '\0', type);
     }
-    return RegRemoveValue(ctx, root, key, name, code) || code == platform::kErrorFileNotFound;
+    return RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, code) ||
+           code == platform::kErrorFileNotFound;
   });
   if (end == StepEnd::kStop) return false;
   if (end == StepEnd::kSkipped) {
@@ -165,8 +167,11 @@ bool DeleteEnvironment(TNativeThread& thread, const NativeUndoData& data) {
   }
   const std::string path = AddBackslash(RootKeyName(*root)) + AddBackslash(key) + name;
   const StepEnd end = RetryCodedStep(thread, path, [&](uint32_t& code) {
-    if (restored) return RegWriteValue(ctx, *root, key, name, code, restored->data, restored->type);
-    return RegRemoveValue(ctx, *root, key, name, code) || code == platform::kErrorFileNotFound;
+    if (restored)
+      return RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key, name, code,
+                           restored->data, restored->type);
+    return RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key, name, code) ||
+           code == platform::kErrorFileNotFound;
   });
   if (end == StepEnd::kStop) return false;
   if (end == StepEnd::kDone) {

@@ -94,7 +94,8 @@ bool Share(TNativeThread& thread, const InstallFilesFields& fields, const std::s
     if (!LogBefore(thread, kind, target, stop)) return !stop;
   }
   const StepEnd end = RetryCodedStep(thread, value_path, [&](uint32_t& code) {
-    return RegWriteDWord(ctx, kMachine, kSharedDllsKey, target, code, count);
+    return RegWriteDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey,
+                         target, code, count);
   });
   if (end == StepEnd::kStop) return false;
   if (end == StepEnd::kSkipped) {

@@ -90,7 +90,7 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
   // The driver's values are the undo entry's to take back, not each their own.
   if (!existed) {
     if (!WriteRegistryString(thread, kOdbcRoot, key, "", "", true)) return false;
-    if (!RegRemoveValue(ctx, kOdbcRoot, key, "", error)) {
+    if (!RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key, "", error)) {
       ctx.Log.Write("          < the default value of " + key + " stays: error " +
                     std::to_string(error) + " >");
     }
@@ -175,7 +175,8 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
     --count;
     return RegistryStep(thread, AddBackslash(key) + "UsageCount\\" + std::to_string(count),
                         [&](uint32_t& code) {
-                          return RegWriteDWord(ctx, kOdbcRoot, key, "UsageCount", code, count);
+                          return RegWriteDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot,
+                                               key, "UsageCount", code, count);
                         });
   }
   for (size_t file = 1; file < 3 && file < data.size(); ++file) {
@@ -185,9 +186,13 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
     if (end == StepEnd::kDone) ctx.Log.Write("          < " + data[file] + " >");
   }
   return RegistryStep(thread, key,
-                      [&](uint32_t& code) { return RegRemoveKey(ctx, kOdbcRoot, key, code); }) &&
+                      [&](uint32_t& code) {
+                        return RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot,
+                                            key, code);
+                      }) &&
          RegistryStep(thread, AddBackslash(kOdbcDriverListKey) + driver, [&](uint32_t& code) {
-           return RegRemoveValue(ctx, kOdbcRoot, kOdbcDriverListKey, driver, code);
+           return RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot,
+                                 kOdbcDriverListKey, driver, code);
          });
 }
 

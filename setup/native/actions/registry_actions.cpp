@@ -150,7 +150,8 @@ bool WriteRegistryAction(TNativeThread& thread, const ActionFields& fields) {
     if (logged != StepEnd::kDone) return logged != StepEnd::kStop;
   }
   const StepEnd end = RetryCodedStep(thread, subject, [&](uint32_t& code) {
-    return RegWriteValue(ctx, root, key, name, code, value->bytes, value->type);
+    return RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, code,
+                         value->bytes, value->type);
   });
   return EndLoggedStep(thread, end, !permanent,
                        "        < " + root_path + RemoveBackslash(name) + data + " >");

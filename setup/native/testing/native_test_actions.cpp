@@ -42,7 +42,9 @@ bool WriteRegistry(TNativeThread& thread, int crash_point) {
   }
   if (!Logged(ctx, logged, crash_point)) return false;
   const StepEnd end = RetryStep(thread, [&](std::string& error_text) {
-    if (RegWriteString(ctx, root, items[1], items[2], error, items[3])) return true;
+    if (RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, root, items[1], items[2], error,
+                       items[3]))
+      return true;
     error_text = "Cannot write " + items[1];
     return false;
   });

@@ -24,15 +24,17 @@ void DeleteInPackageView(RunContext& ctx, const InstallParams& params, platform:
   PackageRegistryViewScope view(ctx);
   uint32_t error = platform::kErrorSuccess;
   if (!TextToBool(params.Raw(4))) {
-    if (!RegRemoveValue(ctx, root, key, params.Path(3), error)) {
+    if (!RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, params.Path(3),
+                        error)) {
       Log(ctx, key + " value not deleted (error " + std::to_string(error) + ")");
     }
     return;
   }
   // A 32-bit setup reaches the 64-bit keys of a 64-bit package only through the parent key.
-  const bool deleted = IsWow64(ctx) && ctx.PackagePlatform != "Win32"
-                           ? DeleteRegistryKey64(ctx, root, key)
-                           : RegRemoveKeyTree(ctx, root, key, error);
+  const bool deleted =
+      IsWow64(ctx) && ctx.PackagePlatform != "Win32"
+          ? DeleteRegistryKey64(ctx, root, key)
+          : RegRemoveKeyTree(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, error);
   if (!deleted) Log(ctx, key + " not deleted (error " + std::to_string(error) + ")");
 }
 

@@ -29,7 +29,7 @@ class RegistryViewsWin32Test : public ::testing::Test {
     uint32_t error = 0;
     for (uint32_t view : {platform::kKeyWow64_32Key, platform::kKeyWow64_64Key}) {
       ctx.RegistryViewFlag = view;
-      RegRemoveKey(ctx, RootKey::kLocalMachine, kKey, error);
+      RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kLocalMachine, kKey, error);
     }
     UseDefaultRegistryView(ctx);
   }
@@ -61,7 +61,8 @@ TEST_F(RegistryViewsWin32Test, WritesLandInThePackagesView) {
     uint32_t error = 99;
     {
       PackageRegistryViewScope view(ctx);
-      ASSERT_TRUE(RegWriteString(ctx, RootKey::kLocalMachine, kKey, "Written", error, "yes"));
+      ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kLocalMachine,
+                                 kKey, "Written", error, "yes"));
     }
     EXPECT_EQ(error, 0u);
     EXPECT_EQ(SeenIn(platform::kKeyWow64_32Key), c.in_32_bit_view);
@@ -113,10 +114,11 @@ TEST(RegistryValueTypesWin32Test, EveryTypeReadsAsText) {
     uint32_t error = 0;
     {
       PackageRegistryViewScope view(ctx);
-      RegRemoveKey(ctx, RootKey::kCurrentUser, kValues, error);
+      RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser, kValues,
+                   error);
       for (const auto& c : cases) {
-        ASSERT_TRUE(
-            RegWriteValue(ctx, RootKey::kCurrentUser, kValues, c.name, error, c.data, c.type))
+        ASSERT_TRUE(RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser,
+                                  kValues, c.name, error, c.data, c.type))
             << c.name << " " << error;
       }
     }
@@ -132,7 +134,7 @@ TEST(RegistryValueTypesWin32Test, EveryTypeReadsAsText) {
     UseDefaultRegistryView(ctx);
     EXPECT_EQ(ctx.RegistryViewFlag, IsWow64(ctx) ? platform::kKeyWow64_32Key : 0u);
     PackageRegistryViewScope view(ctx);
-    RegRemoveKey(ctx, RootKey::kCurrentUser, kValues, error);
+    RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser, kValues, error);
   }
 }
 
