@@ -201,17 +201,17 @@ void Win32DialogWindow::CreateControl(TDialogComponent& component) {
   auto control = std::make_unique<Win32Control>();
   control->component = &component;
   control->view = view;
-  Win32WindowSpec spec = view->Spec(component);
-  spec.style |= WS_CHILD | WS_CLIPSIBLINGS;
-  if (ControlShown(form_, component)) spec.style |= WS_VISIBLE;
+  Win32WindowCreation creation = view->Creation(component);
+  creation.style |= WS_CHILD | WS_CLIPSIBLINGS;
+  if (ControlShown(form_, component)) creation.style |= WS_VISIBLE;
   if (component.HasProperty("Enabled") && !BooleanProperty(component, "Enabled")) {
-    spec.style |= WS_DISABLED;
+    creation.style |= WS_DISABLED;
   }
   const RECT bounds = ControlBounds(*view, component);
-  control->window =
-      CreateWindowExA(spec.ex_style, spec.window_class, spec.text.c_str(), spec.style, bounds.left,
-                      bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, window_,
-                      nullptr, GetModuleHandleA(nullptr), nullptr);
+  control->window = CreateWindowExA(creation.ex_style, creation.window_class, creation.text.c_str(),
+                                    creation.style, bounds.left, bounds.top,
+                                    bounds.right - bounds.left, bounds.bottom - bounds.top, window_,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
   if (control->window == nullptr) {
     form_.Runtime().ctx.Log.Write("The control " + component.Name() + " could not be created");
     return;

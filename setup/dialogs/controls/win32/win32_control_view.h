@@ -40,7 +40,7 @@ struct Win32Control {
 
 // The window a view creates: its class, styles and first text. The dialog window adds the
 // child, visibility and enabled styles, places it and gives it its font.
-struct Win32WindowSpec {
+struct Win32WindowCreation {
   const char* window_class = "STATIC";
   DWORD style = 0;
   DWORD ex_style = 0;
@@ -57,7 +57,7 @@ class Win32ControlView {
   // The view that stands in where this one's window class is missing (a plain memo for a
   // rich edit without its library); itself by default.
   virtual const Win32ControlView& Substitute(Win32DialogWindow&) const { return *this; }
-  virtual Win32WindowSpec Spec(const TDialogComponent& c) const = 0;
+  virtual Win32WindowCreation Creation(const TDialogComponent& c) const = 0;
   // The window's height beyond the control's (a combo box's drop-down list).
   virtual int ExtraHeight() const { return 0; }
   // How far the window reaches beyond the control's bounds on every side (a label's glow).

@@ -62,7 +62,7 @@ class AeroButtonExtra : public Win32ControlExtra {
 // off-screen with composited text.
 class AeroButtonWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
     return {"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, TextProperty(c, "Caption")};
   }
   void ApplyAll(Win32DialogWindow&, Win32Control& control) const override {
@@ -157,7 +157,7 @@ class PngButtonWindow : public Win32ControlView {
  public:
   explicit PngButtonWindow(bool back) : back_(back) {}
 
-  Win32WindowSpec Spec(const TDialogComponent&) const override {
+  Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, ""};
   }
   void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
@@ -281,7 +281,7 @@ class PngButtonWindow : public Win32ControlView {
 // text inside its glow margin.
 class GlowLabelWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
     return {"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0, TextProperty(c, "Caption")};
   }
   int Outset(const TDialogComponent& c) const override {
@@ -333,7 +333,7 @@ class PngImageExtra : public Win32ControlExtra {
 // The picture at its exact size, half-transparent while the control is disabled.
 class PngImageWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent&) const override {
+  Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {"STATIC", SS_OWNERDRAW, 0, ""};
   }
   void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {

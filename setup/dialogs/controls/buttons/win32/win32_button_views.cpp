@@ -11,7 +11,7 @@ namespace {
 // A push button; its picture, when it has one, is its face.
 class PushButtonWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
     return {"BUTTON",
             static_cast<DWORD>(WS_TABSTOP |
                                (BooleanProperty(c, "Default") ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)),
@@ -30,7 +30,7 @@ class CheckWindow : public Win32ControlView {
  public:
   explicit CheckWindow(bool radio) : radio_(radio) {}
 
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
     return {"BUTTON", static_cast<DWORD>(WS_TABSTOP | (radio_ ? BS_RADIOBUTTON : BS_AUTOCHECKBOX)),
             0, TextProperty(c, "Caption")};
   }

@@ -13,23 +13,23 @@ class ContainerWindow : public Win32ControlView {
  public:
   explicit ContainerWindow(ControlView view) : view_(view) {}
 
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
-    Win32WindowSpec spec;
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
+    Win32WindowCreation creation;
     if (view_ == ControlView::kBevel) {
       const std::string shape = TextProperty(c, "Shape");
-      spec.style = (shape == "bsTopLine" || shape == "bsBottomLine")   ? SS_ETCHEDHORZ
-                   : (shape == "bsLeftLine" || shape == "bsRightLine") ? SS_ETCHEDVERT
-                                                                       : SS_ETCHEDFRAME;
+      creation.style = (shape == "bsTopLine" || shape == "bsBottomLine")   ? SS_ETCHEDHORZ
+                       : (shape == "bsLeftLine" || shape == "bsRightLine") ? SS_ETCHEDVERT
+                                                                           : SS_ETCHEDFRAME;
     } else if (view_ == ControlView::kGroupBox) {
-      spec.window_class = "BUTTON";
-      spec.style = BS_GROUPBOX;
-      spec.text = TextProperty(c, "Caption");
+      creation.window_class = "BUTTON";
+      creation.style = BS_GROUPBOX;
+      creation.text = TextProperty(c, "Caption");
     } else {
-      spec.style = SS_CENTER | SS_CENTERIMAGE;
-      if (TextProperty(c, "BevelOuter") != "bvNone") spec.ex_style = WS_EX_STATICEDGE;
-      spec.text = TextProperty(c, "Caption");
+      creation.style = SS_CENTER | SS_CENTERIMAGE;
+      if (TextProperty(c, "BevelOuter") != "bvNone") creation.ex_style = WS_EX_STATICEDGE;
+      creation.text = TextProperty(c, "Caption");
     }
-    return spec;
+    return creation;
   }
   bool IsContainer() const override { return true; }
 
@@ -40,7 +40,7 @@ class ContainerWindow : public Win32ControlView {
 // A tab control with a tab for each of its sheets; choosing a tab makes its sheet active.
 class PageControlWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent&) const override {
+  Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {WC_TABCONTROLA, WS_TABSTOP, 0, ""};
   }
   bool IsContainer() const override { return true; }

@@ -58,11 +58,11 @@ class EditWindow : public EditWindowBase {
  public:
   explicit EditWindow(bool mask) : mask_(mask) {}
 
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
-    Win32WindowSpec spec{"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                         TextProperty(c, "Text")};
-    if (TextProperty(c, "PasswordChar") != "#0") spec.style |= ES_PASSWORD;
-    return spec;
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
+    Win32WindowCreation creation{"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                                 TextProperty(c, "Text")};
+    if (TextProperty(c, "PasswordChar") != "#0") creation.style |= ES_PASSWORD;
+    return creation;
   }
   void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "MaxLength");
@@ -97,13 +97,14 @@ class MemoWindow : public EditWindowBase {
   explicit MemoWindow(bool rich) : rich_(rich) {}
 
   const Win32ControlView& Substitute(Win32DialogWindow& dialog) const override;
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
-    Win32WindowSpec spec{rich_ ? RICHEDIT_CLASSA : "EDIT",
-                         WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN,
-                         WS_EX_CLIENTEDGE, ""};
-    if (BooleanProperty(c, "ReadOnly")) spec.style |= ES_READONLY;
-    if (!BooleanProperty(c, "WordWrap")) spec.style |= ES_AUTOHSCROLL | WS_HSCROLL;
-    return spec;
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
+    Win32WindowCreation creation{
+        rich_ ? RICHEDIT_CLASSA : "EDIT",
+        WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE,
+        ""};
+    if (BooleanProperty(c, "ReadOnly")) creation.style |= ES_READONLY;
+    if (!BooleanProperty(c, "WordWrap")) creation.style |= ES_AUTOHSCROLL | WS_HSCROLL;
+    return creation;
   }
   void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
     if (rich_) SendMessageA(control.window, EM_SETEVENTMASK, 0, ENM_CHANGE);

@@ -10,10 +10,11 @@ namespace {
 // A panel naming the movie it plays, or showing its caption without one.
 class FlashFrameWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
-    Win32WindowSpec spec{"STATIC", SS_CENTER | SS_CENTERIMAGE, 0, TextProperty(c, "Caption")};
-    if (TextProperty(c, "BevelOuter") != "bvNone") spec.ex_style = WS_EX_STATICEDGE;
-    return spec;
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
+    Win32WindowCreation creation{"STATIC", SS_CENTER | SS_CENTERIMAGE, 0,
+                                 TextProperty(c, "Caption")};
+    if (TextProperty(c, "BevelOuter") != "bvNone") creation.ex_style = WS_EX_STATICEDGE;
+    return creation;
   }
   bool IsContainer() const override { return true; }
   void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {

@@ -121,7 +121,7 @@ int LayOutPage(HDC dc, const HtmlDocument& document, HFONT base, int width, int 
 // nothing is ever started by the viewer itself.
 class HtmlViewerWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent&) const override {
+  Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {"STATIC", SS_OWNERDRAW | SS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, ""};
   }
   void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {

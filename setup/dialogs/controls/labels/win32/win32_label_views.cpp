@@ -11,16 +11,17 @@ class LabelWindow : public Win32ControlView {
  public:
   explicit LabelWindow(bool static_text) : static_text_(static_text) {}
 
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
     const std::string alignment = TextProperty(c, "Alignment");
-    Win32WindowSpec spec;
-    spec.style = SS_NOTIFY | (alignment == "taCenter"                          ? SS_CENTER
-                              : alignment == "taRightJustify"                  ? SS_RIGHT
-                              : BooleanProperty(c, "WordWrap") || static_text_ ? SS_LEFT
-                                                                               : SS_LEFTNOWORDWRAP);
-    if (!BooleanProperty(c, "ShowAccelChar")) spec.style |= SS_NOPREFIX;
-    spec.text = TextProperty(c, "Caption");
-    return spec;
+    Win32WindowCreation creation;
+    creation.style =
+        SS_NOTIFY | (alignment == "taCenter"                          ? SS_CENTER
+                     : alignment == "taRightJustify"                  ? SS_RIGHT
+                     : BooleanProperty(c, "WordWrap") || static_text_ ? SS_LEFT
+                                                                      : SS_LEFTNOWORDWRAP);
+    if (!BooleanProperty(c, "ShowAccelChar")) creation.style |= SS_NOPREFIX;
+    creation.text = TextProperty(c, "Caption");
+    return creation;
   }
   void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
     if (code == STN_CLICKED) dialog.Form().Click(*control.component);

@@ -60,7 +60,7 @@ class ComboWindow : public Win32ControlView {
  public:
   explicit ComboWindow(ComboKind kind) : kind_(kind) {}
 
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
     const bool list = kind_ != ComboKind::kItems || TextProperty(c, "Style") == "csDropDownList";
     return {"COMBOBOX",
             static_cast<DWORD>(WS_TABSTOP | WS_VSCROLL | (list ? CBS_DROPDOWNLIST : CBS_DROPDOWN) |
@@ -150,11 +150,12 @@ class ListWindow : public Win32ControlView {
  public:
   explicit ListWindow(ListKind kind) : kind_(kind) {}
 
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
-    Win32WindowSpec spec{"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                         WS_EX_CLIENTEDGE, ""};
-    if (BooleanProperty(c, "MultiSelect")) spec.style |= LBS_EXTENDEDSEL;
-    return spec;
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
+    Win32WindowCreation creation{"LISTBOX",
+                                 WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                                 WS_EX_CLIENTEDGE, ""};
+    if (BooleanProperty(c, "MultiSelect")) creation.style |= LBS_EXTENDEDSEL;
+    return creation;
   }
   void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "Items");
@@ -230,7 +231,7 @@ class ListWindow : public Win32ControlView {
 // A list view with a check box on each item.
 class CheckListWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent&) const override {
+  Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {WC_LISTVIEWA,
             WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
             WS_EX_CLIENTEDGE, ""};

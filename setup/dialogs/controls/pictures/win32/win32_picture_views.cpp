@@ -15,11 +15,11 @@ namespace {
 // A static window showing the image's picture; a click is the image's.
 class ImageWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
-    Win32WindowSpec spec{"STATIC", SS_BITMAP | SS_NOTIFY, 0, ""};
-    if (BooleanProperty(c, "Stretch")) spec.style |= SS_REALSIZECONTROL;
-    if (BooleanProperty(c, "Center")) spec.style |= SS_CENTERIMAGE;
-    return spec;
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
+    Win32WindowCreation creation{"STATIC", SS_BITMAP | SS_NOTIFY, 0, ""};
+    if (BooleanProperty(c, "Stretch")) creation.style |= SS_REALSIZECONTROL;
+    if (BooleanProperty(c, "Center")) creation.style |= SS_CENTERIMAGE;
+    return creation;
   }
   void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
     LoadControlPicture(dialog, control, false);
@@ -32,7 +32,7 @@ class ImageWindow : public Win32ControlView {
 // An owner-drawn rectangle in the shape's brush and pen; a click is its mouse going up.
 class ShapeWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent&) const override {
+  Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0, ""};
   }
   void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
@@ -56,12 +56,12 @@ class ShapeWindow : public Win32ControlView {
 // clips while its state says it plays; a clip that cannot be opened leaves it empty.
 class AnimateWindow : public Win32ControlView {
  public:
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
-    Win32WindowSpec spec{ANIMATE_CLASSA, 0, 0, ""};
-    if (BooleanProperty(c, "Transparent")) spec.style |= ACS_TRANSPARENT;
-    if (BooleanProperty(c, "Center")) spec.style |= ACS_CENTER;
-    if (BooleanProperty(c, "Timers")) spec.style |= ACS_TIMER;
-    return spec;
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
+    Win32WindowCreation creation{ANIMATE_CLASSA, 0, 0, ""};
+    if (BooleanProperty(c, "Transparent")) creation.style |= ACS_TRANSPARENT;
+    if (BooleanProperty(c, "Center")) creation.style |= ACS_CENTER;
+    if (BooleanProperty(c, "Timers")) creation.style |= ACS_TIMER;
+    return creation;
   }
   void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
     Open(control);

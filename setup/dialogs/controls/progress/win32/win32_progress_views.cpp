@@ -17,7 +17,7 @@ class RangeWindow : public Win32ControlView {
  public:
   explicit RangeWindow(RangeKind kind) : kind_(kind) {}
 
-  Win32WindowSpec Spec(const TDialogComponent& c) const override {
+  Win32WindowCreation Creation(const TDialogComponent& c) const override {
     switch (kind_) {
       case RangeKind::kTrackBar:
         return {TRACKBAR_CLASSA,

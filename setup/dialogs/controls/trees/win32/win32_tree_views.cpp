@@ -38,7 +38,7 @@ class TreeWindow : public Win32ControlView {
  public:
   explicit TreeWindow(bool shell) : shell_(shell) {}
 
-  Win32WindowSpec Spec(const TDialogComponent&) const override {
+  Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {WC_TREEVIEWA,
             WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
             WS_EX_CLIENTEDGE, ""};
