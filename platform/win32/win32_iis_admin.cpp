@@ -12,6 +12,9 @@
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/wide_text.h"
 
+// windows.h names GetObjectA or GetObjectW so; here it is the metabase object's member.
+#undef GetObject
+
 namespace platform {
 namespace {
 

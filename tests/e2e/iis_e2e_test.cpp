@@ -64,15 +64,7 @@ class IisRunTest : public testing::Test {
   IisRunTest() : setup("e2e_iis") {}
 
   unsigned long Run(const std::string& statements) {
-    DeleteFileA((setup.path() + "results.xml").c_str());
-    setup.Pack(ProductSource(kIisProductCode, "E2E IIS") + statements);
-    setup.AddResource("good.res");
-    const HANDLE process = setup.Start("");
-    if (WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
-      TerminateProcess(process, 1);
-      ADD_FAILURE() << "the setup did not end within a minute";
-    }
-    return SetupFolder::Wait(process);
+    return RunStatements(setup, kIisProductCode, "E2E IIS", statements);
   }
 
   SetupFolder setup;

@@ -64,18 +64,21 @@ std::vector<std::wstring> PathParts(const std::wstring& path) {
   }
 }
 
-// One metabase object.
-class AdsObject : public IADsContainer {
+// The reference count of an object that answers `Interface` and the interfaces it derives from
+// (`iids`); the object deletes itself at its last release.
+template <typename Interface>
+class CountedObject : public Interface {
  public:
-  AdsObject(std::shared_ptr<Metabase> metabase, std::shared_ptr<MetabaseNode> node)
-      : metabase_(std::move(metabase)), node_(std::move(node)) {}
-  virtual ~AdsObject() = default;
+  explicit CountedObject(std::vector<IID> iids) : iids_(std::move(iids)) {}
+  virtual ~CountedObject() = default;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kIadsContainer) {
-      *object = static_cast<IADsContainer*>(this);
-      AddRef();
-      return S_OK;
+    for (const IID& answered : iids_) {
+      if (iid == answered) {
+        *object = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
+      }
     }
     *object = nullptr;
     return E_NOINTERFACE;
@@ -86,6 +89,19 @@ class AdsObject : public IADsContainer {
     if (left == 0) delete this;
     return left;
   }
+
+ private:
+  std::vector<IID> iids_;
+  ULONG references_ = 1;
+};
+
+// One metabase object.
+class AdsObject : public CountedObject<IADsContainer> {
+ public:
+  AdsObject(std::shared_ptr<Metabase> metabase, std::shared_ptr<MetabaseNode> node)
+      : CountedObject({IID_IUnknown, IID_IDispatch, kIadsContainer}),
+        metabase_(std::move(metabase)),
+        node_(std::move(node)) {}
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     *count = 0;
@@ -308,34 +324,18 @@ class AdsObject : public IADsContainer {
     return S_OK;
   }
 
-  ULONG references_ = 1;
   std::shared_ptr<Metabase> metabase_;
   std::shared_ptr<MetabaseNode> node_;
 };
 
 // The children of a container, handed out one at a time.
-class ChildEnumerator : public IEnumVARIANT {
+class ChildEnumerator : public CountedObject<IEnumVARIANT> {
  public:
   ChildEnumerator(std::shared_ptr<Metabase> metabase,
                   std::vector<std::shared_ptr<MetabaseNode>> children)
-      : metabase_(std::move(metabase)), children_(std::move(children)) {}
-  virtual ~ChildEnumerator() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IEnumVARIANT) {
-      *object = static_cast<IEnumVARIANT*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+      : CountedObject({IID_IUnknown, IID_IEnumVARIANT}),
+        metabase_(std::move(metabase)),
+        children_(std::move(children)) {}
   HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* items, ULONG* fetched) override {
     ULONG given = 0;
     while (given < count && next_ < children_.size()) {
@@ -357,7 +357,6 @@ class ChildEnumerator : public IEnumVARIANT {
   HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT**) override { return E_NOTIMPL; }
 
  private:
-  ULONG references_ = 1;
   size_t next_ = 0;
   std::shared_ptr<Metabase> metabase_;
   std::vector<std::shared_ptr<MetabaseNode>> children_;
