@@ -26,9 +26,10 @@ class AdsiObject {
  public:
   virtual ~AdsiObject() = default;
 
-  // The container's child of `class_name` at the relative path `name` ("1", "Root/shop", ...).
-  virtual std::unique_ptr<AdsiObject> GetObject(const std::string& class_name,
-                                                const std::string& name) = 0;
+  // The container's GetObject: its child of `class_name` at the relative path `name` ("1",
+  // "Root/shop", ...). Named apart from GetObject, which windows.h turns into a macro.
+  virtual std::unique_ptr<AdsiObject> GetChildObject(const std::string& class_name,
+                                                     const std::string& name) = 0;
   // A new child; it is stored in the metabase by its SetInfo.
   virtual std::unique_ptr<AdsiObject> Create(const std::string& class_name,
                                              const std::string& name) = 0;

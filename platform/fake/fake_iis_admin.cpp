@@ -29,8 +29,8 @@ class FakeAdsiObject : public AdsiObject {
   FakeAdsiObject(const FakeIisAdmin& admin, std::shared_ptr<FakeMetabaseNode> node)
       : admin_(admin), node_(std::move(node)) {}
 
-  std::unique_ptr<AdsiObject> GetObject(const std::string& class_name,
-                                        const std::string& name) override {
+  std::unique_ptr<AdsiObject> GetChildObject(const std::string& class_name,
+                                             const std::string& name) override {
     Check("GetObject");
     FakeMetabaseNode* found = Walk(name, 0);
     if (found == nullptr || !SameName(found->class_name, class_name)) {

@@ -12,9 +12,6 @@
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/wide_text.h"
 
-// windows.h names GetObjectA or GetObjectW so; here it is the metabase object's member.
-#undef GetObject
-
 namespace platform {
 namespace {
 
@@ -139,8 +136,8 @@ class Win32AdsiObject : public AdsiObject {
  public:
   explicit Win32AdsiObject(ComPointer<IDispatch> object) : object_(std::move(object)) {}
 
-  std::unique_ptr<AdsiObject> GetObject(const std::string& class_name,
-                                        const std::string& name) override {
+  std::unique_ptr<AdsiObject> GetChildObject(const std::string& class_name,
+                                             const std::string& name) override {
     return Child("GetObject", class_name, name);
   }
   std::unique_ptr<AdsiObject> Create(const std::string& class_name,

@@ -100,19 +100,22 @@ TEST_F(IisRunTest, SetupAdministersSitesAndFoldersThroughTheMetabaseObjects) {
                                        "STARTED", "ANON", "ANON59"})),
             0u);
   const std::pair<const char*, const char*> results[] = {
-      {"POOL", "ShopPool"},
-      {"DOC", "start.htm"},
-      {"NOFOLDER", "!ERROR!"},
-      {"SITES", "Default Web Site$NEWLINE$Qex Shop"},
-      {"INDEX", "7"},
-      {"STOPPED", "4"},
-      {"STARTED", "2"},
-      {"ANON", "IUSR_QEXTEST"},
-      {"ANON59", "IUSR_QEXTEST"},
+      {"POOL", "ShopPool"},     {"DOC", "start.htm"},       {"NOFOLDER", "!ERROR!"},
+      {"INDEX", "7"},           {"STOPPED", "4"},           {"STARTED", "2"},
+      {"ANON", "IUSR_QEXTEST"}, {"ANON59", "IUSR_QEXTEST"},
   };
   for (const auto& [variable, value] : results) {
     EXPECT_EQ(Result(setup, variable), value) << variable;
   }
+  // The names are joined by "$NEWLINE$", which the results file receives expanded to a line
+  // break (NEWLINE is a predefined variable), its carriage return perhaps as a reference.
+  std::string sites = Result(setup, "SITES");
+  for (const std::string return_text : {"&#13;", "&#xD;", "&#xd;", "\r"}) {
+    for (size_t at; (at = sites.find(return_text)) != std::string::npos;) {
+      sites.erase(at, return_text.size());
+    }
+  }
+  EXPECT_EQ(sites, "Default Web Site\nQex Shop");
   std::map<std::string, std::string> metabase = ReadMetabase();
   const std::string site = "localhost/w3svc/7";
   const std::string folder = site + "/Root/store";

@@ -40,13 +40,13 @@ IisObjects OpenWebService(RunContext& ctx) {
   } catch (const AdsiError& error) {
     throw AdsiError(std::string("IIS could not be reached: ") + error.what());
   }
-  objects.service = objects.space->GetObject("IIsWebService", ctx.Iis.IisHost + "/w3svc");
+  objects.service = objects.space->GetChildObject("IIsWebService", ctx.Iis.IisHost + "/w3svc");
   return objects;
 }
 
 IisObjects OpenSite(RunContext& ctx, int32_t site) {
   IisObjects objects = OpenWebService(ctx);
-  objects.site = objects.service->GetObject(kWebServerClass, std::to_string(site));
+  objects.site = objects.service->GetChildObject(kWebServerClass, std::to_string(site));
   return objects;
 }
 
@@ -62,7 +62,7 @@ std::string FolderPath(const std::string& path) { return path.empty() ? "Root" :
 std::unique_ptr<AdsiObject> GetOrCreate(AdsiObject& parent, const std::string& class_name,
                                         const std::string& name) {
   try {
-    return parent.GetObject(class_name, name);
+    return parent.GetChildObject(class_name, name);
   } catch (const AdsiError&) {
     return parent.Create(class_name, name);
   }
@@ -104,9 +104,9 @@ std::optional<int32_t> ApplicationMode(int32_t application) {
 // Creates the application pool when it does not exist; its own failures are ignored.
 void EnsureAppPool(RunContext& ctx, AdsiObject& service, const std::string& pool) {
   try {
-    std::unique_ptr<AdsiObject> pools = service.GetObject("IISApplicationPools", "AppPools");
+    std::unique_ptr<AdsiObject> pools = service.GetChildObject("IISApplicationPools", "AppPools");
     try {
-      pools->GetObject("IISApplicationPool", pool);
+      pools->GetChildObject("IISApplicationPool", pool);
     } catch (const AdsiError&) {
       pools->Create("IISApplicationPool", pool)->SetInfo();
     }
@@ -180,7 +180,7 @@ int32_t IISGetFreeSiteId(RunContext& ctx) {
     IisObjects objects = OpenWebService(ctx);
     for (int32_t number = 1;; ++number) {
       try {
-        objects.service->GetObject(kWebServerClass, std::to_string(number));
+        objects.service->GetChildObject(kWebServerClass, std::to_string(number));
       } catch (const AdsiError&) {
         return number;
       }
@@ -246,7 +246,7 @@ bool IISGetProperty(RunContext& ctx, int32_t site, bool of_site, const std::stri
   return Attempt(ctx, "IISGetProperty", false, [&] {
     IisObjects objects = OpenSite(ctx, site);
     std::unique_ptr<AdsiObject> folder;
-    if (!of_site) folder = objects.site->GetObject(kVirtualDirClass, FolderPath(path));
+    if (!of_site) folder = objects.site->GetChildObject(kVirtualDirClass, FolderPath(path));
     value = AdsiValueText((of_site ? *objects.site : *folder).Get(name));
     return true;
   });
@@ -258,7 +258,7 @@ bool IISSetProperty(RunContext& ctx, int32_t site, bool of_site, const std::stri
   return Attempt(ctx, "IISSetProperty", false, [&] {
     IisObjects objects = OpenSite(ctx, site);
     std::unique_ptr<AdsiObject> folder;
-    if (!of_site) folder = objects.site->GetObject(kVirtualDirClass, FolderPath(path));
+    if (!of_site) folder = objects.site->GetChildObject(kVirtualDirClass, FolderPath(path));
     AdsiObject& target = of_site ? *objects.site : *folder;
     target.Put(name, value);
     target.SetInfo();
