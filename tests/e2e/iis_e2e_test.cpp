@@ -119,25 +119,29 @@ TEST_F(IisRunTest, SetupAdministersSitesAndFoldersThroughTheMetabaseObjects) {
   std::map<std::string, std::string> metabase = ReadMetabase();
   const std::string site = "localhost/w3svc/7";
   const std::string folder = site + "/Root/store";
-  EXPECT_EQ(At(metabase, site), "IIsWebServer");
-  EXPECT_EQ(At(metabase, site + "|ServerComment"), "Qex Shop");
-  EXPECT_EQ(At(metabase, site + "|ServerBindings"), "127.0.0.1:8080:shop.test");
-  EXPECT_EQ(At(metabase, site + "|SecureBindings"), "127.0.0.1:8443:shop.test");
-  EXPECT_EQ(At(metabase, site + "|ConnectionTimeout"), "120");
-  EXPECT_EQ(At(metabase, site + "|AllowKeepAlive"), "-1");
-  EXPECT_EQ(At(metabase, site + "|MaxConnections"), "50");
-  EXPECT_EQ(At(metabase, site + "|Calls"), "Stop;Start");
-  EXPECT_EQ(At(metabase, site + "/Root"), "IIsWebVirtualDir");
-  EXPECT_EQ(At(metabase, site + "/Root|Path"), "C:\\qexshop");
-  EXPECT_EQ(At(metabase, folder), "IIsWebVirtualDir");
-  EXPECT_EQ(At(metabase, folder + "|Path"), "C:\\qexshop\\store");
-  EXPECT_EQ(At(metabase, folder + "|AccessRead"), "1");
-  EXPECT_EQ(At(metabase, folder + "|AccessScript"), "1");
-  EXPECT_EQ(At(metabase, folder + "|AccessExecute"), "0");
-  EXPECT_EQ(At(metabase, folder + "|AppPoolId"), "ShopPool");
-  EXPECT_EQ(At(metabase, folder + "|AppIsolated"), "2");
-  EXPECT_EQ(At(metabase, folder + "|DefaultDoc"), "start.htm");
-  EXPECT_EQ(At(metabase, "localhost/w3svc/AppPools/ShopPool"), "IISApplicationPool");
+  // Objects by their class, values as the server stores them (truth values 1 and 0).
+  const std::pair<std::string, const char*> stored[] = {
+      {site, "IIsWebServer"},
+      {site + "|ServerComment", "Qex Shop"},
+      {site + "|ServerBindings", "127.0.0.1:8080:shop.test"},
+      {site + "|SecureBindings", "127.0.0.1:8443:shop.test"},
+      {site + "|ConnectionTimeout", "120"},
+      {site + "|AllowKeepAlive", "-1"},
+      {site + "|MaxConnections", "50"},
+      {site + "|Calls", "Stop;Start"},
+      {site + "/Root", "IIsWebVirtualDir"},
+      {site + "/Root|Path", "C:\\qexshop"},
+      {folder, "IIsWebVirtualDir"},
+      {folder + "|Path", "C:\\qexshop\\store"},
+      {folder + "|AccessRead", "1"},
+      {folder + "|AccessScript", "1"},
+      {folder + "|AccessExecute", "0"},
+      {folder + "|AppPoolId", "ShopPool"},
+      {folder + "|AppIsolated", "2"},
+      {folder + "|DefaultDoc", "start.htm"},
+      {"localhost/w3svc/AppPools/ShopPool", "IISApplicationPool"},
+  };
+  for (const auto& [key, value] : stored) EXPECT_EQ(At(metabase, key), value) << key;
   // The temporary sites of the anonymous user (number 2, the first free one) are gone.
   EXPECT_EQ(At(metabase, "localhost/w3svc/2"), "(missing)");
 
