@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/api/aggreg_object.h"
 #include "framework/api/com_support.h"
+#include "framework/api/counted_object.h"
 #include "framework/api/vq_api.h"
 #include "framework/data/binary/dataset_factories.h"
 #include "framework/data/binary/dataset_intf.h"
@@ -208,6 +210,56 @@ TEST_F(DatasetInterfacesTest, ADatasetOfAnotherModuleIsRefusedWithAText) {
   int32_t count = 0;
   EXPECT_TRUE(FAILED(adapter->GetRecordCount(nullptr, &count)));
   EXPECT_EQ(ErrorText(), "The dataset was not made by this program");
+}
+
+// A module's own adapter: two rows whose one field reads "wiersz <index>"; posts are counted.
+class RowsOfAnotherModule final
+    : public VqCountedObject<IJkVirtualDataSetAdapter, IID_IJkVirtualDataSetAdapter> {
+ public:
+  HRESULT VQ_STDCALL DeleteRecord(IVqVirtualDataset*, int32_t) override { return E_NOTIMPL; }
+  HRESULT VQ_STDCALL GetFieldValue(IVqVirtualDataset* data_set, BSTR, int32_t index,
+                                   VqVariant* value) override {
+    data_sets_seen.push_back(data_set);
+    ClearVqVariant(*value);
+    *value = ToVqVariant(Variant::OleStr("wiersz " + std::to_string(index)));
+    return S_OK;
+  }
+  HRESULT VQ_STDCALL GetRecordCount(IVqVirtualDataset*, int32_t* count) override {
+    *count = 2;
+    return S_OK;
+  }
+  HRESULT VQ_STDCALL LoadFromFile(BSTR, VqBool*) override { return E_NOTIMPL; }
+  HRESULT VQ_STDCALL LoadFromStream(IStream*, VqBool*) override { return E_NOTIMPL; }
+  HRESULT VQ_STDCALL PostData(IVqVirtualDataset*, int32_t index) override {
+    posted.push_back(index);
+    return S_OK;
+  }
+  HRESULT VQ_STDCALL SaveToFile(BSTR, VqBool, BSTR, VqBool) override { return E_NOTIMPL; }
+  HRESULT VQ_STDCALL SaveToStream(IStream*) override { return E_NOTIMPL; }
+
+  std::vector<IVqVirtualDataset*> data_sets_seen;
+  std::vector<int32_t> posted;
+};
+
+TEST_F(DatasetInterfacesTest, ADatasetUsesAnAdapterOfAnotherModuleThroughItsInterface) {
+  ComPtr<RowsOfAnotherModule> rows = MakeVqObject<RowsOfAnotherModule>();
+  ComPtr<IVqVirtualDataset> data_set = Get<IVqVirtualDataset>(IID_IVqVirtualDataset);
+  CheckResult(data_set->AddField(Bstr("Nazwa").get(), 18, 40));
+  CheckResult(data_set->SetAdapter(rows.get()));
+  CheckResult(data_set->Open());
+  int32_t count = 0;
+  CheckResult(data_set->GetRecordCount(&count));
+  EXPECT_EQ(count, 2);
+  CheckResult(data_set->Next());
+  EXPECT_EQ(Text(data_set.get(), "Nazwa"), "wiersz 1");
+  ASSERT_FALSE(rows->data_sets_seen.empty());
+  EXPECT_EQ(rows->data_sets_seen.back(), data_set.get());
+  CheckResult(data_set->Edit());
+  CheckResult(data_set->SetFieldText(Bstr("Nazwa").get(), Bstr("zmieniony").get()));
+  CheckResult(data_set->Post());
+  EXPECT_EQ(rows->posted, std::vector<int32_t>{1});
+  // The module's failure comes back as the dataset's.
+  EXPECT_TRUE(FAILED(data_set->Delete()));
 }
 
 }  // namespace
