@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,8 +103,10 @@ TEST_F(DatasetInterfacesTest, EachInterfaceIsMadeByItsIdentifierAndNamed) {
 }
 
 TEST_F(DatasetInterfacesTest, PolishLettersCrossBothWaysAndTheCodePageStays) {
-  const std::string file = folder_.File("VenduTolmDOS.dat");
-  std::ofstream(file, std::ios::binary) << SettingsDocument(kReason1250);
+  // The file's name has Polish letters too: it crosses as a BSTR and reaches the system whole.
+  const std::filesystem::path path = folder_.Path() / std::filesystem::path(u8"Księgowość.dat");
+  const std::string file = folder_.Path().string() + "\\Księgowość.dat";
+  std::ofstream(path, std::ios::binary) << SettingsDocument(kReason1250);
   ComPtr<IJkVirtualDataSetAdapter> adapter =
       Get<IJkVirtualDataSetAdapter>(IID_IJkVirtualDataSetAdapter);
   VqBool loaded = 0;
@@ -125,7 +129,9 @@ TEST_F(DatasetInterfacesTest, PolishLettersCrossBothWaysAndTheCodePageStays) {
       data_set->SetFieldText(Bstr("PrzyczynaKorekty").get(), Bstr("Zwrot – źle naliczony").get()));
   CheckResult(data_set->Post());
   CheckResult(adapter->SaveToFile(Bstr(file).get(), 1, nullptr, 0));
-  EXPECT_EQ(testing::WithLineFeeds(testing::ReadFileBytes(file)), SettingsDocument(kNewReason1250));
+  std::ifstream saved(path, std::ios::binary);
+  EXPECT_EQ(testing::WithLineFeeds(std::string(std::istreambuf_iterator<char>(saved), {})),
+            SettingsDocument(kNewReason1250));
 
   // The adapter answers for the dataset too, with the text as a BSTR.
   VqVariant read = {};
