@@ -29,16 +29,6 @@ struct FoundEntryWide {
   uint32_t attributes = 0;
 };
 
-// What the system tells of a volume: its label, serial number, longest name component, file
-// system flags and the file system's name.
-struct VolumeInformation {
-  std::u16string name;
-  uint32_t serial_number = 0;
-  uint32_t max_component_length = 0;
-  uint32_t file_system_flags = 0;
-  std::u16string file_system_name;
-};
-
 // Kinds of drive, as Windows reports them.
 inline constexpr int kDriveUnknown = 0;
 inline constexpr int kDriveNoRootDir = 1;
@@ -99,11 +89,6 @@ class FileSystem {
   virtual std::optional<uint32_t> Attributes(const std::string& path) = 0;
   // Creates the folder with every missing parent. True when the folder exists afterwards.
   virtual bool CreateFolderTree(const std::string& path) = 0;
-  // The same with a UTF-16 path, which needs no code page.
-  virtual bool CreateFolderTreeWide(const std::u16string& path) = 0;
-  // The volume whose root folder ("C:\") is given; nullopt when there is none or it is not
-  // ready.
-  virtual std::optional<VolumeInformation> Volume(const std::u16string& root) = 0;
   // Makes the process's file calls take ANSI rather than OEM code-page names.
   virtual void SetFileApisToAnsi() = 0;
 

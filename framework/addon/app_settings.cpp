@@ -28,7 +28,7 @@ std::string TAppSettings::GetTemplatesFolder() { return GetAppFolder() + "\\Wzor
 std::string TAppSettings::GetDataFileName() { return GetDataFolder() + "\\VenduTolmDOS.dat"; }
 
 void TAppSettings::ForceFolder(const std::string& path) {
-  files_.CreateFolderTreeWide(unicode::Utf8ToUtf16(path));
+  files_.CreateFolderTree(unicode::Utf8ToUtf16(path));
 }
 
 }  // namespace framework::addon

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/file_system.h"
 #include "platform/shell_folders.h"
+#include "platform/wide_files.h"
 
 namespace framework::addon {
 
@@ -11,7 +11,7 @@ namespace framework::addon {
 // UTF-8. Nothing is kept between calls: each one asks the shell again.
 class TAppSettings {
  public:
-  TAppSettings(platform::ShellFolders& shell_folders, platform::FileSystem& files)
+  TAppSettings(platform::ShellFolders& shell_folders, platform::WideFiles& files)
       : shell_folders_(shell_folders), files_(files) {}
 
   // "<shared documents>\Vendula dla TolmDOS"; the shell makes the documents folder when missing.
@@ -27,7 +27,7 @@ class TAppSettings {
 
  private:
   platform::ShellFolders& shell_folders_;
-  platform::FileSystem& files_;
+  platform::WideFiles& files_;
 };
 
 }  // namespace framework::addon

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/addon/volume_info.h"
-#include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_shell_folders.h"
+#include "platform/fake/fake_wide_files.h"
+#include "unicode/utf8.h"
 
 namespace framework::addon {
 namespace {
+
+std::u16string u16(const std::string& utf8) { return unicode::Utf8ToUtf16(utf8); }
 
 // CSIDL_COMMON_DOCUMENTS with the flag that makes the shell create it.
 constexpr int kCommonDocumentsCreated = 0x802E;
@@ -19,7 +22,7 @@ class AppSettingsTest : public ::testing::Test {
   }
 
   platform::FakeShellFolders shell_;
-  platform::FakeFileSystem files_;
+  platform::FakeWideFiles files_;
   TAppSettings settings_{shell_, files_};
 };
 
@@ -28,29 +31,30 @@ TEST_F(AppSettingsTest, FoldersUnderTheSharedDocuments) {
   EXPECT_EQ(settings_.GetAppFolder(), app);
   // A clean machine: the templates folder is named, not made.
   EXPECT_EQ(settings_.GetTemplatesFolder(), app + "\\Wzorce");
-  EXPECT_FALSE(files_.folders.contains(app + "\\Wzorce"));
-  EXPECT_FALSE(files_.folders.contains(app + "\\Dane"));
+  EXPECT_FALSE(files_.folders.contains(u16(app + "\\Wzorce")));
+  EXPECT_FALSE(files_.folders.contains(u16(app + "\\Dane")));
   // The data file's name makes the data folder with its parents.
   EXPECT_EQ(settings_.GetDataFileName(), app + "\\Dane\\VenduTolmDOS.dat");
-  EXPECT_TRUE(files_.folders.contains(app + "\\Dane"));
-  EXPECT_TRUE(files_.folders.contains(app));
+  EXPECT_TRUE(files_.folders.contains(u16(app + "\\Dane")));
+  EXPECT_TRUE(files_.folders.contains(u16(app)));
 }
 
 TEST_F(AppSettingsTest, PolishLettersInTheSharedFolder) {
   shell_.wide_folders[kCommonDocumentsCreated] = u"D:\\Dokumenty współdzielone";
   EXPECT_EQ(settings_.GetDataFolder(), "D:\\Dokumenty współdzielone\\Vendula dla TolmDOS\\Dane");
-  EXPECT_TRUE(files_.folders.contains("D:\\Dokumenty współdzielone\\Vendula dla TolmDOS\\Dane"));
+  EXPECT_TRUE(
+      files_.folders.contains(u16("D:\\Dokumenty współdzielone\\Vendula dla TolmDOS\\Dane")));
 }
 
 TEST_F(AppSettingsTest, DataFolderNamedEvenWhenItCannotBeMade) {
   const std::string data = "C:\\Users\\Public\\Documents\\Vendula dla TolmDOS\\Dane";
-  files_.failing_paths.insert(data);
+  files_.failing_paths.insert(u16(data));
   EXPECT_EQ(settings_.GetDataFolder(), data);
-  EXPECT_FALSE(files_.folders.contains(data));
+  EXPECT_FALSE(files_.folders.contains(u16(data)));
 }
 
 TEST(VolumeInfoTest, ReadsTheVolumeOrGivesTheFailureValues) {
-  platform::FakeFileSystem files;
+  platform::FakeWideFiles files;
   files.volumes[u"C:\\"] = {u"Dysk systemowy ł", 0x1234ABCD, 255, 0x00070006, u"NTFS"};
   const TVolumeInfo c = GetVolumeInfo(files, 'C');
   EXPECT_EQ(c.VolumeName, "Dysk systemowy ł");

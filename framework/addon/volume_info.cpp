@@ -4,7 +4,7 @@
 
 namespace framework::addon {
 
-TVolumeInfo GetVolumeInfo(platform::FileSystem& files, char drive) {
+TVolumeInfo GetVolumeInfo(platform::WideFiles& files, char drive) {
   const std::u16string root = {static_cast<char16_t>(static_cast<unsigned char>(drive)), u':',
                                u'\\'};
   const std::optional<platform::VolumeInformation> volume = files.Volume(root);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/wide_files.h"
 
 namespace framework::addon {
 
@@ -17,6 +17,6 @@ struct TVolumeInfo {
 
 // The volume of the drive's root folder ("<drive>:\"). A drive with no volume, or one not
 // ready, gives empty names and all bits set in the three numbers; it never raises.
-TVolumeInfo GetVolumeInfo(platform::FileSystem& files, char drive);
+TVolumeInfo GetVolumeInfo(platform::WideFiles& files, char drive);
 
 }  // namespace framework::addon

@@ -13,8 +13,8 @@
 #include "framework/api/vq_api_intf.h"
 #include "framework/data/binary/dataset_intf.h"
 #include "framework/modules/module_connection.h"
-#include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_shell_folders.h"
+#include "platform/win32/win32_wide_files.h"
 
 namespace framework {
 namespace {
@@ -55,7 +55,7 @@ ComPtr<IVqVirtualDataset> OpenSettings(IJkVirtualDataSetAdapter* adapter) {
 // that did not load is left as it is.
 void SwitchToTestServer() {
   platform::Win32ShellFolders shell_folders;
-  platform::Win32FileSystem files;
+  platform::Win32WideFiles files;
   const Bstr file(addon::TAppSettings(shell_folders, files).GetDataFileName());
   ComPtr<IJkVirtualDataSetAdapter> adapter =
       GetFromProgram<IJkVirtualDataSetAdapter>(data::binary::IID_IJkVirtualDataSetAdapter);

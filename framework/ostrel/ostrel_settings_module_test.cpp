@@ -12,8 +12,8 @@
 
 #include "framework/addon/app_settings.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_shell_folders.h"
+#include "platform/win32/win32_wide_files.h"
 
 namespace framework {
 namespace {
@@ -80,7 +80,7 @@ class SettingsDocumentTest : public ::testing::Test {
  protected:
   SettingsDocumentTest() {
     platform::Win32ShellFolders shell_folders;
-    platform::Win32FileSystem files;
+    platform::Win32WideFiles files;
     file_ = platform::ToWide(addon::TAppSettings(shell_folders, files).GetDataFileName(), CP_UTF8);
     original_ = ReadBytes(file_);
   }

@@ -9,7 +9,6 @@
 
 #include "platform/error_codes.h"
 #include "platform/fake/fake_ini_text.h"
-#include "unicode/utf8.h"
 
 namespace platform {
 namespace {
@@ -152,16 +151,6 @@ bool FakeFileSystem::CreateFolderTree(const std::string& path) {
   }
   folders.insert(folder);
   return true;
-}
-
-bool FakeFileSystem::CreateFolderTreeWide(const std::u16string& path) {
-  return CreateFolderTree(unicode::Utf16ToUtf8(path));
-}
-
-std::optional<VolumeInformation> FakeFileSystem::Volume(const std::u16string& root) {
-  auto it = volumes.find(root);
-  if (it == volumes.end()) return std::nullopt;
-  return it->second;
 }
 
 std::vector<FoundEntry> FakeFileSystem::Find(const std::string& pattern) {

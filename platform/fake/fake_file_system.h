@@ -24,9 +24,6 @@ class FakeFileSystem : public FileSystem {
   bool AppendFile(const std::string& path, std::string_view bytes) override;
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool CreateFolderTree(const std::string& path) override;
-  // Kept in `folders` (and refused by `failing_paths`) as UTF-8.
-  bool CreateFolderTreeWide(const std::u16string& path) override;
-  std::optional<VolumeInformation> Volume(const std::u16string& root) override;
   void SetFileApisToAnsi() override { ++ansi_switches; }
   std::vector<FoundEntry> Find(const std::string& pattern) override;
   std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) override;
@@ -103,8 +100,6 @@ class FakeFileSystem : public FileSystem {
   // Attributes of a file other than the default "archive", or of a folder besides its folder bit.
   std::map<std::string, uint32_t> file_attributes;
   std::set<std::string> failing_paths;
-  // Volumes by root folder ("C:\\").
-  std::map<std::u16string, VolumeInformation> volumes;
   // Files that exist but cannot be opened for reading.
   std::set<std::string> unreadable_paths;
   // Files in use: they are not deleted, but they can be renamed (the use follows the name).

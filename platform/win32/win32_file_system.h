@@ -11,8 +11,6 @@ class Win32FileSystem : public FileSystem {
   bool AppendFile(const std::string& path, std::string_view bytes) override;
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool CreateFolderTree(const std::string& path) override;
-  bool CreateFolderTreeWide(const std::u16string& path) override;
-  std::optional<VolumeInformation> Volume(const std::u16string& root) override;
   void SetFileApisToAnsi() override;
   std::vector<FoundEntry> Find(const std::string& pattern) override;
   std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) override;

@@ -9,14 +9,14 @@
 #include "framework/addon/app_settings.h"
 #include "framework/addon/volume_info.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_shell_folders.h"
+#include "platform/win32/win32_wide_files.h"
 
 namespace framework::addon {
 namespace {
 
 TEST(AddonSystemTest, VolumeOfDriveCIsTheSystemsOwn) {
-  platform::Win32FileSystem files;
+  platform::Win32WideFiles files;
   const TVolumeInfo volume = GetVolumeInfo(files, 'C');
 
   wchar_t name[MAX_PATH + 1] = {};
@@ -42,7 +42,7 @@ TEST(AddonSystemTest, DriveWithoutVolumeGivesTheFailureValues) {
     if ((drives & (1u << i)) == 0) letter = static_cast<char>('A' + i);
   }
   if (letter == 0) GTEST_SKIP() << "every drive letter from D to Z is taken";
-  platform::Win32FileSystem files;
+  platform::Win32WideFiles files;
   const TVolumeInfo volume = GetVolumeInfo(files, letter);
   EXPECT_EQ(volume.VolumeName, "");
   EXPECT_EQ(volume.FileSystemName, "");
@@ -53,7 +53,7 @@ TEST(AddonSystemTest, DriveWithoutVolumeGivesTheFailureValues) {
 
 TEST(AddonSystemTest, DataFolderMadeUnderTheSharedDocuments) {
   platform::Win32ShellFolders shell;
-  platform::Win32FileSystem files;
+  platform::Win32WideFiles files;
   TAppSettings settings(shell, files);
   wchar_t documents[MAX_PATH + 1] = {};
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_COMMON_DOCUMENTS, nullptr, 0, documents), S_OK);

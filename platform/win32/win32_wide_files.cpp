@@ -1,35 +1,34 @@
-// The file-system calls of Win32FileSystem that take UTF-16 paths for the console program.
+#include "platform/win32/win32_wide_files.h"
 
 #include <windows.h>
 
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_file_system.h"
 
 namespace platform {
 namespace {
 
-bool IsWideFolder(const std::u16string& path) {
+bool IsFolderWide(const std::u16string& path) {
   const DWORD attributes = GetFileAttributesW(AsWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace
 
-bool Win32FileSystem::CreateFolderTreeWide(const std::u16string& path) {
+bool Win32WideFiles::CreateFolderTree(const std::u16string& path) {
   std::u16string folder = path;
   while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
   if (folder.empty()) return false;
-  if (IsWideFolder(folder)) return true;
+  if (IsFolderWide(folder)) return true;
   const size_t cut = folder.find_last_of(u"\\/");
   if (cut != std::u16string::npos && cut > 0) {
     const std::u16string parent = folder.substr(0, cut);
     const bool drive_root = parent.size() == 2 && parent[1] == u':';
-    if (!drive_root) CreateFolderTreeWide(parent);
+    if (!drive_root) CreateFolderTree(parent);
   }
-  return CreateDirectoryW(AsWide(folder).c_str(), nullptr) || IsWideFolder(folder);
+  return CreateDirectoryW(AsWide(folder).c_str(), nullptr) || IsFolderWide(folder);
 }
 
-std::optional<VolumeInformation> Win32FileSystem::Volume(const std::u16string& root) {
+std::optional<VolumeInformation> Win32WideFiles::Volume(const std::u16string& root) {
   constexpr DWORD kNameChars = 261;
   wchar_t name[kNameChars] = {};
   wchar_t file_system[kNameChars] = {};
