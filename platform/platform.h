@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/access_control.h"
+#include "platform/accounts.h"
 #include "platform/archive_library.h"
 #include "platform/assembly_cache.h"
 #include "platform/clock.h"
@@ -64,6 +66,8 @@ struct Platform {
   HiddenWindows* hidden_windows = nullptr;
   InstallerDatabases* installer_databases = nullptr;
   DataProtection* data_protection = nullptr;
+  Accounts* accounts = nullptr;
+  AccessControl* access_control = nullptr;
 };
 
 }  // namespace platform

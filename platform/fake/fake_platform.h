@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fake/fake_access_control.h"
+#include "platform/fake/fake_accounts.h"
 #include "platform/fake/fake_archive_library.h"
 #include "platform/fake/fake_assembly_cache.h"
 #include "platform/fake/fake_clock.h"
@@ -75,6 +77,8 @@ class FakePlatform {
   FakeHiddenWindows hidden_windows;
   FakeInstallerDatabases installer_databases;
   FakeDataProtection data_protection;
+  FakeAccounts accounts;
+  FakeAccessControl access_control;
 
   Platform Seams() {
     return Platform{
@@ -107,6 +111,8 @@ class FakePlatform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .accounts = &accounts,
+        .access_control = &access_control,
     };
   }
 };

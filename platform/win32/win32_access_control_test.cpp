@@ -1,0 +1,60 @@
+#include "platform/win32/win32_access_control.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/win32_accounts.h"
+
+namespace platform {
+namespace {
+
+constexpr wchar_t kTestKey[] = L"Software\\QexAccessControlTest";
+constexpr char kSecurityName[] = "CURRENT_USER\\Software\\QexAccessControlTest";
+
+class Win32AccessControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  void TearDown() override { RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey); }
+
+  Win32AccessControl access_control;
+};
+
+// An access list set on a registry key is read back as it was written, in the same run.
+TEST_F(Win32AccessControlTest, AnAccessListOnARegistryKeyIsReadBack) {
+  std::optional<AccessList> before;
+  ASSERT_EQ(access_control.ReadAccessList(SecuredObjectKind::kRegistryKey, kSecurityName, before),
+            0u);
+  const AccessList written{{
+      {.type = kAccessAllowedEntry, .flags = kContainerInherit, .mask = 0x20019,
+       .sid = "S-1-1-0"},
+      {.type = kAccessAllowedEntry, .flags = kContainerInherit, .mask = 0xF003F,
+       .sid = Win32Accounts().ProcessUserSid()},
+  }};
+  ASSERT_EQ(access_control.WriteAccessList(SecuredObjectKind::kRegistryKey, kSecurityName, written),
+            0u);
+  std::optional<AccessList> after;
+  ASSERT_EQ(access_control.ReadAccessList(SecuredObjectKind::kRegistryKey, kSecurityName, after),
+            0u);
+  EXPECT_EQ(after, std::optional<AccessList>(written));
+}
+
+TEST_F(Win32AccessControlTest, AMissingObjectIsNotFound) {
+  std::optional<AccessList> list;
+  EXPECT_NE(access_control.ReadAccessList(SecuredObjectKind::kRegistryKey,
+                                          "CURRENT_USER\\Software\\QexNoSuchKey", list),
+            0u);
+  EXPECT_NE(access_control.WriteAccessList(SecuredObjectKind::kFile, "C:\\QexNoSuchFolder\\x",
+                                           AccessList{}),
+            0u);
+}
+
+}  // namespace
+}  // namespace platform
