@@ -31,6 +31,15 @@ struct AccessEntry {
   bool operator==(const AccessEntry&) const = default;
 };
 
+// An entry that allows the account `mask`, with the inheritance flags.
+inline AccessEntry AllowedEntry(const std::string& sid, uint32_t mask, uint8_t flags) {
+  AccessEntry entry;
+  entry.flags = flags;
+  entry.mask = mask;
+  entry.sid = sid;
+  return entry;
+}
+
 // A discretionary access list (revision 2).
 struct AccessList {
   std::vector<AccessEntry> entries;

@@ -57,9 +57,7 @@ void FakeAccounts::Call(const std::string& what) {
   if (!missing.empty()) throw MissingSystemFunction(missing + " is missing");
 }
 
-std::string FakeAccounts::NextSid() {
-  return "S-1-5-21-7-7-7-" + std::to_string(next_rid_++);
-}
+std::string FakeAccounts::NextSid() { return "S-1-5-21-7-7-7-" + std::to_string(next_rid_++); }
 
 uint32_t FakeAccounts::AddUser(const std::string& server, const UserAccount& user,
                                const std::string& password) {

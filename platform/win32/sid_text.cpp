@@ -12,10 +12,10 @@ using ConvertSidToStringSidWFunction = BOOL(WINAPI*)(PSID, LPWSTR*);
 }  // namespace
 
 LocalSid SidTexts::ToSid(const std::string& text, bool must_bind) {
-  auto convert =
-      must_bind ? BoundFunction<ConvertStringSidToSidWFunction>(advapi32_, "advapi32.dll",
-                                                                "ConvertStringSidToSidW")
-                : advapi32_.Get<ConvertStringSidToSidWFunction>("ConvertStringSidToSidW");
+  auto convert = must_bind
+                     ? BoundFunction<ConvertStringSidToSidWFunction>(advapi32_, "advapi32.dll",
+                                                                     "ConvertStringSidToSidW")
+                     : advapi32_.Get<ConvertStringSidToSidWFunction>("ConvertStringSidToSidW");
   if (convert == nullptr) return nullptr;
   PSID sid = nullptr;
   if (!convert(ToWide(text).c_str(), &sid)) return nullptr;

@@ -1,10 +1,10 @@
 #include "platform/win32/win32_access_control.h"
 
-#include <windows.h>
 #include <aclapi.h>
 #include <lm.h>
+#include <windows.h>
 
-#include <cstring>
+#include <cstddef>
 #include <vector>
 
 #include "platform/win32/bound_function.h"
@@ -16,7 +16,7 @@ namespace {
 using NetShareAddFunction = NET_API_STATUS(WINAPI*)(LPWSTR, DWORD, LPBYTE, LPDWORD);
 using NetShareGetInfoFunction = NET_API_STATUS(WINAPI*)(LPWSTR, LPWSTR, DWORD, LPBYTE*);
 using NetShareDelFunction = NET_API_STATUS(WINAPI*)(LPWSTR, LPWSTR, DWORD);
-using NetApiBufferFreeFunction = NET_API_STATUS(WINAPI*)(LPVOID);
+using ShareBufferFreeFunction = NET_API_STATUS(WINAPI*)(LPVOID);
 using GetNamedSecurityInfoWFunction = DWORD(WINAPI*)(LPCWSTR, SE_OBJECT_TYPE, SECURITY_INFORMATION,
                                                      PSID*, PSID*, PACL*, PACL*,
                                                      PSECURITY_DESCRIPTOR*);
@@ -48,9 +48,7 @@ LPWSTR ComputerArgument(std::wstring& computer) {
 // The allowed and denied entries: header, mask, then the SID.
 constexpr size_t kSidOffset = offsetof(ACCESS_ALLOWED_ACE, SidStart);
 
-bool HeldByParts(uint8_t type) {
-  return type == kAccessAllowedEntry || type == kAccessDeniedEntry;
-}
+bool HeldByParts(uint8_t type) { return type == kAccessAllowedEntry || type == kAccessDeniedEntry; }
 
 }  // namespace
 
@@ -82,7 +80,7 @@ uint32_t Win32AccessControl::AddShare(const std::string& computer, const ShareDe
 
 uint32_t Win32AccessControl::FindShare(const std::string& computer, const std::string& name) {
   auto get_info = Net<NetShareGetInfoFunction>("NetShareGetInfo");
-  auto free_buffer = Net<NetApiBufferFreeFunction>("NetApiBufferFree");
+  auto free_buffer = Net<ShareBufferFreeFunction>("NetApiBufferFree");
   std::wstring wide_computer = ToWide(computer);
   std::wstring wide_name = ToWide(name);
   LPBYTE buffer = nullptr;
@@ -104,9 +102,9 @@ uint32_t Win32AccessControl::ReadAccessList(SecuredObjectKind kind, const std::s
   auto get_security = Advapi<GetNamedSecurityInfoWFunction>("GetNamedSecurityInfoW");
   PACL acl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD status = get_security(ToWide(name).c_str(), ObjectType(kind),
-                                    DACL_SECURITY_INFORMATION, nullptr, nullptr, &acl, nullptr,
-                                    &descriptor);
+  const DWORD status =
+      get_security(ToWide(name).c_str(), ObjectType(kind), DACL_SECURITY_INFORMATION, nullptr,
+                   nullptr, &acl, nullptr, &descriptor);
   if (status != ERROR_SUCCESS) return status;
   list.reset();
   if (acl != nullptr) {

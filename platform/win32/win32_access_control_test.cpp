@@ -33,10 +33,8 @@ TEST_F(Win32AccessControlTest, AnAccessListOnARegistryKeyIsReadBack) {
   ASSERT_EQ(access_control.ReadAccessList(SecuredObjectKind::kRegistryKey, kSecurityName, before),
             0u);
   const AccessList written{{
-      {.type = kAccessAllowedEntry, .flags = kContainerInherit, .mask = 0x20019,
-       .sid = "S-1-1-0"},
-      {.type = kAccessAllowedEntry, .flags = kContainerInherit, .mask = 0xF003F,
-       .sid = Win32Accounts().ProcessUserSid()},
+      AllowedEntry("S-1-1-0", 0x20019, kContainerInherit),
+      AllowedEntry(Win32Accounts().ProcessUserSid(), 0xF003F, kContainerInherit),
   }};
   ASSERT_EQ(access_control.WriteAccessList(SecuredObjectKind::kRegistryKey, kSecurityName, written),
             0u);

@@ -1,7 +1,7 @@
 #include "platform/win32/win32_accounts.h"
 
-#include <windows.h>
 #include <lm.h>
+#include <windows.h>
 
 #include <vector>
 

@@ -8,11 +8,6 @@ namespace {
 
 using platform::AccessEntry;
 
-AccessEntry Allowed(const std::string& sid, uint32_t mask, uint8_t flags) {
-  return AccessEntry{.type = platform::kAccessAllowedEntry, .flags = flags, .mask = mask,
-                     .sid = sid};
-}
-
 // Drops the account's own entries and puts `entries` after the other explicit ones, before the
 // inherited ones, where the system expects explicit entries.
 void ReplaceEntriesOf(OptionalAccessList& list, const std::string& sid,
@@ -32,19 +27,21 @@ void ReplaceEntriesOf(OptionalAccessList& list, const std::string& sid,
 }  // namespace
 
 void PutFileStyleEntry(OptionalAccessList& list, const std::string& sid, bool full) {
-  ReplaceEntriesOf(list, sid,
-                   {Allowed(sid, full ? kFileAllAccess : kFileReadAndExecute,
-                            platform::kObjectInherit | platform::kContainerInherit)});
+  ReplaceEntriesOf(
+      list, sid,
+      {platform::AllowedEntry(sid, full ? kFileAllAccess : kFileReadAndExecute,
+                              platform::kObjectInherit | platform::kContainerInherit)});
 }
 
 void PutPrinterEntry(OptionalAccessList& list, const std::string& sid, bool full) {
   if (!full) {
-    ReplaceEntriesOf(list, sid, {Allowed(sid, kPrinterRead, 0)});
+    ReplaceEntriesOf(list, sid, {platform::AllowedEntry(sid, kPrinterRead, 0)});
     return;
   }
   ReplaceEntriesOf(list, sid,
-                   {Allowed(sid, kPrinterAllAccess, 0),
-                    Allowed(sid, kJobAllAccess, platform::kObjectInherit | platform::kInheritOnly)});
+                   {platform::AllowedEntry(sid, kPrinterAllAccess, 0),
+                    platform::AllowedEntry(sid, kJobAllAccess,
+                                           platform::kObjectInherit | platform::kInheritOnly)});
 }
 
 void EnsureAccessList(OptionalAccessList& list) {

@@ -15,7 +15,9 @@ constexpr uint8_t kBothInherit = platform::kObjectInherit | platform::kContainer
 
 AccessEntry Entry(const std::string& sid, uint32_t mask, uint8_t flags = 0,
                   uint8_t type = platform::kAccessAllowedEntry) {
-  return AccessEntry{.type = type, .flags = flags, .mask = mask, .sid = sid};
+  AccessEntry entry = platform::AllowedEntry(sid, mask, flags);
+  entry.type = type;
+  return entry;
 }
 
 // Another account's entries stay, the account's own explicit entries go, and the new ones come
@@ -64,7 +66,8 @@ TEST(AccessEntriesTest, FullRightsReplaceReadRights) {
   PutFileStyleEntry(list, "S-1-5-11", false);
   PutFileStyleEntry(list, "S-1-5-11", true);
   ASSERT_TRUE(list.has_value());
-  EXPECT_EQ(list->entries, std::vector<AccessEntry>{Entry("S-1-5-11", kFileAllAccess, kBothInherit)});
+  EXPECT_EQ(list->entries,
+            std::vector<AccessEntry>{Entry("S-1-5-11", kFileAllAccess, kBothInherit)});
   PutPrinterEntry(list, "S-1-5-11", true);
   PutPrinterEntry(list, "S-1-5-11", false);
   EXPECT_EQ(list->entries, std::vector<AccessEntry>{Entry("S-1-5-11", kPrinterRead)});

@@ -13,10 +13,14 @@ struct HiveSecurityName {
 };
 
 constexpr HiveSecurityName kHiveSecurityNames[] = {
-    {"HKEY_LOCAL_MACHINE", "MACHINE"}, {"HKLM", "MACHINE"},
-    {"HKEY_CURRENT_USER", "CURRENT_USER"}, {"HKCU", "CURRENT_USER"},
-    {"HKEY_CLASSES_ROOT", "CLASSES_ROOT"}, {"HKCR", "CLASSES_ROOT"},
-    {"HKEY_USERS", "USERS"}, {"HKU", "USERS"},
+    {"HKEY_LOCAL_MACHINE", "MACHINE"},
+    {"HKLM", "MACHINE"},
+    {"HKEY_CURRENT_USER", "CURRENT_USER"},
+    {"HKCU", "CURRENT_USER"},
+    {"HKEY_CLASSES_ROOT", "CLASSES_ROOT"},
+    {"HKCR", "CLASSES_ROOT"},
+    {"HKEY_USERS", "USERS"},
+    {"HKU", "USERS"},
 };
 
 const char* KindText(platform::SecuredObjectKind kind) {
@@ -53,9 +57,7 @@ SecuredObject::SecuredObject(RunContext& ctx, platform::SecuredObjectKind kind,
                              const std::string& name)
     : ctx_(ctx), kind_(kind), name_(SecurityObjectName(kind, name)) {}
 
-std::string SecuredObject::Described() const {
-  return std::string(KindText(kind_)) + " " + name_;
-}
+std::string SecuredObject::Described() const { return std::string(KindText(kind_)) + " " + name_; }
 
 bool SecuredObject::Loaded() {
   if (read_) return readable_;

@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
 
 namespace qex {
 namespace {
+
+NewLocalUser Named(const std::string& name, std::vector<std::string> groups = {}) {
+  NewLocalUser user;
+  user.name = name;
+  user.groups = std::move(groups);
+  return user;
+}
 
 class LocalAccountsTest : public ::testing::Test {
  protected:
@@ -40,14 +48,16 @@ TEST_F(LocalAccountsTest, UserFlagsFollowEachBooleanAndTheRecordKeepsItsTexts) {
     bool cannot_change, never_expires, disabled;
     uint32_t flags;
   } cases[] = {
-      {false, false, false, 0x1},  {true, false, false, 0x41},     {false, true, false, 0x10001},
-      {false, false, true, 0x3},   {true, true, true, 0x10043},
+      {false, false, false, 0x1}, {true, false, false, 0x41},  {false, true, false, 0x10001},
+      {false, false, true, 0x3},  {true, true, true, 0x10043},
   };
   int number = 0;
   for (const auto& c : cases) {
     const std::string name = "user" + std::to_string(++number);
     SCOPED_TRACE(name);
-    NewLocalUser user{.name = name, .full_name = "Full " + name, .comment = "About " + name};
+    NewLocalUser user = Named(name);
+    user.full_name = "Full " + name;
+    user.comment = "About " + name;
     user.cannot_change_password = c.cannot_change;
     user.password_never_expires = c.never_expires;
     user.disabled = c.disabled;
@@ -67,9 +77,8 @@ TEST_F(LocalAccountsTest, UserFlagsFollowEachBooleanAndTheRecordKeepsItsTexts) {
 TEST_F(LocalAccountsTest, GroupsByEnglishNameOnAGermanSystem) {
   fake.accounts.SetGermanNames();
   ASSERT_EQ(CreateLocalGroup(ctx, "", "Buchhaltung", "Accounting"), 0u);
-  NewLocalUser user{.name = "anna"};
-  user.groups = {"administrators", "USERS", "Buchhaltung", "Nirgendwo", "Guests"};
-  ASSERT_EQ(Create(user), 0u);
+  ASSERT_EQ(
+      Create(Named("anna", {"administrators", "USERS", "Buchhaltung", "Nirgendwo", "Guests"})), 0u);
   EXPECT_EQ(fake.accounts.GroupsOf("", SidOf("anna")),
             (std::vector<std::string>{"Administratoren", "Benutzer", "Buchhaltung", "Gaeste"}));
   EXPECT_TRUE(LogHas("the user anna was not put in the group Nirgendwo (status 2220)"));
@@ -92,12 +101,12 @@ TEST_F(LocalAccountsTest, FailedUserIsPutInNoGroup) {
     SetUp();
     fake.accounts = platform::FakeAccounts();
     fake.file_system.files.clear();
-    if (c.exists) ASSERT_EQ(Create(NewLocalUser{.name = "guest1"}), 0u);
+    if (c.exists) {
+      ASSERT_EQ(Create(Named("guest1")), 0u);
+    }
     fake.accounts.add_user_error = c.add_error;
     fake.accounts.calls.clear();
-    NewLocalUser user{.name = "guest1"};
-    user.groups = {"Administrators"};
-    EXPECT_EQ(Create(user), c.status);
+    EXPECT_EQ(Create(Named("guest1", {"Administrators"})), c.status);
     EXPECT_EQ(fake.accounts.calls, std::vector<std::string>{"NetUserAdd guest1"});
     EXPECT_TRUE(fake.accounts.FindGroup("", "Administrators")->members.empty());
     EXPECT_TRUE(LogHas("the user guest1 on this computer was not created (status " +
@@ -106,7 +115,7 @@ TEST_F(LocalAccountsTest, FailedUserIsPutInNoGroup) {
 }
 
 TEST_F(LocalAccountsTest, GroupMemberNeedsBothNamesAndAKnownAccount) {
-  ASSERT_EQ(Create(NewLocalUser{.name = "bob"}), 0u);
+  ASSERT_EQ(Create(Named("bob")), 0u);
   fake.accounts.calls.clear();
   EXPECT_EQ(AddLocalGroupMember(ctx, "", "bob", ""), 0u);
   EXPECT_EQ(AddLocalGroupMember(ctx, "", "", "Users"), 0u);
@@ -163,7 +172,7 @@ TEST_F(LocalAccountsTest, GroupsAndUsersAreCreatedAndDeleted) {
   EXPECT_EQ(CreateLocalGroup(ctx, "", "Team", ""), platform::kNerrGroupExists);
   EXPECT_EQ(DeleteLocalGroup(ctx, "", "TEAM"), 0u);
   EXPECT_EQ(DeleteLocalGroup(ctx, "", "Team"), platform::kNerrGroupNotFound);
-  ASSERT_EQ(Create(NewLocalUser{.name = "carl"}), 0u);
+  ASSERT_EQ(Create(Named("carl")), 0u);
   EXPECT_EQ(DeleteLocalUser(ctx, "", "carl"), 0u);
   EXPECT_EQ(DeleteLocalUser(ctx, "", "carl"), platform::kNerrUserNotFound);
 }

@@ -18,10 +18,8 @@ struct KindParameter {
   SecuredObjectKind kind;
 };
 constexpr KindParameter kKindParameters[] = {
-    {12, SecuredObjectKind::kFile},
-    {13, SecuredObjectKind::kShare},
-    {14, SecuredObjectKind::kRegistryKey},
-    {15, SecuredObjectKind::kService},
+    {12, SecuredObjectKind::kFile},        {13, SecuredObjectKind::kShare},
+    {14, SecuredObjectKind::kRegistryKey}, {15, SecuredObjectKind::kService},
     {16, SecuredObjectKind::kPrinter},
 };
 

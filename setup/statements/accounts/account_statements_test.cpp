@@ -14,14 +14,20 @@ using platform::AccessEntry;
 using platform::AccessList;
 using platform::SecuredObjectKind;
 
-constexpr char kLog[] = "C:\\setup.log";
+constexpr char kAccountsLog[] = "C:\\setup.log";
 constexpr uint8_t kBothInherit = platform::kObjectInherit | platform::kContainerInherit;
+
+platform::UserAccount UserNamed(const std::string& name) {
+  platform::UserAccount user;
+  user.name = name;
+  return user;
+}
 
 class AccountStatementsTest : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    LogTo(kLog);
+    LogTo(kAccountsLog);
   }
   // Runs the statements and then one that marks the run as gone on.
   void RunToEnd(std::vector<std::string> statements) {
@@ -30,7 +36,7 @@ class AccountStatementsTest : public ScriptTest {
     Run();
   }
   bool LogHas(const std::string& text) {
-    return fake.file_system.files[kLog].find(text) != std::string::npos;
+    return fake.file_system.files[kAccountsLog].find(text) != std::string::npos;
   }
   platform::UserAccount User(const std::string& name, const std::string& server = "") {
     std::optional<platform::UserAccount> user = fake.accounts.FindUser(server, name);
@@ -87,23 +93,25 @@ TEST_F(AccountStatementsTest, CreateUserFlagsFollowTheirParameters) {
   }
 }
 
-// The group list is comma text of comma-text items; the first field of each names a group, and
-// the built-in groups are found under their local names.
+// The group list is comma text of comma-text items (a name with a blank is quoted in its item);
+// the first field of each names a group, and the built-in groups are found under their local
+// names.
 TEST_F(AccountStatementsTest, CreateUserJoinsTheGroupsUnderTheirLocalNames) {
   fake.accounts.SetGermanNames();
   ASSERT_EQ(fake.accounts.AddGroup("", "Buchhaltung", ""), 0u);
   RunToEnd({"Set Variable|EXTRA|Buchhaltung",
             "Create User|karl|||pw|FALSE|FALSE|FALSE||"
-            "\"administrators,Administratoren\",\"Power Users,x,y\",$EXTRA$,Unknown"});
+            "\"administrators,Administratoren\",\"\"\"Power Users\"\",x,y\",$EXTRA$,Unknown"});
   EXPECT_EQ(fake.accounts.GroupsOf("", SidOf("KARL")),
             (std::vector<std::string>{"Administratoren", "Buchhaltung", "Hauptbenutzer"}));
-  EXPECT_TRUE(LogHas("CreateLocalUser: the user karl was not put in the group Unknown (status 2220)"));
+  EXPECT_TRUE(
+      LogHas("CreateLocalUser: the user karl was not put in the group Unknown (status 2220)"));
 }
 
 // A user that could not be made (one of the name existed already) is not put into the groups:
 // the existing account does not become an administrator.
 TEST_F(AccountStatementsTest, AUserThatWasNotCreatedJoinsNoGroup) {
-  ASSERT_EQ(fake.accounts.AddUser("", platform::UserAccount{.name = "guest1"}, "old"), 0u);
+  ASSERT_EQ(fake.accounts.AddUser("", UserNamed("guest1"), "old"), 0u);
   RunToEnd({"Create User|guest1|||pw|FALSE|FALSE|FALSE||Administrators"});
   EXPECT_TRUE(fake.accounts.GroupsOf("", SidOf("GUEST1")).empty());
   EXPECT_TRUE(
@@ -140,8 +148,7 @@ TEST_F(AccountStatementsTest, CreateUserSwallowsAMissingLibraryAndLogsIt) {
 }
 
 TEST_F(AccountStatementsTest, OtherAccountStatementsStopTheRunForAMissingLibrary) {
-  for (const char* statement :
-       {"Create Group|g|c|", "Delete Group|g|", "Delete User|u|"}) {
+  for (const char* statement : {"Create Group|g|c|", "Delete Group|g|", "Delete User|u|"}) {
     SCOPED_TRACE(statement);
     ctx.ExitCode.reset();
     fake.accounts.missing = "netapi32.dll";
@@ -158,23 +165,28 @@ TEST_F(AccountStatementsTest, GroupAndUserStatementsLogWhatFails) {
     const char* logged;
   } cases[] = {
       {"Create Group|Team|The $WHAT$ team|", nullptr},
-      {"Create Group|Team||", "Create Group: the group Team on this computer was not created "
-                              "(status 2223)"},
+      {"Create Group|Team||",
+       "Create Group: the group Team on this computer was not created "
+       "(status 2223)"},
       {"Create Group|Team||\\\\OTHER", nullptr},
       {"Delete Group|Team|", nullptr},
-      {"Delete Group|Team|", "Delete Group: the group Team on this computer was not deleted "
-                             "(status 2220)"},
+      {"Delete Group|Team|",
+       "Delete Group: the group Team on this computer was not deleted "
+       "(status 2220)"},
       {"Create User|bob|||pw|FALSE|FALSE|FALSE||", nullptr},
       {"Delete User|$WHO$|", nullptr},
-      {"Delete User|bob|\\\\OTHER", "Delete User: the user bob on \\\\OTHER was not deleted "
-                                    "(status 2221)"},
+      {"Delete User|bob|\\\\OTHER",
+       "Delete User: the user bob on \\\\OTHER was not deleted "
+       "(status 2221)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
     fake.file_system.files.clear();
     RunToEnd({"Set Variable|WHAT|sales", "Set Variable|WHO|bob", c.statement});
     EXPECT_EQ(Var("AFTER"), "reached");
-    if (c.logged != nullptr) EXPECT_TRUE(LogHas(c.logged)) << fake.file_system.files[kLog];
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(LogHas(c.logged)) << fake.file_system.files[kAccountsLog];
+    }
   }
   EXPECT_EQ(fake.accounts.FindGroup("\\\\OTHER", "Team")->comment, "");
   EXPECT_EQ(fake.accounts.FindGroup("", "Team"), nullptr);
@@ -210,14 +222,15 @@ TEST_F(AccountStatementsTest, ARefusedShareIsLoggedAndTheRunGoesOn) {
        "Create Share: the folder C:\\Data was not shared as Data on this computer (status 50)"},
       {"Create Share|C:\\Data{bar}\\\\SERVER|Data|", 0,
        "Create Share: the folder C:\\Data was not shared as Data on \\\\SERVER (status 53)"},
-      {"Delete Share|Data{bar}", 50, "Delete Share: the share Data on this computer was not found "
-                                 "(status 50)"},
+      {"Delete Share|Data{bar}", 50,
+       "Delete Share: the share Data on this computer was not found "
+       "(status 50)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
     fake.access_control.share_error = c.share_error;
     RunToEnd({c.statement});
-    EXPECT_TRUE(LogHas(c.logged)) << fake.file_system.files[kLog];
+    EXPECT_TRUE(LogHas(c.logged)) << fake.file_system.files[kAccountsLog];
     EXPECT_EQ(Var("AFTER"), "reached");
     EXPECT_TRUE(fake.access_control.shares.empty());
   }
@@ -238,8 +251,7 @@ std::string AccessControl(const std::string& object, const std::string& account,
 }
 
 AccessEntry Allowed(const std::string& sid, uint32_t mask, uint8_t flags = kBothInherit) {
-  return AccessEntry{.type = platform::kAccessAllowedEntry, .flags = flags, .mask = mask,
-                     .sid = sid};
+  return platform::AllowedEntry(sid, mask, flags);
 }
 
 TEST_F(AccountStatementsTest, SetAccessControlPutsTheEntriesInOrder) {
@@ -257,12 +269,13 @@ TEST_F(AccountStatementsTest, SetAccessControlPutsTheEntriesInOrder) {
       {"Everyone reads a folder", AccessControl("C:\\Data", "", "x... x.x.. x...."),
        SecuredObjectKind::kFile, "C:\\Data",
        Lists{AccessList{{admins, Allowed("S-1-1-0", kFileReadAndExecute)}}}},
-      {"read then full leaves full rights only",
-       AccessControl("C:\\Data", "", "x... xxx.. x...."), SecuredObjectKind::kFile, "C:\\Data",
+      {"read then full leaves full rights only", AccessControl("C:\\Data", "", "x... xxx.. x...."),
+       SecuredObjectKind::kFile, "C:\\Data",
        Lists{AccessList{{admins, Allowed("S-1-1-0", kFileReadAndExecute)}},
              AccessList{{admins, Allowed("S-1-1-0", kFileAllAccess)}}}},
-      {"neither read nor full changes nothing", AccessControl("C:\\Data", "bob", "xxxx ..x.. x...."),
-       SecuredObjectKind::kFile, "C:\\Data", Lists{}},
+      {"neither read nor full changes nothing",
+       AccessControl("C:\\Data", "bob", "xxxx ..x.. x...."), SecuredObjectKind::kFile, "C:\\Data",
+       Lists{}},
       {"the accounts in order: current user, authenticated users, named account",
        AccessControl("$OBJ$", "$WHO$", ".xxx .xx.. .x..."), SecuredObjectKind::kShare, "Reports",
        Lists{AccessList{{admins, Allowed("S-1-5-21-7-7-7-1000", kFileAllAccess)}},
@@ -294,7 +307,7 @@ TEST_F(AccountStatementsTest, SetAccessControlPutsTheEntriesInOrder) {
     fake.access_control.objects = {{{c.kind, c.name}, start}};
     fake.access_control.writes.clear();
     fake.accounts.users.clear();
-    ASSERT_EQ(fake.accounts.AddUser("", platform::UserAccount{.name = "bob"}, "pw"), 0u);
+    ASSERT_EQ(fake.accounts.AddUser("", UserNamed("bob"), "pw"), 0u);
     fake.accounts.users.at({"", "BOB"}).sid = bob_sid;
     RunToEnd({"Set Variable|OBJ|Reports", "Set Variable|WHO|bob", c.statement});
     std::vector<std::optional<AccessList>> written;
@@ -327,7 +340,7 @@ TEST_F(AccountStatementsTest, SetAccessControlLogsWhatItCannotDo) {
     fake.access_control.writes.clear();
     RunToEnd({c.statement});
     EXPECT_TRUE(fake.access_control.writes.empty());
-    EXPECT_TRUE(LogHas(c.logged)) << fake.file_system.files[kLog];
+    EXPECT_TRUE(LogHas(c.logged)) << fake.file_system.files[kAccountsLog];
     EXPECT_EQ(Var("AFTER"), "reached");
   }
 }

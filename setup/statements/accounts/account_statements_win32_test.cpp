@@ -11,7 +11,7 @@
 namespace qex {
 namespace {
 
-constexpr char kLog[] = "C:\\setup.log";
+constexpr char kAccountsWin32Log[] = "C:\\setup.log";
 
 // The account statements with the real account and access-control seams; the debug log goes to
 // the fake file system. Wine keeps no users, groups or shares, so only what it does for real is
@@ -22,9 +22,9 @@ class AccountStatementsWin32Test : public ScriptTest {
     ScriptTest::SetUp();
     ctx.seams.accounts = &accounts;
     ctx.seams.access_control = &access_control;
-    LogTo(kLog);
+    LogTo(kAccountsWin32Log);
   }
-  std::string Log() { return fake.file_system.files[kLog]; }
+  std::string Log() { return fake.file_system.files[kAccountsWin32Log]; }
 
   platform::Win32Accounts accounts;
   platform::Win32AccessControl access_control;
@@ -57,21 +57,19 @@ TEST_F(AccountStatementsWin32Test, SetAccessControlOnARegistryKey) {
                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  Load({"Set Access Control|HKEY_CURRENT_USER\\Software\\QexSetAccessControlTest|TRUE|FALSE|FALSE|"
-        "FALSE||TRUE|FALSE|TRUE|FALSE|FALSE|FALSE|FALSE|TRUE|FALSE|FALSE"});
+  Load(
+      {"Set Access Control|HKEY_CURRENT_USER\\Software\\QexSetAccessControlTest|TRUE|FALSE|FALSE|"
+       "FALSE||TRUE|FALSE|TRUE|FALSE|FALSE|FALSE|FALSE|TRUE|FALSE|FALSE"});
   Run();
   std::optional<platform::AccessList> list;
-  const uint32_t read = access_control.ReadAccessList(
-      platform::SecuredObjectKind::kRegistryKey,
-      "CURRENT_USER\\Software\\QexSetAccessControlTest", list);
+  const uint32_t read =
+      access_control.ReadAccessList(platform::SecuredObjectKind::kRegistryKey,
+                                    "CURRENT_USER\\Software\\QexSetAccessControlTest", list);
   RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\QexSetAccessControlTest");
   ASSERT_EQ(read, 0u) << Log();
   ASSERT_TRUE(list.has_value());
-  const platform::AccessEntry everyone{
-      .type = platform::kAccessAllowedEntry,
-      .flags = platform::kObjectInherit | platform::kContainerInherit,
-      .mask = 0x1200A9,
-      .sid = "S-1-1-0"};
+  const platform::AccessEntry everyone = platform::AllowedEntry(
+      "S-1-1-0", 0x1200A9, platform::kObjectInherit | platform::kContainerInherit);
   EXPECT_NE(std::ranges::find(list->entries, everyone), list->entries.end()) << Log();
 }
 

@@ -53,7 +53,8 @@ void StatementCreateGroup(ScriptRun& run) {
   const std::string name = params.Expanded(1);
   const std::string server = params.Expanded(3);
   LogAccountFailure(
-      run.ctx, "Create Group: the group " + name + " on " + ComputerText(server) + " was not created",
+      run.ctx,
+      "Create Group: the group " + name + " on " + ComputerText(server) + " was not created",
       CreateLocalGroup(run.ctx, server, name, params.Localized(2, 1)));
 }
 
@@ -62,7 +63,8 @@ void StatementDeleteGroup(ScriptRun& run) {
   const std::string name = params.Expanded(1);
   const std::string server = params.Expanded(2);
   LogAccountFailure(
-      run.ctx, "Delete Group: the group " + name + " on " + ComputerText(server) + " was not deleted",
+      run.ctx,
+      "Delete Group: the group " + name + " on " + ComputerText(server) + " was not deleted",
       DeleteLocalGroup(run.ctx, server, name));
 }
 

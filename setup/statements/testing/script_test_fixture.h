@@ -21,7 +21,8 @@ namespace qex {
 
 // Runs packed scripts in-process against fakes. A statement is written on one line as
 // "Name|parameter 1|parameter 2|..." (indented at will); a leading "#" comments it out, and
-// "{bar}" is a "|" inside a parameter. The statements' source positions are "C:\src\demo.qsp*<index>".
+// "{bar}" is a "|" inside a parameter. The statements' source positions are
+// "C:\src\demo.qsp*<index>".
 class ScriptTest : public ::testing::Test {
  protected:
   static constexpr char kSourceName[] = "C:\\src\\demo.qsp";
