@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/win32/bound_function.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -52,18 +51,8 @@ bool HeldByParts(uint8_t type) { return type == kAccessAllowedEntry || type == k
 
 }  // namespace
 
-template <typename Function>
-Function Win32AccessControl::Net(const char* name) {
-  return BoundFunction<Function>(netapi32_, "netapi32.dll", name);
-}
-
-template <typename Function>
-Function Win32AccessControl::Advapi(const char* name) {
-  return BoundFunction<Function>(sids_.advapi32(), "advapi32.dll", name);
-}
-
 uint32_t Win32AccessControl::AddShare(const std::string& computer, const ShareDefinition& share) {
-  auto add = Net<NetShareAddFunction>("NetShareAdd");
+  auto add = libraries_.Net<NetShareAddFunction>("NetShareAdd");
   std::wstring wide_computer = ToWide(computer);
   std::wstring name = ToWide(share.name);
   std::wstring remark = ToWide(share.remark);
@@ -79,8 +68,8 @@ uint32_t Win32AccessControl::AddShare(const std::string& computer, const ShareDe
 }
 
 uint32_t Win32AccessControl::FindShare(const std::string& computer, const std::string& name) {
-  auto get_info = Net<NetShareGetInfoFunction>("NetShareGetInfo");
-  auto free_buffer = Net<ShareBufferFreeFunction>("NetApiBufferFree");
+  auto get_info = libraries_.Net<NetShareGetInfoFunction>("NetShareGetInfo");
+  auto free_buffer = libraries_.Net<ShareBufferFreeFunction>("NetApiBufferFree");
   std::wstring wide_computer = ToWide(computer);
   std::wstring wide_name = ToWide(name);
   LPBYTE buffer = nullptr;
@@ -91,7 +80,7 @@ uint32_t Win32AccessControl::FindShare(const std::string& computer, const std::s
 }
 
 uint32_t Win32AccessControl::DeleteShare(const std::string& computer, const std::string& name) {
-  auto remove = Net<NetShareDelFunction>("NetShareDel");
+  auto remove = libraries_.Net<NetShareDelFunction>("NetShareDel");
   std::wstring wide_computer = ToWide(computer);
   std::wstring wide_name = ToWide(name);
   return remove(ComputerArgument(wide_computer), wide_name.data(), 0);
@@ -99,7 +88,7 @@ uint32_t Win32AccessControl::DeleteShare(const std::string& computer, const std:
 
 uint32_t Win32AccessControl::ReadAccessList(SecuredObjectKind kind, const std::string& name,
                                             std::optional<AccessList>& list) {
-  auto get_security = Advapi<GetNamedSecurityInfoWFunction>("GetNamedSecurityInfoW");
+  auto get_security = libraries_.Advapi<GetNamedSecurityInfoWFunction>("GetNamedSecurityInfoW");
   PACL acl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   const DWORD status =
@@ -119,7 +108,7 @@ uint32_t Win32AccessControl::ReadAccessList(SecuredObjectKind kind, const std::s
       if (HeldByParts(entry.type)) {
         const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
         entry.mask = allowed->Mask;
-        entry.sid = sids_.ToText(const_cast<DWORD*>(&allowed->SidStart)).value_or("");
+        entry.sid = libraries_.sids().ToText(const_cast<DWORD*>(&allowed->SidStart)).value_or("");
       } else {
         entry.other.assign(static_cast<const char*>(ace), header->AceSize);
       }
@@ -132,7 +121,7 @@ uint32_t Win32AccessControl::ReadAccessList(SecuredObjectKind kind, const std::s
 
 uint32_t Win32AccessControl::WriteAccessList(SecuredObjectKind kind, const std::string& name,
                                              const std::optional<AccessList>& list) {
-  auto set_security = Advapi<SetNamedSecurityInfoWFunction>("SetNamedSecurityInfoW");
+  auto set_security = libraries_.Advapi<SetNamedSecurityInfoWFunction>("SetNamedSecurityInfoW");
   std::wstring wide_name = ToWide(name);
   if (!list) {
     return set_security(wide_name.data(), ObjectType(kind), DACL_SECURITY_INFORMATION, nullptr,
@@ -147,7 +136,7 @@ uint32_t Win32AccessControl::WriteAccessList(SecuredObjectKind kind, const std::
       revision = ACL_REVISION_DS;
       continue;
     }
-    sids.push_back(sids_.ToSid(entry.sid, true));
+    sids.push_back(libraries_.sids().ToSid(entry.sid, true));
     if (!sids.back()) return ERROR_INVALID_SID;
     size += static_cast<DWORD>(kSidOffset + GetLengthSid(sids.back().get()));
   }

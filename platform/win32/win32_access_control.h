@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/access_control.h"
-#include "platform/win32/lazy_library.h"
-#include "platform/win32/sid_text.h"
+#include "platform/win32/account_libraries.h"
 
 namespace platform {
 
@@ -19,13 +18,7 @@ class Win32AccessControl : public AccessControl {
                            const std::optional<AccessList>& list) override;
 
  private:
-  template <typename Function>
-  Function Net(const char* name);
-  template <typename Function>
-  Function Advapi(const char* name);
-
-  LazyLibrary netapi32_{"netapi32.dll"};
-  SidTexts sids_;
+  AccountLibraries libraries_;
 };
 
 }  // namespace platform

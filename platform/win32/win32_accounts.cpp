@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "platform/win32/bound_function.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_text.h"
 
@@ -46,19 +45,9 @@ std::string TextOf(LPCWSTR text) { return text == nullptr ? std::string() : ToAn
 
 }  // namespace
 
-template <typename Function>
-Function Win32Accounts::Net(const char* name) {
-  return BoundFunction<Function>(netapi32_, "netapi32.dll", name);
-}
-
-template <typename Function>
-Function Win32Accounts::Advapi(const char* name) {
-  return BoundFunction<Function>(sids_.advapi32(), "advapi32.dll", name);
-}
-
 uint32_t Win32Accounts::AddUser(const std::string& server, const UserAccount& user,
                                 const std::string& password) {
-  auto add = Net<NetUserAddFunction>("NetUserAdd");
+  auto add = libraries_.Net<NetUserAddFunction>("NetUserAdd");
   const std::wstring wide_server = ToWide(server);
   std::wstring name = ToWide(user.name);
   std::wstring comment = ToWide(user.comment);
@@ -77,8 +66,8 @@ uint32_t Win32Accounts::AddUser(const std::string& server, const UserAccount& us
 
 std::optional<UserAccount> Win32Accounts::FindUser(const std::string& server,
                                                    const std::string& name) {
-  auto get_info = Net<NetUserGetInfoFunction>("NetUserGetInfo");
-  auto free_buffer = Net<NetApiBufferFreeFunction>("NetApiBufferFree");
+  auto get_info = libraries_.Net<NetUserGetInfoFunction>("NetUserGetInfo");
+  auto free_buffer = libraries_.Net<NetApiBufferFreeFunction>("NetApiBufferFree");
   const std::wstring wide_server = ToWide(server);
   LPBYTE buffer = nullptr;
   if (get_info(ServerArgument(wide_server), ToWide(name).c_str(), 2, &buffer) != NERR_Success) {
@@ -97,14 +86,14 @@ std::optional<UserAccount> Win32Accounts::FindUser(const std::string& server,
 }
 
 uint32_t Win32Accounts::DeleteUser(const std::string& server, const std::string& name) {
-  auto remove = Net<NetNamedCallFunction>("NetUserDel");
+  auto remove = libraries_.Net<NetNamedCallFunction>("NetUserDel");
   const std::wstring wide_server = ToWide(server);
   return remove(ServerArgument(wide_server), ToWide(name).c_str());
 }
 
 uint32_t Win32Accounts::AddGroup(const std::string& server, const std::string& name,
                                  const std::string& comment) {
-  auto add = Net<NetLocalGroupAddFunction>("NetLocalGroupAdd");
+  auto add = libraries_.Net<NetLocalGroupAddFunction>("NetLocalGroupAdd");
   const std::wstring wide_server = ToWide(server);
   std::wstring wide_name = ToWide(name);
   std::wstring wide_comment = ToWide(comment);
@@ -113,15 +102,15 @@ uint32_t Win32Accounts::AddGroup(const std::string& server, const std::string& n
 }
 
 uint32_t Win32Accounts::DeleteGroup(const std::string& server, const std::string& name) {
-  auto remove = Net<NetNamedCallFunction>("NetLocalGroupDel");
+  auto remove = libraries_.Net<NetNamedCallFunction>("NetLocalGroupDel");
   const std::wstring wide_server = ToWide(server);
   return remove(ServerArgument(wide_server), ToWide(name).c_str());
 }
 
 uint32_t Win32Accounts::AddGroupMember(const std::string& server, const std::string& group,
                                        const std::string& member_sid) {
-  auto add_members = Net<NetLocalGroupAddMembersFunction>("NetLocalGroupAddMembers");
-  LocalSid sid = sids_.ToSid(member_sid, true);
+  auto add_members = libraries_.Net<NetLocalGroupAddMembersFunction>("NetLocalGroupAddMembers");
+  LocalSid sid = libraries_.sids().ToSid(member_sid, true);
   if (!sid) return ERROR_INVALID_SID;
   const std::wstring wide_server = ToWide(server);
   LOCALGROUP_MEMBERS_INFO_0 member{sid.get()};
@@ -131,7 +120,7 @@ uint32_t Win32Accounts::AddGroupMember(const std::string& server, const std::str
 
 uint32_t Win32Accounts::AccountSid(const std::string& server, const std::string& account,
                                    std::string& sid) {
-  auto lookup = Advapi<LookupAccountNameWFunction>("LookupAccountNameW");
+  auto lookup = libraries_.Advapi<LookupAccountNameWFunction>("LookupAccountNameW");
   const std::wstring wide_server = ToWide(server);
   const std::wstring wide_account = ToWide(account);
   DWORD sid_size = 0;
@@ -146,16 +135,16 @@ uint32_t Win32Accounts::AccountSid(const std::string& server, const std::string&
               domain.data(), &domain_size, &use)) {
     return GetLastError();
   }
-  std::optional<std::string> text = sids_.ToText(sid_bytes.data());
+  std::optional<std::string> text = libraries_.sids().ToText(sid_bytes.data());
   if (!text) return GetLastError();
   sid = *text;
   return 0;
 }
 
 std::optional<std::string> Win32Accounts::AccountName(const std::string& sid_text) {
-  LocalSid sid = sids_.ToSid(sid_text, false);
+  LocalSid sid = libraries_.sids().ToSid(sid_text, false);
   if (!sid) return std::nullopt;
-  auto lookup = Advapi<LookupAccountSidWFunction>("LookupAccountSidW");
+  auto lookup = libraries_.Advapi<LookupAccountSidWFunction>("LookupAccountSidW");
   DWORD name_size = 0;
   DWORD domain_size = 0;
   SID_NAME_USE use{};
@@ -179,7 +168,9 @@ std::string Win32Accounts::ProcessUserSid() {
   if (size == 0) return {};
   std::vector<BYTE> buffer(size);
   if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return {};
-  return sids_.ToText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid).value_or("");
+  return libraries_.sids()
+      .ToText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid)
+      .value_or("");
 }
 
 }  // namespace platform

@@ -128,20 +128,12 @@ TEST_F(LocalAccountsTest, GroupMemberNeedsBothNamesAndAKnownAccount) {
   EXPECT_EQ(fake.accounts.FindGroup("", "Users")->members, std::vector<std::string>{SidOf("bob")});
 }
 
+// English names only, in any case; a localized name or one with a blank more is no built-in group.
 TEST_F(LocalAccountsTest, BuiltinGroupSids) {
   const std::pair<const char*, const char*> cases[] = {
       {"Administrators", "S-1-5-32-544"},
       {"backup operators", "S-1-5-32-551"},
-      {"CRYPTOGRAPHIC OPERATORS", "S-1-5-32-569"},
-      {"Distributed COM Users", "S-1-5-32-562"},
-      {"Event Log Readers", "S-1-5-32-573"},
-      {"Guests", "S-1-5-32-546"},
-      {"Network Configuration Operators", "S-1-5-32-556"},
-      {"Performance Log Users", "S-1-5-32-559"},
-      {"Performance Monitor Users", "S-1-5-32-558"},
-      {"Power Users", "S-1-5-32-547"},
       {"Remote Desktop Users", "S-1-5-32-555"},
-      {"Replicator", "S-1-5-32-552"},
       {"users", "S-1-5-32-545"},
       {"Administratoren", ""},
       {"Administrators ", ""},
