@@ -10,19 +10,19 @@
 namespace platform {
 namespace {
 
-constexpr wchar_t kTestKey[] = L"Software\\QexAccessControlTest";
-constexpr char kSecurityName[] = "CURRENT_USER\\Software\\QexAccessControlTest";
+constexpr wchar_t kAclTestKey[] = L"Software\\QexAccessControlTest";
+constexpr char kAclSecurityName[] = "CURRENT_USER\\Software\\QexAccessControlTest";
 
 class Win32AccessControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kAclTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                               &key, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(key);
   }
-  void TearDown() override { RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey); }
+  void TearDown() override { RegDeleteKeyW(HKEY_CURRENT_USER, kAclTestKey); }
 
   Win32AccessControl access_control;
 };
@@ -30,16 +30,16 @@ class Win32AccessControlTest : public ::testing::Test {
 // An access list set on a registry key is read back as it was written, in the same run.
 TEST_F(Win32AccessControlTest, AnAccessListOnARegistryKeyIsReadBack) {
   std::optional<AccessList> before;
-  ASSERT_EQ(access_control.ReadAccessList(SecuredObjectKind::kRegistryKey, kSecurityName, before),
+  ASSERT_EQ(access_control.ReadAccessList(SecuredObjectKind::kRegistryKey, kAclSecurityName, before),
             0u);
   const AccessList written{{
       AllowedEntry("S-1-1-0", 0x20019, kContainerInherit),
       AllowedEntry(Win32Accounts().ProcessUserSid(), 0xF003F, kContainerInherit),
   }};
-  ASSERT_EQ(access_control.WriteAccessList(SecuredObjectKind::kRegistryKey, kSecurityName, written),
+  ASSERT_EQ(access_control.WriteAccessList(SecuredObjectKind::kRegistryKey, kAclSecurityName, written),
             0u);
   std::optional<AccessList> after;
-  ASSERT_EQ(access_control.ReadAccessList(SecuredObjectKind::kRegistryKey, kSecurityName, after),
+  ASSERT_EQ(access_control.ReadAccessList(SecuredObjectKind::kRegistryKey, kAclSecurityName, after),
             0u);
   EXPECT_EQ(after, std::optional<AccessList>(written));
 }
