@@ -46,6 +46,18 @@ void CreateUser(ScriptRun& run) {
   CreateLocalUser(run.ctx, user, password);
 }
 
+using AccountRemoval = uint32_t (*)(RunContext&, const std::string&, const std::string&);
+
+// Delete Group and Delete User: parameter 1 names the account, parameter 2 the computer. What
+// fails is logged after `what` ("Delete Group: the group ").
+void DeleteAccount(ScriptRun& run, const std::string& what, AccountRemoval remove) {
+  const InstallParams params(run);
+  const std::string name = params.Expanded(1);
+  const std::string server = params.Expanded(2);
+  LogAccountFailure(run.ctx, what + name + " on " + ComputerText(server) + " was not deleted",
+                    remove(run.ctx, server, name));
+}
+
 }  // namespace
 
 void StatementCreateGroup(ScriptRun& run) {
@@ -59,13 +71,7 @@ void StatementCreateGroup(ScriptRun& run) {
 }
 
 void StatementDeleteGroup(ScriptRun& run) {
-  const InstallParams params(run);
-  const std::string name = params.Expanded(1);
-  const std::string server = params.Expanded(2);
-  LogAccountFailure(
-      run.ctx,
-      "Delete Group: the group " + name + " on " + ComputerText(server) + " was not deleted",
-      DeleteLocalGroup(run.ctx, server, name));
+  DeleteAccount(run, "Delete Group: the group ", DeleteLocalGroup);
 }
 
 // Every exception is swallowed: a setup goes on without the user, and the debug log says why.
@@ -78,12 +84,7 @@ void StatementCreateUser(ScriptRun& run) {
 }
 
 void StatementDeleteUser(ScriptRun& run) {
-  const InstallParams params(run);
-  const std::string name = params.Expanded(1);
-  const std::string server = params.Expanded(2);
-  LogAccountFailure(
-      run.ctx, "Delete User: the user " + name + " on " + ComputerText(server) + " was not deleted",
-      DeleteLocalUser(run.ctx, server, name));
+  DeleteAccount(run, "Delete User: the user ", DeleteLocalUser);
 }
 
 }  // namespace qex
