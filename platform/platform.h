@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/access_control.h"
+#include "platform/accounts.h"
 #include "platform/archive_library.h"
 #include "platform/assembly_cache.h"
 #include "platform/clock.h"
@@ -66,6 +68,8 @@ struct Platform {
   InstallerDatabases* installer_databases = nullptr;
   DataProtection* data_protection = nullptr;
   IisAdmin* iis_admin = nullptr;
+  Accounts* accounts = nullptr;
+  AccessControl* access_control = nullptr;
 };
 
 }  // namespace platform

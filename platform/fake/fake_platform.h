@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fake/fake_access_control.h"
+#include "platform/fake/fake_accounts.h"
 #include "platform/fake/fake_archive_library.h"
 #include "platform/fake/fake_assembly_cache.h"
 #include "platform/fake/fake_clock.h"
@@ -77,6 +79,8 @@ class FakePlatform {
   FakeInstallerDatabases installer_databases;
   FakeDataProtection data_protection;
   FakeIisAdmin iis_admin;
+  FakeAccounts accounts;
+  FakeAccessControl access_control;
 
   Platform Seams() {
     return Platform{
@@ -110,6 +114,8 @@ class FakePlatform {
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
         .iis_admin = &iis_admin,
+        .accounts = &accounts,
+        .access_control = &access_control,
     };
   }
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_access_control.h"
+#include "platform/win32/win32_accounts.h"
 #include "platform/win32/win32_archive_library.h"
 #include "platform/win32/win32_assembly_cache.h"
 #include "platform/win32/win32_clock.h"
@@ -67,6 +69,8 @@ class Win32Platform {
   Win32InstallerDatabases installer_databases;
   Win32DataProtection data_protection;
   Win32IisAdmin iis_admin;
+  Win32Accounts accounts;
+  Win32AccessControl access_control;
 
   Platform Seams() {
     return Platform{
@@ -100,6 +104,8 @@ class Win32Platform {
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
         .iis_admin = &iis_admin,
+        .accounts = &accounts,
+        .access_control = &access_control,
     };
   }
 };

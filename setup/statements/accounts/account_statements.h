@@ -4,7 +4,8 @@
 
 namespace qex {
 
-// Account, share and access-control statements. None is built yet.
+// Account, share and access-control statements: they act at once and report nothing to the
+// script; what fails goes to the debug log.
 void AddAccountStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

@@ -27,10 +27,10 @@ class InstallParams {
   // the run language when one is set, with variables expanded; as a path with LocalizedPath.
   std::string Localized(int index, int number) const;
   std::string LocalizedPath(int index, int number) const;
-
- private:
+  // The same text in the run language, not expanded.
   std::string InRunLanguage(int index, int number) const;
 
+ private:
   const ScriptRun& run_;
 };
 

@@ -20,13 +20,14 @@
 namespace qex {
 
 // Runs packed scripts in-process against fakes. A statement is written on one line as
-// "Name|parameter 1|parameter 2|..." (indented at will), "{bar}" standing for a "|" inside a
-// parameter; a leading "#" comments it out. The
-// statements' source positions are "C:\src\demo.qsp*<index>".
+// "Name|parameter 1|parameter 2|..." (indented at will); a leading "#" comments it out, and
+// "{bar}" is a "|" inside a parameter. The statements' source positions are
+// "C:\src\demo.qsp*<index>".
 class ScriptTest : public ::testing::Test {
  protected:
   static constexpr char kSourceName[] = "C:\\src\\demo.qsp";
   static constexpr char kMsiPath[] = "C:\\Temp\\qex1\\setup.msi";
+  static constexpr char kBar[] = "{bar}";
 
   // `sections` are further sections of the setup source ("[plug-ins]\nMy Plug\n", ...).
   void Load(const std::vector<std::string>& statements, const std::string& sections = "") {
@@ -45,9 +46,8 @@ class ScriptTest : public ::testing::Test {
       while (bar != std::string::npos) {
         const size_t next = text.find('|', bar + 1);
         std::string parameter = text.substr(bar + 1, next - bar - 1);
-        for (size_t at = parameter.find("{bar}"); at != std::string::npos;
-             at = parameter.find("{bar}", at + 1)) {
-          parameter.replace(at, 5, "|");
+        for (size_t at; (at = parameter.find(kBar)) != std::string::npos;) {
+          parameter.replace(at, sizeof(kBar) - 1, "|");
         }
         source += "  |" + parameter + "\n";
         bar = next;
