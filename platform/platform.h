@@ -21,6 +21,7 @@
 #include "platform/services.h"
 #include "platform/shell_folders.h"
 #include "platform/shell_links.h"
+#include "platform/shell_pins.h"
 #include "platform/startup_system.h"
 #include "platform/system_info.h"
 #include "platform/system_restore.h"
@@ -64,6 +65,7 @@ struct Platform {
   HiddenWindows* hidden_windows = nullptr;
   InstallerDatabases* installer_databases = nullptr;
   DataProtection* data_protection = nullptr;
+  ShellPins* shell_pins = nullptr;
 };
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_shell_folders.h"
 #include "platform/fake/fake_shell_links.h"
+#include "platform/fake/fake_shell_pins.h"
 #include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_system_restore.h"
@@ -75,6 +76,7 @@ class FakePlatform {
   FakeHiddenWindows hidden_windows;
   FakeInstallerDatabases installer_databases;
   FakeDataProtection data_protection;
+  FakeShellPins shell_pins;
 
   Platform Seams() {
     return Platform{
@@ -107,6 +109,7 @@ class FakePlatform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .shell_pins = &shell_pins,
     };
   }
 };

@@ -22,6 +22,7 @@
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_shell_links.h"
+#include "platform/win32/win32_shell_pins.h"
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_system_restore.h"
@@ -65,6 +66,7 @@ class Win32Platform {
   Win32HiddenWindows hidden_windows;
   Win32InstallerDatabases installer_databases;
   Win32DataProtection data_protection;
+  Win32ShellPins shell_pins;
 
   Platform Seams() {
     return Platform{
@@ -97,6 +99,7 @@ class Win32Platform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .shell_pins = &shell_pins,
     };
   }
 };
