@@ -116,7 +116,7 @@ TEST_F(PinShortcutTest, PinnedCopiesStayInTheirFolders) {
       {"C:\\Elsewhere\\Tool.lnk", "C:\\Elsewhere\\..\\.lnk"},
   };
   for (const char* name : {"win.lnk", "Alt.lnk", "Tool.lnk"}) {
-    fake.file_system.WriteFile(kPinnedTaskbar + name, "pinned " + name);
+    fake.file_system.WriteFile(std::string(kPinnedTaskbar) + name, std::string("pinned ") + name);
   }
   const PinTargets targets{.taskbar = true, .app_shortcuts = true};
   for (const auto& c : cases) {
