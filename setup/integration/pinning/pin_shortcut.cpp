@@ -112,7 +112,7 @@ class ShortcutPinning {
         RemoveBackslash(ExtractFilePath(shortcut_)), ExtractFileName(shortcut_));
     const int count = item ? item->Count() : 0;
     if (count == 0) {
-      LogPinning(ctx_, "the shell shows no verbs for " + shortcut_);
+      LogPinning(ctx_, "the shell shows no verbs for " + shortcut_ + " (" + OpenSteps(open) + ")");
       return open;
     }
     for (int i = 1; i <= count && (open.start_menu || open.taskbar); ++i) {
@@ -139,6 +139,11 @@ class ShortcutPinning {
   }
 
  private:
+  std::string OpenSteps(const PinTargets& open) const {
+    if (open.taskbar && open.start_menu) return StepName(pin_, true) + ", " + StepName(pin_, false);
+    return StepName(pin_, open.taskbar);
+  }
+
   bool Matches(const std::string& verb, bool taskbar) {
     std::optional<std::vector<std::string>>& texts = taskbar ? taskbar_verbs_ : start_menu_verbs_;
     if (!texts) texts = GetPinVerbs(ctx_, pin_, taskbar);

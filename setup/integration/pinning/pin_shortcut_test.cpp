@@ -152,12 +152,14 @@ TEST_F(PinShortcutTest, WhatTheShellCannotDoIsLoggedWithShortcutAndStep) {
        false,
        {},
        true,
-       "the shell shows no verbs for C:\\Users\\u\\Start Menu\\Demo\\Demo.lnk"},
+       "the shell shows no verbs for C:\\Users\\u\\Start Menu\\Demo\\Demo.lnk (pin to the "
+       "taskbar)"},
       {"no verbs",
        true,
        {},
        true,
-       "the shell shows no verbs for C:\\Users\\u\\Start Menu\\Demo\\Demo.lnk"},
+       "the shell shows no verbs for C:\\Users\\u\\Start Menu\\Demo\\Demo.lnk (pin to the "
+       "taskbar)"},
       {"no pin verb",
        true,
        {"&Open"},
