@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell_pins.h"
+#include "platform/win32/win32_system_info.h"
 #include "tests/e2e/native_setup.h"
 #include "tests/e2e/script_results.h"
 
@@ -43,8 +44,15 @@ bool LogHas(const std::vector<std::string>& lines, const std::string& part) {
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
+std::string JoinedLog(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 // A shortcut asking for taskbar, Start-menu and application-shortcuts pins, an application id
-// and the new-install exclusion: the engine's own copy is made and taken away again, and what
+// and the new-install exclusion: the engine's own copy is made (on Windows 8 and later) and
+// taken away again, and what
 // the shell cannot do (Wine's shell shows no pin verbs) is in the debug log; the run ends with
 // the script's own exit code.
 TEST(PinningTest, PinsOfANativeInstallationAreMadeAndTakenAway) {
@@ -64,9 +72,15 @@ TEST(PinningTest, PinsOfANativeInstallationAreMadeAndTakenAway) {
   const std::string link = target + "\\Links\\E2E Pinned.lnk";
   const std::string copy = app_shortcuts.path() + "\\E2E Pinned\\E2E Pinned.lnk";
   ASSERT_EQ(setup.Run(), 0u) << Result(setup, "LASTERROR");
-  EXPECT_TRUE(Exists(copy));
-  EXPECT_EQ(FileBytes(copy), FileBytes(link));
   std::vector<std::string> log = setup.LogLines();
+  // The application-shortcuts folder is Windows 8's: on an older version (Wine's default
+  // Windows 7) the flag does nothing.
+  const platform::OsVersion version = platform::Win32SystemInfo().Version();
+  if (version.major > 6 || (version.major == 6 && version.minor >= 2)) {
+    EXPECT_EQ(FileBytes(copy), FileBytes(link)) << JoinedLog(log);
+  } else {
+    EXPECT_FALSE(Exists(copy));
+  }
   EXPECT_TRUE(LogHas(log, "Pinning: the shell shows no verbs for " + link +
                               " (pin to the taskbar, pin to the Start menu)") ||
               LogHas(log, "Pinning: the shell offers no verb to pin to the taskbar for " + link));
@@ -79,9 +93,13 @@ TEST(PinningTest, PinsOfANativeInstallationAreMadeAndTakenAway) {
   // this setup's.
   platform::Win32ShellPins shell;
   const auto app_id = shell.LinkText(link, platform::LinkProperty::kAppUserModelId);
-  if (app_id) EXPECT_EQ(*app_id, kAppId);
+  if (app_id) {
+    EXPECT_EQ(*app_id, kAppId);
+  }
   const auto excluded = shell.LinkFlag(link, platform::LinkProperty::kExcludeFromShowInNewInstall);
-  if (excluded) EXPECT_TRUE(*excluded);
+  if (excluded) {
+    EXPECT_TRUE(*excluded);
+  }
 
   ASSERT_EQ(setup.Run("REMOVE=TRUE MODIFY=FALSE"), 0u) << Result(setup, "LASTERROR");
   EXPECT_FALSE(Exists(copy));
