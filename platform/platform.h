@@ -24,6 +24,7 @@
 #include "platform/services.h"
 #include "platform/shell_folders.h"
 #include "platform/shell_links.h"
+#include "platform/shell_pins.h"
 #include "platform/startup_system.h"
 #include "platform/system_info.h"
 #include "platform/system_restore.h"
@@ -70,6 +71,7 @@ struct Platform {
   IisAdmin* iis_admin = nullptr;
   Accounts* accounts = nullptr;
   AccessControl* access_control = nullptr;
+  ShellPins* shell_pins = nullptr;
 };
 
 }  // namespace platform

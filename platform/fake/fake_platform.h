@@ -24,6 +24,7 @@
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_shell_folders.h"
 #include "platform/fake/fake_shell_links.h"
+#include "platform/fake/fake_shell_pins.h"
 #include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_system_restore.h"
@@ -81,6 +82,7 @@ class FakePlatform {
   FakeIisAdmin iis_admin;
   FakeAccounts accounts;
   FakeAccessControl access_control;
+  FakeShellPins shell_pins;
 
   Platform Seams() {
     return Platform{
@@ -116,6 +118,7 @@ class FakePlatform {
         .iis_admin = &iis_admin,
         .accounts = &accounts,
         .access_control = &access_control,
+        .shell_pins = &shell_pins,
     };
   }
 };

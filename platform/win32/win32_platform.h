@@ -25,6 +25,7 @@
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_shell_links.h"
+#include "platform/win32/win32_shell_pins.h"
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_system_restore.h"
@@ -71,6 +72,7 @@ class Win32Platform {
   Win32IisAdmin iis_admin;
   Win32Accounts accounts;
   Win32AccessControl access_control;
+  Win32ShellPins shell_pins;
 
   Platform Seams() {
     return Platform{
@@ -106,6 +108,7 @@ class Win32Platform {
         .iis_admin = &iis_admin,
         .accounts = &accounts,
         .access_control = &access_control,
+        .shell_pins = &shell_pins,
     };
   }
 };

@@ -5,33 +5,12 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include <cstdio>
-
-#include "platform/win32/buffer_text.h"
+#include "platform/win32/com_failure.h"
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/com_scope.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
-namespace {
-
-// "<step> failed: <system text> (0x<result>)".
-std::string Failure(const std::string& step, HRESULT result) {
-  char* buffer = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = BufferText(buffer, length, length);
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  return step + " failed: " + (text.empty() ? "" : text + " ") + "(" + code + ")";
-}
-
-}  // namespace
 
 bool Win32ShellLinks::CreateShortcutLink(const ShortcutLink& link, std::string& error_text) {
   ComScope com;
@@ -39,7 +18,7 @@ bool Win32ShellLinks::CreateShortcutLink(const ShortcutLink& link, std::string& 
   HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                     reinterpret_cast<void**>(shell_link.put()));
   if (FAILED(result)) {
-    error_text = Failure("Creating the shell link object", result);
+    error_text = ComStepFailure("Creating the shell link object", result);
     return false;
   }
   const struct {
@@ -57,20 +36,20 @@ bool Win32ShellLinks::CreateShortcutLink(const ShortcutLink& link, std::string& 
   };
   for (const auto& step : steps) {
     if (FAILED(step.result)) {
-      error_text = Failure(step.step, step.result);
+      error_text = ComStepFailure(step.step, step.result);
       return false;
     }
   }
   ComPointer<IPersistFile> file;
   result = shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put()));
   if (FAILED(result)) {
-    error_text = Failure("Asking the link for its file", result);
+    error_text = ComStepFailure("Asking the link for its file", result);
     return false;
   }
   const std::wstring path = ToWide(link.link_file);
   result = file->Save(path.c_str(), FALSE);
   if (FAILED(result)) {
-    error_text = Failure("Saving the link " + link.link_file, result);
+    error_text = ComStepFailure("Saving the link " + link.link_file, result);
     return false;
   }
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -393,23 +393,32 @@ TEST_F(NativeEngineTest, RollbackOnlyUnderTheNativeEngineWithRollbackOn) {
   }
 }
 
-TEST_F(NativeEngineTest, EmptyPinListsPinNothingAndPinningIsNotAvailableYet) {
+TEST_F(NativeEngineTest, PinPinsThisRunsListAndUnpinUnpinsTheInstalledOne) {
   NativeTestRun run(fake, actions.table);
   const MachineState before = Snapshot(fake);
   EXPECT_TRUE(run.engine.NativeSpooler("PIN", 0, false));
   EXPECT_TRUE(run.engine.NativeSpooler("UNPIN", 0, false));
   EXPECT_TRUE(Snapshot(fake) == before);
-  run.ctx.Shortcuts.Pins = {"C:\\Users\\u\\Start Menu\\Demo.lnk|7|"};
-  run.ctx.Native.InstalledPinList = run.ctx.Shortcuts.Pins;
-  for (const char* action : {"PIN", "UNPIN"}) {
-    try {
-      run.engine.NativeSpooler(action, 0, false);
-      ADD_FAILURE() << action;
-    } catch (const Exception& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Pinning shortcuts to the taskbar is not available in this build");
-    }
+  const std::string demo = "C:\\Users\\u\\Start Menu\\Demo.lnk";
+  const std::string tool = "C:\\Users\\u\\Start Menu\\Tool.lnk";
+  fake.file_system.folders.insert("C:\\Users\\u\\Start Menu");
+  for (const std::string& link : {demo, tool}) {
+    fake.file_system.WriteFile(link, "link");
+    fake.shell_pins.verbs[link] = {"Pin to taskbar", "Unpin from taskbar"};
   }
+  fake.file_system.folders.insert("C:\\WINDOWS\\system32");
+  fake.file_system.folders.insert("C:\\WINDOWS\\system32\\en-US");
+  const std::string resources = "C:\\WINDOWS\\system32\\en-US\\shell32.dll.mui";
+  fake.file_system.WriteFile(resources, "resources");
+  fake.shell_pins.strings[{resources, 5386}] = "Pin to tas&kbar";
+  fake.shell_pins.strings[{resources, 5387}] = "Unpin from tas&kbar";
+  run.ctx.Shortcuts.Pins = {demo + "|7|"};
+  run.ctx.Native.InstalledPinList = {tool + "|7|"};
+  EXPECT_TRUE(run.engine.NativeSpooler("PIN", 0, false));
+  EXPECT_TRUE(run.engine.NativeSpooler("UNPIN", 0, false));
+  EXPECT_EQ(fake.shell_pins.invoked,
+            (std::vector<std::string>{demo + ": Pin to taskbar", tool + ": Unpin from taskbar"}));
+  EXPECT_EQ(GetVariable(run.ctx, "Quib_thProgressText"), "Unpin from taskbar");
 }
 
 TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {

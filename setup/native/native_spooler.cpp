@@ -3,7 +3,9 @@
 #include <any>
 #include <cstdint>
 
+#include "setup/actions/workers/progress_delegate.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/pinning/pin_lists.h"
 #include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/native/native_settings.h"
 #include "setup/native/native_thread.h"
@@ -40,9 +42,16 @@ std::string NativeEngine::Describe(const std::string& action, int statement_numb
 
 bool NativeEngine::NativeSpooler(const std::string& action, int statement_number, bool spool) {
   if (action == "PIN" || action == "UNPIN") {
-    const auto& pins = action == "PIN" ? ctx_.Shortcuts.Pins : ctx_.Native.InstalledPinList;
-    if (pins.empty()) return true;
-    throw Exception("Pinning shortcuts to the taskbar is not available in this build");
+    const PinProgress progress = [this](const std::string& text, int64_t position, int64_t minimum,
+                                        int64_t maximum) {
+      MainThreadProgress(ctx_, text, position, minimum, maximum);
+    };
+    if (action == "PIN") {
+      ApplyShortcutLists(ctx_, true, {}, ctx_.Shortcuts.Pins, progress);
+    } else {
+      ApplyShortcutLists(ctx_, false, ctx_.Native.InstalledPinList, {}, progress);
+    }
+    return true;
   }
   NativeEngineState& state = ctx_.Native;
   state.ErrorText.clear();

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <objbase.h>
-#include <shlobj.h>
 #include <windows.h>
 
 #include <string>
@@ -33,42 +31,6 @@ constexpr char kHeaderLists[] = R"(|FILES
 |test_service.exe
 |
 )";
-
-// What a shortcut holds, read through the shell's link object.
-struct Shortcut {
-  std::string target;
-  std::string arguments;
-  std::string description;
-  std::string folder;
-};
-
-Shortcut ReadShortcut(const std::string& link) {
-  Shortcut shortcut;
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  IShellLinkA* shell_link = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                 reinterpret_cast<void**>(&shell_link)))) {
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      const std::wstring wide(link.begin(), link.end());
-      if (SUCCEEDED(file->Load(wide.c_str(), STGM_READ))) {
-        char text[MAX_PATH * 2] = "";
-        shell_link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
-        shortcut.target = text;
-        shell_link->GetArguments(text, sizeof text);
-        shortcut.arguments = text;
-        shell_link->GetDescription(text, sizeof text);
-        shortcut.description = text;
-        shell_link->GetWorkingDirectory(text, sizeof text);
-        shortcut.folder = text;
-      }
-      file->Release();
-    }
-    shell_link->Release();
-  }
-  CoUninitialize();
-  return shortcut;
-}
 
 // A service as the service manager tells this test.
 struct ServiceFacts {

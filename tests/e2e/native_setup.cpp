@@ -1,5 +1,8 @@
 #include "tests/e2e/native_setup.h"
 
+#include <objbase.h>
+#include <shlobj.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -190,6 +193,34 @@ std::string CommonAppData() {
   char folder[MAX_PATH];
   DWORD length = GetEnvironmentVariableA("ProgramData", folder, MAX_PATH);
   return std::string(folder, length) + "\\";
+}
+
+Shortcut ReadShortcut(const std::string& link) {
+  Shortcut shortcut;
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IShellLinkA* shell_link = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(&shell_link)))) {
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+      const std::wstring wide(link.begin(), link.end());
+      if (SUCCEEDED(file->Load(wide.c_str(), STGM_READ))) {
+        char text[MAX_PATH * 2] = "";
+        shell_link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
+        shortcut.target = text;
+        shell_link->GetArguments(text, sizeof text);
+        shortcut.arguments = text;
+        shell_link->GetDescription(text, sizeof text);
+        shortcut.description = text;
+        shell_link->GetWorkingDirectory(text, sizeof text);
+        shortcut.folder = text;
+      }
+      file->Release();
+    }
+    shell_link->Release();
+  }
+  CoUninitialize();
+  return shortcut;
 }
 
 }  // namespace qex::e2e

@@ -62,4 +62,13 @@ void RemoveTree(const std::string& folder);
 
 std::string CommonAppData();
 
+// What a shortcut holds, read through the shell's link object.
+struct Shortcut {
+  std::string target;
+  std::string arguments;
+  std::string description;
+  std::string folder;
+};
+Shortcut ReadShortcut(const std::string& link);
+
 }  // namespace qex::e2e

@@ -55,4 +55,10 @@ void ProgressDelegate(RunContext& ctx, std::string_view text, int64_t position, 
   if (text != kProgressKeepText) WriteLocked(ctx, "Quib_thProgressText", text);
 }
 
+void MainThreadProgress(RunContext& ctx, std::string_view text, int64_t position, int64_t min,
+                        int64_t max) {
+  ProgressDelegate(ctx, text, position, max, min);
+  ctx.seams.ui->ProcessMessages();
+}
+
 }  // namespace qex

@@ -18,6 +18,12 @@ inline constexpr std::string_view kProgressKeepText = "$IGNORE$";
 void ProgressDelegate(RunContext& ctx, std::string_view text, int64_t position, int64_t max,
                       int64_t min);
 
+// Main thread, for work the main thread does itself while the dialog shows (the shell's pin
+// verbs): records the report as ProgressDelegate does, then handles the waiting window messages
+// so that the dialog stays responsive.
+void MainThreadProgress(RunContext& ctx, std::string_view text, int64_t position, int64_t min,
+                        int64_t max);
+
 // A progress variable's number (64-bit); EConvertError for any other text.
 int64_t ProgressNumber(std::string_view text);
 

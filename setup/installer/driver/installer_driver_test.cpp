@@ -457,5 +457,52 @@ TEST_F(InstallerDriverTest, PatchRegistersItsSourceTwiceAndAppliesOnce) {
             0);
 }
 
+// Pin step A takes the previous run's pins away before the transaction; B makes this run's
+// after a transaction that installed; C makes the previous run's again after a failed removal.
+TEST_F(InstallerDriverTest, PinStepsSurroundTheTransaction) {
+  const std::string old_link = "C:\\Links\\Old.lnk";
+  const std::string new_link = "C:\\Links\\New.lnk";
+  fake.file_system.folders.insert("C:\\Links");
+  for (const std::string& link : {old_link, new_link}) {
+    fake.file_system.files[link] = "link";
+    fake.shell_pins.verbs[link] = {"Pin to taskbar", "Unpin from taskbar"};
+  }
+  const std::string resources = "C:\\WINDOWS\\system32\\en-US\\shell32.dll.mui";
+  fake.file_system.folders.insert("C:\\WINDOWS\\system32");
+  fake.file_system.folders.insert("C:\\WINDOWS\\system32\\en-US");
+  fake.file_system.files[resources] = "resources";
+  fake.shell_pins.strings[{resources, 5386}] = "Pin to taskbar";
+  fake.shell_pins.strings[{resources, 5387}] = "Unpin from taskbar";
+  ctx.Native.InstalledPinList = {old_link + "|7|"};
+  ctx.Shortcuts.Pins = {new_link + "|7|"};
+  const std::string unpin_old = old_link + ": Unpin from taskbar";
+  const std::string pin_old = old_link + ": Pin to taskbar";
+  const std::string pin_new = new_link + ": Pin to taskbar";
+  const struct {
+    const char* name;
+    bool install, patch, windows_nt;
+    uint32_t code;
+    std::vector<std::string> invoked;
+  } cases[] = {
+      {"install", true, false, true, 0, {unpin_old, pin_new}},
+      {"install needing a restart", true, false, true, 3010, {unpin_old, pin_new}},
+      {"failed install", true, false, true, 1603, {unpin_old}},
+      {"removal", false, false, true, 0, {unpin_old}},
+      {"failed removal", false, false, true, 1603, {unpin_old, pin_old}},
+      {"failed removal on Windows 9x", false, false, false, 1603, {unpin_old, pin_new}},
+      {"patch", false, true, true, 0, {unpin_old, pin_new}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    params.Install = c.install;
+    params.IsPatch = c.patch;
+    fake.system_info.windows_nt = c.windows_nt;
+    fake.installer.results = {c.code};
+    fake.shell_pins.invoked.clear();
+    Apply();
+    EXPECT_EQ(fake.shell_pins.invoked, c.invoked);
+  }
+}
+
 }  // namespace
 }  // namespace qex

@@ -5,12 +5,12 @@
 #include "setup/installer/driver/exchange_file.h"
 #include "setup/installer/driver/installer_command_line.h"
 #include "setup/installer/driver/installer_log_header.h"
+#include "setup/integration/pinning/pin_lists.h"
 #include "setup/run/engine_cache.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/file_utilities.h"
 #include "setup/system/system_information.h"
 #include "setup/text/comma_text.h"
-#include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
 #include "setup/variables/installer_properties.h"
@@ -25,7 +25,6 @@ constexpr uint32_t kLogAppendAndFlush = 3;
 constexpr int kUiLevelNoneWithSourceResolution = 0x102;
 constexpr int kRunModeRebootAtEnd = 6;
 constexpr int kRunModeRebootNow = 7;
-constexpr char kPinsNotBuilt[] = "Pinning shortcuts to the taskbar is not available in this build";
 
 // The short form of an existing folder, with trailing backslash; `quote` is set when there is
 // none or it holds a blank (the long form is kept then).
@@ -124,10 +123,25 @@ void TMSIThread::WriteRunHeader() {
   ctx_.seams.installer->EnableLog(kLogMode, log_path, kLogAppendAndFlush);
 }
 
-void TMSIThread::PinStep(bool previous) {
-  control_.Synchronize([this, previous] {
-    const auto& pins = previous ? ctx_.Native.InstalledPinList : ctx_.Shortcuts.Pins;
-    if (!pins.empty()) throw Exception(kPinsNotBuilt);
+void TMSIThread::PinStep(PinStepKind step) {
+  control_.Synchronize([this, step] {
+    const PinProgress progress = [this](const std::string& text, int64_t position, int64_t minimum,
+                                        int64_t maximum) {
+      MainThreadProgress(ctx_, text, position, minimum, maximum);
+    };
+    const std::vector<std::string>& previous = ctx_.Native.InstalledPinList;
+    const std::vector<std::string>& current = ctx_.Shortcuts.Pins;
+    switch (step) {
+      case PinStepKind::kA:
+        ApplyShortcutLists(ctx_, false, previous, current, progress);
+        break;
+      case PinStepKind::kB:
+        ApplyShortcutLists(ctx_, true, {}, current, progress);
+        break;
+      case PinStepKind::kC:
+        ApplyShortcutLists(ctx_, true, {}, previous, progress);
+        break;
+    }
   });
 }
 
@@ -151,14 +165,14 @@ void TMSIThread::RemoveWithSession() {
   session->SetProperty("MEDIAPACKAGEPATH", QuotedIf(run_.QuoteDataFolder, run_.MediaPath));
   session->SetProperty("REBOOT", "R");
   for (const auto& [name, value] : run_.SecretProperties) session->SetProperty(name, value);
-  PinStep(true);
+  PinStep(PinStepKind::kA);
   const uint32_t code = UnlessBusy([&] { return session->DoAction("INSTALL"); });
   if (code == 0 && (session->Mode(kRunModeRebootAtEnd) || session->Mode(kRunModeRebootNow))) {
     run_.Outcome.RebootNeeded = true;
   }
   session.reset();
   RecordInstallerResult(ctx_, code, run_.Outcome);
-  if (run_.Outcome.Failed) PinStep(false);
+  if (run_.Outcome.Failed) PinStep(PinStepKind::kB);
 }
 
 void TMSIThread::Transaction(bool installed) {
@@ -193,20 +207,20 @@ void TMSIThread::Transaction(bool installed) {
   if (params.IsPatch) {
     installer.AddSource(params.ProductCode, "", params.PatchSourceFolder);
     installer.AddSource(params.ProductCode, GetCurrentUserAccount(ctx_), params.PatchSourceFolder);
-    PinStep(true);
+    PinStep(PinStepKind::kA);
     RecordInstallerResult(ctx_, installer.ApplyPatch(params.PackagePath, command_line),
                           run_.Outcome);
-    if (!run_.Outcome.Failed) PinStep(false);
+    if (!run_.Outcome.Failed) PinStep(PinStepKind::kB);
     return;
   }
-  PinStep(true);
+  PinStep(PinStepKind::kA);
   const uint32_t code =
       UnlessBusy([&] { return installer.InstallProduct(params.PackagePath, command_line); });
   RecordInstallerResult(ctx_, code, run_.Outcome);
   if (run_.InstallMode) {
-    if (!run_.Outcome.Failed) PinStep(false);
+    if (!run_.Outcome.Failed) PinStep(PinStepKind::kB);
   } else if (run_.Outcome.Failed) {
-    PinStep(true);
+    PinStep(PinStepKind::kC);
   }
 }
 

@@ -57,7 +57,11 @@ class TMSIThread {
   void RemoveWithSession();
   // The taskbar pins of the previous run (`previous`) or of this run, made or removed on the
   // main thread.
-  void PinStep(bool previous);
+  // The pin steps around the transaction, on the main thread: A takes the previous run's pins
+  // away (keeping those this run makes again), B makes this run's pins, C makes the previous
+  // run's pins again.
+  enum class PinStepKind { kA, kB, kC };
+  void PinStep(PinStepKind step);
   uint32_t UnlessBusy(const std::function<uint32_t()>& call);
   bool IsPatch() const { return run_.Params.IsPatch; }
   bool IsRemoval() const { return !run_.Params.IsPatch && !run_.InstallMode; }
