@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,17 @@ struct ScriptRun {
   std::string Param(int index) const;
   // Parameter `index`, in the run language when one is set (LocalizeParam).
   std::string LocalizedParam(int index) const;
+
+ private:
+  // Where a statement's parameters start: the list and the line of its GUID (list -1 when no
+  // list holds it). A position found is kept and checked against the GUID on each later look-up.
+  struct ParamPosition {
+    int list = -1;
+    int line = -1;
+  };
+  std::optional<ParamPosition> CachedParamPosition(int statement) const;
+
+  mutable std::vector<std::optional<ParamPosition>> param_positions_;
 };
 
 }  // namespace qex

@@ -1,5 +1,7 @@
 #include "setup/text/hashed_string_list.h"
 
+#include <cstdint>
+
 #include "setup/text/exceptions.h"
 #include "setup/text/text.h"
 
@@ -10,8 +12,22 @@ HashedStringList::HashedStringList(std::vector<std::string> lines) {
   for (std::string& line : lines) Add(std::move(line));
 }
 
+size_t HashedStringList::CaselessHash::operator()(std::string_view text) const {
+  // FNV-1a over the lowered bytes.
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : text) {
+    hash ^= static_cast<uint8_t>(AsciiLower(c));
+    hash *= 1099511628211ull;
+  }
+  return static_cast<size_t>(hash);
+}
+
+bool HashedStringList::CaselessEqual::operator()(std::string_view a, std::string_view b) const {
+  return SameTextAscii(a, b);
+}
+
 void HashedStringList::Add(std::string line) {
-  first_index_.try_emplace(AsciiLowerCase(line), Count());
+  first_index_.try_emplace(line, Count());
   lines_.push_back(std::move(line));
 }
 
@@ -23,7 +39,7 @@ const std::string& HashedStringList::Get(long long index) const {
 }
 
 int HashedStringList::IndexOf(std::string_view text) const {
-  auto it = first_index_.find(AsciiLowerCase(text));
+  auto it = first_index_.find(text);
   return it == first_index_.end() ? -1 : it->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,9 +29,20 @@ class HashedStringList {
   bool operator==(const HashedStringList& other) const { return lines_ == other.lines_; }
 
  private:
+  // Hash and equality that ignore ASCII case and take any text, so a look-up makes no
+  // lowered copy of what it looks for.
+  struct CaselessHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const;
+  };
+  struct CaselessEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
   std::vector<std::string> lines_;
-  // ASCII-lowered line -> index of its first occurrence.
-  std::unordered_map<std::string, int> first_index_;
+  // Line -> index of its first occurrence, ignoring ASCII case.
+  std::unordered_map<std::string, int, CaselessHash, CaselessEqual> first_index_;
 };
 
 }  // namespace qex

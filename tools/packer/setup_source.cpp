@@ -204,7 +204,7 @@ class SourceParser {
 
   // {00000000-0000-0000-0000-<index + 1 in 12 hexadecimal digits>}
   static std::string DefaultId(size_t index) {
-    char digits[13];
+    char digits[17];  // room for any size_t, though ids never need more than 12 digits
     std::snprintf(digits, sizeof digits, "%012zX", index + 1);
     return std::string("{00000000-0000-0000-0000-") + digits + "}";
   }
