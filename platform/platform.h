@@ -6,6 +6,7 @@
 #include "platform/com_servers.h"
 #include "platform/data_protection.h"
 #include "platform/file_system.h"
+#include "platform/games_explorer.h"
 #include "platform/hidden_windows.h"
 #include "platform/http_client.h"
 #include "platform/installer.h"
@@ -24,6 +25,7 @@
 #include "platform/startup_system.h"
 #include "platform/system_info.h"
 #include "platform/system_restore.h"
+#include "platform/task_scheduler.h"
 #include "platform/taskbar.h"
 #include "platform/tray_icon.h"
 #include "platform/ui.h"
@@ -64,6 +66,8 @@ struct Platform {
   HiddenWindows* hidden_windows = nullptr;
   InstallerDatabases* installer_databases = nullptr;
   DataProtection* data_protection = nullptr;
+  TaskScheduler* task_scheduler = nullptr;
+  GamesExplorer* games_explorer = nullptr;
 };
 
 }  // namespace platform

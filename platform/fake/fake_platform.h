@@ -6,6 +6,7 @@
 #include "platform/fake/fake_com_servers.h"
 #include "platform/fake/fake_data_protection.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_games_explorer.h"
 #include "platform/fake/fake_hidden_windows.h"
 #include "platform/fake/fake_http_client.h"
 #include "platform/fake/fake_installer.h"
@@ -24,6 +25,7 @@
 #include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_system_restore.h"
+#include "platform/fake/fake_task_scheduler.h"
 #include "platform/fake/fake_taskbar.h"
 #include "platform/fake/fake_tray_icon.h"
 #include "platform/fake/fake_ui.h"
@@ -75,6 +77,8 @@ class FakePlatform {
   FakeHiddenWindows hidden_windows;
   FakeInstallerDatabases installer_databases;
   FakeDataProtection data_protection;
+  FakeTaskScheduler task_scheduler;
+  FakeGamesExplorer games_explorer;
 
   Platform Seams() {
     return Platform{
@@ -107,6 +111,8 @@ class FakePlatform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .task_scheduler = &task_scheduler,
+        .games_explorer = &games_explorer,
     };
   }
 };

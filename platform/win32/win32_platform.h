@@ -7,6 +7,7 @@
 #include "platform/win32/win32_com_servers.h"
 #include "platform/win32/win32_data_protection.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_games_explorer.h"
 #include "platform/win32/win32_hidden_windows.h"
 #include "platform/win32/win32_http_client.h"
 #include "platform/win32/win32_installer.h"
@@ -25,6 +26,7 @@
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_system_restore.h"
+#include "platform/win32/win32_task_scheduler.h"
 #include "platform/win32/win32_taskbar.h"
 #include "platform/win32/win32_tray_icon.h"
 #include "platform/win32/win32_ui.h"
@@ -65,6 +67,8 @@ class Win32Platform {
   Win32HiddenWindows hidden_windows;
   Win32InstallerDatabases installer_databases;
   Win32DataProtection data_protection;
+  Win32TaskScheduler task_scheduler;
+  Win32GamesExplorer games_explorer;
 
   Platform Seams() {
     return Platform{
@@ -97,6 +101,8 @@ class Win32Platform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .task_scheduler = &task_scheduler,
+        .games_explorer = &games_explorer,
     };
   }
 };

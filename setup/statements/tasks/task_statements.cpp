@@ -1,11 +1,13 @@
 #include "setup/statements/tasks/task_statements.h"
 
+#include "setup/statements/tasks/task_statement_handlers.h"
+
 namespace qex {
 
 void AddTaskStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kTasks;
-  catalogue.DeclarePending("Schedule Task", kFamily);
-  catalogue.DeclarePending("Delete Scheduled Task", kFamily);
+  catalogue.Declare("Schedule Task", kFamily, StatementScheduleTask);
+  catalogue.Declare("Delete Scheduled Task", kFamily, StatementDeleteScheduledTask);
   catalogue.DeclarePending("Create Media Center", kFamily);
   catalogue.DeclarePending("Delete Media Center", kFamily);
   catalogue.DeclarePending("Create Games Explorer", kFamily);

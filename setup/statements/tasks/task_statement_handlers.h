@@ -1,0 +1,10 @@
+#pragma once
+
+#include "setup/run/script_run.h"
+
+namespace qex {
+
+void StatementScheduleTask(ScriptRun& run);
+void StatementDeleteScheduledTask(ScriptRun& run);
+
+}  // namespace qex
