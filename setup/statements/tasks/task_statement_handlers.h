@@ -6,5 +6,7 @@ namespace qex {
 
 void StatementScheduleTask(ScriptRun& run);
 void StatementDeleteScheduledTask(ScriptRun& run);
+void StatementCreateMediaCenter(ScriptRun& run);
+void StatementDeleteMediaCenter(ScriptRun& run);
 
 }  // namespace qex

@@ -8,8 +8,8 @@ void AddTaskStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kTasks;
   catalogue.Declare("Schedule Task", kFamily, StatementScheduleTask);
   catalogue.Declare("Delete Scheduled Task", kFamily, StatementDeleteScheduledTask);
-  catalogue.DeclarePending("Create Media Center", kFamily);
-  catalogue.DeclarePending("Delete Media Center", kFamily);
+  catalogue.Declare("Create Media Center", kFamily, StatementCreateMediaCenter);
+  catalogue.Declare("Delete Media Center", kFamily, StatementDeleteMediaCenter);
   catalogue.DeclarePending("Create Games Explorer", kFamily);
   catalogue.DeclarePending("Delete Games Explorer", kFamily);
 }

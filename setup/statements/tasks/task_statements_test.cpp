@@ -48,5 +48,30 @@ TEST_F(TaskStatementsTest, DeleteScheduledTaskRemovesIt) {
   EXPECT_EQ(Var("T"), "went on");
 }
 
+// "Create Media Center|program|context|image|application id|title".
+TEST_F(TaskStatementsTest, MediaCenterEntriesComeAndGo) {
+  constexpr char kStartMenu[] =
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Media Center\\Extensibility\\"
+      "Categories\\Start Menu\\{K1}";
+  Load({"Set Variable|APP|Kestrova",
+        "Create Media Center|C:\\Program Files\\$APP$\\player.exe|$CTX$||{K1}|$APP$ Player",
+        "Set Variable|T|$APP$"});
+  ctx.CommandLineProperties = {"CTX", "play"};
+  Run();
+  const auto text = [&](const char* name) {
+    const std::optional<platform::RegistryValue> value =
+        fake.registry.Get(platform::RootKey::kLocalMachine, kStartMenu, name);
+    return value ? value->data : std::string("(none)");
+  };
+  EXPECT_EQ(text("Run"), std::string("C:\\Program Files\\Kestrova\\player.exe") + '\0');
+  EXPECT_EQ(text("Title"), std::string("Kestrova Player") + '\0');
+  EXPECT_EQ(text("Context"), std::string("play") + '\0');
+  EXPECT_EQ(text("ImageUrl"), "(none)");
+
+  Load({"Delete Media Center|{K1}"});
+  Run();
+  EXPECT_FALSE(fake.registry.HasKey(platform::RootKey::kLocalMachine, kStartMenu));
+}
+
 }  // namespace
 }  // namespace qex

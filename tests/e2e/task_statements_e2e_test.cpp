@@ -1,0 +1,163 @@
+// Packed setups schedule a task through Wine's Task Scheduler 1.0, which keeps real job files in
+// the tasks folder; the test reads the job back through the same interfaces from its own process.
+#include <gtest/gtest.h>
+#include <windows.h>
+// windows.h first: mstask.h needs its types.
+#include <mstask.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/com_pointer.h"
+#include "platform/win32/com_scope.h"
+#include "tests/e2e/script_results.h"
+#include "tests/e2e/setup_folder.h"
+
+namespace qex::e2e {
+namespace {
+
+constexpr char kTasksProductCode[] = "{44444444-2222-3333-4444-777777777777}";
+constexpr wchar_t kTaskJob[] = L"Qex E2E Backup.job";
+
+constexpr GUID kE2eClsidTaskScheduler = {
+    0x148BD52A, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
+constexpr GUID kE2eIidTaskScheduler = {
+    0x148BD527, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
+constexpr GUID kE2eIidTask = {
+    0x148BD524, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
+
+// A job as the scheduler reports it to this process.
+struct StoredJob {
+  std::wstring application;
+  std::wstring parameters;
+  std::wstring working_directory;
+  DWORD flags = 0;
+  WORD trigger_count = 0;
+  TASK_TRIGGER trigger{};
+};
+
+std::wstring TakeTaskText(LPWSTR text) {
+  std::wstring copy = text != nullptr ? text : L"";
+  CoTaskMemFree(text);
+  return copy;
+}
+
+// The job read through ITaskScheduler; nullopt when the scheduler has no such task.
+std::optional<StoredJob> ReadJob(const wchar_t* name) {
+  const platform::ComScope com;
+  platform::ComPointer<ITaskScheduler> scheduler;
+  if (FAILED(CoCreateInstance(kE2eClsidTaskScheduler, nullptr, CLSCTX_INPROC_SERVER,
+                              kE2eIidTaskScheduler, reinterpret_cast<void**>(scheduler.put())))) {
+    ADD_FAILURE() << "no Task Scheduler";
+    return std::nullopt;
+  }
+  platform::ComPointer<ITask> task;
+  if (FAILED(scheduler->Activate(name, kE2eIidTask, reinterpret_cast<IUnknown**>(task.put())))) {
+    return std::nullopt;
+  }
+  StoredJob job;
+  LPWSTR text = nullptr;
+  if (SUCCEEDED(task->GetApplicationName(&text))) job.application = TakeTaskText(text);
+  if (SUCCEEDED(task->GetParameters(&text))) job.parameters = TakeTaskText(text);
+  if (SUCCEEDED(task->GetWorkingDirectory(&text))) job.working_directory = TakeTaskText(text);
+  task->GetFlags(&job.flags);
+  task->GetTriggerCount(&job.trigger_count);
+  platform::ComPointer<ITaskTrigger> trigger;
+  if (job.trigger_count > 0 && SUCCEEDED(task->GetTrigger(0, trigger.put()))) {
+    job.trigger.cbTriggerSize = sizeof(TASK_TRIGGER);
+    trigger->GetTrigger(&job.trigger);
+  }
+  return job;
+}
+
+// "Schedule Task" with the parameters in their order after the name and the computer.
+std::string ScheduleTask(const std::vector<std::string>& params) {
+  std::vector<std::string> all = {"Qex E2E Backup", ""};
+  all.insert(all.end(), params.begin(), params.end());
+  return Statement("Schedule Task", all);
+}
+
+class TaskStatementsRunTest : public testing::Test {
+ protected:
+  TaskStatementsRunTest() : setup("e2e_tasks") {}
+
+  unsigned long Run(const std::string& statements) {
+    setup.Pack(ProductSource(kTasksProductCode, "E2E Tasks") + statements);
+    setup.AddResource("good.res");
+    const HANDLE process = setup.Start("");
+    if (WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
+      TerminateProcess(process, 1);
+      ADD_FAILURE() << "the setup did not end within a minute";
+    }
+    return SetupFolder::Wait(process);
+  }
+
+  std::string Log() const {
+    std::string text;
+    for (const std::string& line : setup.LogLines()) text += line + "\n";
+    return text;
+  }
+
+  SetupFolder setup;
+};
+
+TEST_F(TaskStatementsRunTest, SchedulesAWeeklyTaskChangesItInPlaceAndDeletesIt) {
+  Run(Statement("Delete Scheduled Task", {"Qex E2E Backup", ""}));
+  ASSERT_FALSE(ReadJob(kTaskJob).has_value());
+
+  // Every Monday at 15:30, interactive, only when connected to the Internet.
+  ASSERT_EQ(
+      Run(ScheduleTask({"FALSE", "FALSE", "TRUE", "Every Monday", "3:30 PM", "TRUE", "TRUE|FALSE",
+                        "C:\\windows\\notepad.exe", "C:\\windows", "/a \"read me.txt\"", "", ""})),
+      0u)
+      << Log();
+  std::optional<StoredJob> job = ReadJob(kTaskJob);
+  ASSERT_TRUE(job.has_value()) << Log();
+  EXPECT_EQ(job->application, L"C:\\windows\\notepad.exe");
+  EXPECT_EQ(job->parameters, L"/a \"read me.txt\"");
+  EXPECT_EQ(job->working_directory, L"C:\\windows");
+  EXPECT_EQ(job->flags, DWORD{TASK_FLAG_INTERACTIVE | TASK_FLAG_RUN_IF_CONNECTED_TO_INTERNET});
+  ASSERT_EQ(job->trigger_count, 1);
+  EXPECT_EQ(job->trigger.TriggerType, TASK_TIME_TRIGGER_WEEKLY);
+  EXPECT_EQ(job->trigger.Type.Weekly.rgfDaysOfTheWeek, TASK_MONDAY);
+  EXPECT_EQ(job->trigger.Type.Weekly.WeeksInterval, 1);
+  EXPECT_EQ(job->trigger.wStartHour, 15);
+  EXPECT_EQ(job->trigger.wStartMinute, 30);
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  EXPECT_EQ(job->trigger.wBeginYear, today.wYear);
+
+  // A second Schedule Task of the name changes the task in place: a daily trigger, run only
+  // while a user is logged on.
+  ASSERT_EQ(Run(ScheduleTask({"FALSE", "FALSE", "TRUE", "every day", "9:05", "FALSE", "FALSE",
+                              "C:\\windows\\regedit.exe", "C:\\", "", "", ""})),
+            0u);
+  job = ReadJob(kTaskJob);
+  ASSERT_TRUE(job.has_value()) << Log();
+  EXPECT_EQ(job->application, L"C:\\windows\\regedit.exe");
+  EXPECT_EQ(job->parameters, L"");
+  EXPECT_EQ(job->working_directory, L"C:\\");
+  EXPECT_EQ(job->flags, DWORD{TASK_FLAG_RUN_ONLY_IF_LOGGED_ON});
+  ASSERT_EQ(job->trigger_count, 1);
+  EXPECT_EQ(job->trigger.TriggerType, TASK_TIME_TRIGGER_DAILY);
+  EXPECT_EQ(job->trigger.Type.Daily.DaysInterval, 1);
+  EXPECT_EQ(job->trigger.wStartHour, 9);
+  EXPECT_EQ(job->trigger.wStartMinute, 5);
+
+  ASSERT_EQ(Run(Statement("Delete Scheduled Task", {"Qex E2E Backup", ""})), 0u);
+  EXPECT_FALSE(ReadJob(kTaskJob).has_value());
+}
+
+TEST_F(TaskStatementsRunTest, ANameOutsideTheTasksFolderIsRefused) {
+  ASSERT_EQ(Run(Statement("Schedule Task",
+                          {"..\\..\\qex_escaped", "", "FALSE", "FALSE", "FALSE", "", "", "FALSE",
+                           "FALSE", "C:\\windows\\notepad.exe", "", "", "", ""})),
+            0u);
+  EXPECT_EQ(GetFileAttributesA("C:\\qex_escaped.job"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA("C:\\windows\\qex_escaped.job"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(LogMentions(setup, "Schedule Task \"..\\..\\qex_escaped\": refused")) << Log();
+}
+
+}  // namespace
+}  // namespace qex::e2e
