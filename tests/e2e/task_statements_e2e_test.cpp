@@ -1,5 +1,6 @@
 // Packed setups schedule a task through Wine's Task Scheduler 1.0, which keeps real job files in
 // the tasks folder; the test reads the job back through the same interfaces from its own process.
+// They write and remove Media Center entries, which the test reads from the registry.
 #include <gtest/gtest.h>
 #include <windows.h>
 // windows.h first: mstask.h needs its types.
@@ -157,6 +158,56 @@ TEST_F(TaskStatementsRunTest, ANameOutsideTheTasksFolderIsRefused) {
   EXPECT_EQ(GetFileAttributesA("C:\\qex_escaped.job"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesA("C:\\windows\\qex_escaped.job"), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(LogMentions(setup, "Schedule Task \"..\\..\\qex_escaped\": refused")) << Log();
+}
+
+constexpr char kMediaCenterStartMenu[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Media Center\\Extensibility\\Categories\\"
+    "Start Menu\\{QEX-E2E-PLAYER}";
+constexpr char kMediaCenterApplication[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Media Center\\Extensibility\\Applications\\"
+    "{QEX-E2E-PLAYER}";
+
+// A text value under HKEY_LOCAL_MACHINE as this process sees it (the setup's own view: the test
+// program has the setup's bitness); "(missing)" without one.
+std::string MachineText(const char* key, const char* name) {
+  char data[512] = {};
+  DWORD size = sizeof data;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+      ERROR_SUCCESS) {
+    return "(missing)";
+  }
+  return data;
+}
+
+bool MachineKeyExists(const char* key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+TEST_F(TaskStatementsRunTest, MediaCenterEntriesAreWrittenAndRemoved) {
+  ASSERT_EQ(Run(Statement("Set Variable", {"APP", "Kestrova"}) +
+                Statement("Create Media Center", {"C:\\Program Files\\$APP$\\player.exe", "", "",
+                                                  "{QEX-E2E-PLAYER}", "$APP$ Player"})),
+            0u)
+      << Log();
+  EXPECT_EQ(MachineText(kMediaCenterApplication, "Title"), "Kestrova Player");
+  EXPECT_EQ(MachineText(kMediaCenterStartMenu, "AppId"), "{QEX-E2E-PLAYER}");
+  EXPECT_EQ(MachineText(kMediaCenterStartMenu, "Title"), "Kestrova Player");
+  EXPECT_EQ(MachineText(kMediaCenterStartMenu, "Run"), "C:\\Program Files\\Kestrova\\player.exe");
+  EXPECT_EQ(MachineText(kMediaCenterStartMenu, "Context"), "(missing)");
+  EXPECT_EQ(MachineText(kMediaCenterStartMenu, "ImageUrl"), "(missing)");
+  DWORD stamp = 0;
+  DWORD size = sizeof stamp;
+  EXPECT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, kMediaCenterStartMenu, "TimeStamp", RRF_RT_REG_DWORD,
+                         nullptr, &stamp, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(stamp, 141509460u);
+
+  ASSERT_EQ(Run(Statement("Delete Media Center", {"{QEX-E2E-PLAYER}"})), 0u) << Log();
+  EXPECT_FALSE(MachineKeyExists(kMediaCenterStartMenu));
+  EXPECT_FALSE(MachineKeyExists(kMediaCenterApplication));
 }
 
 }  // namespace
