@@ -9,19 +9,12 @@
 
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/com_scope.h"
+#include "platform/win32/task_scheduler_guids.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
 
-constexpr GUID kClsidTaskScheduler = {
-    0x148BD52A, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
-constexpr GUID kClsidTask = {
-    0x148BD520, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
-constexpr GUID kIidTaskScheduler = {
-    0x148BD527, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
-constexpr GUID kIidTask = {
-    0x148BD524, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
 constexpr GUID kIidPersistFile = {
     0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
@@ -29,6 +22,16 @@ struct SchedulerServiceCloser {
   void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
 };
 using SchedulerService = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, SchedulerServiceCloser>;
+
+// The name the system takes for a job file name: the task name without ".job". Windows adds the
+// extension to either form; Wine's scheduler refuses a name with a dot.
+std::wstring SystemTaskName(const std::string& file_name) {
+  std::wstring name = ToWide(file_name);
+  if (name.size() >= 4 && _wcsicmp(name.c_str() + name.size() - 4, L".job") == 0) {
+    name.resize(name.size() - 4);
+  }
+  return name;
+}
 
 // A text the scheduler allocated (CoTaskMemAlloc), as ANSI; the text is freed.
 std::string TakeSchedulerText(LPWSTR text) {
@@ -181,20 +184,21 @@ class Win32SchedulerConnection : public TaskSchedulerConnection {
   }
   int32_t Activate(const std::string& name, std::unique_ptr<ScheduledTask>& task) override {
     ComPointer<ITask> activated;
-    const HRESULT result = scheduler_->Activate(ToWide(name).c_str(), kIidTask,
+    const HRESULT result = scheduler_->Activate(SystemTaskName(name).c_str(), kIidTask,
                                                 reinterpret_cast<IUnknown**>(activated.put()));
     if (SUCCEEDED(result)) task = std::make_unique<Win32Task>(std::move(activated));
     return result;
   }
   int32_t NewWorkItem(const std::string& name, std::unique_ptr<ScheduledTask>& task) override {
     ComPointer<ITask> created;
-    const HRESULT result = scheduler_->NewWorkItem(ToWide(name).c_str(), kClsidTask, kIidTask,
-                                                   reinterpret_cast<IUnknown**>(created.put()));
+    const HRESULT result =
+        scheduler_->NewWorkItem(SystemTaskName(name).c_str(), kClsidTask, kIidTask,
+                                reinterpret_cast<IUnknown**>(created.put()));
     if (SUCCEEDED(result)) task = std::make_unique<Win32Task>(std::move(created));
     return result;
   }
   int32_t Delete(const std::string& name) override {
-    return scheduler_->Delete(ToWide(name).c_str());
+    return scheduler_->Delete(SystemTaskName(name).c_str());
   }
   int32_t GetTargetComputer(std::string& computer) override {
     LPWSTR name = nullptr;

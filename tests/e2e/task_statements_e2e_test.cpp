@@ -12,6 +12,7 @@
 
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/com_scope.h"
+#include "platform/win32/task_scheduler_guids.h"
 #include "tests/e2e/script_results.h"
 #include "tests/e2e/setup_folder.h"
 
@@ -19,14 +20,7 @@ namespace qex::e2e {
 namespace {
 
 constexpr char kTasksProductCode[] = "{44444444-2222-3333-4444-777777777777}";
-constexpr wchar_t kTaskJob[] = L"Qex E2E Backup.job";
-
-constexpr GUID kE2eClsidTaskScheduler = {
-    0x148BD52A, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
-constexpr GUID kE2eIidTaskScheduler = {
-    0x148BD527, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
-constexpr GUID kE2eIidTask = {
-    0x148BD524, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
+constexpr wchar_t kTaskJob[] = L"Qex E2E Backup";
 
 // A job as the scheduler reports it to this process.
 struct StoredJob {
@@ -48,13 +42,15 @@ std::wstring TakeTaskText(LPWSTR text) {
 std::optional<StoredJob> ReadJob(const wchar_t* name) {
   const platform::ComScope com;
   platform::ComPointer<ITaskScheduler> scheduler;
-  if (FAILED(CoCreateInstance(kE2eClsidTaskScheduler, nullptr, CLSCTX_INPROC_SERVER,
-                              kE2eIidTaskScheduler, reinterpret_cast<void**>(scheduler.put())))) {
+  if (FAILED(CoCreateInstance(platform::kClsidTaskScheduler, nullptr, CLSCTX_INPROC_SERVER,
+                              platform::kIidTaskScheduler,
+                              reinterpret_cast<void**>(scheduler.put())))) {
     ADD_FAILURE() << "no Task Scheduler";
     return std::nullopt;
   }
   platform::ComPointer<ITask> task;
-  if (FAILED(scheduler->Activate(name, kE2eIidTask, reinterpret_cast<IUnknown**>(task.put())))) {
+  if (FAILED(scheduler->Activate(name, platform::kIidTask,
+                                 reinterpret_cast<IUnknown**>(task.put())))) {
     return std::nullopt;
   }
   StoredJob job;
@@ -86,12 +82,7 @@ class TaskStatementsRunTest : public testing::Test {
   unsigned long Run(const std::string& statements) {
     setup.Pack(ProductSource(kTasksProductCode, "E2E Tasks") + statements);
     setup.AddResource("good.res");
-    const HANDLE process = setup.Start("");
-    if (WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
-      TerminateProcess(process, 1);
-      ADD_FAILURE() << "the setup did not end within a minute";
-    }
-    return SetupFolder::Wait(process);
+    return setup.Run();
   }
 
   std::string Log() const {
