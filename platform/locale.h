@@ -38,6 +38,9 @@ class Locale {
   virtual std::string Utf16ToAnsi(std::u16string_view text) = 0;
   // ANSI text in upper or lower case by the user's locale.
   virtual std::string ChangeCase(std::string_view text, bool upper) = 0;
+  // Compares two ANSI texts by the user's default locale, letter case ignored or not: -1, 0 or 1.
+  // On the NT family the texts are compared in their wide forms.
+  virtual int CompareText(std::string_view a, std::string_view b, bool ignore_case) = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/com_servers.h"
 #include "platform/data_protection.h"
 #include "platform/file_system.h"
+#include "platform/games_explorer.h"
 #include "platform/hidden_windows.h"
 #include "platform/http_client.h"
 #include "platform/iis_admin.h"
@@ -28,6 +29,7 @@
 #include "platform/startup_system.h"
 #include "platform/system_info.h"
 #include "platform/system_restore.h"
+#include "platform/task_scheduler.h"
 #include "platform/taskbar.h"
 #include "platform/tray_icon.h"
 #include "platform/ui.h"
@@ -72,6 +74,8 @@ struct Platform {
   Accounts* accounts = nullptr;
   AccessControl* access_control = nullptr;
   ShellPins* shell_pins = nullptr;
+  TaskScheduler* task_scheduler = nullptr;
+  GamesExplorer* games_explorer = nullptr;
 };
 
 }  // namespace platform

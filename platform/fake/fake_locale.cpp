@@ -100,4 +100,11 @@ std::string FakeLocale::ChangeCase(std::string_view text, bool upper) {
   return out;
 }
 
+int FakeLocale::CompareText(std::string_view a, std::string_view b, bool ignore_case) {
+  const std::string left = ignore_case ? ChangeCase(a, true) : std::string(a);
+  const std::string right = ignore_case ? ChangeCase(b, true) : std::string(b);
+  const int order = left.compare(right);
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 }  // namespace platform

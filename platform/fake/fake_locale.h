@@ -25,6 +25,7 @@ class FakeLocale : public Locale {
   std::string Utf16ToAnsi(std::u16string_view text) override;
   // The letters of Windows-1252.
   std::string ChangeCase(std::string_view text, bool upper) override;
+  int CompareText(std::string_view a, std::string_view b, bool ignore_case) override;
 
   // The answers of LanguageIdText; nullopt makes the query fail.
   std::optional<std::string> user_language = "0409";

@@ -8,6 +8,7 @@
 #include "platform/fake/fake_com_servers.h"
 #include "platform/fake/fake_data_protection.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_games_explorer.h"
 #include "platform/fake/fake_hidden_windows.h"
 #include "platform/fake/fake_http_client.h"
 #include "platform/fake/fake_iis_admin.h"
@@ -28,6 +29,7 @@
 #include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_system_restore.h"
+#include "platform/fake/fake_task_scheduler.h"
 #include "platform/fake/fake_taskbar.h"
 #include "platform/fake/fake_tray_icon.h"
 #include "platform/fake/fake_ui.h"
@@ -83,6 +85,8 @@ class FakePlatform {
   FakeAccounts accounts;
   FakeAccessControl access_control;
   FakeShellPins shell_pins;
+  FakeTaskScheduler task_scheduler;
+  FakeGamesExplorer games_explorer;
 
   Platform Seams() {
     return Platform{
@@ -119,6 +123,8 @@ class FakePlatform {
         .accounts = &accounts,
         .access_control = &access_control,
         .shell_pins = &shell_pins,
+        .task_scheduler = &task_scheduler,
+        .games_explorer = &games_explorer,
     };
   }
 };

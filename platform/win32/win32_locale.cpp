@@ -118,4 +118,20 @@ std::string Win32Locale::ChangeCase(std::string_view text, bool upper) {
   return out;
 }
 
+int Win32Locale::CompareText(std::string_view a, std::string_view b, bool ignore_case) {
+  const DWORD flags = ignore_case ? NORM_IGNORECASE : 0;
+  int result = 0;
+  if (static_cast<LONG>(GetVersion()) >= 0) {
+    const std::wstring left = ToWide(a);
+    const std::wstring right = ToWide(b);
+    result = CompareStringW(LOCALE_USER_DEFAULT, flags, left.data(), static_cast<int>(left.size()),
+                            right.data(), static_cast<int>(right.size()));
+  } else {
+    result = CompareStringA(LOCALE_USER_DEFAULT, flags, a.data(), static_cast<int>(a.size()),
+                            b.data(), static_cast<int>(b.size()));
+  }
+  // CSTR_LESS_THAN 1, CSTR_EQUAL 2, CSTR_GREATER_THAN 3; 0 on failure counts as less.
+  return result == 0 ? -1 : result - 2;
+}
+
 }  // namespace platform

@@ -15,6 +15,7 @@ class Win32Locale : public Locale {
   std::optional<std::string> Utf16ToCodePage(std::u16string_view text, uint32_t code_page) override;
   std::string Utf16ToAnsi(std::u16string_view text) override;
   std::string ChangeCase(std::string_view text, bool upper) override;
+  int CompareText(std::string_view a, std::string_view b, bool ignore_case) override;
 };
 
 }  // namespace platform

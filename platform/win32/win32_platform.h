@@ -9,6 +9,7 @@
 #include "platform/win32/win32_com_servers.h"
 #include "platform/win32/win32_data_protection.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_games_explorer.h"
 #include "platform/win32/win32_hidden_windows.h"
 #include "platform/win32/win32_http_client.h"
 #include "platform/win32/win32_iis_admin.h"
@@ -29,6 +30,7 @@
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_system_restore.h"
+#include "platform/win32/win32_task_scheduler.h"
 #include "platform/win32/win32_taskbar.h"
 #include "platform/win32/win32_tray_icon.h"
 #include "platform/win32/win32_ui.h"
@@ -73,6 +75,8 @@ class Win32Platform {
   Win32Accounts accounts;
   Win32AccessControl access_control;
   Win32ShellPins shell_pins;
+  Win32TaskScheduler task_scheduler;
+  Win32GamesExplorer games_explorer;
 
   Platform Seams() {
     return Platform{
@@ -109,6 +113,8 @@ class Win32Platform {
         .accounts = &accounts,
         .access_control = &access_control,
         .shell_pins = &shell_pins,
+        .task_scheduler = &task_scheduler,
+        .games_explorer = &games_explorer,
     };
   }
 };

@@ -64,7 +64,7 @@ TEST_F(RunEndTest, FailedStatementInSilentModeOnlyLogs) {
       {"Continue", "\"Continue\" outside a loop"},
       {"Until|X|0|1|", "No matching \"Repeat\" found for this loop statement"},
       // A statement this build does not have fails instead of being passed over.
-      {"Delete Scheduled Task|x", "Delete Scheduled Task is not available in this build"},
+      {"Delete Games Explorer|x", "Delete Games Explorer is not available in this build"},
       {"Register Assembly|x", "Register Assembly is not available in this build"},
   };
   for (const Case& c : cases) {

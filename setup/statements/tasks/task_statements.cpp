@@ -1,13 +1,15 @@
 #include "setup/statements/tasks/task_statements.h"
 
+#include "setup/statements/tasks/task_statement_handlers.h"
+
 namespace qex {
 
 void AddTaskStatements(StatementCatalogue& catalogue) {
   constexpr StatementFamily kFamily = StatementFamily::kTasks;
-  catalogue.DeclarePending("Schedule Task", kFamily);
-  catalogue.DeclarePending("Delete Scheduled Task", kFamily);
-  catalogue.DeclarePending("Create Media Center", kFamily);
-  catalogue.DeclarePending("Delete Media Center", kFamily);
+  catalogue.Declare("Schedule Task", kFamily, StatementScheduleTask);
+  catalogue.Declare("Delete Scheduled Task", kFamily, StatementDeleteScheduledTask);
+  catalogue.Declare("Create Media Center", kFamily, StatementCreateMediaCenter);
+  catalogue.Declare("Delete Media Center", kFamily, StatementDeleteMediaCenter);
   catalogue.DeclarePending("Create Games Explorer", kFamily);
   catalogue.DeclarePending("Delete Games Explorer", kFamily);
 }

@@ -4,7 +4,7 @@
 
 namespace qex {
 
-// Scheduled task, Media Center and Games Explorer statements. None is built yet.
+// Scheduled task, Media Center and Games Explorer statements.
 void AddTaskStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "setup/run/script_run.h"
+
+namespace qex {
+
+void StatementScheduleTask(ScriptRun& run);
+void StatementDeleteScheduledTask(ScriptRun& run);
+void StatementCreateMediaCenter(ScriptRun& run);
+void StatementDeleteMediaCenter(ScriptRun& run);
+
+}  // namespace qex
