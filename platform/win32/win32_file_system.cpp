@@ -174,6 +174,40 @@ bool Win32FileSystem::CreateFolderTree(const std::string& path) {
   return CreateDirectoryA(folder.c_str(), nullptr) || is_folder(folder);
 }
 
+bool Win32FileSystem::CreateFolderTreeWide(const std::u16string& path) {
+  std::u16string folder = path;
+  while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
+  if (folder.empty()) return false;
+  auto is_folder = [this](const std::u16string& p) {
+    auto attributes = AttributesWide(p);
+    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  };
+  if (is_folder(folder)) return true;
+  const size_t cut = folder.find_last_of(u"\\/");
+  if (cut != std::u16string::npos && cut > 0) {
+    const std::u16string parent = folder.substr(0, cut);
+    const bool drive_root = parent.size() == 2 && parent[1] == u':';
+    if (!drive_root) CreateFolderTreeWide(parent);
+  }
+  return CreateDirectoryW(AsWide(folder).c_str(), nullptr) || is_folder(folder);
+}
+
+bool Win32FileSystem::CopyFileWide(const std::u16string& source, const std::u16string& target) {
+  return CopyFileW(AsWide(source).c_str(), AsWide(target).c_str(), FALSE) != 0;
+}
+
+bool Win32FileSystem::MoveFileWide(const std::u16string& source, const std::u16string& target) {
+  return MoveFileW(AsWide(source).c_str(), AsWide(target).c_str()) != 0;
+}
+
+bool Win32FileSystem::RemoveFileWide(const std::u16string& path) {
+  return DeleteFileW(AsWide(path).c_str()) != 0;
+}
+
+bool Win32FileSystem::RemoveFolderWide(const std::u16string& path) {
+  return RemoveDirectoryW(AsWide(path).c_str()) != 0;
+}
+
 void Win32FileSystem::SetFileApisToAnsi() { ::SetFileApisToANSI(); }
 
 std::vector<FoundEntry> Win32FileSystem::Find(const std::string& pattern) {
