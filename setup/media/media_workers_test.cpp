@@ -80,13 +80,17 @@ TEST_F(MediaWorkersTest, CopyFindsNamesOutsideTheAnsiCodePage) {
   fake.file_system.ansi_lacks_high_characters = true;
   Put("C:\\Setup\\data\\offline\\plain.txt", "plain");
   Put("C:\\Setup\\data\\offline\\D\xE9j\xE0\\f\xEEle.txt", "wide");
-  Put("C:\\Setup\\data\\mergemod\\m\xF6d.msm", "module");
+  Put("C:\\Setup\\data\\mergemod\\m\xF6"
+      "d.msm",
+      "module");
   const WorkerOutcome outcome =
       workers.Run(CopyMediaJob(ctx, {"C:\\Setup\\data\\", "C:\\Cache\\", false, "", ""}));
   EXPECT_TRUE(std::any_cast<bool>(outcome.result));
   EXPECT_EQ(fake.file_system.files["C:\\Cache\\offline\\plain.txt"], "plain");
   EXPECT_EQ(fake.file_system.files["C:\\Cache\\offline\\D\xE9j\xE0\\f\xEEle.txt"], "wide");
-  EXPECT_EQ(fake.file_system.files["C:\\Cache\\m\xF6d.msm"], "module");
+  EXPECT_EQ(fake.file_system.files["C:\\Cache\\m\xF6"
+                                   "d.msm"],
+            "module");
   // The setup's own media stay.
   EXPECT_EQ(fake.file_system.files["C:\\Setup\\data\\offline\\D\xE9j\xE0\\f\xEEle.txt"], "wide");
 }

@@ -133,23 +133,29 @@ TEST_F(PlugInLibraryTest, FailedMediaFollowAbortOnError) {
   }
 }
 
-TEST_F(PlugInLibraryTest, CacheMode3LooksInTheInstalledFolderThenAsks) {
+TEST_F(PlugInLibraryTest, CacheMode3LooksInTheInstalledFolder) {
   run.ctx.Script.CacheMode = 3;
+  run.ctx.SilentMode = true;
+  UpdateVariable(run.ctx, "ABORTONERROR", "FALSE", "Test");
   struct Case {
     const char* name;
     const char* uninstall_command;
     const char* folder_override;
     bool marker_at_source;
-    const char* library;
+    const char* placed;
+    const char* path;
     const char* root;
   };
   const Case cases[] = {
       {"the uninstall command's folder", "\"C:\\Cache\\{P}\\setup.exe\" /remove", "", false,
-       "C:\\Cache\\{P}\\OFFLINE\\sample.dll", "C:\\Cache\\{P}\\"},
+       "C:\\Cache\\{P}\\OFFLINE\\sample.dll", "C:\\Cache\\{P}\\OFFLINE\\sample.dll",
+       "C:\\Cache\\{P}\\"},
       {"the /p= folder over it", "\"C:\\Cache\\{P}\\setup.exe\"", "E:\\Media", false,
-       "E:\\Media\\OFFLINE\\sample.dll", "E:\\Media\\"},
-      {"the sources hold the marker: they stay", "\"C:\\Cache\\{P}\\setup.exe\"", "", true,
-       "C:\\Setup\\data\\OFFLINE\\sample.dll", "C:\\Setup\\data\\"},
+       "E:\\Media\\OFFLINE\\sample.dll", "E:\\Media\\OFFLINE\\sample.dll", "E:\\Media\\"},
+      // The sources hold the marker: they stay, and the library is missing there.
+      {"the sources hold the marker", "\"C:\\Cache\\{P}\\setup.exe\"", "", true,
+       "C:\\Cache\\{P}\\OFFLINE\\sample.dll", "C:\\Setup\\data\\OFFLINE\\sample.dll",
+       "C:\\Setup\\data\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,15 +165,12 @@ TEST_F(PlugInLibraryTest, CacheMode3LooksInTheInstalledFolderThenAsks) {
     run.ctx.FolderOverride = c.folder_override;
     Installed(c.uninstall_command);
     if (c.marker_at_source) AddFile(std::string("C:\\Setup\\data\\") + kProductCode);
-    // Where the library is, and where it is not.
-    AddFile(c.library);
-    if (!c.marker_at_source) AddFile("C:\\Setup\\data\\OFFLINE\\other.dll");
-    run.ctx.SilentMode = c.marker_at_source;
+    AddFile(c.placed);
+    AddFile("C:\\Setup\\data\\OFFLINE\\other.dll");
     const PlugInLibrary located = Locate("OFFLINE\\", "sample.dll");
-    EXPECT_EQ(located.Path, c.library);
+    EXPECT_EQ(located.Path, c.path);
     EXPECT_EQ(run.ctx.SourceRoot, c.root);
     EXPECT_EQ(run.ctx.Prologue.MediaRoot, c.root);
-    EXPECT_EQ(run.fake.ui.browse_count, 0);
   }
 }
 
