@@ -209,7 +209,7 @@ TEST_F(PlugInStatementTest, CallFrameIsUndoneHoweverTheCallEnds) {
     if (end == End::kAbandoned) hold->lock();
     platform::FakeFileSystem* files = &fake.file_system;
     RunContext* run = &ctx;
-    fake.plugin_libraries.plugins[kLibrary] = [=](const std::string&, const std::string&,
+    fake.plugin_libraries.plugins[kLibrary] = [=](const std::string& variables, const std::string&,
                                                   const platform::PluginLibraries::Progress&,
                                                   std::string& result) -> int32_t {
       seen->redirection_off = files->RedirectionOff();
@@ -220,7 +220,7 @@ TEST_F(PlugInStatementTest, CallFrameIsUndoneHoweverTheCallEnds) {
         std::lock_guard wait(*hold);
         return -1;
       }
-      result = "DONE,yes";
+      result = variables + ",DONE,yes";
       return static_cast<int32_t>(result.size());
     };
     if (end == End::kAbandoned) {

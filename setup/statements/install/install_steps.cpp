@@ -11,6 +11,14 @@
 #include "setup/variables/variables.h"
 
 namespace qex {
+
+void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value,
+                           PropertySecrecy secrecy) {
+  QueueInstallerProperty(ctx, name, value, secrecy);
+  ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(name));
+  ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(value));
+}
+
 namespace {
 
 // In cache mode 2 the media of a statement that has a media folder are fetched into the engine
