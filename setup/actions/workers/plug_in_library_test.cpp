@@ -188,8 +188,11 @@ TEST_F(PlugInLibraryTest, CacheMode3AsksUntilTheFolderHoldsTheMarkerAndTheLibrar
   EXPECT_EQ(run.fake.ui.browse_title,
             "Please locate your original setup sources to continue operation");
   EXPECT_EQ(run.ctx.SourceRoot, "E:\\Media\\");
+  // The progress display is paused around each round of questions: one until a folder with the
+  // marker was picked, one more when that folder lacked the library.
   EXPECT_EQ(run.host.calls,
-            (std::vector<std::string>{"SetProgressPause pause", "SetProgressPause resume"}));
+            (std::vector<std::string>{"SetProgressPause pause", "SetProgressPause resume",
+                                      "SetProgressPause pause", "SetProgressPause resume"}));
 }
 
 TEST_F(PlugInLibraryTest, CacheMode3RefusalRaisesOnlyUnderAbortOnError) {
