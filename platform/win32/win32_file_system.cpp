@@ -16,6 +16,7 @@
 #include "platform/win32/handle.h"
 #include "platform/win32/system_function.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_wide_files.h"
 
 namespace platform {
 namespace {
@@ -175,21 +176,7 @@ bool Win32FileSystem::CreateFolderTree(const std::string& path) {
 }
 
 bool Win32FileSystem::CreateFolderTreeWide(const std::u16string& path) {
-  std::u16string folder = path;
-  while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
-  if (folder.empty()) return false;
-  auto is_folder = [this](const std::u16string& p) {
-    auto attributes = AttributesWide(p);
-    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  };
-  if (is_folder(folder)) return true;
-  const size_t cut = folder.find_last_of(u"\\/");
-  if (cut != std::u16string::npos && cut > 0) {
-    const std::u16string parent = folder.substr(0, cut);
-    const bool drive_root = parent.size() == 2 && parent[1] == u':';
-    if (!drive_root) CreateFolderTreeWide(parent);
-  }
-  return CreateDirectoryW(AsWide(folder).c_str(), nullptr) || is_folder(folder);
+  return CreateWideFolderTree(path);
 }
 
 bool Win32FileSystem::CopyFileWide(const std::u16string& source, const std::u16string& target) {

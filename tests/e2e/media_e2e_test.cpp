@@ -302,17 +302,22 @@ class PlugInMediaTest : public ::testing::Test {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
   }
 
+  // A setup of `cache_mode` whose plug-in lies in its offline media (data\offline\).
+  void PackWithOfflineLibrary(SetupFolder& setup, int cache_mode) {
+    setup.Pack(PlugInMediaSource(cache_mode, "OFFLINE\\", ""));
+    setup.AddResource("good.res");
+    CreateDirectoryA((setup.path() + "data").c_str(), nullptr);
+    CreateDirectoryA((setup.path() + "data\\offline").c_str(), nullptr);
+    WriteFile(setup.path() + "data\\offline\\sample.dll", library_);
+  }
+
   std::string library_;
   const std::string cache_ = CommonAppData() + kPlugInPackageCode;
 };
 
 TEST_F(PlugInMediaTest, OfflineMediaBesideTheSetupRunWithRedirectionOff) {
   SetupFolder setup("e2e_plugin_offline");
-  setup.Pack(PlugInMediaSource(0, "OFFLINE\\", ""));
-  setup.AddResource("good.res");
-  CreateDirectoryA((setup.path() + "data").c_str(), nullptr);
-  CreateDirectoryA((setup.path() + "data\\offline").c_str(), nullptr);
-  WriteFile(setup.path() + "data\\offline\\sample.dll", library_);
+  PackWithOfflineLibrary(setup, 0);
   EXPECT_EQ(setup.Run(), PlugInExitCode());
   EXPECT_TRUE(
       LogHas(setup, "OFFLINE\\sample.dll: file-system redirection off, package registry view"));
@@ -355,11 +360,7 @@ TEST_F(PlugInMediaTest, CacheMode3TakesTheLibraryFromTheInstalledProductsFolder)
 // them: copied into the installer cache under their own names, byte for byte.
 TEST_F(PlugInMediaTest, OfflineMediaWithCyrillicNamesAreCopied) {
   SetupFolder setup("e2e_plugin_cyrillic");
-  setup.Pack(PlugInMediaSource(2, "OFFLINE\\", ""));
-  setup.AddResource("good.res");
-  CreateDirectoryA((setup.path() + "data").c_str(), nullptr);
-  CreateDirectoryA((setup.path() + "data\\offline").c_str(), nullptr);
-  WriteFile(setup.path() + "data\\offline\\sample.dll", library_);
+  PackWithOfflineLibrary(setup, 2);
   const std::wstring offline = WideOf(setup.path() + "data\\offline\\");
   const std::wstring folder = L"\x041F\x0430\x043F\x043A\x0430";  // Папка
   const std::wstring file = L"\x0444\x0430\x0439\x043B.txt";      // файл.txt
