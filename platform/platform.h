@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/hidden_windows.h"
 #include "platform/http_client.h"
+#include "platform/iis_admin.h"
 #include "platform/installer.h"
 #include "platform/installer_database.h"
 #include "platform/locale.h"
@@ -64,6 +65,7 @@ struct Platform {
   HiddenWindows* hidden_windows = nullptr;
   InstallerDatabases* installer_databases = nullptr;
   DataProtection* data_protection = nullptr;
+  IisAdmin* iis_admin = nullptr;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_hidden_windows.h"
 #include "platform/fake/fake_http_client.h"
+#include "platform/fake/fake_iis_admin.h"
 #include "platform/fake/fake_installer.h"
 #include "platform/fake/fake_installer_database.h"
 #include "platform/fake/fake_locale.h"
@@ -75,6 +76,7 @@ class FakePlatform {
   FakeHiddenWindows hidden_windows;
   FakeInstallerDatabases installer_databases;
   FakeDataProtection data_protection;
+  FakeIisAdmin iis_admin;
 
   Platform Seams() {
     return Platform{
@@ -107,6 +109,7 @@ class FakePlatform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .iis_admin = &iis_admin,
     };
   }
 };

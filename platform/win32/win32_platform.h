@@ -9,6 +9,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_hidden_windows.h"
 #include "platform/win32/win32_http_client.h"
+#include "platform/win32/win32_iis_admin.h"
 #include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_installer_database.h"
 #include "platform/win32/win32_locale.h"
@@ -65,6 +66,7 @@ class Win32Platform {
   Win32HiddenWindows hidden_windows;
   Win32InstallerDatabases installer_databases;
   Win32DataProtection data_protection;
+  Win32IisAdmin iis_admin;
 
   Platform Seams() {
     return Platform{
@@ -97,6 +99,7 @@ class Win32Platform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .iis_admin = &iis_admin,
     };
   }
 };
