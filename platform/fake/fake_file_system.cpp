@@ -170,12 +170,22 @@ std::vector<FoundEntry> FakeFileSystem::Find(const std::string& pattern) {
     if (parent == folder && MatchesMask(name, mask)) entries[name] = *Attributes(path);
   }
   for (const auto& [name, attributes] : entries) found.push_back({name, attributes});
+  if (ansi_lacks_high_characters && !finding_wide_) {
+    for (FoundEntry& entry : found) {
+      for (char& c : entry.name) {
+        if (static_cast<unsigned char>(c) > 0x7F) c = '?';
+      }
+    }
+  }
   return found;
 }
 
 std::vector<FoundEntryWide> FakeFileSystem::FindWide(const std::u16string& pattern) {
   std::vector<FoundEntryWide> found;
-  for (const FoundEntry& entry : Find(Narrow(pattern))) {
+  finding_wide_ = true;
+  std::vector<FoundEntry> entries = Find(Narrow(pattern));
+  finding_wide_ = false;
+  for (const FoundEntry& entry : entries) {
     found.push_back({Widen(entry.name), entry.attributes});
   }
   return found;
@@ -183,6 +193,24 @@ std::vector<FoundEntryWide> FakeFileSystem::FindWide(const std::u16string& patte
 
 std::optional<uint32_t> FakeFileSystem::AttributesWide(const std::u16string& path) {
   return Attributes(Narrow(path));
+}
+
+bool FakeFileSystem::CreateFolderTreeWide(const std::u16string& path) {
+  return CreateFolderTree(Narrow(path));
+}
+
+bool FakeFileSystem::CopyFileWide(const std::u16string& source, const std::u16string& target) {
+  return CopyFileReplacing(Narrow(source), Narrow(target));
+}
+
+bool FakeFileSystem::MoveFileWide(const std::u16string& source, const std::u16string& target) {
+  return MoveFilePlain(Narrow(source), Narrow(target)) == 0;
+}
+
+bool FakeFileSystem::RemoveFileWide(const std::u16string& path) { return RemoveFile(Narrow(path)); }
+
+bool FakeFileSystem::RemoveFolderWide(const std::u16string& path) {
+  return RemoveFolder(Narrow(path));
 }
 
 bool FakeFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {

@@ -28,6 +28,12 @@ class FakeFileSystem : public FileSystem {
   std::vector<FoundEntry> Find(const std::string& pattern) override;
   std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) override;
   std::optional<uint32_t> AttributesWide(const std::u16string& path) override;
+  // The wide calls act on the files of the wide path's Latin-1 bytes.
+  bool CreateFolderTreeWide(const std::u16string& path) override;
+  bool CopyFileWide(const std::u16string& source, const std::u16string& target) override;
+  bool MoveFileWide(const std::u16string& source, const std::u16string& target) override;
+  bool RemoveFileWide(const std::u16string& path) override;
+  bool RemoveFolderWide(const std::u16string& path) override;
   bool SetAttributes(const std::string& path, uint32_t attributes) override;
   bool RemoveFile(const std::string& path) override;
   bool MoveFileReplacing(const std::string& from, const std::string& to) override;
@@ -105,6 +111,9 @@ class FakeFileSystem : public FileSystem {
   // Files in use: they are not deleted, but they can be renamed (the use follows the name).
   std::set<std::string> locked_paths;
   int ansi_switches = 0;
+  // The ANSI code page lacks the characters above 0x7F: the ANSI search reports them as "?", as
+  // Windows does for names outside the code page; the wide calls still see them.
+  bool ansi_lacks_high_characters = false;
   // Short forms by path; a path without one is its own short form. Wide paths are looked up by
   // their own text first, then by their Latin-1 bytes.
   std::map<std::string, std::string> short_paths;
@@ -151,6 +160,8 @@ class FakeFileSystem : public FileSystem {
   uint32_t CopyBytes(const std::string& source, const std::string& target);
   uint32_t MoveBytes(const std::string& source, const std::string& target);
 
+  // FindWide searches through Find, which then keeps the names as they are.
+  bool finding_wide_ = false;
   std::mutex redirection_lock_;
   std::map<std::thread::id, bool> redirection_off_;
 };

@@ -16,6 +16,7 @@
 #include "platform/win32/handle.h"
 #include "platform/win32/system_function.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_wide_files.h"
 
 namespace platform {
 namespace {
@@ -172,6 +173,26 @@ bool Win32FileSystem::CreateFolderTree(const std::string& path) {
     if (!drive_root) CreateFolderTree(parent);
   }
   return CreateDirectoryA(folder.c_str(), nullptr) || is_folder(folder);
+}
+
+bool Win32FileSystem::CreateFolderTreeWide(const std::u16string& path) {
+  return CreateWideFolderTree(path);
+}
+
+bool Win32FileSystem::CopyFileWide(const std::u16string& source, const std::u16string& target) {
+  return CopyFileW(AsWide(source).c_str(), AsWide(target).c_str(), FALSE) != 0;
+}
+
+bool Win32FileSystem::MoveFileWide(const std::u16string& source, const std::u16string& target) {
+  return MoveFileW(AsWide(source).c_str(), AsWide(target).c_str()) != 0;
+}
+
+bool Win32FileSystem::RemoveFileWide(const std::u16string& path) {
+  return DeleteFileW(AsWide(path).c_str()) != 0;
+}
+
+bool Win32FileSystem::RemoveFolderWide(const std::u16string& path) {
+  return RemoveDirectoryW(AsWide(path).c_str()) != 0;
 }
 
 void Win32FileSystem::SetFileApisToAnsi() { ::SetFileApisToANSI(); }

@@ -11,6 +11,11 @@ class Win32FileSystem : public FileSystem {
   bool AppendFile(const std::string& path, std::string_view bytes) override;
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool CreateFolderTree(const std::string& path) override;
+  bool CreateFolderTreeWide(const std::u16string& path) override;
+  bool CopyFileWide(const std::u16string& source, const std::u16string& target) override;
+  bool MoveFileWide(const std::u16string& source, const std::u16string& target) override;
+  bool RemoveFileWide(const std::u16string& path) override;
+  bool RemoveFolderWide(const std::u16string& path) override;
   void SetFileApisToAnsi() override;
   std::vector<FoundEntry> Find(const std::string& pattern) override;
   std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) override;

@@ -14,7 +14,7 @@ bool IsFolderWide(const std::u16string& path) {
 
 }  // namespace
 
-bool Win32WideFiles::CreateFolderTree(const std::u16string& path) {
+bool CreateWideFolderTree(const std::u16string& path) {
   std::u16string folder = path;
   while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
   if (folder.empty()) return false;
@@ -23,9 +23,13 @@ bool Win32WideFiles::CreateFolderTree(const std::u16string& path) {
   if (cut != std::u16string::npos && cut > 0) {
     const std::u16string parent = folder.substr(0, cut);
     const bool drive_root = parent.size() == 2 && parent[1] == u':';
-    if (!drive_root) CreateFolderTree(parent);
+    if (!drive_root) CreateWideFolderTree(parent);
   }
   return CreateDirectoryW(AsWide(folder).c_str(), nullptr) || IsFolderWide(folder);
+}
+
+bool Win32WideFiles::CreateFolderTree(const std::u16string& path) {
+  return CreateWideFolderTree(path);
 }
 
 std::optional<VolumeInformation> Win32WideFiles::Volume(const std::u16string& root) {

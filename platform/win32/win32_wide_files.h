@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// Creates the folder with every missing parent; true when the folder exists afterwards.
+bool CreateWideFolderTree(const std::u16string& path);
+
 class Win32WideFiles : public WideFiles {
  public:
   bool CreateFolderTree(const std::u16string& path) override;

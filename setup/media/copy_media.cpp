@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/locale.h"
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/media/transfer_folder_files.h"
@@ -14,18 +15,63 @@
 namespace qex {
 namespace {
 
-// One file to copy: its path and the folder below the target it goes to.
+// One file to copy: its path and the folder below the target it goes to; an entry found only by
+// the wide search carries its wide path and target folder instead.
 struct CopyEntry {
   std::string path;
   std::string target_folder;
+  std::u16string wide_path;
+  std::u16string wide_target_folder;
 };
 
+// The files below `below` (with its trailing "\"); when one of them cannot be found under its
+// ANSI name (a name outside the ANSI code page), the whole folder is listed again with the wide
+// search, keeping the long names.
 void AddEntries(RunContext& ctx, const std::string& below, const std::string& target_folder,
                 std::vector<CopyEntry>& entries) {
-  for (const std::string& file : ListFiles(ctx, below + "*", true)) {
-    const std::string relative_folder = ExtractFilePath(file.substr(below.size()));
-    entries.push_back({file, target_folder + relative_folder});
+  if (AnsiSearchReachesAll(ctx, below)) {
+    for (const std::string& file : ListFiles(ctx, below + "*", true)) {
+      const std::string relative_folder = ExtractFilePath(file.substr(below.size()));
+      entries.push_back({file, target_folder + relative_folder});
+    }
+    return;
   }
+  platform::Locale& locale = *ctx.seams.locale;
+  const std::u16string wide_below = locale.AnsiToUtf16(below);
+  const std::u16string wide_target = locale.AnsiToUtf16(target_folder);
+  for (const std::u16string& relative : ListFilesWide(ctx, wide_below)) {
+    const size_t cut = relative.find_last_of(u'\\');
+    const std::u16string relative_folder =
+        cut == std::u16string::npos ? std::u16string() : relative.substr(0, cut + 1);
+    entries.push_back({"", "", wide_below + relative, wide_target + relative_folder});
+  }
+}
+
+// Copies one entry unless its target exists; true when the target exists afterwards.
+bool PlaceEntry(RunContext& ctx, const CopyEntry& entry, const std::string& name, bool compress) {
+  platform::FileSystem& fs = *ctx.seams.file_system;
+  if (!entry.wide_path.empty()) {
+    const std::u16string placed =
+        entry.wide_target_folder + entry.wide_path.substr(entry.wide_path.rfind(u'\\') + 1);
+    fs.CreateFolderTreeWide(entry.wide_target_folder);
+    if (!fs.AttributesWide(placed) && !fs.CopyFileWide(entry.wide_path, placed)) {
+      ctx.Log.Write("Media: " + name + " cannot be copied to " +
+                    ctx.seams.locale->Utf16ToAnsi(entry.wide_target_folder));
+    }
+    if (compress) {
+      if (auto short_path = fs.ShortPathWide(placed)) SetNtfsCompression(ctx, *short_path, true);
+    }
+    return fs.AttributesWide(placed).has_value();
+  }
+  ForceDirectoriesAnsi(ctx, entry.target_folder);
+  const std::string placed = entry.target_folder + name;
+  if (!fs.Attributes(placed)) {
+    if (!fs.CopyFileReplacing(entry.path, placed)) {
+      ctx.Log.Write("Media: " + entry.path + " cannot be copied to " + placed);
+    }
+    if (compress) SetNtfsCompression(ctx, placed, true);
+  }
+  return fs.Attributes(placed).has_value();
 }
 
 }  // namespace
@@ -36,7 +82,6 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
   job.handle_cancel = false;
   const std::string percent_complete = ctx.Messages.Text(Msg::kPercentComplete);
   job.body = [&ctx, percent_complete, params = std::move(params)](WorkerControl& control) {
-    platform::FileSystem& fs = *ctx.seams.file_system;
     control.ReportProgress(kProgressKeepText, 0, 100, 0);
     std::string source = AddBackslash(params.SourceFolder);
     if (!DirectoryExistsAnsi(*ctx.seams.file_system, source + "offline") &&
@@ -51,19 +96,13 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
     for (int64_t i = 0; i < count; ++i) {
       const CopyEntry& entry = entries[static_cast<size_t>(i)];
       const int64_t percent = std::min<int64_t>(i * 100 / count + 1, 100);
-      const std::string name = ExtractFileName(entry.path);
+      const std::string name =
+          entry.wide_path.empty() ? ExtractFileName(entry.path)
+                                  : ExtractFileName(ctx.seams.locale->Utf16ToAnsi(entry.wide_path));
       control.ReportProgress(name + ", " + Int64ToText(percent) + percent_complete, percent, 100,
                              0);
       if (control.Terminated()) return std::any(false);
-      ForceDirectoriesAnsi(ctx, entry.target_folder);
-      const std::string placed = entry.target_folder + name;
-      if (!fs.Attributes(placed)) {
-        if (!fs.CopyFileReplacing(entry.path, placed)) {
-          ctx.Log.Write("Media: " + entry.path + " cannot be copied to " + placed);
-        }
-        if (params.Compress) SetNtfsCompression(ctx, placed, true);
-      }
-      if (!fs.Attributes(placed)) return std::any(false);
+      if (!PlaceEntry(ctx, entry, name, params.Compress)) return std::any(false);
     }
     if (!params.CopyWebLock.empty()) {
       CacheInstallerFile(ctx, GetLongPath(ctx, params.SetupPackage),

@@ -20,6 +20,7 @@ bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
   const std::string data = AddBackslash(params.TargetFolder);
   // Lower-cased source -> where it was moved, for a file listed twice.
   std::map<std::string, std::string> moved;
+  bool wide = false;
   const std::vector<std::string>& table = params.MediaFiles;
   for (size_t row = 0; row + 2 < table.size(); row += 3) {
     if (!SameTextAscii(table[row], archive_base)) continue;
@@ -38,7 +39,11 @@ bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
     fs.RemoveFile(target);
     const auto earlier = moved.find(AsciiLowerCase(source));
     if (earlier != moved.end()) fs.CopyFileReplacing(earlier->second, source);
-    if (fs.MoveFilePlain(source, target) != 0) {
+    // Once an ANSI move failed (a name outside the ANSI code page), the moves go through the
+    // wide functions, the names read in the script's code page.
+    if (!wide && fs.MoveFilePlain(source, target) != 0) wide = true;
+    if (wide && !fs.MoveFileWide(AnsiToWideCP(ctx, source, ctx.Script.CodePage),
+                                 AnsiToWideCP(ctx, target, ctx.Script.CodePage))) {
       ctx.Log.Write("Media: " + source + " cannot be moved to " + target);
       return false;
     }
@@ -90,9 +95,10 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
                            params.Compress);
       }
       if (!params.LocalCopy) fs.RemoveFile(params.Archive);
+      const std::string rest = AddBackslash(params.TargetFolder) + archive_base;
       result.Success = PlaceListedFiles(ctx, params, archive_base, extracted) &&
-                       TransferFolderFiles(ctx, extracted,
-                                           AddBackslash(params.TargetFolder) + archive_base, true);
+                       (TransferFolderFiles(ctx, extracted, rest, true) ||
+                        TransferFolderFilesW(ctx, extracted, rest, true));
     }
     for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, temp, true);
     fs.RemoveFolder(RemoveBackslash(temp));

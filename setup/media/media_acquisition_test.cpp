@@ -201,6 +201,19 @@ TEST_F(MediaAcquisitionTest, WebMediaAreDownloadedExtractedAndPlaced) {
   EXPECT_EQ(extractor.calls, 1);
 }
 
+// What the archive holds in folders named outside the ANSI code page goes below the folder named
+// after the archive through the wide functions.
+TEST_F(MediaAcquisitionTest, ExtractedNamesOutsideTheAnsiCodePageArePlaced) {
+  fake.file_system.ansi_lacks_high_characters = true;
+  ctx.Script.MediaFiles = {"tools", "app.txt", "tools\\bin\\"};
+  downloader.content =
+      FakeArchive({{"tools\\app.txt", "app"}, {"tools\\d\xE9j\xE0\\r\xE9sum\xE9.txt", "wide"}});
+  EXPECT_EQ(Acquire(WebRequest()), "1");
+  EXPECT_EQ(fake.file_system.files[cache() + "tools\\bin\\app.txt"], "app");
+  EXPECT_EQ(fake.file_system.files[cache() + "tools\\d\xE9j\xE0\\r\xE9sum\xE9.txt"], "wide");
+  EXPECT_FALSE(Has("C:\\TEMP\\quib"));
+}
+
 TEST_F(MediaAcquisitionTest, ACopyOfTheArchiveBesideTheSetupIsUsedAndKept) {
   struct Case {
     const char* gpo_path;

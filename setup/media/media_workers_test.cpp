@@ -3,6 +3,7 @@
 #include "platform/fake/fake_platform.h"
 #include "setup/media/copy_media.h"
 #include "setup/media/transfer_folder_files.h"
+#include "setup/text/path_texts.h"
 #include "setup/variables/predefined_variables.h"
 #include "setup/variables/variables.h"
 
@@ -69,6 +70,44 @@ TEST_F(MediaWorkersTest, TransferMovesOrCopiesTheTree) {
     EXPECT_TRUE(TransferFolderFiles(ctx, "C:\\From", "C:\\To\\", move)) << move;
     EXPECT_EQ(fake.file_system.files["C:\\To\\a.txt"], "a");
     EXPECT_EQ(fake.file_system.files["C:\\To\\sub\\b.txt"], "b");
+    EXPECT_EQ(fake.file_system.Attributes("C:\\From").has_value(), !move);
+  }
+}
+
+// Names outside the ANSI code page (here: every byte above 0x7F) are found by the wide search and
+// copied under their own names.
+TEST_F(MediaWorkersTest, CopyFindsNamesOutsideTheAnsiCodePage) {
+  fake.file_system.ansi_lacks_high_characters = true;
+  Put("C:\\Setup\\data\\offline\\plain.txt", "plain");
+  Put("C:\\Setup\\data\\offline\\D\xE9j\xE0\\f\xEEle.txt", "wide");
+  Put("C:\\Setup\\data\\mergemod\\m\xF6"
+      "d.msm",
+      "module");
+  const WorkerOutcome outcome =
+      workers.Run(CopyMediaJob(ctx, {"C:\\Setup\\data\\", "C:\\Cache\\", false, "", ""}));
+  EXPECT_TRUE(std::any_cast<bool>(outcome.result));
+  EXPECT_EQ(fake.file_system.files["C:\\Cache\\offline\\plain.txt"], "plain");
+  EXPECT_EQ(fake.file_system.files["C:\\Cache\\offline\\D\xE9j\xE0\\f\xEEle.txt"], "wide");
+  EXPECT_EQ(fake.file_system.files["C:\\Cache\\m\xF6"
+                                   "d.msm"],
+            "module");
+  // The setup's own media stay.
+  EXPECT_EQ(fake.file_system.files["C:\\Setup\\data\\offline\\D\xE9j\xE0\\f\xEEle.txt"], "wide");
+}
+
+TEST_F(MediaWorkersTest, WideTransferTakesWhatTheAnsiOneCannot) {
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move);
+    fake.file_system.files.clear();
+    fake.file_system.folders.clear();
+    fake.file_system.ansi_lacks_high_characters = true;
+    Put("C:\\From\\a.txt", "a");
+    Put("C:\\From\\s\xFC\x62\\b\xE9.txt", "b");
+    Put("C:\\To\\s\xFC\x62\\b\xE9.txt", "old");
+    EXPECT_FALSE(TransferFolderFiles(ctx, "C:\\From", "C:\\To\\", move));
+    EXPECT_TRUE(TransferFolderFilesW(ctx, "C:\\From", "C:\\To\\", move));
+    EXPECT_EQ(fake.file_system.files["C:\\To\\a.txt"], "a");
+    EXPECT_EQ(fake.file_system.files["C:\\To\\s\xFC\x62\\b\xE9.txt"], "b");
     EXPECT_EQ(fake.file_system.Attributes("C:\\From").has_value(), !move);
   }
 }

@@ -1,5 +1,6 @@
 #include "setup/media/transfer_folder_files.h"
 
+#include "platform/locale.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/system/file_checks.h"
 #include "setup/system/file_searches.h"
@@ -13,6 +14,12 @@ bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::
   platform::FileSystem& fs = *ctx.seams.file_system;
   const std::string from_root = AddBackslash(source);
   const std::string to_root = AddBackslash(target);
+  // A tree with names outside the ANSI code page is not touched here: the wide transfer takes it
+  // whole.
+  if (!AnsiSearchReachesAll(ctx, from_root)) {
+    ctx.Log.Write("Media: " + source + " holds names outside the ANSI code page");
+    return false;
+  }
   for (const std::string& file : ListFiles(ctx, from_root + "*", true)) {
     const std::string relative = file.substr(from_root.size());
     const std::string to = to_root + relative;
@@ -39,6 +46,52 @@ bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::
   return true;
 }
 
+namespace {
+
+std::u16string WideFolderOf(const std::u16string& path) {
+  const size_t cut = path.find_last_of(u'\\');
+  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
+}
+
+// Removes what is left below `root` (with its trailing "\") and the folder itself.
+void RemoveTreeWide(RunContext& ctx, const std::u16string& root) {
+  platform::FileSystem& fs = *ctx.seams.file_system;
+  for (const std::u16string& file : ListFilesWide(ctx, root)) fs.RemoveFileWide(root + file);
+  for (const std::u16string& folder : ListSubfoldersWide(ctx, root)) {
+    fs.RemoveFolderWide(root + folder);
+  }
+  fs.RemoveFolderWide(WideFolderOf(root));
+}
+
+}  // namespace
+
+bool TransferFolderFilesW(RunContext& ctx, const std::string& source, const std::string& target,
+                          bool move) {
+  platform::FileSystem& fs = *ctx.seams.file_system;
+  platform::Locale& locale = *ctx.seams.locale;
+  const std::u16string from_root = locale.AnsiToUtf16(AddBackslash(source));
+  const std::u16string to_root = locale.AnsiToUtf16(AddBackslash(target));
+  for (const std::u16string& relative : ListFilesWide(ctx, from_root)) {
+    const std::u16string from = from_root + relative;
+    const std::u16string to = to_root + relative;
+    fs.CreateFolderTreeWide(WideFolderOf(to));
+    bool done = false;
+    if (move) {
+      if (fs.AttributesWide(to)) fs.RemoveFileWide(to);
+      done = fs.MoveFileWide(from, to);
+    } else {
+      done = fs.CopyFileWide(from, to);
+    }
+    if (!done) {
+      ctx.Log.Write("Media: " + locale.Utf16ToAnsi(from) + " cannot be " +
+                    (move ? "moved" : "copied") + " to " + locale.Utf16ToAnsi(to));
+      return false;
+    }
+  }
+  if (move) RemoveTreeWide(ctx, from_root);
+  return true;
+}
+
 void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::string& target,
                         bool compress) {
   if (ExtractFileDrive(target).empty()) return;
@@ -50,33 +103,6 @@ void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::s
   if (!fs.CopyFileReplacing(source, target)) {
     ctx.Log.Write("Media: " + source + " cannot be kept as " + target);
   }
-}
-
-bool HasParentReference(const std::string& path) {
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of("\\/", start);
-    if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-bool IsContainedMediaPath(const std::string& path) {
-  if (path.empty() || path.front() == '\\' || path.front() == '/') return false;
-  if (path.find(':') != std::string::npos) return false;
-  size_t start = 0;
-  while (start < path.size()) {
-    size_t end = path.find_first_of("\\/", start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    const bool last = end + 1 >= path.size();
-    if (part.empty() && !last) return false;
-    if (part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 }  // namespace qex

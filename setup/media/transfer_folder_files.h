@@ -13,17 +13,15 @@ namespace qex {
 bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::string& target,
                          bool move);
 
+// The same with the wide-character file functions, so that names outside the ANSI code page are
+// found and kept: the folders are taken from the ANSI texts given (a short form names them).
+bool TransferFolderFilesW(RunContext& ctx, const std::string& source, const std::string& target,
+                          bool move);
+
 // Keeps a copy of an installer file: when `target` has a drive and the sizes of the two files
 // differ (a missing file counts as empty), makes the target's folder (compressed when `compress`)
 // and copies `source` over `target`.
 void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::string& target,
                         bool compress);
-
-// A media folder name or a path of the media file table stays inside the folder it is joined
-// to: relative, without drive, parent ("..") or empty components but for one trailing backslash.
-bool IsContainedMediaPath(const std::string& path);
-
-// The path names a parent folder ("..") somewhere: joined to a folder it may leave it.
-bool HasParentReference(const std::string& path);
 
 }  // namespace qex

@@ -37,7 +37,7 @@ void ProductDialogHost::SetProgressPause(bool pause, bool as_error) {
 void ProductDialogHost::HideTrayIcon() { qex::HideTrayIcon(ctx_); }
 
 bool ProductPlugInHost::RunPlugInStatement(int statement_index) {
-  return qex::RunPlugInStatement(ctx_, workers_, statement_index);
+  return qex::RunPlugInStatement(ctx_, workers_, script_host_, statement_index);
 }
 
 std::string ProductEngineCacheHost::EngineCacheRoot(bool all_users) {

@@ -101,12 +101,14 @@ class ProductLanguageHost : public LanguageHost {
 // Plug-in statements, each run on a worker.
 class ProductPlugInHost : public PlugInHost {
  public:
-  ProductPlugInHost(RunContext& ctx, WorkerRuntime& workers) : ctx_(ctx), workers_(workers) {}
+  ProductPlugInHost(RunContext& ctx, ScriptHost& script_host, WorkerRuntime& workers)
+      : ctx_(ctx), script_host_(script_host), workers_(workers) {}
 
   bool RunPlugInStatement(int statement_index) override;
 
  private:
   RunContext& ctx_;
+  ScriptHost& script_host_;
   WorkerRuntime& workers_;
 };
 
@@ -123,7 +125,7 @@ class ProductScriptHost : public ScriptHost {
         dialog_host_(ctx, ui, dialogs),
         cache_host_(ctx, *this, workers_, media_forms),
         language_host_(ctx, ui, dialogs),
-        plug_in_host_(ctx, workers_),
+        plug_in_host_(ctx, *this, workers_),
         programs_(ctx, workers_),
         native_prompts_(ctx),
         native_(ctx, workers_, native_table_, native_prompts_, statements),

@@ -97,4 +97,27 @@ std::string DefaultTargetRoot(RunContext& ctx) {
   return AddBackslash(ExtractFilePath(documents));
 }
 
+std::string InstalledSetupFolder(RunContext& ctx) {
+  const bool machine =
+      TextToBool(GetVariable(ctx, "ALLUSERS")) || !ctx.seams.system_info->IsWindowsNT();
+  const platform::RootKey root =
+      machine ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser;
+  std::string folder =
+      InstalledFolderOf(ReadUninstallCommand(ctx, root, GetVariable(ctx, "TITLE")));
+  if (!ctx.FolderOverride.empty()) folder = AddBackslash(ctx.FolderOverride);
+  return folder;
+}
+
+std::string InstalledFolderOf(const std::string& uninstall_command) {
+  std::string command = uninstall_command;
+  const size_t first = command.find('"');
+  if (first != std::string::npos) {
+    command.erase(first, 1);
+    const size_t next = command.find('"', first);
+    if (next != std::string::npos) command.erase(next);
+  }
+  if (command.empty()) return "";
+  return AddBackslash(ExtractFilePath(command));
+}
+
 }  // namespace qex

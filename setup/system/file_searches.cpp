@@ -1,5 +1,7 @@
 #include "setup/system/file_searches.h"
 
+#include <algorithm>
+
 #include "setup/text/path_texts.h"
 
 namespace qex {
@@ -61,6 +63,22 @@ void WalkWide(RunContext& ctx, const std::u16string& base, const std::u16string&
   }
 }
 
+// Relative paths below `base` + `relative`: files, or with `folders` the subfolders.
+void WalkWideRelative(RunContext& ctx, const std::u16string& base, const std::u16string& relative,
+                      bool folders, std::vector<std::u16string>& out) {
+  const std::vector<platform::FoundEntryWide> entries =
+      ctx.seams.file_system->FindWide(base + relative + u"*");
+  for (const platform::FoundEntryWide& entry : entries) {
+    if (!IsPlainFolder(entry.attributes) || IsDots(entry.name)) continue;
+    WalkWideRelative(ctx, base, relative + entry.name + u"\\", folders, out);
+    if (folders) out.push_back(relative + entry.name);
+  }
+  if (folders) return;
+  for (const platform::FoundEntryWide& entry : entries) {
+    if (!IsFolder(entry.attributes)) out.push_back(relative + entry.name);
+  }
+}
+
 void ListSubfoldersInto(RunContext& ctx, const std::string& folder, bool recurse,
                         std::vector<std::string>& out) {
   const std::string base = AddBackslash(folder);
@@ -96,6 +114,27 @@ std::vector<std::string> FindFilesShortPaths(RunContext& ctx, const std::string&
   WalkWide(ctx, ctx.seams.locale->AnsiToUtf16(ExtractFilePath(pattern)),
            ctx.seams.locale->AnsiToUtf16(ExtractFileName(pattern)), recurse, files);
   return files;
+}
+
+bool AnsiSearchReachesAll(RunContext& ctx, const std::string& folder) {
+  platform::FileSystem& fs = *ctx.seams.file_system;
+  const auto reached = [&fs](const std::string& path) { return fs.Attributes(path).has_value(); };
+  const std::vector<std::string> files = ListFiles(ctx, AddBackslash(folder) + "*", true);
+  const std::vector<std::string> folders = ListSubfolders(ctx, folder, true);
+  return std::all_of(files.begin(), files.end(), reached) &&
+         std::all_of(folders.begin(), folders.end(), reached);
+}
+
+std::vector<std::u16string> ListFilesWide(RunContext& ctx, const std::u16string& folder) {
+  std::vector<std::u16string> files;
+  WalkWideRelative(ctx, folder, u"", false, files);
+  return files;
+}
+
+std::vector<std::u16string> ListSubfoldersWide(RunContext& ctx, const std::u16string& folder) {
+  std::vector<std::u16string> subfolders;
+  WalkWideRelative(ctx, folder, u"", true, subfolders);
+  return subfolders;
 }
 
 }  // namespace qex

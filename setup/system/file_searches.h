@@ -25,4 +25,15 @@ std::vector<std::string> FindFilesRecursive(RunContext& ctx, const std::string& 
 std::vector<std::string> FindFilesShortPaths(RunContext& ctx, const std::string& pattern,
                                              bool recurse);
 
+// Every file and subfolder below `folder` is found under the name the ANSI search gives it: none
+// has a name outside the ANSI code page (such a name comes back with "?" in it).
+bool AnsiSearchReachesAll(RunContext& ctx, const std::string& folder);
+
+// The files below `folder` (given with its trailing "\"), with the wide find functions, as paths
+// relative to it; each subfolder's files come before the folder's own.
+std::vector<std::u16string> ListFilesWide(RunContext& ctx, const std::u16string& folder);
+// The subfolders below `folder` (given with its trailing "\") as relative paths, each one's own
+// subfolders before it.
+std::vector<std::u16string> ListSubfoldersWide(RunContext& ctx, const std::u16string& folder);
+
 }  // namespace qex

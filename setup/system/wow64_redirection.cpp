@@ -44,4 +44,9 @@ bool RevertWow64Redirection(RunContext& ctx, bool force) {
   return reverted;
 }
 
+void ForgetWow64Redirection(RunContext& ctx, std::thread::id thread) {
+  std::lock_guard lock(ctx.Wow64Lock);
+  ctx.Wow64Redirection.erase(thread);
+}
+
 }  // namespace qex

@@ -70,4 +70,31 @@ std::string DequoteFolder(std::string_view path) { return RemoveBackslash(Remove
 
 std::string Int64ToText(int64_t value) { return std::to_string(value); }
 
+bool HasParentReference(const std::string& path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool IsContainedMediaPath(const std::string& path) {
+  if (path.empty() || path.front() == '\\' || path.front() == '/') return false;
+  if (path.find(':') != std::string::npos) return false;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    const bool last = end + 1 >= path.size();
+    if (part.empty() && !last) return false;
+    if (part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace qex

@@ -28,4 +28,11 @@ std::string RemoveQuotes(std::string_view path);
 std::string DequoteFolder(std::string_view path);
 std::string Int64ToText(int64_t value);
 
+// A media folder name or a path of the media file table stays inside the folder it is joined
+// to: relative, without drive, parent ("..") or empty components but for one trailing backslash.
+bool IsContainedMediaPath(const std::string& path);
+
+// The path names a parent folder ("..") somewhere: joined to a folder it may leave it.
+bool HasParentReference(const std::string& path);
+
 }  // namespace qex

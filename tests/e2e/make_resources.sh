@@ -39,6 +39,10 @@ cp "$welcome" "$out/plugin/welcome.wzd"
 cp "$progress" "$out/plugin/progress.wzd"
 : > "$out/plugin/progress.wzd.qexf"
 (cd "$out/plugin" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../plugin.res .)
+# The test plug-in library as web media: plugins\sample.dll, with the media tests' password.
+mkdir -p "$out/plugweb/plugins"
+cp "$plugin" "$out/plugweb/plugins/sample.dll"
+(cd "$out/plugweb" && "$sevenzip" a -t7z -bd -bso0 -bsp0 -pMedia-Pass1 ../plugins.7zip plugins)
 # The welcome dialog with German texts: the translation key file is named after the product
 # title of the translated test setup ("E2E Translated"); line i of the map, the keys, the
 # originals and the German texts belong together.

@@ -30,6 +30,39 @@ std::string Scramble(const std::string& plain) {
   return pairs;
 }
 
+std::wstring WideOf(const std::string& ansi) {
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), length);
+  return wide;
+}
+
+bool WriteFileWide(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok =
+      ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0 &&
+      written == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
+std::string ReadFileWide(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "<missing>";
@@ -197,6 +230,150 @@ TEST_F(MediaTest, ASilentRunGivesUpOnACutDownloadWithoutWaiting) {
             lines.end());
   EXPECT_FALSE(Exists(setup.path() + "target\\app.txt"));
   EXPECT_FALSE(Exists(cache_ + "tools\\" + kMediaPackageCode));
+}
+
+constexpr char kPlugInPackageCode[] = "{E2E0ED1A-2222-3333-4444-888888888888}";
+constexpr char kPlugInTitle[] = "E2E Plug-in Media";
+constexpr char kUninstallKey[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\E2E Plug-in Media";
+
+// A setup of `cache_mode` whose plug-in statement "Greet" runs the test plug-in from the media
+// folder `media` (after selecting the web media block "plugins" from `url` when one is given),
+// then ends with an exit code made of what the library wrote into the variables.
+std::string PlugInMediaSource(int cache_mode, const std::string& media, const std::string& url) {
+  std::string source = R"([product]
+code = {E2E0ED1A-2222-3333-4444-555555555556}
+title = )" + std::string(kPlugInTitle) +
+                       R"(
+package code = )" + kPlugInPackageCode +
+                       R"(
+cache mode = )" + std::to_string(cache_mode) +
+                       R"(
+language = English
+
+[web media]
+|plugins
+|)" + Scramble(kPassword) +
+                       R"(
+
+[plug-ins]
+Greet
+
+[statements]
+Set Variable
+  |ALLUSERS
+  |TRUE
+Set Variable
+  |ABORTONERROR
+  |TRUE
+)";
+  if (!url.empty()) source += "Web Media Block\n  |plugins\n  |" + url + "\n  |\n";
+  return source + "Greet\n  media = " + media + R"(
+  |CODE=5
+  |sample.dll
+Terminate with Exit Code
+  |$PLUGIN_BITS$$CODE$
+)";
+}
+
+std::string PlugInLibraryBytes() {
+  return ReadFileBytes(std::string(QEX_E2E_RESOURCES) + "\\plugin\\sample.dll");
+}
+
+// The exit code of the test plug-in's run with CODE=5: its bitness, then 5.
+unsigned long PlugInExitCode() { return sizeof(void*) == 8 ? 645u : 325u; }
+
+bool LogHas(const SetupFolder& setup, const std::string& text) {
+  const auto lines = setup.LogLines();
+  return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
+    return line.find(text) != std::string::npos;
+  });
+}
+
+class PlugInMediaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library_ = PlugInLibraryBytes();
+    ASSERT_NE(library_, "<missing>");
+    RemoveTree(cache_);
+  }
+  void TearDown() override {
+    RemoveTree(cache_);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+  }
+
+  // A setup of `cache_mode` whose plug-in lies in its offline media (data\offline\).
+  void PackWithOfflineLibrary(SetupFolder& setup, int cache_mode) {
+    setup.Pack(PlugInMediaSource(cache_mode, "OFFLINE\\", ""));
+    setup.AddResource("good.res");
+    CreateDirectoryA((setup.path() + "data").c_str(), nullptr);
+    CreateDirectoryA((setup.path() + "data\\offline").c_str(), nullptr);
+    WriteFile(setup.path() + "data\\offline\\sample.dll", library_);
+  }
+
+  std::string library_;
+  const std::string cache_ = CommonAppData() + kPlugInPackageCode;
+};
+
+TEST_F(PlugInMediaTest, OfflineMediaBesideTheSetupRunWithRedirectionOff) {
+  SetupFolder setup("e2e_plugin_offline");
+  PackWithOfflineLibrary(setup, 0);
+  EXPECT_EQ(setup.Run(), PlugInExitCode());
+  EXPECT_TRUE(
+      LogHas(setup, "OFFLINE\\sample.dll: file-system redirection off, package registry view"));
+}
+
+TEST_F(PlugInMediaTest, WebMediaAreFetchedIntoTheCacheFirst) {
+  HttpFileServer server;
+  server.Serve("/plugins.7zip", ReadFileBytes(std::string(QEX_E2E_RESOURCES) + "\\plugins.7zip"));
+  SetupFolder setup("e2e_plugin_web");
+  setup.Pack(PlugInMediaSource(
+      2, "plugins\\", "http://127.0.0.1:" + std::to_string(server.port()) + "/plugins.7zip"));
+  setup.AddResource("good.res");
+  EXPECT_EQ(setup.Run(), PlugInExitCode());
+  EXPECT_EQ(ReadFileBytes(cache_ + "\\plugins\\sample.dll"), library_);
+  EXPECT_TRUE(LogHas(setup, "plugins\\sample.dll: file-system redirection off"));
+}
+
+TEST_F(PlugInMediaTest, CacheMode3TakesTheLibraryFromTheInstalledProductsFolder) {
+  SetupFolder setup("e2e_plugin_installed");
+  setup.Pack(PlugInMediaSource(3, "OFFLINE\\", ""));
+  setup.AddResource("good.res");
+  // Not beside the setup: only in the folder of the installed product's uninstall command.
+  const std::string installed = setup.path() + "installed\\";
+  CreateDirectoryA(installed.c_str(), nullptr);
+  CreateDirectoryA((installed + "OFFLINE").c_str(), nullptr);
+  WriteFile(installed + "OFFLINE\\sample.dll", library_);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string command = "\"" + installed + "setup.exe\" /remove";
+  RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                 static_cast<DWORD>(command.size() + 1));
+  RegCloseKey(key);
+  EXPECT_EQ(setup.Run(), PlugInExitCode());
+  EXPECT_TRUE(LogHas(setup, "Plug-in media looked for in " + installed));
+}
+
+// Offline media in folders and files named in Cyrillic, on a system whose ANSI code page lacks
+// them: copied into the installer cache under their own names, byte for byte.
+TEST_F(PlugInMediaTest, OfflineMediaWithCyrillicNamesAreCopied) {
+  SetupFolder setup("e2e_plugin_cyrillic");
+  PackWithOfflineLibrary(setup, 2);
+  const std::wstring offline = WideOf(setup.path() + "data\\offline\\");
+  const std::wstring folder = L"\x041F\x0430\x043F\x043A\x0430";  // Папка
+  const std::wstring file = L"\x0444\x0430\x0439\x043B.txt";      // файл.txt
+  const std::string bytes =
+      std::string("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n\0\xFF", 16);
+  ASSERT_TRUE(CreateDirectoryW((offline + folder).c_str(), nullptr));
+  ASSERT_TRUE(WriteFileWide(offline + folder + L"\\" + file, bytes));
+  ASSERT_TRUE(WriteFileWide(offline + file, "top"));
+  EXPECT_EQ(setup.Run(), PlugInExitCode());
+  const std::wstring cached = WideOf(cache_ + "\\offline\\");
+  EXPECT_EQ(ReadFileWide(cached + folder + L"\\" + file), bytes);
+  EXPECT_EQ(ReadFileWide(cached + file), "top");
+  EXPECT_EQ(ReadFileBytes(cache_ + "\\offline\\sample.dll"), library_);
 }
 
 }  // namespace

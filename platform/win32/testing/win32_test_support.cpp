@@ -49,6 +49,14 @@ TempFolder::~TempFolder() {
   RemoveDirectoryA(path_.c_str());
 }
 
+void RemoveFolderTree(const std::string& folder) {
+  std::wstring wide = Wide(folder);
+  if (!wide.empty() && wide.back() != L'\\') wide += L'\\';
+  RemoveTree(wide);
+  wide.pop_back();
+  RemoveDirectoryW(wide.c_str());
+}
+
 bool IsFolder(const std::string& path) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -22,6 +22,10 @@ class TempFolder {
   std::string path_;
 };
 
+// Deletes a folder (with or without its trailing "\") with everything in it, also names outside
+// the ANSI code page; links below it are removed, not followed.
+void RemoveFolderTree(const std::string& folder);
+
 // An existing folder (not a file).
 bool IsFolder(const std::string& path);
 

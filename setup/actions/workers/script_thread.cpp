@@ -1,9 +1,11 @@
 #include "setup/actions/workers/script_thread.h"
 
+#include "setup/actions/workers/plug_in_library.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/script/statement_params.h"
 #include "setup/system/file_checks.h"
+#include "setup/system/registry_view.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
@@ -28,15 +30,18 @@ std::string StatementParam(RunContext& ctx, int statement_index, int index) {
   return GetStatementParam(ctx.Script.ParameterLists, id, index);
 }
 
-// The library of a plug-in statement: its file name in the support folder. A library kept with
-// the setup's media (the statement has a media folder) is refused: the plug-in statements do not
-// acquire their media before the call, as the install statements do.
-std::string LibraryPath(RunContext& ctx, int statement_index, const std::string& library) {
-  const HashedStringList& media_folders = ctx.Script.MediaFolders;
-  if (statement_index < media_folders.Count() && !media_folders.Get(statement_index).empty()) {
-    throw Exception("Plug-in libraries on the setup's media are not available in this build");
+// Runs the call with the package's registry view when the plug-in sees the native system (its
+// worker then runs with file-system redirection off); the default view is back afterwards,
+// however the call ended.
+WorkerOutcome RunInCallFrame(RunContext& ctx, WorkerRuntime& workers, const std::string& library,
+                             WorkerJob job) {
+  if (!job.redirection_off) {
+    ctx.Log.Write("Plug-in " + library + ": file-system redirection and registry view unchanged");
+    return workers.Run(std::move(job));
   }
-  return AddBackslash(ctx.SupportFolder) + ExtractFileName(library);
+  ctx.Log.Write("Plug-in " + library + ": file-system redirection off, package registry view");
+  const PackageRegistryViewScope view(ctx);
+  return workers.Run(std::move(job));
 }
 
 void ShowError(RunContext& ctx, const std::string& text) {
@@ -50,10 +55,7 @@ void ShowError(RunContext& ctx, const std::string& text) {
 WorkerJob ScriptThreadJob(RunContext& ctx, ScriptThreadParams params) {
   WorkerJob job;
   job.kind = WorkerKind::kScriptThread;
-  // Only the installer plug-in needs the native system folders, and only where the system does
-  // not give them to it.
-  job.redirection_off =
-      SameTextAscii(ExtractFileName(params.LibraryPath), "mMSIExec.dll") && BeforeWindows7(ctx);
+  job.redirection_off = PlugInSeesNativeSystem(ctx, params.LibraryPath);
   platform::PluginLibraries* libraries = ctx.seams.plugin_libraries;
   job.body = [libraries, params = std::move(params)](WorkerControl& control) -> std::any {
     auto progress = [&control](int32_t percent, const std::string& text) {
@@ -71,20 +73,31 @@ WorkerJob ScriptThreadJob(RunContext& ctx, ScriptThreadParams params) {
   return job;
 }
 
-bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, int statement_index) {
-  const std::string library =
-      LibraryPath(ctx, statement_index, StatementParam(ctx, statement_index, 2));
+bool PlugInSeesNativeSystem(RunContext& ctx, const std::string& library) {
+  return !SameTextAscii(ExtractFileName(library), "mMSIExec.dll") || BeforeWindows7(ctx);
+}
+
+bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& host,
+                        int statement_index) {
+  const HashedStringList& media_folders = ctx.Script.MediaFolders;
+  const std::string media_folder =
+      statement_index < media_folders.Count() ? media_folders.Get(statement_index) : "";
+  const PlugInLibrary located =
+      LocatePlugInLibrary(ctx, host, media_folder, StatementParam(ctx, statement_index, 2));
+  if (located.EndRun) return false;
+  const std::string& library = located.Path;
   ScriptThreadParams params;
   params.LibraryPath = library;
   params.VariablesText = ExportVariables(ctx);
   const std::string variables_text = params.VariablesText;
   params.Arguments = StatementParam(ctx, statement_index, 1);
-  if (!FileExistsAnsi(*ctx.seams.file_system, library)) {
+  if (library.empty() || !FileExistsAnsi(*ctx.seams.file_system, library)) {
     if (!ctx.SilentMode) ShowError(ctx, kLibraryMissing);
     return true;
   }
   params.HostWindow = ctx.DialogWindowHandle;
-  WorkerOutcome outcome = workers.Run(ScriptThreadJob(ctx, std::move(params)));
+  WorkerJob job = ScriptThreadJob(ctx, std::move(params));
+  WorkerOutcome outcome = RunInCallFrame(ctx, workers, library, std::move(job));
   if (outcome.cancel == CancelEnd::kStopRun) return false;
   // Only this call's own result counts: an abandoned or failed worker leaves none.
   const std::string* result = std::any_cast<std::string>(&outcome.result);

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "platform/fake/fake_platform.h"
+#include "setup/run/testing/fake_script_host.h"
+#include "setup/system/registry_view.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/exceptions.h"
 #include "setup/variables/predefined_variables.h"
@@ -43,11 +45,12 @@ class PlugInStatementTest : public testing::Test {
     return static_cast<int32_t>(result.size());
   }
 
-  bool Run() { return RunPlugInStatement(ctx, workers, 0); }
+  bool Run() { return RunPlugInStatement(ctx, workers, host, 0); }
 
   platform::FakePlatform fake;
   RunContext ctx;
   WorkerRuntime workers;
+  FakeScriptHost host;
 };
 
 TEST_F(PlugInStatementTest, PlugInTakesAndGivesBackTheVariables) {
@@ -161,7 +164,7 @@ TEST_F(PlugInStatementTest, AbandonedCallLeavesNoResultAndCancelCanEndTheRun) {
   hold->unlock();
 }
 
-TEST(ScriptThreadTest, RedirectionIsOffOnlyForTheInstallerPlugInBeforeWindows7) {
+TEST(ScriptThreadTest, RedirectionIsOffForEveryPlugInButTheInstallerOneFromWindows7On) {
   platform::FakePlatform fake;
   RunContext ctx(fake.Seams());
   struct Case {
@@ -170,9 +173,9 @@ TEST(ScriptThreadTest, RedirectionIsOffOnlyForTheInstallerPlugInBeforeWindows7) 
     bool off;
   };
   const Case cases[] = {
-      {"C:\\s\\MMSIEXEC.DLL", {6, 0}, true},
-      {"C:\\s\\mMSIExec.dll", {6, 1}, false},
-      {"C:\\s\\other.dll", {5, 1}, false},
+      {"C:\\s\\MMSIEXEC.DLL", {6, 0}, true},   {"C:\\s\\mMSIExec.dll", {6, 1}, false},
+      {"C:\\s\\MMSIEXEC.DLL", {10, 0}, false}, {"C:\\s\\other.dll", {5, 1}, true},
+      {"C:\\s\\other.dll", {6, 1}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.library);
@@ -181,6 +184,62 @@ TEST(ScriptThreadTest, RedirectionIsOffOnlyForTheInstallerPlugInBeforeWindows7) 
     params.LibraryPath = c.library;
     EXPECT_EQ(ScriptThreadJob(ctx, params).redirection_off, c.off);
   }
+}
+
+// A 64-bit package on 64-bit Windows: the call frame switches redirection off on the worker and
+// uses the package's registry view, and both are back after the call however it ended.
+TEST_F(PlugInStatementTest, CallFrameIsUndoneHoweverTheCallEnds) {
+  fake.system_info.wow64 = true;
+  ctx.PackagePlatform = "x64";
+  UseDefaultRegistryView(ctx);
+  struct Seen {
+    bool redirection_off = false;
+    uint32_t view = 0;
+  };
+  auto seen = std::make_shared<Seen>();
+  auto hold = std::make_shared<std::mutex>();
+  auto entered = std::make_shared<std::atomic<bool>>(false);
+  enum class End { kFinishes, kRaises, kAbandoned };
+  for (const End end : {End::kFinishes, End::kRaises, End::kAbandoned}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    *seen = Seen{};
+    entered->store(false);
+    UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", "Test");
+    ctx.SilentMode = end != End::kAbandoned;
+    if (end == End::kAbandoned) hold->lock();
+    platform::FakeFileSystem* files = &fake.file_system;
+    RunContext* run = &ctx;
+    fake.plugin_libraries.plugins[kLibrary] = [=](const std::string& variables, const std::string&,
+                                                  const platform::PluginLibraries::Progress&,
+                                                  std::string& result) -> int32_t {
+      seen->redirection_off = files->RedirectionOff();
+      seen->view = run->RegistryViewFlag;
+      if (end == End::kRaises) throw std::runtime_error("plug-in fault");
+      if (end == End::kAbandoned) {
+        entered->store(true);
+        std::lock_guard wait(*hold);
+        return -1;
+      }
+      result = variables + ",DONE,yes";
+      return static_cast<int32_t>(result.size());
+    };
+    if (end == End::kAbandoned) {
+      fake.ui.QueueMessage([this, entered] {
+        while (!entered->load()) std::this_thread::yield();
+        UpdateVariable(ctx, "Quib_IsCancelled", "TRUE", "Test");
+      });
+      fake.ui.QueueTimePassing(kWatchdogIntervalMs);
+    }
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(seen->redirection_off);
+    EXPECT_EQ(seen->view, platform::kKeyWow64_64Key);
+    EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+    // No thread's switch is left behind, so that a later worker that gets the same thread id
+    // switches redirection off again.
+    std::lock_guard lock(ctx.Wow64Lock);
+    EXPECT_TRUE(ctx.Wow64Redirection.empty());
+  }
+  hold->unlock();
 }
 
 }  // namespace

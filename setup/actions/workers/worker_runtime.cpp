@@ -255,8 +255,12 @@ void WorkerRuntime::Abandon(Wait& wait) {
     wait.ticket->terminated = true;
   }
   wait.ticket->main_call_finished.notify_all();
-  // The thread runs out on its own; its handle is closed when it ends.
-  if (wait.thread.joinable()) wait.thread.detach();
+  // The thread runs out on its own; its handle is closed when it ends. Its redirection switch
+  // ends with it: it can no longer switch back through the run.
+  if (wait.thread.joinable()) {
+    ForgetWow64Redirection(ctx_, wait.thread.get_id());
+    wait.thread.detach();
+  }
   wait.outcome.end = WorkerEnd::kAbandoned;
   wait.outcome.result.reset();
   wait.done = true;

@@ -5,6 +5,8 @@
 
 #include "setup/native/native_log_files.h"
 #include "setup/native/native_settings.h"
+#include "setup/run/engine_cache.h"
+#include "setup/run/statement_media.h"
 #include "setup/script/statement_catalogue.h"
 #include "setup/statements/install/engine_cache_copy.h"
 #include "setup/statements/install/install_steps.h"
@@ -51,7 +53,7 @@ bool PrepareInstallerRun(ScriptRun& run, bool patch, bool install,
     WriteResult(ctx, result_variable, "CANCEL", source);
     return false;
   }
-  if (ctx.Script.CacheMode == 2 && !FetchInstallerMedia(run, "OFFLINE\\")) {
+  if (ctx.Script.CacheMode == 2 && !FetchStatementMedia(ctx, run.host, "OFFLINE\\")) {
     run.ended = true;
     return false;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/native/native_log_files.h"
+#include "setup/run/engine_cache.h"
 #include "setup/statements/install/setup_sources.h"
 #include "setup/statements/install/uninstall_registration.h"
 #include "setup/statements/testing/script_test_fixture.h"

@@ -1,51 +1,22 @@
 #include "setup/statements/install/install_steps.h"
 
-#include <exception>
-
-#include "platform/message_boxes.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/native/native_settings.h"
 #include "setup/native/native_sources.h"
+#include "setup/run/statement_media.h"
 #include "setup/script/statement_params.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/translations/localize_param.h"
 #include "setup/variables/installer_properties.h"
 #include "setup/variables/variables.h"
-#include "setup/variables/wizard_title.h"
 
 namespace qex {
-namespace {
-
-constexpr char kMediaAbortSource[] = "Weblock Abort";
-
-}  // namespace
 
 void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value,
                            PropertySecrecy secrecy) {
   QueueInstallerProperty(ctx, name, value, secrecy);
   ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(name));
   ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(value));
-}
-
-bool FetchInstallerMedia(ScriptRun& run, const std::string& media_folder) {
-  RunContext& ctx = run.ctx;
-  if (TextToBool(GetVariable(ctx, "ABORTEDONERROR"))) return true;
-  try {
-    run.host.EngineCache().PrepareInstallerCache(media_folder);
-  } catch (const std::exception& error) {
-    ctx.Log.Write(std::string("Installation media: ") + error.what());
-    if (!ctx.SilentMode) {
-      const ProgressPause pause = PauseDialogProgress(run.host.Dialogs(), true);
-      ctx.seams.message_boxes->Show(ctx.DialogWindowHandle, error.what(), GetWizardTitle(ctx),
-                                    platform::kMessageBoxIconError);
-    }
-    if (TextToBool(GetVariable(ctx, "ABORTONERROR"))) {
-      run.host.Native().RollbackNative();
-      return false;
-    }
-    SetVariable(ctx, "ABORTEDONERROR", "TRUE", kMediaAbortSource);
-  }
-  return true;
 }
 
 namespace {
@@ -60,7 +31,7 @@ bool FetchMedia(ScriptRun& run) {
   if (ctx.Script.CacheMode != 2 || run.current >= media_folders.Count()) return true;
   const std::string& media_folder = media_folders.Get(run.current);
   if (media_folder.empty()) return true;
-  return FetchInstallerMedia(run, media_folder);
+  return FetchStatementMedia(ctx, run.host, media_folder);
 }
 
 // Performs the action at once or queues it until "Apply Changes"; what failed is rolled back

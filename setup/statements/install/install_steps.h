@@ -61,10 +61,4 @@ std::optional<std::string> RunInstallWork(ScriptRun& run, const InstallWork& wor
 void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value,
                            PropertySecrecy secrecy = PropertySecrecy::kPlain);
 
-// Fetches the media of `media_folder` into the engine cache (cache mode 2), unless an earlier
-// failure gave up on media (ABORTEDONERROR). A failure is shown (unless silent); under
-// ABORTONERROR the native changes are rolled back and the run must end (false), otherwise
-// ABORTEDONERROR is set and the run goes on without the media.
-bool FetchInstallerMedia(ScriptRun& run, const std::string& media_folder);
-
 }  // namespace qex

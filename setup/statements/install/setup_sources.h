@@ -11,13 +11,4 @@ namespace qex {
 // are needed and were not found.
 bool LocateSetupSources(ScriptRun& run, bool patch, bool install);
 
-// The installed product's folder: the folder of its uninstall command (by TITLE, under
-// HKEY_LOCAL_MACHINE for ALLUSERS and on Windows 9x, else HKEY_CURRENT_USER), replaced by the
-// /p= folder when the command line gives one; empty when there is none.
-std::string InstalledSetupFolder(RunContext& ctx);
-
-// The folder of the installed product's uninstall command, with a trailing backslash: the quoted
-// program path when it is quoted, else the whole command; empty when there is none.
-std::string InstalledFolderOf(const std::string& uninstall_command);
-
 }  // namespace qex
