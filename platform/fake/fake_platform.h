@@ -17,6 +17,7 @@
 #include "platform/fake/fake_plugin_libraries.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_program_launcher.h"
+#include "platform/fake/fake_program_resources.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_shell_folders.h"
@@ -75,6 +76,7 @@ class FakePlatform {
   FakeHiddenWindows hidden_windows;
   FakeInstallerDatabases installer_databases;
   FakeDataProtection data_protection;
+  FakeProgramResources program_resources;
 
   Platform Seams() {
     return Platform{
@@ -107,6 +109,7 @@ class FakePlatform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .program_resources = &program_resources,
     };
   }
 };

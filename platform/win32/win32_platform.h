@@ -18,6 +18,7 @@
 #include "platform/win32/win32_plugin_libraries.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_program_launcher.h"
+#include "platform/win32/win32_program_resources.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
@@ -65,6 +66,7 @@ class Win32Platform {
   Win32HiddenWindows hidden_windows;
   Win32InstallerDatabases installer_databases;
   Win32DataProtection data_protection;
+  Win32ProgramResources program_resources;
 
   Platform Seams() {
     return Platform{
@@ -97,6 +99,7 @@ class Win32Platform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .program_resources = &program_resources,
     };
   }
 };
