@@ -144,7 +144,7 @@ TEST_F(PackageAssembliesTest, UtilitiesAreWrittenFromTheProgramsResources) {
   // A utility the program does not carry whole, or that cannot be written, is none.
   resources.erase("MGACEZ");
   EXPECT_EQ(ExtractGacUtility40(ctx), "");
-  fake.file_system.failing_writes.insert(std::string(kSupport) + "mgac.exe");
+  fake.file_system.failing_paths.insert(std::string(kSupport) + "mgac.exe");
   EXPECT_EQ(ExtractGacUtility20(ctx), "");
 }
 

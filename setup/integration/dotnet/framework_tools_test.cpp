@@ -11,12 +11,12 @@
 namespace qex {
 namespace {
 
-constexpr char kFramework[] = "C:\\WINDOWS\\Microsoft.NET\\Framework\\";
+constexpr char kToolFramework[] = "C:\\WINDOWS\\Microsoft.NET\\Framework\\";
 
 TEST(FrameworkToolsTest, FallsBackFromTheNewestVersionUntilAToolSucceeds) {
-  const std::string v40 = std::string(kFramework) + "v4.0.30319\\ngen.exe";
-  const std::string v20 = std::string(kFramework) + "v2.0.50727\\ngen.exe";
-  const std::string v11 = std::string(kFramework) + "v1.1.4322\\ngen.exe";
+  const std::string v40 = std::string(kToolFramework) + "v4.0.30319\\ngen.exe";
+  const std::string v20 = std::string(kToolFramework) + "v2.0.50727\\ngen.exe";
+  const std::string v11 = std::string(kToolFramework) + "v1.1.4322\\ngen.exe";
   const struct {
     std::deque<int32_t> exit_codes;
     std::vector<std::string> run;

@@ -19,8 +19,9 @@ class DotNetStatementsTest : public ScriptTest {
     const size_t before = fake.program_launcher.Launches().size();
     std::string source =
         "[product]\ncode = {11111111-2222-3333-4444-555555555555}\n[statements]\n"
-        "Set Variable\n  |APP\n  |C:\\Program Files\\Acme\\\n" +
-        name + "\n";
+        "Set Variable\n  |APP\n  |C:\\Program Files\\Acme\\\n";
+    if (x64) source += "Set 64 Bit Mode\n  |FALSE\n  |FALSE\n  |TRUE\n";
+    source += name + "\n";
     for (const std::string& parameter : parameters) source += "  |" + parameter + "\n";
     source += "Set Variable\n  |DONE\n  |yes\n";
     ctx.Script = ReadCompiledScript(packer::PackSetupSource(source, kSourceName));
@@ -36,6 +37,9 @@ class DotNetStatementsTest : public ScriptTest {
     }
     return launches;
   }
+
+  // The script sets an x64 package.
+  bool x64 = false;
 };
 
 TEST_F(DotNetStatementsTest, EachStatementRunsItsToolWithItsCommandLine) {
@@ -92,7 +96,7 @@ TEST_F(DotNetStatementsTest, RegisterAssemblyUsesTheCachedFileOfADisplayName) {
 
 TEST_F(DotNetStatementsTest, ToolsFallBackToOlderFrameworksWithRedirectionOffOnce) {
   fake.SetWow64(true);
-  ctx.PackagePlatform = "x64";
+  x64 = true;
   fake.program_launcher.results = {1, platform::kLaunchFailed, 4};
   const std::string framework = "C:\\WINDOWS\\Microsoft.NET\\Framework\\";
   EXPECT_EQ(Launches("Generate Native Images", {"C:\\Lib.dll"}),
