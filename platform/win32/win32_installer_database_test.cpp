@@ -32,7 +32,8 @@ bool CreatePackage(const std::string& path) {
   return made;
 }
 
-uint32_t Run(InstallerDatabase& database, const std::string& query, DatabaseRecord* parameters) {
+uint32_t RunQuery(InstallerDatabase& database, const std::string& query,
+                  DatabaseRecord* parameters) {
   std::unique_ptr<DatabaseView> view;
   const uint32_t opened = database.OpenView(query, view);
   return opened != kDatabaseSuccess ? opened : view->Execute(parameters);
@@ -48,15 +49,16 @@ TEST(Win32InstallerDatabaseTest, LongTextsReadWholeFromAReadOnlyPackage) {
   {
     std::unique_ptr<InstallerDatabase> database;
     ASSERT_EQ(databases.OpenDirect(path, database), kDatabaseSuccess);
-    ASSERT_EQ(Run(*database,
-                  "CREATE TABLE `Names` (`Key` CHAR(72) NOT NULL, `Value` LONGCHAR PRIMARY KEY "
-                  "`Key`)",
-                  nullptr),
-              kDatabaseSuccess);
+    ASSERT_EQ(
+        RunQuery(*database,
+                 "CREATE TABLE `Names` (`Key` CHAR(72) NOT NULL, `Value` LONGCHAR PRIMARY KEY "
+                 "`Key`)",
+                 nullptr),
+        kDatabaseSuccess);
     auto row = database->CreateRecord(2);
     row->SetString(1, "It's");
     row->SetString(2, long_text);
-    ASSERT_EQ(Run(*database, "INSERT INTO `Names` (`Key`, `Value`) VALUES (?, ?)", row.get()),
+    ASSERT_EQ(RunQuery(*database, "INSERT INTO `Names` (`Key`, `Value`) VALUES (?, ?)", row.get()),
               kDatabaseSuccess);
     ASSERT_EQ(database->Commit(), kDatabaseSuccess);
   }
