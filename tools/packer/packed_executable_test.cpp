@@ -28,14 +28,18 @@ std::vector<std::string> Fixtures() {
   return names;
 }
 
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(PackedExecutableTest, AppendedScriptIsFoundAndReadBack) {
   const std::vector<std::string> fixtures = Fixtures();
   if (fixtures.empty()) GTEST_SKIP() << "no mingw-w64 compiler found";
   for (const std::string& name : fixtures) {
     SCOPED_TRACE(name);
-    std::ifstream in(name, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot read " << name;
-    const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string image = ReadFixture(name);
     EXPECT_EQ(GetStubSize(image), image.size());
 
     platform::FakePlatform fake;
@@ -56,9 +60,7 @@ TEST(PackedExecutableTest, ResourcesAreAddedOnlyToAnImageThatEndsWithItsSections
   if (fixtures.empty()) GTEST_SKIP() << "no mingw-w64 compiler found";
   for (const std::string& name : fixtures) {
     SCOPED_TRACE(name);
-    std::ifstream in(name, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot read " << name;
-    const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string image = ReadFixture(name);
     std::string extended = image;
     AddDataResources(extended, {{"MGACY", std::string(5000, 'y')}});
     // The new section (and its data) lies behind the old image: the script still follows it.
