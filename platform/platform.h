@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/hidden_windows.h"
 #include "platform/http_client.h"
+#include "platform/iis_admin.h"
 #include "platform/installer.h"
 #include "platform/installer_database.h"
 #include "platform/locale.h"
@@ -66,6 +67,7 @@ struct Platform {
   InstallerDatabases* installer_databases = nullptr;
   DataProtection* data_protection = nullptr;
   ProgramResources* program_resources = nullptr;
+  IisAdmin* iis_admin = nullptr;
 };
 
 }  // namespace platform

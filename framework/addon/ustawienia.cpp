@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/addon/ustawienia_fields.h"
+
 namespace framework::addon {
 
 TUstawienia::TUstawienia(std::shared_ptr<data::IJkVirtualDataSetAdapter> adapter) {
@@ -9,15 +11,11 @@ TUstawienia::TUstawienia(std::shared_ptr<data::IJkVirtualDataSetAdapter> adapter
 }
 
 void TUstawienia::DataModuleCreate(std::shared_ptr<data::IJkVirtualDataSetAdapter> adapter) {
-  using data::TFieldType;
-  dstUstawienia.SetElementName("USTAWIENIE");
-  dstUstawienia.SetRootElementName("USTAWIENIA");
-  dstUstawienia.AddField("Folder", TFieldType::ftString, 3000);
-  dstUstawienia.AddField("CzySerwerTestowy", TFieldType::ftBoolean);
-  dstUstawienia.AddField("StandardZnakow", TFieldType::ftSmallint);
-  dstUstawienia.AddField("PrzyczynaKorekty", TFieldType::ftString, 500);
-  dstUstawienia.AddField("WylaczKomunikatUPO", TFieldType::ftBoolean);
-  dstUstawienia.AddField("PominORD_ZU", TFieldType::ftBoolean);
+  dstUstawienia.SetElementName(kUstawieniaElementName);
+  dstUstawienia.SetRootElementName(kUstawieniaRootElementName);
+  for (const UstawieniaField& field : kUstawieniaFields) {
+    dstUstawienia.AddField(field.name, field.type, field.size);
+  }
   dstUstawienia.SetAdapter(std::move(adapter));
 }
 

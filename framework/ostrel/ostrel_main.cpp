@@ -1,13 +1,17 @@
 // The accounting add-on's console program.
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "framework/api/startup_switches.h"
 #include "framework/api/vq_api.h"
 #include "framework/catalogue/register_all.h"
+#include "framework/data/binary/dataset_factories.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
@@ -26,8 +30,22 @@ std::string ProgramPath() {
   return platform::ToUtf8(path);
 }
 
+// The module libraries named on the command line, in order.
+std::vector<std::string> ModuleArguments() {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return {};
+  std::vector<std::string> modules;
+  for (int i = 1; i < count; ++i) modules.push_back(platform::ToUtf8(arguments[i]));
+  LocalFree(arguments);
+  return modules;
+}
+
 }  // namespace
 
+// ostrel [module.zpk ...]: registers the module catalogue and the program's own interfaces,
+// then loads each module library named, which does its work when it is loaded. Exit codes: 0
+// done, 1 the catalogue failed, 2 a module library did not load.
 int main() {
   platform::Win32MessageBoxes message_boxes;
   platform::Win32Clock clock;
@@ -46,6 +64,16 @@ int main() {
     std::fprintf(stderr, "ostrel: registering the module catalogue failed (0x%08lX)\n",
                  static_cast<unsigned long>(result));
     return 1;
+  }
+  framework::data::binary::RegisterDatasetInterfaces(api.api());
+  for (const std::string& module : ModuleArguments()) {
+    GUID loaded = framework::NoGUID;
+    const framework::Bstr file_name(module);
+    if (FAILED(api.api().LoadPackage(framework::NoGUID, file_name.get(), &loaded)) ||
+        framework::SameGUID(loaded, framework::NoGUID)) {
+      std::fprintf(stderr, "ostrel: the module library %s did not load\n", module.c_str());
+      return 2;
+    }
   }
   return 0;
 }

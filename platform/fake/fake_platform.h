@@ -8,6 +8,7 @@
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_hidden_windows.h"
 #include "platform/fake/fake_http_client.h"
+#include "platform/fake/fake_iis_admin.h"
 #include "platform/fake/fake_installer.h"
 #include "platform/fake/fake_installer_database.h"
 #include "platform/fake/fake_locale.h"
@@ -77,6 +78,7 @@ class FakePlatform {
   FakeInstallerDatabases installer_databases;
   FakeDataProtection data_protection;
   FakeProgramResources program_resources;
+  FakeIisAdmin iis_admin;
 
   Platform Seams() {
     return Platform{
@@ -110,6 +112,7 @@ class FakePlatform {
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
         .program_resources = &program_resources,
+        .iis_admin = &iis_admin,
     };
   }
 };

@@ -9,6 +9,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_hidden_windows.h"
 #include "platform/win32/win32_http_client.h"
+#include "platform/win32/win32_iis_admin.h"
 #include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_installer_database.h"
 #include "platform/win32/win32_locale.h"
@@ -67,6 +68,7 @@ class Win32Platform {
   Win32InstallerDatabases installer_databases;
   Win32DataProtection data_protection;
   Win32ProgramResources program_resources;
+  Win32IisAdmin iis_admin;
 
   Platform Seams() {
     return Platform{
@@ -100,6 +102,7 @@ class Win32Platform {
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
         .program_resources = &program_resources,
+        .iis_admin = &iis_admin,
     };
   }
 };

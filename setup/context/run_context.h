@@ -76,6 +76,12 @@ struct RestoreState {
   uint32_t RestorePointType = 0;
 };
 
+// The machine whose IIS the IIS operations administer (set from IISHOST before each IIS
+// statement). Main thread.
+struct IisState {
+  std::string IisHost = "localhost";
+};
+
 // What the taskbar button showed last, so that a recreated dialog can show it again.
 struct TaskbarMemory {
   bool OverlayShown = false;
@@ -211,6 +217,9 @@ struct RunContext {
   // --- Native install engine. Its worker while it runs, the main thread between workers. ---
   // The native install engine's queue, results and change-log entries of the run.
   NativeEngineState Native;
+
+  // --- IIS administration. Main thread. ---
+  IisState Iis;
 
   // --- System restore. Main thread. ---
   RestoreState Restore;

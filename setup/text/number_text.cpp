@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
+
+#include "setup/text/exceptions.h"
 
 namespace qex {
 namespace {
@@ -44,6 +47,12 @@ std::optional<int32_t> TryStrToInt(std::string_view text) {
 
 int32_t StrToIntDef(std::string_view text, int32_t fallback) {
   return TryStrToInt(text).value_or(fallback);
+}
+
+int32_t StrToInt(std::string_view text) {
+  const std::optional<int32_t> value = TryStrToInt(text);
+  if (!value) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  return *value;
 }
 
 std::optional<int64_t> ParseDecimal(std::string_view text) {

@@ -14,6 +14,9 @@ std::optional<int32_t> TryStrToInt(std::string_view text);
 // TryStrToInt, or `fallback` when the text is not such a number.
 int32_t StrToIntDef(std::string_view text, int32_t fallback);
 
+// TryStrToInt; raises EConvertError "'<text>' is not a valid integer value" for any other text.
+int32_t StrToInt(std::string_view text);
+
 // Strictly decimal: one optional sign ("+" or "-") and at least one digit, nothing else (no
 // blanks, no hexadecimal). nullopt for anything else or a value outside the 64-bit range.
 std::optional<int64_t> ParseDecimal(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/text/exceptions.h"
+
 namespace qex {
 namespace {
 
@@ -28,6 +30,13 @@ TEST(NumberTextTest, ReadsThirtyTwoBitIntegers) {
   };
   for (const Case& c : cases) EXPECT_EQ(TryStrToInt(c.text), c.value) << c.text;
   EXPECT_EQ(StrToIntDef("seven", 3), 3);
+  EXPECT_EQ(StrToInt(" -12"), -12);
+  try {
+    StrToInt("abc");
+    ADD_FAILURE() << "no error for abc";
+  } catch (const EConvertError& error) {
+    EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
+  }
 }
 
 // The strict readers take no blanks, no hexadecimal prefix and one sign at most.

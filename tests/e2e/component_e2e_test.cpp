@@ -137,7 +137,9 @@ TEST(ComponentRunTest, TreeChoiceIsReadSavedAndRestored) {
   PressKey(menu, VK_RETURN);
   // The choice is applied once the menu is gone, before the setup takes its next message.
   ASSERT_TRUE(WaitUntilClosed(menu));
-  ASSERT_NE(SendMessageTimeoutA(page, WM_NULL, 0, 0, SMTO_NORMAL, kComponentPollMs * kComponentPolls, nullptr), 0);
+  ASSERT_NE(SendMessageTimeoutA(page, WM_NULL, 0, 0, SMTO_NORMAL,
+                                kComponentPollMs * kComponentPolls, nullptr),
+            0);
   SaveWindowScreenshot(page, "component_screenshots_e2e\\2_extras_chosen.bmp");
   EXPECT_TRUE(wizard::ClickUntilExit(process, page, "&Next >"));
   EXPECT_EQ(SetupFolder::Wait(process), 5u);

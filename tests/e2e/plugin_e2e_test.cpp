@@ -22,7 +22,8 @@ Greet
 
 [statements]
 Greet
-  |)" + arguments + R"(
+  |)" + arguments +
+         R"(
   |C:\design\plugins\sample.dll
 Terminate with Exit Code
   |$PLUGIN_BITS$$CODE$

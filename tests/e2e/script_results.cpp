@@ -1,5 +1,6 @@
 #include "tests/e2e/script_results.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <fstream>
@@ -13,6 +14,19 @@ std::string ProductSource(const std::string& product_code, const std::string& ti
   return "[product]\ncode = " + product_code + "\ntitle = " + title +
          "\npackage code = {CCCCCCCC-2222-3333-4444-555555555555}\nversion = 1.0\n"
          "language = English\n\n[statements]\n";
+}
+
+unsigned long RunStatements(SetupFolder& setup, const std::string& product_code,
+                            const std::string& title, const std::string& statements) {
+  DeleteFileA((setup.path() + "results.xml").c_str());
+  setup.Pack(ProductSource(product_code, title) + statements);
+  setup.AddResource("good.res");
+  const HANDLE process = setup.Start("");
+  if (WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(process, 1);
+    ADD_FAILURE() << "the setup did not end within a minute";
+  }
+  return SetupFolder::Wait(process);
 }
 
 std::string Statement(const std::string& name, const std::vector<std::string>& params) {

@@ -17,6 +17,12 @@ std::string Statement(const std::string& name, const std::vector<std::string>& p
 // <results><NAME>value</NAME></results>.
 std::string WriteResults(const std::vector<std::string>& names);
 
+// Packs the statements after the product block into setup.exe with good.res, runs it silently
+// and answers its exit code; results.xml of an earlier run is removed first. A setup still
+// running after a minute is ended and fails the test.
+unsigned long RunStatements(SetupFolder& setup, const std::string& product_code,
+                            const std::string& title, const std::string& statements);
+
 // The value results.xml holds for the variable; "(missing)" when it holds none.
 std::string Result(const SetupFolder& setup, const std::string& name);
 

@@ -77,15 +77,7 @@ class SystemStatementsRunTest : public testing::Test {
   // Runs the statements and answers the setup's exit code; a setup still running after a minute
   // is ended and fails the test.
   unsigned long Run(const std::string& statements) {
-    DeleteFileA((setup.path() + "results.xml").c_str());
-    setup.Pack(ProductSource(kSystemProductCode, "E2E System") + statements);
-    setup.AddResource("good.res");
-    const HANDLE process = setup.Start("");
-    if (WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
-      TerminateProcess(process, 1);
-      ADD_FAILURE() << "the setup did not end within a minute";
-    }
-    return SetupFolder::Wait(process);
+    return RunStatements(setup, kSystemProductCode, "E2E System", statements);
   }
 
   SetupFolder setup;

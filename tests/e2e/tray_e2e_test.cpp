@@ -261,7 +261,8 @@ Terminate with Exit Code
   SaveScreen("tray_screenshots_e2e\\2_balloon.bmp");
   // The wizard waits in the tray: its page, prepared for the display, is not shown until the
   // icon is clicked.
-  HWND prepared = WaitForProcessWindow(setup_id, "QexPoolTemplate", WizardPage("Welcome to E2E Tray"));
+  HWND prepared =
+      WaitForProcessWindow(setup_id, "QexPoolTemplate", WizardPage("Welcome to E2E Tray"));
   ASSERT_NE(prepared, nullptr);
   EXPECT_FALSE(IsWindowVisible(prepared));
   EXPECT_EQ(wizard::VisiblePage(setup_id, WizardPage("Welcome to E2E Tray")), nullptr);

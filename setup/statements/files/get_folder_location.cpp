@@ -162,15 +162,13 @@ void StatementGetFolderLocation(ScriptRun& run) {
   constexpr char kSource[] = "Get Folder Location Action";
   RunContext& ctx = run.ctx;
   const std::string name = run.Param(1);
-  const std::string number_text = run.Param(2);
-  const std::optional<int32_t> number = TryStrToInt(number_text);
-  if (!number) throw EConvertError("'" + number_text + "' is not a valid integer value");
+  const int32_t number = StrToInt(run.Param(2));
   const bool all_users = TextToBool(run.Param(3));
   std::string folder;
   {
     Wow64RedirectionOff redirection(ctx);
     PackageRegistryViewScope view(ctx);
-    folder = AddBackslash(FolderLocation(ctx, *number, all_users));
+    folder = AddBackslash(FolderLocation(ctx, number, all_users));
   }
   DefineVariable(ctx, name, kSource);
   UpdateVariable(ctx, name, folder, kSource);

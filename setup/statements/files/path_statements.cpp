@@ -65,11 +65,9 @@ void StatementExtractPath(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::string name = run.Param(1);
   const std::string path = ExpandPath(ctx, GetVariable(ctx, name));
-  const std::string part_text = run.Param(2);
-  const std::optional<int32_t> part = TryStrToInt(part_text);
-  if (!part) throw EConvertError("'" + part_text + "' is not a valid integer value");
+  const int32_t part = StrToInt(run.Param(2));
   DefineVariable(ctx, name, kSource);
-  UpdateVariable(ctx, name, PathPart(path, *part), kSource);
+  UpdateVariable(ctx, name, PathPart(path, part), kSource);
 }
 
 void StatementDoesFileFolderExist(ScriptRun& run) {

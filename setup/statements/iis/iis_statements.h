@@ -4,7 +4,8 @@
 
 namespace qex {
 
-// The IIS statements. None is built yet.
+// The IIS statements: web sites, virtual folders and metabase properties through
+// setup/integration/iis.
 void AddIisStatements(StatementCatalogue& catalogue);
 
 }  // namespace qex

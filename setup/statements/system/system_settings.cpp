@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "setup/script/statement_catalogue.h"
+#include "setup/integration/iis/iis_admin.h"
 #include "setup/statements/system/four_part_version.h"
 #include "setup/system/registry_readers.h"
 #include "setup/system/system_information.h"
@@ -35,7 +35,6 @@ constexpr int64_t kMebibyte = 1048576;
 constexpr int kSmTabletPc = 86;
 constexpr int kSmMediaCenter = 87;
 constexpr int kIisAnonymousUserQuestion = 59;
-constexpr char kIisKey[] = "SOFTWARE\\Microsoft\\INetStp";
 constexpr char kInternetExplorerKey[] = "SOFTWARE\\Microsoft\\Internet Explorer";
 
 struct VersionPair {
@@ -76,17 +75,8 @@ bool ScreenAtLeast(RunContext& ctx, VersionPair size) {
 }
 
 bool IisAtLeast(RunContext& ctx, VersionPair version) {
-  if (!RegKeyExists(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
-                    kIisKey))
-    return false;
-  uint32_t error = 0;
-  uint32_t major = 0;
-  uint32_t minor = 0;
-  RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine, kIisKey,
-               "MajorVersion", error, major);
-  RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine, kIisKey,
-               "MinorVersion", error, minor);
-  return int64_t{major} * 10 + minor >= int64_t{version.major} * 10 + version.minor;
+  const std::optional<int64_t> installed = InstalledIisVersion(ctx, false);
+  return installed && *installed >= int64_t{version.major} * 10 + version.minor;
 }
 
 bool InternetExplorerAtLeast(RunContext& ctx, const char* minimum) {
@@ -217,7 +207,8 @@ std::string SystemSettingAnswer(RunContext& ctx, int question) {
       GetRegisteredOwner(ctx, owner, organization);
       return question == 35 ? owner : organization;
     case kIisAnonymousUserQuestion:
-      RaisePendingStatement("Get System Settings 59 (the IIS anonymous user)");
+      ctx.Iis.IisHost = GetVariable(ctx, "IISHOST");
+      return IISGetAnonymousUser(ctx);
     case 60:
       return GetAccountPart(ctx, true);
     case 61:

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/fake/fake_platform.h"
+#include "setup/integration/iis/iis_admin.h"
 #include "setup/text/exceptions.h"
 
 namespace qex {
@@ -61,7 +62,7 @@ TEST_F(SystemSettingsTest, EveryQuestionOnAWindows7Workstation) {
       // 37-52: shdocvw.dll 6.1.7601.0
       "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE",
       "TRUE", "TRUE", "TRUE", "TRUE", "TRUE",
-      // 53-58: IIS; 59: pending (not asked here)
+      // 53-58: IIS; 59: the IIS 7 libraries (asked below)
       "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", nullptr,
       // 60-64: account, computer, domain, group, dpi
       "Ann", "DESK", "OFFICE", "ADMIN", "96",
@@ -84,8 +85,21 @@ TEST_F(SystemSettingsTest, QuestionsOutsideTheTableAnswerEmpty) {
   for (int question : {-1, 90, 1000}) EXPECT_EQ(SystemSettingAnswer(ctx, question), "");
 }
 
-TEST_F(SystemSettingsTest, IisAnonymousUserIsPending) {
-  EXPECT_THROW(SystemSettingAnswer(ctx, 59), Exception);
+TEST_F(SystemSettingsTest, IisAnonymousUserOfTheMachineNamedByIisHost) {
+  SetIis(6, 0);
+  fake.iis_admin.root->Add("IIsComputer", "web2")
+      .Add("IIsWebService", "w3svc")
+      .values["AnonymousUserName"] = std::string("IUSR_WEB2");
+  SetVariable(ctx, "IISHOST", "localhost", "Test");
+  EXPECT_EQ(SystemSettingAnswer(ctx, 59), "IUSR_TEST");
+  SetVariable(ctx, "IISHOST", "web2", "Test");
+  EXPECT_EQ(SystemSettingAnswer(ctx, 59), "IUSR_WEB2");
+  // Without IIS: empty.
+  fake.iis_admin.installed = false;
+  EXPECT_EQ(SystemSettingAnswer(ctx, 59), "");
+  // IIS 7 and later need the IIS 7 libraries, which this build lacks.
+  SetIis(7, 5);
+  EXPECT_THROW(SystemSettingAnswer(ctx, 59), IisHelpersUnavailable);
 }
 
 TEST_F(SystemSettingsTest, MemoryThresholdsAreTwoMebibytesBelowTheSize) {

@@ -20,7 +20,8 @@
 namespace qex {
 
 // Runs packed scripts in-process against fakes. A statement is written on one line as
-// "Name|parameter 1|parameter 2|..." (indented at will); a leading "#" comments it out. The
+// "Name|parameter 1|parameter 2|..." (indented at will), "{bar}" standing for a "|" inside a
+// parameter; a leading "#" comments it out. The
 // statements' source positions are "C:\src\demo.qsp*<index>".
 class ScriptTest : public ::testing::Test {
  protected:
@@ -43,7 +44,12 @@ class ScriptTest : public ::testing::Test {
       if (commented) source += "  flag = C\n";
       while (bar != std::string::npos) {
         const size_t next = text.find('|', bar + 1);
-        source += "  |" + text.substr(bar + 1, next - bar - 1) + "\n";
+        std::string parameter = text.substr(bar + 1, next - bar - 1);
+        for (size_t at = parameter.find("{bar}"); at != std::string::npos;
+             at = parameter.find("{bar}", at + 1)) {
+          parameter.replace(at, 5, "|");
+        }
+        source += "  |" + parameter + "\n";
         bar = next;
       }
     }

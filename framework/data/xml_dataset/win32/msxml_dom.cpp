@@ -637,6 +637,15 @@ class MsxmlDomFactory : public DomFactory {
 
 std::unique_ptr<DomFactory> CreateMsxmlDomFactory() { return std::make_unique<MsxmlDomFactory>(); }
 
+std::shared_ptr<DomDocument> WrapMsxmlDocument(IUnknown* document) {
+  if (document == nullptr) throw EDomError("Interface not supported: no DOM document");
+  Com<IXMLDOMDocument2> dom;
+  if (FAILED(document->QueryInterface(kIXMLDOMDocument2, reinterpret_cast<void**>(dom.put())))) {
+    throw EDomError("Interface not supported: not a DOM document");
+  }
+  return std::make_shared<MsxmlDocument>(std::move(dom));
+}
+
 XmlJournal::Encoder AnsiJournalEncoding() {
   return [](std::string_view utf8) { return platform::ToAnsi(platform::ToWide(utf8, CP_UTF8)); };
 }

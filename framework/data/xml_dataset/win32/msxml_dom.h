@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unknwn.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,10 @@ namespace framework::data {
 // creating thread for its lifetime: documents must be released before it and used on that
 // thread.
 std::unique_ptr<DomFactory> CreateMsxmlDomFactory();
+
+// The seam's view of a caller's MSXML DOM document (any object that answers IXMLDOMDocument2),
+// holding a reference to it; throws EDomError for another object.
+std::shared_ptr<DomDocument> WrapMsxmlDocument(IUnknown* document);
 
 // Writes journal lines in the system's ANSI code page.
 XmlJournal::Encoder AnsiJournalEncoding();

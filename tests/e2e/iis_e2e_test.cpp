@@ -1,0 +1,180 @@
+// Packed setups administer IIS through the project's test server (tests/iis_server/), registered
+// in the prefix as "IISNamespace": the setup's late-bound ADSI calls run for real, and the test
+// reads the metabase the server keeps in metabase.txt beside it. Without the server the
+// statements answer as on a machine without IIS.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/script_results.h"
+#include "tests/e2e/setup_folder.h"
+
+namespace qex::e2e {
+namespace {
+
+constexpr char kIisProductCode[] = "{55555555-2222-3333-4444-555555555555}";
+
+std::string ServerPath() { return TestProgramFolder() + "test_iis_server.dll"; }
+std::string MetabasePath() { return TestProgramFolder() + "metabase.txt"; }
+
+// Calls a registration entry of the test server in this process.
+bool CallServerEntry(const char* entry) {
+  const HMODULE server = LoadLibraryA(ServerPath().c_str());
+  if (server == nullptr) return false;
+  using Entry = HRESULT(STDAPICALLTYPE*)();
+  const auto function = reinterpret_cast<Entry>(GetProcAddress(server, entry));
+  const bool done = function != nullptr && SUCCEEDED(function());
+  FreeLibrary(server);
+  return done;
+}
+
+// The stored metabase: "<object path>" -> class for each object, "<object path>|<name>" -> value
+// for each value.
+std::map<std::string, std::string> ReadMetabase() {
+  std::map<std::string, std::string> metabase;
+  std::ifstream in(MetabasePath());
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+      fields.push_back(line.substr(start, tab - start));
+      start = tab + 1;
+    }
+    fields.push_back(line.substr(start));
+    if (fields.size() == 3 && fields[0] == "node") metabase[fields[1]] = fields[2];
+    if (fields.size() == 5 && fields[0] == "value") {
+      metabase[fields[1] + "|" + fields[2]] = fields[4];
+    }
+  }
+  return metabase;
+}
+
+std::string At(const std::map<std::string, std::string>& metabase, const std::string& key) {
+  const auto found = metabase.find(key);
+  return found == metabase.end() ? "(missing)" : found->second;
+}
+
+class IisRunTest : public testing::Test {
+ protected:
+  IisRunTest() : setup("e2e_iis") {}
+
+  unsigned long Run(const std::string& statements) {
+    return RunStatements(setup, kIisProductCode, "E2E IIS", statements);
+  }
+
+  SetupFolder setup;
+};
+
+TEST_F(IisRunTest, SetupAdministersSitesAndFoldersThroughTheMetabaseObjects) {
+  DeleteFileA(MetabasePath().c_str());
+  ASSERT_TRUE(CallServerEntry("DllRegisterServer"));
+  const std::string create =
+      Statement("Create IIS Site",
+                {"Qex Shop", "7", "127.0.0.1", "shop.test", "8080", "8443", "120", "TRUE", "TRUE",
+                 "FALSE", "FALSE", "FALSE", "FALSE", "50", "1"}) +
+      // The new site's root folder first, then a folder below it.
+      Statement("Create Virtual Folder",
+                {"", "C:\\qexshop", "FALSE", "TRUE", "FALSE", "FALSE", "TRUE", "FALSE", "0", "0",
+                 "TRUE", "default.htm", "", "TRUE", "FALSE", "FALSE", "", "7"}) +
+      Statement("Create Virtual Folder",
+                {"store", "C:\\qexshop\\store", "FALSE", "TRUE", "FALSE", "FALSE", "TRUE", "FALSE",
+                 "2|ShopPool", "1", "TRUE", "index.htm", "", "TRUE", "FALSE", "FALSE", "", "7"}) +
+      Statement("Get IIS Property", {"FALSE", "", "7", "store", "AppPoolId", "POOL"}) +
+      Statement("Set IIS Property", {"FALSE", "", "7", "store", "DefaultDoc", "start.htm"}) +
+      Statement("Get IIS Property", {"FALSE", "", "7", "store", "DefaultDoc", "DOC"}) +
+      Statement("Get IIS Property", {"FALSE", "", "7", "missing", "DefaultDoc", "NOFOLDER"}) +
+      Statement("Get IIS Site List", {"SITES"}) +
+      Statement("Get IIS Site Index", {"Qex Shop", "INDEX"}) +
+      Statement("Control IIS Site", {"7", "1"}) +
+      Statement("Get IIS Property", {"TRUE", "", "7", "", "ServerState", "STOPPED"}) +
+      Statement("Control IIS Site", {"7", "0"}) +
+      Statement("Get IIS Property", {"TRUE", "", "7", "", "ServerState", "STARTED"}) +
+      Statement("IIS Anonymous User", {"ANON"}) +
+      Statement("Get System Settings", {"ANON59", "59"});
+  ASSERT_EQ(Run(create + WriteResults({"POOL", "DOC", "NOFOLDER", "SITES", "INDEX", "STOPPED",
+                                       "STARTED", "ANON", "ANON59"})),
+            0u);
+  const std::pair<const char*, const char*> results[] = {
+      {"POOL", "ShopPool"},     {"DOC", "start.htm"},       {"NOFOLDER", "!ERROR!"},
+      {"INDEX", "7"},           {"STOPPED", "4"},           {"STARTED", "2"},
+      {"ANON", "IUSR_QEXTEST"}, {"ANON59", "IUSR_QEXTEST"},
+  };
+  for (const auto& [variable, value] : results) {
+    EXPECT_EQ(Result(setup, variable), value) << variable;
+  }
+  // The names are joined by "$NEWLINE$", which the results file receives expanded to a line
+  // break (NEWLINE is a predefined variable), its carriage return perhaps as a reference.
+  std::string sites = Result(setup, "SITES");
+  for (const std::string return_text : {"&#13;", "&#xD;", "&#xd;", "\r"}) {
+    for (size_t at; (at = sites.find(return_text)) != std::string::npos;) {
+      sites.erase(at, return_text.size());
+    }
+  }
+  EXPECT_EQ(sites, "Default Web Site\nQex Shop");
+  std::map<std::string, std::string> metabase = ReadMetabase();
+  const std::string site = "localhost/w3svc/7";
+  const std::string folder = site + "/Root/store";
+  // Objects by their class, values as the server stores them (truth values 1 and 0).
+  const std::pair<std::string, const char*> stored[] = {
+      {site, "IIsWebServer"},
+      {site + "|ServerComment", "Qex Shop"},
+      {site + "|ServerBindings", "127.0.0.1:8080:shop.test"},
+      {site + "|SecureBindings", "127.0.0.1:8443:shop.test"},
+      {site + "|ConnectionTimeout", "120"},
+      {site + "|AllowKeepAlive", "-1"},
+      {site + "|MaxConnections", "50"},
+      {site + "|Calls", "Stop;Start"},
+      {site + "/Root", "IIsWebVirtualDir"},
+      {site + "/Root|Path", "C:\\qexshop"},
+      {folder, "IIsWebVirtualDir"},
+      {folder + "|Path", "C:\\qexshop\\store"},
+      {folder + "|AccessRead", "1"},
+      {folder + "|AccessScript", "1"},
+      {folder + "|AccessExecute", "0"},
+      {folder + "|AppPoolId", "ShopPool"},
+      {folder + "|AppIsolated", "2"},
+      {folder + "|DefaultDoc", "start.htm"},
+      {"localhost/w3svc/AppPools/ShopPool", "IISApplicationPool"},
+  };
+  for (const auto& [key, value] : stored) EXPECT_EQ(At(metabase, key), value) << key;
+  // The temporary sites of the anonymous user (number 2, the first free one) are gone.
+  EXPECT_EQ(At(metabase, "localhost/w3svc/2"), "(missing)");
+
+  ASSERT_EQ(
+      Run(Statement("Delete Virtual Folder", {"7", "store"}) + Statement("Delete IIS Site", {"7"}) +
+          Statement("Get IIS Site List", {"SITES"}) + WriteResults({"SITES"})),
+      0u);
+  EXPECT_EQ(Result(setup, "SITES"), "Default Web Site");
+  metabase = ReadMetabase();
+  EXPECT_EQ(At(metabase, site), "(missing)");
+  EXPECT_EQ(At(metabase, folder), "(missing)");
+  EXPECT_EQ(At(metabase, "localhost/w3svc/1|ServerComment"), "Default Web Site");
+  EXPECT_TRUE(CallServerEntry("DllUnregisterServer"));
+}
+
+TEST_F(IisRunTest, WithoutIisTheStatementsAnswerEmptyAndTheLogSaysWhy) {
+  ASSERT_TRUE(CallServerEntry("DllUnregisterServer"));
+  ASSERT_EQ(Run(Statement("Get IIS Site List", {"SITES"}) +
+                Statement("Get IIS Site Index", {"Default Web Site", "INDEX"}) +
+                Statement("Get IIS Property", {"TRUE", "", "1", "", "ServerComment", "VALUE"}) +
+                Statement("IIS Anonymous User", {"ANON"}) +
+                Statement("Create IIS Site", {"Shop", "3", "", "", "80", "", "60", "FALSE", "FALSE",
+                                              "FALSE", "FALSE", "FALSE", "FALSE", "1", "0"}) +
+                Statement("Control IIS Site", {"1", "1"}) +
+                WriteResults({"SITES", "INDEX", "VALUE", "ANON"})),
+            0u);
+  EXPECT_EQ(Result(setup, "SITES"), "");
+  EXPECT_EQ(Result(setup, "INDEX"), "0");
+  EXPECT_EQ(Result(setup, "VALUE"), "!ERROR!");
+  EXPECT_EQ(Result(setup, "ANON"), "");
+  EXPECT_TRUE(LogMentions(setup, "IISGetSiteList failed: IIS could not be reached"));
+  EXPECT_TRUE(LogMentions(setup, "IISCreateSite failed: IIS could not be reached"));
+}
+
+}  // namespace
+}  // namespace qex::e2e
