@@ -86,6 +86,9 @@ class InstallerDatabases {
   // Opens the package file `path` in direct mode (read and write, written on commit).
   virtual uint32_t OpenDirect(const std::string& path,
                               std::unique_ptr<InstallerDatabase>& database) = 0;
+  // Opens the package file `path` for reading only: its commit fails.
+  virtual uint32_t OpenReadOnly(const std::string& path,
+                                std::unique_ptr<InstallerDatabase>& database) = 0;
 };
 
 }  // namespace platform

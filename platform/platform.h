@@ -21,6 +21,7 @@
 #include "platform/plugin_libraries.h"
 #include "platform/processes.h"
 #include "platform/program_launcher.h"
+#include "platform/program_resources.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 #include "platform/shell_folders.h"
@@ -70,6 +71,7 @@ struct Platform {
   HiddenWindows* hidden_windows = nullptr;
   InstallerDatabases* installer_databases = nullptr;
   DataProtection* data_protection = nullptr;
+  ProgramResources* program_resources = nullptr;
   IisAdmin* iis_admin = nullptr;
   Accounts* accounts = nullptr;
   AccessControl* access_control = nullptr;

@@ -76,6 +76,7 @@ struct Query {
   enum Kind { kSelect, kInsert, kUpdate, kDelete } kind;
   std::string table;
   std::vector<std::string> columns;  // SELECT and INSERT
+  bool all_columns = false;          // SELECT *
   std::vector<Operand> values;       // INSERT
   std::vector<Assignment> sets;      // UPDATE
   std::vector<Assignment> where;     // SELECT, UPDATE and DELETE: all must match
@@ -89,7 +90,10 @@ class Parser {
     Query query{};
     if (Keyword("SELECT")) {
       query.kind = Query::kSelect;
-      if (!NameList(query.columns) || !Keyword("FROM") || !Name(query.table)) return std::nullopt;
+      query.all_columns = Symbol("*");
+      if ((!query.all_columns && !NameList(query.columns)) || !Keyword("FROM") ||
+          !Name(query.table))
+        return std::nullopt;
       if (Keyword("WHERE") && !Conditions(query.where)) return std::nullopt;
     } else if (Keyword("INSERT")) {
       query.kind = Query::kInsert;
@@ -286,6 +290,11 @@ class FakeView : public DatabaseView {
     switch (query_.kind) {
       case Query::kSelect: {
         selected_.clear();
+        if (query_.all_columns) {
+          for (size_t column = 0; column < table.columns.size(); ++column) {
+            selected_.push_back(column);
+          }
+        }
         for (const std::string& name : query_.columns) {
           auto column = ColumnIndex(table, name);
           if (!column) return kDatabaseFunctionFailed;
@@ -424,9 +433,10 @@ class FakeSummary : public SummaryInformation {
 
 class FakeDatabase : public InstallerDatabase {
  public:
-  FakeDatabase(FakeInstallerDatabases& owner, std::string path)
+  FakeDatabase(FakeInstallerDatabases& owner, std::string path, bool read_only)
       : owner_(owner),
         path_(std::move(path)),
+        read_only_(read_only),
         open_(std::make_shared<OpenPackage>(OpenPackage{owner.packages.at(path_)})) {}
 
   uint32_t OpenView(const std::string& query, std::unique_ptr<DatabaseView>& view) override {
@@ -452,7 +462,7 @@ class FakeDatabase : public InstallerDatabase {
   }
 
   uint32_t Commit() override {
-    if (owner_.failing_commits.contains(path_)) return kDatabaseFunctionFailed;
+    if (read_only_ || owner_.failing_commits.contains(path_)) return kDatabaseFunctionFailed;
     owner_.packages[path_] = open_->package;
     return kDatabaseSuccess;
   }
@@ -460,6 +470,7 @@ class FakeDatabase : public InstallerDatabase {
  private:
   FakeInstallerDatabases& owner_;
   std::string path_;
+  bool read_only_;
   std::shared_ptr<OpenPackage> open_;
 };
 
@@ -477,7 +488,14 @@ FakeCell FakeTable::Cell(const std::string& key, const std::string& column) cons
 uint32_t FakeInstallerDatabases::OpenDirect(const std::string& path,
                                             std::unique_ptr<InstallerDatabase>& database) {
   if (!packages.contains(path)) return kOpenFailed;
-  database = std::make_unique<FakeDatabase>(*this, path);
+  database = std::make_unique<FakeDatabase>(*this, path, false);
+  return kDatabaseSuccess;
+}
+
+uint32_t FakeInstallerDatabases::OpenReadOnly(const std::string& path,
+                                              std::unique_ptr<InstallerDatabase>& database) {
+  if (!packages.contains(path)) return kOpenFailed;
+  database = std::make_unique<FakeDatabase>(*this, path, true);
   return kDatabaseSuccess;
 }
 

@@ -31,17 +31,20 @@ struct FakePackage {
 };
 
 // Packages held in memory by path. Understands the few queries the engine issues:
-//   SELECT `c`, ... FROM `t` [WHERE `c`=v [AND `c`=v ...]]
+//   SELECT `c`, ... FROM `t` [WHERE `c`=v [AND `c`=v ...]]  (or SELECT * for every column)
 //   INSERT INTO `t` ( `c` , ... ) VALUES ( v , ... )
 //   UPDATE `t` SET `c`=v [, `c`=v ...] [WHERE `c`=v [AND ...]]
 //   DELETE FROM `t` [WHERE `c`=v [AND ...]]
 // where v is a "?" marker (taken from the parameter record in order), a 'text' or an integer.
 // Like Windows Installer, an INSERT of an existing primary key fails and a change of a key column
-// by UPDATE fails. Changes reach `packages` only on commit.
+// by UPDATE fails. Changes reach `packages` only on commit, which fails for a package opened
+// read-only.
 class FakeInstallerDatabases : public InstallerDatabases {
  public:
   uint32_t OpenDirect(const std::string& path,
                       std::unique_ptr<InstallerDatabase>& database) override;
+  uint32_t OpenReadOnly(const std::string& path,
+                        std::unique_ptr<InstallerDatabase>& database) override;
 
   std::map<std::string, FakePackage> packages;
   // Packages whose commit fails.

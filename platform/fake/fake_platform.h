@@ -21,6 +21,7 @@
 #include "platform/fake/fake_plugin_libraries.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_program_launcher.h"
+#include "platform/fake/fake_program_resources.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_shell_folders.h"
@@ -81,6 +82,7 @@ class FakePlatform {
   FakeHiddenWindows hidden_windows;
   FakeInstallerDatabases installer_databases;
   FakeDataProtection data_protection;
+  FakeProgramResources program_resources;
   FakeIisAdmin iis_admin;
   FakeAccounts accounts;
   FakeAccessControl access_control;
@@ -119,6 +121,7 @@ class FakePlatform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .program_resources = &program_resources,
         .iis_admin = &iis_admin,
         .accounts = &accounts,
         .access_control = &access_control,

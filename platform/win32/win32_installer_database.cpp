@@ -12,7 +12,8 @@ namespace {
 
 using MsiHandle = unsigned long;
 
-constexpr uint32_t kPersistDirect = 2;
+constexpr uintptr_t kPersistReadOnly = 0;
+constexpr uintptr_t kPersistDirect = 2;
 constexpr int32_t kNullInteger = static_cast<int32_t>(0x80000000u);
 constexpr UINT kTypeInteger = 3;  // VT_I4
 constexpr UINT kTypeText = 30;    // VT_LPSTR
@@ -215,14 +216,23 @@ class Win32Database : public InstallerDatabase {
 
 uint32_t Win32InstallerDatabases::OpenDirect(const std::string& path,
                                              std::unique_ptr<InstallerDatabase>& database) {
+  return Open(path, kPersistDirect, database);
+}
+
+uint32_t Win32InstallerDatabases::OpenReadOnly(const std::string& path,
+                                               std::unique_ptr<InstallerDatabase>& database) {
+  return Open(path, kPersistReadOnly, database);
+}
+
+uint32_t Win32InstallerDatabases::Open(const std::string& path, uintptr_t persist,
+                                       std::unique_ptr<InstallerDatabase>& database) {
   auto msi = std::make_shared<MsiFunctions>();
   if (!msi->Load(msi_)) return ERROR_PROC_NOT_FOUND;
   using MsiOpenDatabase = UINT(WINAPI*)(LPCSTR, LPCSTR, MsiHandle*);
   auto open = msi_.Get<MsiOpenDatabase>("MsiOpenDatabaseA");
   if (open == nullptr) return ERROR_PROC_NOT_FOUND;
   MsiHandle handle = 0;
-  const UINT result =
-      open(path.c_str(), reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(kPersistDirect)), &handle);
+  const UINT result = open(path.c_str(), reinterpret_cast<LPCSTR>(persist), &handle);
   if (result == ERROR_SUCCESS) database = std::make_unique<Win32Database>(std::move(msi), handle);
   return result;
 }

@@ -11,8 +11,13 @@ class Win32InstallerDatabases : public InstallerDatabases {
  public:
   uint32_t OpenDirect(const std::string& path,
                       std::unique_ptr<InstallerDatabase>& database) override;
+  uint32_t OpenReadOnly(const std::string& path,
+                        std::unique_ptr<InstallerDatabase>& database) override;
 
  private:
+  uint32_t Open(const std::string& path, uintptr_t persist,
+                std::unique_ptr<InstallerDatabase>& database);
+
   LazyLibrary msi_{"msi.dll"};
 };
 

@@ -22,6 +22,7 @@
 #include "platform/win32/win32_plugin_libraries.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_program_launcher.h"
+#include "platform/win32/win32_program_resources.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
@@ -71,6 +72,7 @@ class Win32Platform {
   Win32HiddenWindows hidden_windows;
   Win32InstallerDatabases installer_databases;
   Win32DataProtection data_protection;
+  Win32ProgramResources program_resources;
   Win32IisAdmin iis_admin;
   Win32Accounts accounts;
   Win32AccessControl access_control;
@@ -109,6 +111,7 @@ class Win32Platform {
         .hidden_windows = &hidden_windows,
         .installer_databases = &installer_databases,
         .data_protection = &data_protection,
+        .program_resources = &program_resources,
         .iis_admin = &iis_admin,
         .accounts = &accounts,
         .access_control = &access_control,

@@ -65,7 +65,7 @@ TEST_F(RunEndTest, FailedStatementInSilentModeOnlyLogs) {
       {"Until|X|0|1|", "No matching \"Repeat\" found for this loop statement"},
       // A statement this build does not have fails instead of being passed over.
       {"Delete Games Explorer|x", "Delete Games Explorer is not available in this build"},
-      {"Register Assembly|x", "Register Assembly is not available in this build"},
+      {"Create Games Explorer|x", "Create Games Explorer is not available in this build"},
   };
   for (const Case& c : cases) {
     fake.file_system.files.clear();

@@ -62,6 +62,13 @@ void SetupFolder::Pack(const std::string& source) {
            ReadAll(OwnFolder() + QEX_STUB_EXE) + packer::PackSetupSource(source, "e2e.qxs"));
 }
 
+void SetupFolder::Pack(const std::string& source,
+                       const std::vector<packer::DataResource>& resources) {
+  std::string program = ReadAll(OwnFolder() + QEX_STUB_EXE);
+  packer::AddDataResources(program, resources);
+  WriteAll(path() + "setup.exe", program + packer::PackSetupSource(source, "e2e.qxs"));
+}
+
 void SetupFolder::Pack() { WriteAll(path() + "setup.exe", ReadAll(OwnFolder() + QEX_STUB_EXE)); }
 
 void SetupFolder::AddResource(const char* archive) {

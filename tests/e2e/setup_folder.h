@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/testing/win32_test_support.h"
+#include "tools/packer/pe_resources.h"
 
 namespace qex::e2e {
 
@@ -17,6 +18,8 @@ class SetupFolder {
   // setup.exe: the setup program with the compiled script of `source` appended; without a
   // source the bare program.
   void Pack(const std::string& source);
+  // The same with data resources added to the program first (the packer's option).
+  void Pack(const std::string& source, const std::vector<packer::DataResource>& resources);
   void Pack();
   // Copies a resource archive made for these tests (good.res, corrupt.res, wizard.res) to
   // setup.res.

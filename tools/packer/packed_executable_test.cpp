@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/context/run_context.h"
@@ -10,6 +11,7 @@
 #include "setup/script/script_reader.h"
 #include "setup/script/stub_size.h"
 #include "tools/packer/packed_executable_fixture.h"
+#include "tools/packer/pe_resources.h"
 #include "tools/packer/setup_source.h"
 
 namespace qex::packer {
@@ -26,14 +28,18 @@ std::vector<std::string> Fixtures() {
   return names;
 }
 
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(PackedExecutableTest, AppendedScriptIsFoundAndReadBack) {
   const std::vector<std::string> fixtures = Fixtures();
   if (fixtures.empty()) GTEST_SKIP() << "no mingw-w64 compiler found";
   for (const std::string& name : fixtures) {
     SCOPED_TRACE(name);
-    std::ifstream in(name, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot read " << name;
-    const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string image = ReadFixture(name);
     EXPECT_EQ(GetStubSize(image), image.size());
 
     platform::FakePlatform fake;
@@ -46,6 +52,26 @@ TEST(PackedExecutableTest, AppendedScriptIsFoundAndReadBack) {
     EXPECT_EQ(fake.file_system.files["qex.tmp"], script);
     LoadCompiledScript(ctx, "qex.tmp");
     EXPECT_EQ(ctx.Script, ParseSetupSource(kPackedFixtureSource, "fixture.qxs"));
+  }
+}
+
+TEST(PackedExecutableTest, ResourcesAreAddedOnlyToAnImageThatEndsWithItsSections) {
+  const std::vector<std::string> fixtures = Fixtures();
+  if (fixtures.empty()) GTEST_SKIP() << "no mingw-w64 compiler found";
+  for (const std::string& name : fixtures) {
+    SCOPED_TRACE(name);
+    const std::string image = ReadFixture(name);
+    std::string extended = image;
+    AddDataResources(extended, {{"MGACY", std::string(5000, 'y')}});
+    // The new section (and its data) lies behind the old image: the script still follows it.
+    EXPECT_GT(extended.size(), image.size() + 5000);
+    EXPECT_EQ(GetStubSize(extended), extended.size());
+    EXPECT_GT(extended.find(std::string(5000, 'y')), image.size());
+
+    std::string packed = image + PackSetupSource(kPackedFixtureSource, "fixture.qxs");
+    EXPECT_THROW(AddDataResources(packed, {{"MGAC", "x"}}), std::runtime_error);
+    std::string not_a_program = "MZ" + std::string(100, '\0');
+    EXPECT_THROW(AddDataResources(not_a_program, {{"MGAC", "x"}}), std::runtime_error);
   }
 }
 

@@ -1,12 +1,15 @@
 // qexpack: packs a readable setup source into a compiled script, alone or appended to a copy of
-// an executable. Usage: qexpack <source> <output> [<executable>]
+// an executable, which may be given data resources first.
+// Usage: qexpack <source> <output> [<executable> [<NAME>=<file> ...]]
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "tools/packer/pe_resources.h"
 #include "tools/packer/setup_source.h"
 
 namespace {
@@ -20,8 +23,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::cerr << "usage: qexpack <source> <output> [<executable>]\n";
+  if (argc < 3) {
+    std::cerr << "usage: qexpack <source> <output> [<executable> [<NAME>=<file> ...]]\n";
     return 2;
   }
   const std::string source_path = argv[1];
@@ -32,7 +35,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string output;
-  if (argc == 4) {
+  std::vector<qex::packer::DataResource> resources;
+  if (argc >= 4) {
     const auto executable = ReadWholeFile(argv[3]);
     if (!executable) {
       std::cerr << "qexpack: cannot read " << argv[3] << "\n";
@@ -40,7 +44,19 @@ int main(int argc, char** argv) {
     }
     output = *executable;
   }
+  for (int i = 4; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const size_t equals = argument.find('=');
+    const auto bytes =
+        equals == std::string::npos ? std::nullopt : ReadWholeFile(argument.substr(equals + 1));
+    if (!bytes) {
+      std::cerr << "qexpack: cannot read the resource " << argument << "\n";
+      return 1;
+    }
+    resources.push_back({argument.substr(0, equals), *bytes});
+  }
   try {
+    if (!resources.empty()) qex::packer::AddDataResources(output, resources);
     output += qex::packer::PackSetupSource(*source, source_path);
   } catch (const std::exception& error) {
     std::cerr << "qexpack: " << error.what() << "\n";

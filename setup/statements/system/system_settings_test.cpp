@@ -7,6 +7,7 @@
 #include "platform/fake/fake_platform.h"
 #include "setup/integration/iis/iis_admin.h"
 #include "setup/text/exceptions.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {
