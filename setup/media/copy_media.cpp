@@ -32,7 +32,7 @@ void AddEntries(RunContext& ctx, const std::string& below, const std::string& ta
   if (AnsiSearchReachesAll(ctx, below)) {
     for (const std::string& file : ListFiles(ctx, below + "*", true)) {
       const std::string relative_folder = ExtractFilePath(file.substr(below.size()));
-      entries.push_back({file, target_folder + relative_folder});
+      entries.push_back({file, target_folder + relative_folder, {}, {}});
     }
     return;
   }

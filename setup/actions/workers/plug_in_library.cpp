@@ -79,7 +79,7 @@ PlugInLibrary LocatePlugInLibrary(RunContext& ctx, ScriptHost& host,
     return {};
   }
   if (ctx.Script.CacheMode == 2) {
-    if (!FetchStatementMedia(ctx, host, media_folder)) return {.EndRun = true};
+    if (!FetchStatementMedia(ctx, host, media_folder)) return {.Path = {}, .EndRun = true};
     return {LibraryBelowMediaRoot(ctx, media_folder, library)};
   }
   const std::string path = LibraryBelowMediaRoot(ctx, media_folder, library);
