@@ -11,6 +11,18 @@ inline void WipeText(std::string& text) {
   text.clear();
 }
 
+// Wipes a text the caller keeps when the scope is left, however it is left.
+class WipedOnExit {
+ public:
+  explicit WipedOnExit(std::string& text) : text_(text) {}
+  WipedOnExit(const WipedOnExit&) = delete;
+  WipedOnExit& operator=(const WipedOnExit&) = delete;
+  ~WipedOnExit() { WipeText(text_); }
+
+ private:
+  std::string& text_;
+};
+
 // A password held for one call: its bytes are overwritten when it goes. It cannot be copied, so
 // that no second copy outlives the call unnoticed.
 class SecretText {

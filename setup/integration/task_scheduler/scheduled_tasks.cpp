@@ -5,8 +5,8 @@
 #include <exception>
 #include <string_view>
 
+#include "platform/secret_text.h"
 #include "setup/integration/task_scheduler/job_names.h"
-#include "setup/integration/task_scheduler/wiped_text.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -194,7 +194,7 @@ std::optional<TimeOfDay> ReadEnglishUsTime(const std::string& text) {
 }
 
 void ScheduleTask(RunContext& ctx, TTaskScheduler& scheduler, ScheduleTaskRequest& request) {
-  const WipedOnExit password_wiped(request.Password);
+  const platform::WipedOnExit password_wiped(request.Password);
   const Wow64RedirectionOff redirection_off(ctx);
   if (RefusedTaskName(ctx, kScheduleTask, request.TaskName)) return;
   if (!Connect(ctx, scheduler, kScheduleTask, request.TaskName, request.TargetComputer)) return;
@@ -212,7 +212,7 @@ void ScheduleTask(RunContext& ctx, TTaskScheduler& scheduler, ScheduleTaskReques
     task->SetFlags(FlagsOf(request));
     SetTrigger(ctx, *task, request);
     task->SetAccountInformation(request.Account, request.Password);
-    WipeText(request.Password);
+    platform::WipeText(request.Password);
   } catch (const std::exception& error) {
     // The scheduler stays active: the next task statement activates it anew.
     LogTaskFailure(ctx, kScheduleTask, request.TaskName, error.what());

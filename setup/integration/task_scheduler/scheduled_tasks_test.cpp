@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/integration/task_scheduler/wiped_text.h"
+#include "platform/secret_text.h"
 
 namespace qex {
 namespace {
@@ -253,7 +253,7 @@ TEST(WipedTextTest, TheCharactersAreOverwrittenInPlace) {
   std::string secret = "a password long enough to live on the heap";
   const char* bytes = secret.data();
   const size_t size = secret.size();
-  WipeText(secret);
+  platform::WipeText(secret);
   EXPECT_TRUE(secret.empty());
   EXPECT_EQ(secret.data(), bytes);
   EXPECT_EQ(std::string(bytes, size), std::string(size, '\0'));

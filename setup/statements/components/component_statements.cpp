@@ -107,28 +107,17 @@ void SetComponentChoice(ScriptRun& run) { SetListed(run, run.ctx.Components.Lock
 
 void SetComponentVisibility(ScriptRun& run) { SetListed(run, run.ctx.Components.Hidden); }
 
-// The selections file is named as the script sees the file system, without WOW64 redirection
-// for a 64-bit package.
-class RedirectionOff {
- public:
-  explicit RedirectionOff(RunContext& ctx) : ctx_(ctx) { DisableWow64Redirection(ctx_, false); }
-  RedirectionOff(const RedirectionOff&) = delete;
-  RedirectionOff& operator=(const RedirectionOff&) = delete;
-  ~RedirectionOff() { RevertWow64Redirection(ctx_, false); }
-
- private:
-  RunContext& ctx_;
-};
-
 void SaveSelections(ScriptRun& run) {
   const std::string file = ExpandVariables(run.ctx, run.Param(1));
-  RedirectionOff redirection(run.ctx);
+  // The selections file is named as the script sees the file system, without WOW64
+  // redirection for a 64-bit package.
+  const Wow64RedirectionOff redirection(run.ctx);
   SaveFeatureSelections(run.ctx, file, SelectionsSave::kFull, "");
 }
 
 void LoadSelections(ScriptRun& run) {
   const std::string file = ExpandVariables(run.ctx, run.Param(1));
-  RedirectionOff redirection(run.ctx);
+  const Wow64RedirectionOff redirection(run.ctx);
   LoadFeatureSelections(run.ctx, file, SelectionsLoad::kMerge);
 }
 
