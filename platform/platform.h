@@ -12,6 +12,7 @@
 #include "platform/hidden_windows.h"
 #include "platform/http_client.h"
 #include "platform/iis_admin.h"
+#include "platform/library_exports.h"
 #include "platform/installer.h"
 #include "platform/installer_database.h"
 #include "platform/locale.h"
@@ -73,6 +74,7 @@ struct Platform {
   DataProtection* data_protection = nullptr;
   ProgramResources* program_resources = nullptr;
   IisAdmin* iis_admin = nullptr;
+  LibraryExports* library_exports = nullptr;
   Accounts* accounts = nullptr;
   AccessControl* access_control = nullptr;
   ShellPins* shell_pins = nullptr;

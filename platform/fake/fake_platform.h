@@ -12,6 +12,7 @@
 #include "platform/fake/fake_hidden_windows.h"
 #include "platform/fake/fake_http_client.h"
 #include "platform/fake/fake_iis_admin.h"
+#include "platform/fake/fake_library_exports.h"
 #include "platform/fake/fake_installer.h"
 #include "platform/fake/fake_installer_database.h"
 #include "platform/fake/fake_locale.h"
@@ -84,6 +85,7 @@ class FakePlatform {
   FakeDataProtection data_protection;
   FakeProgramResources program_resources;
   FakeIisAdmin iis_admin;
+  FakeLibraryExports library_exports;
   FakeAccounts accounts;
   FakeAccessControl access_control;
   FakeShellPins shell_pins;
@@ -123,6 +125,7 @@ class FakePlatform {
         .data_protection = &data_protection,
         .program_resources = &program_resources,
         .iis_admin = &iis_admin,
+        .library_exports = &library_exports,
         .accounts = &accounts,
         .access_control = &access_control,
         .shell_pins = &shell_pins,

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_hidden_windows.h"
 #include "platform/win32/win32_http_client.h"
 #include "platform/win32/win32_iis_admin.h"
+#include "platform/win32/win32_library_exports.h"
 #include "platform/win32/win32_installer.h"
 #include "platform/win32/win32_installer_database.h"
 #include "platform/win32/win32_locale.h"
@@ -74,6 +75,7 @@ class Win32Platform {
   Win32DataProtection data_protection;
   Win32ProgramResources program_resources;
   Win32IisAdmin iis_admin;
+  Win32LibraryExports library_exports;
   Win32Accounts accounts;
   Win32AccessControl access_control;
   Win32ShellPins shell_pins;
@@ -113,6 +115,7 @@ class Win32Platform {
         .data_protection = &data_protection,
         .program_resources = &program_resources,
         .iis_admin = &iis_admin,
+        .library_exports = &library_exports,
         .accounts = &accounts,
         .access_control = &access_control,
         .shell_pins = &shell_pins,

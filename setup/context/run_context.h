@@ -80,6 +80,9 @@ struct RestoreState {
 // statement). Main thread.
 struct IisState {
   std::string IisHost = "localhost";
+  // The folder the IIS 7 libraries were written to this run (ending in a backslash); empty
+  // until they are.
+  std::string HelperFolder{};
 };
 
 // What the taskbar button showed last, so that a recreated dialog can show it again.

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/iis_admin.h"
+#include "setup/integration/iis/iis_helpers.h"
 #include "setup/system/registry_readers.h"
 #include "setup/text/comma_text.h"
 #include "setup/text/number_text.h"
 #include "setup/text/text.h"
+#include "setup/variables/variables.h"
 
 namespace qex {
 namespace {
@@ -150,9 +152,6 @@ class TemporarySite {
 
 }  // namespace
 
-IisHelpersUnavailable::IisHelpersUnavailable()
-    : Exception("IIS 7 administration (the IIS 7 libraries) is not available in this build") {}
-
 std::optional<int64_t> InstalledIisVersion(RunContext& ctx, bool values_required) {
   platform::Registry& registry = *ctx.seams.registry;
   constexpr platform::RootKey kRoot = platform::RootKey::kLocalMachine;
@@ -171,11 +170,12 @@ std::optional<int64_t> InstalledIisVersion(RunContext& ctx, bool values_required
 bool UseIISHelper(RunContext& ctx) {
   const std::optional<int64_t> version = InstalledIisVersion(ctx, true);
   if (!version || *version < kIisHelperVersion) return false;
-  throw IisHelpersUnavailable();
+  if (!ctx.Iis.HelperFolder.empty()) return true;
+  return ExtractIISHelpers(ctx, GetVariable(ctx, "SUPPORTDIR"));
 }
 
 int32_t IISGetFreeSiteId(RunContext& ctx) {
-  UseIISHelper(ctx);
+  if (UseIISHelper(ctx)) return IisHelperGetFreeSiteId(ctx);
   return Attempt(ctx, "IISGetFreeSiteId", int32_t{-1}, [&] {
     IisObjects objects = OpenWebService(ctx);
     for (int32_t number = 1;; ++number) {
@@ -189,7 +189,7 @@ int32_t IISGetFreeSiteId(RunContext& ctx) {
 }
 
 bool IISCreateSite(RunContext& ctx, const IisSiteSettings& settings) {
-  UseIISHelper(ctx);
+  if (UseIISHelper(ctx)) return IisHelperCreateSite(ctx, settings);
   return Attempt(ctx, "IISCreateSite", false, [&] {
     const std::optional<int32_t> given = TryStrToInt(settings.SiteNumber);
     const int32_t number = given ? *given : IISGetFreeSiteId(ctx);
@@ -227,7 +227,7 @@ bool IISCreateSite(RunContext& ctx, const IisSiteSettings& settings) {
 }
 
 std::string IISGetSiteList(RunContext& ctx) {
-  UseIISHelper(ctx);
+  if (UseIISHelper(ctx)) return IisHelperGetSiteList(ctx);
   return Attempt(ctx, "IISGetSiteList", std::string(), [&] {
     std::string list;
     for (const std::unique_ptr<AdsiObject>& child : OpenWebService(ctx).service->Children()) {
@@ -240,8 +240,8 @@ std::string IISGetSiteList(RunContext& ctx) {
 }
 
 bool IISGetProperty(RunContext& ctx, int32_t site, bool of_site, const std::string& path,
-                    const std::string& name, std::string& value, bool /*use_ex*/) {
-  UseIISHelper(ctx);
+                    const std::string& name, std::string& value, bool use_ex) {
+  if (UseIISHelper(ctx)) return IisHelperGetProperty(ctx, site, path, name, value, use_ex);
   value = kIisErrorValue;
   return Attempt(ctx, "IISGetProperty", false, [&] {
     IisObjects objects = OpenSite(ctx, site);
@@ -253,8 +253,8 @@ bool IISGetProperty(RunContext& ctx, int32_t site, bool of_site, const std::stri
 }
 
 bool IISSetProperty(RunContext& ctx, int32_t site, bool of_site, const std::string& path,
-                    const std::string& name, const std::string& value, bool /*use_ex*/) {
-  UseIISHelper(ctx);
+                    const std::string& name, const std::string& value, bool use_ex) {
+  if (UseIISHelper(ctx)) return IisHelperSetProperty(ctx, site, path, name, value, use_ex);
   return Attempt(ctx, "IISSetProperty", false, [&] {
     IisObjects objects = OpenSite(ctx, site);
     std::unique_ptr<AdsiObject> folder;
@@ -267,7 +267,7 @@ bool IISSetProperty(RunContext& ctx, int32_t site, bool of_site, const std::stri
 }
 
 bool IISCreateVirtualFolder(RunContext& ctx, const IisFolderSettings& settings) {
-  UseIISHelper(ctx);
+  if (UseIISHelper(ctx)) return IisHelperCreateFolder(ctx, settings);
   return Attempt(ctx, "IISCreateVirtualFolder", false, [&] {
     IisObjects objects = OpenSite(ctx, settings.Site);
     std::unique_ptr<AdsiObject> folder =
@@ -303,7 +303,7 @@ bool IISCreateVirtualFolder(RunContext& ctx, const IisFolderSettings& settings) 
 }
 
 bool IISDeleteVirtualFolder(RunContext& ctx, int32_t site, const std::string& path) {
-  UseIISHelper(ctx);
+  if (UseIISHelper(ctx)) return IisHelperDeleteFolder(ctx, site, path);
   return Attempt(ctx, "IISDeleteVirtualFolder", false, [&] {
     OpenSite(ctx, site).site->Delete(kVirtualDirClass, FolderPath(path));
     return true;
@@ -311,13 +311,14 @@ bool IISDeleteVirtualFolder(RunContext& ctx, int32_t site, const std::string& pa
 }
 
 int32_t IISGetSiteState(RunContext& ctx, int32_t site) {
-  UseIISHelper(ctx);
+  if (UseIISHelper(ctx)) return IisHelperGetSiteState(ctx, site);
   return Attempt(ctx, "IISGetSiteState", int32_t{-1}, [&] {
     return StrToInt(AdsiValueText(OpenSite(ctx, site).site->Property("Status")));
   });
 }
 
 bool IISControlSite(RunContext& ctx, int32_t site, int32_t command) {
+  if (UseIISHelper(ctx)) return IisHelperControlSite(ctx, site, command);
   if (IISGetSiteState(ctx, site) == -1) return false;
   return Attempt(ctx, "IISControlSite", false, [&] {
     IisObjects objects = OpenSite(ctx, site);
@@ -332,7 +333,7 @@ bool IISControlSite(RunContext& ctx, int32_t site, int32_t command) {
 }
 
 bool IISDeleteSite(RunContext& ctx, int32_t site) {
-  UseIISHelper(ctx);
+  if (UseIISHelper(ctx)) return IisHelperDeleteSite(ctx, site);
   return Attempt(ctx, "IISDeleteSite", false, [&] {
     OpenWebService(ctx).service->Delete(kWebServerClass, std::to_string(site));
     return true;
@@ -340,7 +341,7 @@ bool IISDeleteSite(RunContext& ctx, int32_t site) {
 }
 
 int32_t IISGetSiteIndex(RunContext& ctx, const std::string& server_comment) {
-  UseIISHelper(ctx);
+  if (UseIISHelper(ctx)) return IisHelperGetSiteIndex(ctx, server_comment);
   return Attempt(ctx, "IISGetSiteIndex", int32_t{0}, [&] {
     for (const std::unique_ptr<AdsiObject>& child : OpenWebService(ctx).service->Children()) {
       if (IsWebServer(*child) && AdsiValueText(child->Get("ServerComment")) == server_comment) {
@@ -352,6 +353,7 @@ int32_t IISGetSiteIndex(RunContext& ctx, const std::string& server_comment) {
 }
 
 std::string IISGetAnonymousUser(RunContext& ctx) {
+  if (UseIISHelper(ctx)) return IisHelperGetAnonymousUser(ctx);
   const int32_t number = IISGetFreeSiteId(ctx);
   if (number == -1) return {};
   return Attempt(ctx, "IISGetAnonymousUser", std::string(), [&] {

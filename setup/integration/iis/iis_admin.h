@@ -11,17 +11,12 @@ namespace qex {
 
 // Administration of IIS web sites and virtual folders through the metabase objects
 // (platform/iis_admin.h) on the machine `ctx.Iis.IisHost`. Every operation catches the failures
-// of the objects, writes them to the debug log and gives its failure value; none raises, except
-// on IIS 7 and later (UseIISHelper), whose libraries this build does not carry yet.
+// of the objects, writes them to the debug log and gives its failure value. On IIS 7 and later
+// (UseIISHelper) each hands its arguments to an export of the IIS 7 libraries instead
+// (iis_helpers.h); a failure to write those libraries is the one failure raised.
 //
 // Site numbers are the metabase's numeric site names; folder paths are relative to the site's
 // root ("" is the root itself).
-
-// Raised where the IIS 7 libraries would be used.
-class IisHelpersUnavailable : public Exception {
- public:
-  IisHelpersUnavailable();
-};
 
 // The settings of a new site, in the order the IIS 7 library takes them.
 struct IisSiteSettings {
@@ -86,8 +81,10 @@ inline constexpr char kIisErrorValue[] = "!ERROR!";
 // when the key is missing, or (with `values_required`) when either value is (else it counts 0).
 std::optional<int64_t> InstalledIisVersion(RunContext& ctx, bool values_required);
 
-// True on IIS 7.0 and later, where the operations go through the IIS 7 libraries; raises
-// IisHelpersUnavailable then, since this build does not carry them.
+// True on IIS 7.0 and later (above 6.9) once the IIS 7 libraries are written: the first true
+// answer of the run writes them into the folder named by SUPPORTDIR (ExtractIISHelpers). False
+// when the key or a version value is missing or the program does not carry the libraries;
+// raises IisHelpersNotWritten when they cannot be written.
 bool UseIISHelper(RunContext& ctx);
 
 bool IISCreateSite(RunContext& ctx, const IisSiteSettings& settings);

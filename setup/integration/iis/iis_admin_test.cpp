@@ -332,7 +332,7 @@ TEST_F(IisAdminTest, WithoutIisEveryOperationGivesItsFailureValue) {
             std::string::npos);
 }
 
-TEST_F(IisAdminTest, Iis7AndLaterNeedTheLibraries) {
+TEST_F(IisAdminTest, Iis7AndLaterGoThroughTheLibraries) {
   struct Case {
     uint32_t major;
     uint32_t minor;
@@ -340,15 +340,16 @@ TEST_F(IisAdminTest, Iis7AndLaterNeedTheLibraries) {
   };
   const Case cases[] = {{6, 0, false}, {6, 9, false}, {7, 0, true}, {7, 5, true}, {10, 0, true}};
   fake.iis_admin.AddSite(1, "Default Web Site");
+  fake.program_resources.data = {{"DLL", "plain"}, {"DLLEX", "ex"}};
+  fake.library_exports.exports[{"ahadmin_wrapper.dll", "GetIISSiteList"}] =
+      [](const std::vector<platform::ExportArgument>&) {
+        return platform::ExportAnswer{1, {std::string("IIS 7 site\0", 11)}, {}};
+      };
   EXPECT_FALSE(UseIISHelper(ctx));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.major * 10 + c.minor);
     SetIisVersion(c.major, c.minor);
-    if (c.libraries) {
-      EXPECT_THROW(IISGetSiteList(ctx), IisHelpersUnavailable);
-    } else {
-      EXPECT_EQ(IISGetSiteList(ctx), "Default Web Site");
-    }
+    EXPECT_EQ(IISGetSiteList(ctx), c.libraries ? "IIS 7 site" : "Default Web Site");
   }
   // Without MinorVersion the libraries are not used; the version questions count it 0.
   fake.registry.DeleteKey(platform::RootKey::kLocalMachine, "SOFTWARE\\Microsoft\\INetStp", 0);

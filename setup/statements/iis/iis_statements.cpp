@@ -46,14 +46,12 @@ void StoreIisResult(RunContext& ctx, const std::string& parameter, const std::st
 }
 
 // Runs a statement that reports nothing: its failures (a number parameter that is not a number,
-// a failed operation) go to the debug log and the run goes on. The missing IIS 7 libraries are
-// not swallowed: the statement cannot work at all.
+// a failed operation, IIS 7 libraries that cannot be written) go to the debug log and the run
+// goes on.
 template <typename Steps>
 void Unreported(RunContext& ctx, std::string_view statement, Steps&& steps) {
   try {
     steps();
-  } catch (const IisHelpersUnavailable&) {
-    throw;
   } catch (const std::exception& error) {
     ctx.Log.Write(std::string(statement) + ": " + error.what());
   }

@@ -219,20 +219,47 @@ TEST_F(IisStatementsTest, AnonymousUserWithoutAVariableAsksNothing) {
   EXPECT_FALSE(Logged("IIS could not be reached"));
 }
 
-TEST_F(IisStatementsTest, Iis7WithoutItsLibrariesFailsTheRun) {
+TEST_F(IisStatementsTest, Iis7GoesThroughTheLibraries) {
   const auto dword = [](char value) { return std::string{value, 0, 0, 0}; };
   fake.registry.Put(platform::RootKey::kLocalMachine, "SOFTWARE\\Microsoft\\INetStp",
                     "MajorVersion", platform::kRegDword, dword(7));
   fake.registry.Put(platform::RootKey::kLocalMachine, "SOFTWARE\\Microsoft\\INetStp",
                     "MinorVersion", platform::kRegDword, dword(5));
-  for (const char* statement : {"Delete IIS Site|1", "Get IIS Property|TRUE||1||Name|v"}) {
-    SCOPED_TRACE(statement);
-    ctx.ExitCode.reset();
-    RunLogged({"Set Variable|SILENT|TRUE", statement});
-    EXPECT_EQ(ctx.ExitCode, 11);
-    EXPECT_TRUE(
-        Logged("IIS 7 administration (the IIS 7 libraries) is not available in this build"));
-  }
+  fake.program_resources.data = {{"DLL", "plain"}, {"DLLEX", "ex"}};
+  ctx.SupportFolder = "C:\\TEMP\\qex1\\";
+  const std::string plain = "C:\\TEMP\\qex1\\ahadmin_wrapper.dll";
+  const std::string ex = "C:\\TEMP\\qex1\\ahadmin_wrapper_ex.dll";
+  const auto answer = [](std::string buffer) {
+    return [buffer](const std::vector<platform::ExportArgument>&) {
+      return platform::ExportAnswer{1, {buffer + '\0'}, {}};
+    };
+  };
+  fake.library_exports.exports[{ex, "GetIISPropertyEx"}] = answer("start.htm");
+  fake.library_exports.exports[{plain, "GetIISProperty"}] = answer("Shop");
+  fake.library_exports.exports[{plain, "DeleteIISSite"}] = answer("");
+  RunLogged({"Get IIS Property|FALSE||1{bar}TRUE|shop|DefaultDoc|doc",
+             "Get IIS Property|TRUE||1||ServerComment|name", "Delete IIS Site|4"});
+  EXPECT_EQ(Var("DOC"), "start.htm");
+  EXPECT_EQ(Var("NAME"), "Shop");
+  EXPECT_EQ(fake.file_system.files[ex], "ex");
+  const auto& calls = fake.library_exports.calls;
+  ASSERT_EQ(calls.size(), 3u);
+  const std::vector<platform::ExportArgument> ex_arguments = {
+      1, "shop", "DefaultDoc", platform::ExportBuffer{102400}, 102400};
+  EXPECT_TRUE(calls[0].arguments == ex_arguments);
+  EXPECT_EQ(calls[2].name, "DeleteIISSite");
+  EXPECT_TRUE(calls[2].arguments == std::vector<platform::ExportArgument>{4});
+  // The metabase objects are not asked on IIS 7.
+  EXPECT_NE(fake.iis_admin.Find("localhost/w3svc/1/Root/shop"), nullptr);
+
+  // Libraries that cannot be written: a statement that reports nothing logs it and the run goes
+  // on; one that has no exception frame of its own fails the run.
+  ctx.Iis.HelperFolder.clear();
+  fake.file_system.failing_paths.insert(plain);
+  ctx.ExitCode.reset();
+  RunLogged({"Set Variable|SILENT|TRUE", "Delete IIS Site|4", "Get IIS Site List|list"});
+  EXPECT_TRUE(Logged("Delete IIS Site: Unable to write the IIS 7 library " + plain));
+  EXPECT_EQ(ctx.ExitCode, 11);
 }
 
 }  // namespace

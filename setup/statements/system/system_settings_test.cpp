@@ -98,9 +98,14 @@ TEST_F(SystemSettingsTest, IisAnonymousUserOfTheMachineNamedByIisHost) {
   // Without IIS: empty.
   fake.iis_admin.installed = false;
   EXPECT_EQ(SystemSettingAnswer(ctx, 59), "");
-  // IIS 7 and later need the IIS 7 libraries, which this build lacks.
+  // IIS 7 and later: the IIS 7 library's answer.
   SetIis(7, 5);
-  EXPECT_THROW(SystemSettingAnswer(ctx, 59), IisHelpersUnavailable);
+  fake.program_resources.data = {{"DLL", "plain"}, {"DLLEX", "ex"}};
+  fake.library_exports.exports[{"ahadmin_wrapper.dll", "GetIISAnonUser"}] =
+      [](const std::vector<platform::ExportArgument>&) {
+        return platform::ExportAnswer{1, {std::string("IUSR_IIS7\0", 10)}, {}};
+      };
+  EXPECT_EQ(SystemSettingAnswer(ctx, 59), "IUSR_IIS7");
 }
 
 TEST_F(SystemSettingsTest, MemoryThresholdsAreTwoMebibytesBelowTheSize) {
