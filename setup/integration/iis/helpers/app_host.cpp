@@ -1,0 +1,258 @@
+#include "setup/integration/iis/helpers/app_host.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ahadmin {
+namespace {
+
+constexpr char kAppHostPath[] = "MACHINE/WEBROOT/APPHOST";
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Ansi(const wchar_t* text, UINT length) {
+  if (length == 0) return {};
+  const int size =
+      WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), ansi.data(), size, nullptr,
+                      nullptr);
+  return ansi;
+}
+
+std::string HresultText(HRESULT result) {
+  char text[16];
+  wsprintfA(text, "0x%08lX", static_cast<unsigned long>(result));
+  return text;
+}
+
+}  // namespace
+
+Variant::Variant(const std::string& text) : Variant() {
+  value_.vt = VT_BSTR;
+  value_.bstrVal = SysAllocString(Wide(text).c_str());
+}
+
+Variant::Variant(int32_t number) : Variant() {
+  value_.vt = VT_I4;
+  value_.lVal = number;
+}
+
+Variant::Variant(bool truth) : Variant() {
+  value_.vt = VT_BOOL;
+  value_.boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+Variant::Variant(IDispatch* object) : Variant() {
+  value_.vt = VT_DISPATCH;
+  value_.pdispVal = object;
+  if (object != nullptr) object->AddRef();
+}
+
+Variant::Variant(Variant&& other) noexcept : Variant() { std::swap(value_, other.value_); }
+
+std::string Variant::Text() const {
+  if (value_.vt == VT_BOOL) return value_.boolVal != VARIANT_FALSE ? "True" : "False";
+  VARIANT text;
+  VariantInit(&text);
+  if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&value_), VARIANT_ALPHABOOL, VT_BSTR))) {
+    throw AppHostError("the value is no text");
+  }
+  std::string answer = Ansi(text.bstrVal, SysStringLen(text.bstrVal));
+  VariantClear(&text);
+  return answer;
+}
+
+int32_t Variant::Number() const {
+  VARIANT number;
+  VariantInit(&number);
+  if (FAILED(VariantChangeType(&number, const_cast<VARIANT*>(&value_), 0, VT_I4))) {
+    throw AppHostError("the value is no number");
+  }
+  return number.lVal;
+}
+
+Object::Object(const Object& other) : dispatch_(other.dispatch_) {
+  if (dispatch_ != nullptr) dispatch_->AddRef();
+}
+
+Object& Object::operator=(Object other) {
+  std::swap(dispatch_, other.dispatch_);
+  return *this;
+}
+
+Object::~Object() {
+  if (dispatch_ != nullptr) dispatch_->Release();
+}
+
+Variant Object::Invoke(const std::string& name, WORD flags, std::vector<Variant> arguments) const {
+  if (dispatch_ == nullptr) throw AppHostError("no object for " + name);
+  std::wstring wide_name = Wide(name);
+  LPOLESTR names[] = {wide_name.data()};
+  DISPID member = 0;
+  if (FAILED(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member))) {
+    throw AppHostError("the object has no member " + name);
+  }
+  // IDispatch takes the arguments last to first.
+  std::vector<VARIANT> reversed;
+  for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
+    reversed.push_back(**argument);
+  }
+  DISPID named_put = DISPID_PROPERTYPUT;
+  DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  if (flags == DISPATCH_PROPERTYPUT) {
+    parameters.rgdispidNamedArgs = &named_put;
+    parameters.cNamedArgs = 1;
+  }
+  Variant answer;
+  EXCEPINFO exception{};
+  const HRESULT result = dispatch_->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags,
+                                           &parameters, answer.get(), &exception, nullptr);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  if (FAILED(result)) throw AppHostError(name + " failed: " + HresultText(result));
+  return answer;
+}
+
+Variant Object::Get(const std::string& name, std::vector<Variant> arguments) const {
+  return Invoke(name, DISPATCH_PROPERTYGET | DISPATCH_METHOD, std::move(arguments));
+}
+
+void Object::Put(const std::string& name, Variant value) const {
+  std::vector<Variant> arguments;
+  arguments.push_back(std::move(value));
+  Invoke(name, DISPATCH_PROPERTYPUT, std::move(arguments));
+}
+
+Variant Object::Call(const std::string& name, std::vector<Variant> arguments) const {
+  return Invoke(name, DISPATCH_METHOD, std::move(arguments));
+}
+
+namespace {
+
+Object AsObject(const Variant& value, const std::string& name) {
+  if ((*value).vt != VT_DISPATCH || (*value).pdispVal == nullptr) {
+    throw AppHostError(name + " gave no object");
+  }
+  (*value).pdispVal->AddRef();
+  return Object((*value).pdispVal);
+}
+
+}  // namespace
+
+Object Object::GetMember(const std::string& name, std::vector<Variant> arguments) const {
+  return AsObject(Get(name, std::move(arguments)), name);
+}
+
+Object Object::CallMember(const std::string& name, std::vector<Variant> arguments) const {
+  return AsObject(Call(name, std::move(arguments)), name);
+}
+
+AppHost::AppHost() {
+  CLSID clsid;
+  if (FAILED(CLSIDFromProgID(L"Microsoft.ApplicationHost.WritableAdminManager", &clsid))) {
+    throw AppHostError("Microsoft.ApplicationHost.WritableAdminManager is not registered");
+  }
+  IDispatch* dispatch = nullptr;
+  const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                          reinterpret_cast<void**>(&dispatch));
+  if (FAILED(result)) {
+    throw AppHostError("the administration objects cannot be created: " + HresultText(result));
+  }
+  admin_ = Object(dispatch);
+  admin_.Put("CommitPath", Variant(std::string(kAppHostPath)));
+}
+
+Object AppHost::Section(const std::string& section, const std::string& location) const {
+  const std::string path = location.empty() ? kAppHostPath : kAppHostPath + ("/" + location);
+  std::vector<Variant> arguments;
+  arguments.emplace_back(section);
+  arguments.emplace_back(path);
+  return admin_.CallMember("GetAdminSection", std::move(arguments));
+}
+
+std::optional<Object> AppHost::FindSite(int32_t id) const {
+  const Object sites = Sites();
+  const int32_t index = FindIndex(sites, "id", std::to_string(id));
+  if (index < 0) return std::nullopt;
+  return Item(sites, index);
+}
+
+std::optional<Object> AppHost::FindSiteByName(const std::string& name) const {
+  const Object sites = Sites();
+  const int32_t index = FindIndex(sites, "name", name);
+  if (index < 0) return std::nullopt;
+  return Item(sites, index);
+}
+
+int32_t AppHost::FreeSiteId() const {
+  for (int32_t id = 1;; ++id) {
+    if (!FindSite(id)) return id;
+  }
+}
+
+int32_t Count(const Object& collection) { return collection.Get("Count").Number(); }
+
+Object Item(const Object& collection, int32_t index) {
+  std::vector<Variant> arguments;
+  arguments.emplace_back(index);
+  return collection.GetMember("Item", std::move(arguments));
+}
+
+Variant Attribute(const Object& element, const std::string& name) {
+  std::vector<Variant> arguments;
+  arguments.emplace_back(name);
+  return element.CallMember("GetPropertyByName", std::move(arguments)).Get("Value");
+}
+
+void SetAttribute(const Object& element, const std::string& name, Variant value) {
+  std::vector<Variant> arguments;
+  arguments.emplace_back(name);
+  element.CallMember("GetPropertyByName", std::move(arguments)).Put("Value", std::move(value));
+}
+
+Object Child(const Object& element, const std::string& name) {
+  std::vector<Variant> arguments;
+  arguments.emplace_back(name);
+  return element.CallMember("GetElementByName", std::move(arguments));
+}
+
+int32_t FindIndex(const Object& collection, const std::string& key, const std::string& value) {
+  const int32_t count = Count(collection);
+  for (int32_t index = 0; index < count; ++index) {
+    if (Attribute(Item(collection, index), key).Text() == value) return index;
+  }
+  return -1;
+}
+
+Object AddElement(const Object& collection, const std::string& element_name,
+                  const std::vector<std::pair<std::string, std::string>>& attributes) {
+  std::vector<Variant> name;
+  name.emplace_back(element_name);
+  Object element = collection.CallMember("CreateNewElement", std::move(name));
+  for (const auto& [attribute, value] : attributes) {
+    SetAttribute(element, attribute, Variant(value));
+  }
+  std::vector<Variant> arguments;
+  arguments.emplace_back(element.get());
+  arguments.emplace_back(int32_t{-1});
+  collection.Call("AddElement", std::move(arguments));
+  return element;
+}
+
+void CopyToBuffer(const std::string& text, char* buffer, int32_t size) {
+  if (buffer == nullptr || size <= 0) return;
+  const size_t length = std::min(text.size(), static_cast<size_t>(size) - 1);
+  text.copy(buffer, length);
+  buffer[length] = '\0';
+}
+
+}  // namespace ahadmin

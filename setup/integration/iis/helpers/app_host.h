@@ -1,0 +1,122 @@
+#pragma once
+
+#include <windows.h>
+// The automation declarations need windows.h first.
+#include <oleauto.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ahadmin {
+
+// A call on the administration objects failed; the message says which and why.
+class AppHostError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A VARIANT that clears itself.
+class Variant {
+ public:
+  Variant() { VariantInit(&value_); }
+  explicit Variant(const std::string& text);
+  explicit Variant(int32_t number);
+  explicit Variant(bool truth);
+  // The object, held by the VARIANT as well.
+  explicit Variant(IDispatch* object);
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  Variant(Variant&& other) noexcept;
+  ~Variant() { VariantClear(&value_); }
+
+  VARIANT* get() { return &value_; }
+  const VARIANT& operator*() const { return value_; }
+  // The value as text (numbers in decimal, truth values "True"/"False"); raises when it has
+  // none.
+  std::string Text() const;
+  int32_t Number() const;
+
+ private:
+  VARIANT value_;
+};
+
+// One administration object (IAppHostWritableAdminManager, IAppHostElement, a collection, a
+// property, a method), called late by member name through IDispatch.
+class Object {
+ public:
+  Object() = default;
+  explicit Object(IDispatch* dispatch) : dispatch_(dispatch) {}
+  Object(const Object& other);
+  Object& operator=(Object other);
+  ~Object();
+
+  Variant Get(const std::string& name, std::vector<Variant> arguments = {}) const;
+  void Put(const std::string& name, Variant value) const;
+  Variant Call(const std::string& name, std::vector<Variant> arguments = {}) const;
+  IDispatch* get() const { return dispatch_; }
+  // A member that gives an object.
+  Object GetMember(const std::string& name, std::vector<Variant> arguments = {}) const;
+  Object CallMember(const std::string& name, std::vector<Variant> arguments = {}) const;
+
+ private:
+  Variant Invoke(const std::string& name, WORD flags, std::vector<Variant> arguments) const;
+  IDispatch* dispatch_ = nullptr;
+};
+
+// COM on the calling thread for the scope of one export call.
+class ComScope {
+ public:
+  ComScope() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  ~ComScope() {
+    if (initialized_) CoUninitialize();
+  }
+
+ private:
+  bool initialized_;
+};
+
+// The configuration of the IIS 7 (and later) server through
+// "Microsoft.ApplicationHost.WritableAdminManager", committed to applicationHost.config.
+class AppHost {
+ public:
+  // Raises AppHostError when the administration objects cannot be created (no IIS 7).
+  AppHost();
+
+  // A section of the configuration at `location` ("" the server itself, else the site's name
+  // followed by the folder's path).
+  Object Section(const std::string& section, const std::string& location = "") const;
+  Object Sites() const { return Section("system.applicationHost/sites").GetMember("Collection"); }
+  // The site element with that id; nullopt when none.
+  std::optional<Object> FindSite(int32_t id) const;
+  std::optional<Object> FindSiteByName(const std::string& name) const;
+  // The first site id that no site bears.
+  int32_t FreeSiteId() const;
+  void Commit() const { admin_.Call("CommitChanges"); }
+
+ private:
+  Object admin_;
+};
+
+// Elements of a collection, by index.
+int32_t Count(const Object& collection);
+Object Item(const Object& collection, int32_t index);
+// The value of the element's attribute and its change.
+Variant Attribute(const Object& element, const std::string& name);
+void SetAttribute(const Object& element, const std::string& name, Variant value);
+// The child element `name` (bindings, limits, logFile, ...).
+Object Child(const Object& element, const std::string& name);
+// The element of `collection` whose attribute `key` has the text `value`; its index or -1.
+int32_t FindIndex(const Object& collection, const std::string& key, const std::string& value);
+// A new element of `collection` with the attributes given, added to it.
+Object AddElement(const Object& collection, const std::string& element_name,
+                  const std::vector<std::pair<std::string, std::string>>& attributes);
+
+// Writes `text` into the caller's buffer of `size` bytes, cut to fit, always terminated.
+void CopyToBuffer(const std::string& text, char* buffer, int32_t size);
+
+}  // namespace ahadmin
