@@ -5,6 +5,7 @@
 #include "setup/context/run_context.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
+#include "setup/integration/iis/iis_helpers.h"
 #include "setup/media/win32/win32_retry_forms.h"
 #include "setup/qexstub/product_hosts.h"
 #include "setup/qexstub/win32/win32_startup_ui.h"
@@ -20,6 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     platform::Win32Platform win32;
     qex::RunContext ctx(win32.Seams());
+    const qex::IisHelpersAtExit iis_helpers(ctx);
     qex::UseDefaultRegistryView(ctx);
     ctx.seams.file_system->SetFileApisToAnsi();
     const platform::OsVersion version = ctx.seams.system_info->Version();

@@ -1,7 +1,9 @@
 // Packed setups administer IIS through the project's test server (tests/iis_server/), registered
 // in the prefix as "IISNamespace": the setup's late-bound ADSI calls run for real, and the test
 // reads the metabase the server keeps in metabase.txt beside it. Without the server the
-// statements answer as on a machine without IIS.
+// statements answer as on a machine without IIS. With IIS 7.5 in the prefix's registry they go
+// through the IIS 7 libraries instead: a stand-in (tests/iis7_helper_stub/) that records its
+// export calls, or the setup program's own libraries, which find no IIS 7 under Wine.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +19,7 @@ namespace qex::e2e {
 namespace {
 
 constexpr char kIisProductCode[] = "{55555555-2222-3333-4444-555555555555}";
+constexpr char kInetStp[] = "SOFTWARE\\Microsoft\\INetStp";
 
 std::string ServerPath() { return TestProgramFolder() + "test_iis_server.dll"; }
 std::string MetabasePath() { return TestProgramFolder() + "metabase.txt"; }
@@ -61,7 +64,9 @@ std::string At(const std::map<std::string, std::string>& metabase, const std::st
 
 class IisRunTest : public testing::Test {
  protected:
-  IisRunTest() : setup("e2e_iis") {}
+  // No IIS 7 in the registry unless a test puts it there (Iis75InRegistry), also after a run
+  // that ended without removing it.
+  IisRunTest() : setup("e2e_iis") { RegDeleteKeyA(HKEY_LOCAL_MACHINE, kInetStp); }
 
   unsigned long Run(const std::string& statements) {
     return RunStatements(setup, kIisProductCode, "E2E IIS", statements);
@@ -174,6 +179,118 @@ TEST_F(IisRunTest, WithoutIisTheStatementsAnswerEmptyAndTheLogSaysWhy) {
   EXPECT_EQ(Result(setup, "ANON"), "");
   EXPECT_TRUE(LogMentions(setup, "IISGetSiteList failed: IIS could not be reached"));
   EXPECT_TRUE(LogMentions(setup, "IISCreateSite failed: IIS could not be reached"));
+}
+
+// IIS 7.5 in the prefix's registry for the life of the object.
+class Iis75InRegistry {
+ public:
+  Iis75InRegistry() {
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kInetStp, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                    nullptr);
+    for (const auto& [name, value] : {std::pair<const char*, DWORD>{"MajorVersion", 7},
+                                      std::pair<const char*, DWORD>{"MinorVersion", 5}}) {
+      RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    }
+    RegCloseKey(key);
+  }
+  Iis75InRegistry(const Iis75InRegistry&) = delete;
+  Iis75InRegistry& operator=(const Iis75InRegistry&) = delete;
+  ~Iis75InRegistry() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, kInetStp); }
+};
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(IisRunTest, OnIis7TheStatementsCallTheLibraryExports) {
+  const Iis75InRegistry iis75;
+  const std::string calls = setup.path() + "iis7_calls.txt";
+  DeleteFileA(calls.c_str());
+  SetEnvironmentVariableA("QEX_IIS7_CALLS", calls.c_str());
+  const std::string stub = FileText(TestProgramFolder() + "iis7_helper_stub.dll");
+  ASSERT_FALSE(stub.empty());
+  const std::string statements =
+      Statement("Create IIS Site", {"Qex Shop", "x", "10.0.0.1", "shop.test", "8080", "", "120",
+                                    "TRUE", "FALSE", "TRUE", "FALSE", "TRUE", "TRUE", "50", "3"}) +
+      Statement("Create Virtual Folder", {"store", "C:\\qexshop", "FALSE", "TRUE", "FALSE", "FALSE",
+                                          "TRUE", "FALSE", "2|ShopPool", "1|0", "TRUE", "index.htm",
+                                          "", "TRUE", "FALSE", "TRUE", ".q=text/q", "7"}) +
+      Statement("Get IIS Property", {"FALSE", "", "7", "store", "DefaultDoc", "DOC"}) +
+      Statement("Get IIS Property", {"TRUE", "", "7|TRUE", "", "a/b/c", "EX"}) +
+      Statement("Set IIS Property", {"FALSE", "", "7", "store", "DefaultDoc", "start.htm"}) +
+      Statement("Set IIS Property", {"FALSE", "", "7|TRUE", "store", "a/b", "v"}) +
+      Statement("Get IIS Site List", {"SITES"}) +
+      Statement("Get IIS Site Index", {"Qex Shop", "INDEX"}) +
+      Statement("Control IIS Site", {"7", "2"}) + Statement("IIS Anonymous User", {"ANON"}) +
+      Statement("Delete Virtual Folder", {"7", "store"}) + Statement("Delete IIS Site", {"7"});
+  setup.Pack(ProductSource(kIisProductCode, "E2E IIS") + statements +
+                 WriteResults({"DOC", "EX", "SITES", "INDEX", "ANON", "SUPPORTDIR"}),
+             {{"DLL", stub}, {"DLLEX", stub}});
+  setup.AddResource("good.res");
+  ASSERT_EQ(setup.Run(), 0u);
+  SetEnvironmentVariableA("QEX_IIS7_CALLS", nullptr);
+
+  const std::string plain = "ahadmin_wrapper.dll|";
+  const std::string ex = "ahadmin_wrapper_ex.dll|";
+  EXPECT_EQ(FileLines(calls),
+            (std::vector<std::string>{
+                plain + "CreateIISSite|Qex Shop|x|10.0.0.1|shop.test|8080||120|1|0|1|0|1|1|50|3",
+                plain + "CreateIISSiteFolder|store|7|C:\\qexshop|0|1|0|0|1|0|2|1|1|index.htm||1|"
+                        "0|1|.q=text/q|ShopPool",
+                plain + "GetIISProperty|7|store|DefaultDoc|102400",
+                ex + "GetIISPropertyEx|7||a/b/c|102400",
+                plain + "SetIISProperty|7|store|DefaultDoc|start.htm",
+                ex + "SetIISPropertyEx|7|store|a/b|v",
+                plain + "GetIISSiteList|102400",
+                plain + "GetIISSiteIndex|Qex Shop",
+                plain + "ControlIISSite|7|2",
+                plain + "GetIISAnonUser|102400",
+                plain + "DeleteIISSiteFolder|7|store",
+                plain + "DeleteIISSite|7",
+            }));
+  EXPECT_EQ(Result(setup, "DOC"), "plain DefaultDoc");
+  EXPECT_EQ(Result(setup, "EX"), "ex a/b/c");
+  EXPECT_NE(Result(setup, "SITES").find("Site B"), std::string::npos);
+  EXPECT_EQ(Result(setup, "INDEX"), "9");
+  // A buffer filled without a terminator: the text ends at the buffer's end.
+  const std::string anonymous = "<ANON>" + std::string(102400, 'U') + "</ANON>";
+  EXPECT_NE(FileText(setup.path() + "results.xml").find(anonymous), std::string::npos);
+  EXPECT_TRUE(LogMentions(setup,
+                          "GetIISAnonUser filled its 102400-byte buffer without a "
+                          "terminator"));
+  // The libraries are gone with the setup program.
+  const std::string support = Result(setup, "SUPPORTDIR");
+  EXPECT_EQ(GetFileAttributesA((support + "ahadmin_wrapper.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA((support + "ahadmin_wrapper_ex.dll").c_str()),
+            INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(IisRunTest, OnIis7WithoutItsObjectsTheOwnLibrariesAnswerTheirDefaults) {
+  const Iis75InRegistry iis75;
+  ASSERT_EQ(Run(Statement("Get IIS Site List", {"SITES"}) +
+                Statement("Get IIS Site Index", {"Default Web Site", "INDEX"}) +
+                Statement("Get IIS Property", {"TRUE", "", "1", "", "name", "VALUE"}) +
+                Statement("Get IIS Property", {"TRUE", "", "1|TRUE", "", "a/b", "EXVALUE"}) +
+                Statement("IIS Anonymous User", {"ANON"}) +
+                Statement("Create IIS Site", {"Shop", "3", "", "", "80", "", "60", "FALSE", "FALSE",
+                                              "FALSE", "FALSE", "FALSE", "FALSE", "1", "0"}) +
+                Statement("Control IIS Site", {"1", "1"}) +
+                WriteResults({"SITES", "INDEX", "VALUE", "EXVALUE", "ANON"})),
+            0u);
+  EXPECT_EQ(Result(setup, "SITES"), "");
+  EXPECT_EQ(Result(setup, "INDEX"), "0");
+  EXPECT_EQ(Result(setup, "VALUE"), "!ERROR!");
+  EXPECT_EQ(Result(setup, "EXVALUE"), "!ERROR!");
+  EXPECT_EQ(Result(setup, "ANON"), "");
+  EXPECT_TRUE(LogMentions(setup, "IIS 7 library: CreateIISSite failed"));
+  EXPECT_TRUE(LogMentions(setup, "IIS 7 library: ControlIISSite failed"));
+  EXPECT_TRUE(LogMentions(setup, "IIS 7 library: GetIISPropertyEx failed"));
+  // The metabase objects were not asked.
+  EXPECT_FALSE(LogMentions(setup, "IIS could not be reached"));
 }
 
 }  // namespace

@@ -35,6 +35,18 @@ bool ExtractIISHelpers(RunContext& ctx, const std::string& folder);
 // Deletes both libraries when this run wrote them; the program does so when it ends.
 void DeleteIISHelpers(RunContext& ctx);
 
+// Runs DeleteIISHelpers when it goes: the program entry holds one for the whole process.
+class IisHelpersAtExit {
+ public:
+  explicit IisHelpersAtExit(RunContext& ctx) : ctx_(ctx) {}
+  IisHelpersAtExit(const IisHelpersAtExit&) = delete;
+  IisHelpersAtExit& operator=(const IisHelpersAtExit&) = delete;
+  ~IisHelpersAtExit() { DeleteIISHelpers(ctx_); }
+
+ private:
+  RunContext& ctx_;
+};
+
 // The text an export left in its buffer: the bytes up to the first terminator, never past the
 // buffer. A buffer filled without one gives the text cut at the buffer's end and a debug-log
 // line naming the export.

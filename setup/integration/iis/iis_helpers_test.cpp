@@ -66,7 +66,6 @@ TEST_F(IisHelpersTest, EveryOperationCallsItsExport) {
     std::string result;
     std::string missing;
   };
-  const auto truth = [](bool value) { return std::string(value ? "true" : "false"); };
   IisSiteSettings site{"Shop", "x",  "10.0.0.1", "shop.example", "80", "443", 120, true,
                        false,  true, false,      true,           true, 500,   2};
   IisFolderSettings folder{
