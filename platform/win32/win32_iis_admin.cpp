@@ -5,11 +5,13 @@
 #include <iads.h>
 #include <oleauto.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/win32/com_pointer.h"
+#include "platform/win32/dispatch_call.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -19,78 +21,27 @@ namespace {
 constexpr GUID kIadsContainer = {
     0x001677D0, 0xFD16, 0x11CE, {0xAB, 0xC4, 0x02, 0x60, 0x8C, 0x9E, 0x75, 0x53}};
 
-// A VARIANT that clears itself.
-class Variant {
- public:
-  Variant() { VariantInit(&value_); }
-  explicit Variant(const AdsiValue& value) : Variant() {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      value_.vt = VT_BSTR;
-      value_.bstrVal = SysAllocString(ToWide(*text).c_str());
-    } else if (const auto* number = std::get_if<int32_t>(&value)) {
-      value_.vt = VT_I4;
-      value_.lVal = *number;
-    } else {
-      value_.vt = VT_BOOL;
-      value_.boolVal = std::get<bool>(value) ? VARIANT_TRUE : VARIANT_FALSE;
-    }
-  }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-  Variant(Variant&& other) noexcept : Variant() { std::swap(value_, other.value_); }
-  ~Variant() { VariantClear(&value_); }
+using Variant = DispatchVariant;
 
-  VARIANT* get() { return &value_; }
-  const VARIANT& operator*() const { return value_; }
-
- private:
-  VARIANT value_;
-};
-
-std::string HresultText(HRESULT result) {
-  char text[16];
-  wsprintfA(text, "0x%08lX", static_cast<unsigned long>(result));
-  return text;
+Variant ToVariant(const AdsiValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return Variant(*text);
+  if (const auto* number = std::get_if<int32_t>(&value)) return Variant(*number);
+  return Variant(std::get<bool>(value));
 }
 
 // Calls the member `name` of the object with the arguments in their order; raises AdsiError
 // naming the member when the object has no such member or the call fails.
 Variant Invoke(IDispatch* object, const std::string& name, WORD flags,
                std::vector<Variant> arguments) {
-  std::wstring wide_name = ToWide(name);
-  LPOLESTR names[] = {wide_name.data()};
-  DISPID member = 0;
-  HRESULT result = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member);
-  if (FAILED(result)) throw AdsiError("the object has no member " + name);
-  // IDispatch takes the arguments last to first.
-  std::vector<VARIANT> reversed;
-  for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
-    reversed.push_back(**argument);
-  }
-  DISPID named_put = DISPID_PROPERTYPUT;
-  DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  if (flags == DISPATCH_PROPERTYPUT) {
-    parameters.rgdispidNamedArgs = &named_put;
-    parameters.cNamedArgs = 1;
-  }
-  Variant answer;
-  EXCEPINFO exception{};
-  result = object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, answer.get(),
-                          &exception, nullptr);
-  if (FAILED(result)) {
-    std::string reason = HresultText(exception.scode != 0 ? exception.scode : result);
-    if (exception.bstrDescription != nullptr) reason = ToAnsi(exception.bstrDescription);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    throw AdsiError(name + " failed: " + reason);
-  }
-  return answer;
+  std::string error;
+  std::optional<Variant> answer = InvokeByName(object, name, flags, std::move(arguments), error);
+  if (!answer) throw AdsiError(error);
+  return std::move(*answer);
 }
 
 std::vector<Variant> Arguments(const std::vector<AdsiValue>& values) {
   std::vector<Variant> arguments;
-  for (const AdsiValue& value : values) arguments.emplace_back(value);
+  for (const AdsiValue& value : values) arguments.push_back(ToVariant(value));
   return arguments;
 }
 

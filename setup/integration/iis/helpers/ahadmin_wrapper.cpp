@@ -100,7 +100,7 @@ std::string SiteList(const AppHost& host) {
   const int32_t count = ahadmin::Count(sites);
   for (int32_t index = 0; index < count; ++index) {
     if (!list.empty()) list += kSiteSeparator;
-    list += ahadmin::Attribute(ahadmin::Item(sites, index), "name").Text();
+    list += ahadmin::TextOf(ahadmin::Attribute(ahadmin::Item(sites, index), "name"));
   }
   return list;
 }
@@ -187,7 +187,7 @@ __declspec(dllexport) BOOL WINAPI
   ahadmin::CopyToBuffer(kErrorText, buffer, size);
   return Attempt([&](const AppHost& host) {
     const Object element = SiteOrFolder(host, site, Text(path));
-    ahadmin::CopyToBuffer(ahadmin::Attribute(element, Text(name)).Text(), buffer, size);
+    ahadmin::CopyToBuffer(ahadmin::TextOf(ahadmin::Attribute(element, Text(name))), buffer, size);
     return true;
   });
 }
@@ -246,7 +246,7 @@ __declspec(dllexport) BOOL WINAPI GetIISAnonUser(char* buffer, int32_t size) {
   return Attempt([&](const AppHost& host) {
     const Object anonymous =
         host.Section("system.webServer/security/authentication/anonymousAuthentication");
-    ahadmin::CopyToBuffer(ahadmin::Attribute(anonymous, "userName").Text(), buffer, size);
+    ahadmin::CopyToBuffer(ahadmin::TextOf(ahadmin::Attribute(anonymous, "userName")), buffer, size);
     return true;
   });
 }
@@ -256,7 +256,7 @@ __declspec(dllexport) BOOL WINAPI GetIISSiteIndex(const char* server_comment, in
   *index = 0;
   return Attempt([&](const AppHost& host) {
     const std::optional<Object> site = host.FindSiteByName(Text(server_comment));
-    if (site) *index = ahadmin::Attribute(*site, "id").Number();
+    if (site) *index = ahadmin::NumberOf(ahadmin::Attribute(*site, "id"));
     return site.has_value();
   });
 }
@@ -306,7 +306,7 @@ __declspec(dllexport) BOOL WINAPI GetIISSiteState(int32_t site, int32_t* state) 
   return Attempt([&](const AppHost& host) {
     const std::optional<Object> element = host.FindSite(site);
     if (!element) return false;
-    const int32_t app_host_state = ahadmin::Attribute(*element, "state").Number();
+    const int32_t app_host_state = ahadmin::NumberOf(ahadmin::Attribute(*element, "state"));
     if (app_host_state < 0 || app_host_state > 3) return false;
     *state = app_host_state + 1;
     return true;

@@ -41,7 +41,7 @@ __declspec(dllexport) BOOL WINAPI
     const ComScope com;
     const AppHost host;
     const auto [section, attribute] = SectionAttribute(host, site, ExText(path), ExText(name));
-    ahadmin::CopyToBuffer(ahadmin::Attribute(section, attribute).Text(), buffer, size);
+    ahadmin::CopyToBuffer(ahadmin::TextOf(ahadmin::Attribute(section, attribute)), buffer, size);
     return TRUE;
   } catch (...) {
     return FALSE;

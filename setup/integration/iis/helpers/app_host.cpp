@@ -3,77 +3,31 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/wide_text.h"
+
 namespace ahadmin {
 namespace {
 
 constexpr char kAppHostPath[] = "MACHINE/WEBROOT/APPHOST";
 
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Ansi(const wchar_t* text, UINT length) {
-  if (length == 0) return {};
-  const int size =
-      WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), ansi.data(), size, nullptr,
-                      nullptr);
-  return ansi;
-}
-
-std::string HresultText(HRESULT result) {
-  char text[16];
-  wsprintfA(text, "0x%08lX", static_cast<unsigned long>(result));
-  return text;
-}
-
 }  // namespace
 
-Variant::Variant(const std::string& text) : Variant() {
-  value_.vt = VT_BSTR;
-  value_.bstrVal = SysAllocString(Wide(text).c_str());
-}
-
-Variant::Variant(int32_t number) : Variant() {
-  value_.vt = VT_I4;
-  value_.lVal = number;
-}
-
-Variant::Variant(bool truth) : Variant() {
-  value_.vt = VT_BOOL;
-  value_.boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-Variant::Variant(IDispatch* object) : Variant() {
-  value_.vt = VT_DISPATCH;
-  value_.pdispVal = object;
-  if (object != nullptr) object->AddRef();
-}
-
-Variant::Variant(Variant&& other) noexcept : Variant() { std::swap(value_, other.value_); }
-
-std::string Variant::Text() const {
-  if (value_.vt == VT_BOOL) return value_.boolVal != VARIANT_FALSE ? "True" : "False";
+std::string TextOf(const Variant& value) {
+  if ((*value).vt == VT_BOOL) return (*value).boolVal != VARIANT_FALSE ? "True" : "False";
   VARIANT text;
   VariantInit(&text);
-  if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&value_), VARIANT_ALPHABOOL, VT_BSTR))) {
+  if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&*value), 0, VT_BSTR))) {
     throw AppHostError("the value is no text");
   }
-  std::string answer = Ansi(text.bstrVal, SysStringLen(text.bstrVal));
+  std::string answer = platform::ToAnsi(text.bstrVal != nullptr ? text.bstrVal : L"");
   VariantClear(&text);
   return answer;
 }
 
-int32_t Variant::Number() const {
+int32_t NumberOf(const Variant& value) {
   VARIANT number;
   VariantInit(&number);
-  if (FAILED(VariantChangeType(&number, const_cast<VARIANT*>(&value_), 0, VT_I4))) {
+  if (FAILED(VariantChangeType(&number, const_cast<VARIANT*>(&*value), 0, VT_I4))) {
     throw AppHostError("the value is no number");
   }
   return number.lVal;
@@ -94,32 +48,11 @@ Object::~Object() {
 
 Variant Object::Invoke(const std::string& name, WORD flags, std::vector<Variant> arguments) const {
   if (dispatch_ == nullptr) throw AppHostError("no object for " + name);
-  std::wstring wide_name = Wide(name);
-  LPOLESTR names[] = {wide_name.data()};
-  DISPID member = 0;
-  if (FAILED(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member))) {
-    throw AppHostError("the object has no member " + name);
-  }
-  // IDispatch takes the arguments last to first.
-  std::vector<VARIANT> reversed;
-  for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
-    reversed.push_back(**argument);
-  }
-  DISPID named_put = DISPID_PROPERTYPUT;
-  DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  if (flags == DISPATCH_PROPERTYPUT) {
-    parameters.rgdispidNamedArgs = &named_put;
-    parameters.cNamedArgs = 1;
-  }
-  Variant answer;
-  EXCEPINFO exception{};
-  const HRESULT result = dispatch_->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags,
-                                           &parameters, answer.get(), &exception, nullptr);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
-  if (FAILED(result)) throw AppHostError(name + " failed: " + HresultText(result));
-  return answer;
+  std::string error;
+  std::optional<Variant> answer =
+      platform::InvokeByName(dispatch_, name, flags, std::move(arguments), error);
+  if (!answer) throw AppHostError(error);
+  return std::move(*answer);
 }
 
 Variant Object::Get(const std::string& name, std::vector<Variant> arguments) const {
@@ -165,7 +98,8 @@ AppHost::AppHost() {
   const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                                           reinterpret_cast<void**>(&dispatch));
   if (FAILED(result)) {
-    throw AppHostError("the administration objects cannot be created: " + HresultText(result));
+    throw AppHostError("the administration objects cannot be created: " +
+                       platform::HresultText(result));
   }
   admin_ = Object(dispatch);
   admin_.Put("CommitPath", Variant(std::string(kAppHostPath)));
@@ -199,7 +133,7 @@ int32_t AppHost::FreeSiteId() const {
   }
 }
 
-int32_t Count(const Object& collection) { return collection.Get("Count").Number(); }
+int32_t Count(const Object& collection) { return NumberOf(collection.Get("Count")); }
 
 Object Item(const Object& collection, int32_t index) {
   std::vector<Variant> arguments;
@@ -228,7 +162,7 @@ Object Child(const Object& element, const std::string& name) {
 int32_t FindIndex(const Object& collection, const std::string& key, const std::string& value) {
   const int32_t count = Count(collection);
   for (int32_t index = 0; index < count; ++index) {
-    if (Attribute(Item(collection, index), key).Text() == value) return index;
+    if (TextOf(Attribute(Item(collection, index), key)) == value) return index;
   }
   return -1;
 }

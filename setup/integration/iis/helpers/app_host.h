@@ -1,14 +1,15 @@
 #pragma once
 
 #include <windows.h>
-// The automation declarations need windows.h first.
-#include <oleauto.h>
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/win32/com_scope.h"
+#include "platform/win32/dispatch_call.h"
 
 namespace ahadmin {
 
@@ -18,30 +19,11 @@ class AppHostError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A VARIANT that clears itself.
-class Variant {
- public:
-  Variant() { VariantInit(&value_); }
-  explicit Variant(const std::string& text);
-  explicit Variant(int32_t number);
-  explicit Variant(bool truth);
-  // The object, held by the VARIANT as well.
-  explicit Variant(IDispatch* object);
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-  Variant(Variant&& other) noexcept;
-  ~Variant() { VariantClear(&value_); }
+using Variant = platform::DispatchVariant;
 
-  VARIANT* get() { return &value_; }
-  const VARIANT& operator*() const { return value_; }
-  // The value as text (numbers in decimal, truth values "True"/"False"); raises when it has
-  // none.
-  std::string Text() const;
-  int32_t Number() const;
-
- private:
-  VARIANT value_;
-};
+// The value as text (numbers in decimal, truth values "True"/"False"); raises when it has none.
+std::string TextOf(const Variant& value);
+int32_t NumberOf(const Variant& value);
 
 // One administration object (IAppHostWritableAdminManager, IAppHostElement, a collection, a
 // property, a method), called late by member name through IDispatch.
@@ -66,19 +48,7 @@ class Object {
   IDispatch* dispatch_ = nullptr;
 };
 
-// COM on the calling thread for the scope of one export call.
-class ComScope {
- public:
-  ComScope() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  ~ComScope() {
-    if (initialized_) CoUninitialize();
-  }
-
- private:
-  bool initialized_;
-};
+using ComScope = platform::ComScope;
 
 // The configuration of the IIS 7 (and later) server through
 // "Microsoft.ApplicationHost.WritableAdminManager", committed to applicationHost.config.

@@ -98,7 +98,7 @@ std::string FolderUrl(const std::string& path) {
 }
 
 std::string FolderLocation(const AppHost& host, int32_t site, const std::string& path) {
-  const std::string name = Attribute(SiteElement(host, site), "name").Text();
+  const std::string name = TextOf(Attribute(SiteElement(host, site), "name"));
   const std::string url = FolderUrl(path);
   return url == "/" ? name : name + url;
 }
