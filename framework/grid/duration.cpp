@@ -103,14 +103,13 @@ std::string FormatDuration(int64_t value, int day_digits, TcxDurationEditValuePr
 
 int ParseDuration(std::string_view text, TcxDurationEditValuePrecision precision) {
   std::vector<std::string_view> sections = DurationSections(text, precision);
-  size_t skipped = kDurationSectionOrder.size() - sections.size();
   uint32_t total = 0;
   for (size_t i = 0; i < sections.size(); ++i) {
     std::optional<int64_t> value = DigitsToInt(sections[i]);
     if (!value) return 0;
     // Kept as the stored 32-bit integer does: sections in 16 bits, the sum wrapping.
-    total += static_cast<uint32_t>((*value % 65536) *
-                                   DurationUnit(kDurationSectionOrder[skipped + i], precision));
+    total +=
+        static_cast<uint32_t>((*value % 65536) * DurationUnit(kDurationSectionOrder[i], precision));
   }
   return static_cast<int32_t>(total);
 }
@@ -118,7 +117,6 @@ int ParseDuration(std::string_view text, TcxDurationEditValuePrecision precision
 TTypedDuration ParseTypedDuration(std::string_view text, int day_digits,
                                   TcxDurationEditValuePrecision precision) {
   std::vector<std::string_view> sections = DurationSections(text, precision);
-  size_t skipped = kDurationSectionOrder.size() - sections.size();
   int64_t max_days = Pow10(day_digits) - 1;
   std::string refused =
       "Podany czas nie mieści się w polu (największy to " +
@@ -129,10 +127,10 @@ TTypedDuration ParseTypedDuration(std::string_view text, int day_digits,
     if (sections[i].find_first_of("0123456789") == std::string_view::npos) return {0, {}};
     std::optional<int64_t> value = DigitsToInt(sections[i]);
     if (!value) return {std::nullopt, refused};
-    TDurationSection section = kDurationSectionOrder[skipped + i];
-    if (*value > 65535 || (section == TDurationSection::dsDays && *value > max_days)) {
-      return {std::nullopt, refused};
-    }
+    TDurationSection section = kDurationSectionOrder[i];
+    // Days are bounded by their digits; the other sections would wrap at 16 bits.
+    bool fits = section == TDurationSection::dsDays ? *value <= max_days : *value <= 65535;
+    if (!fits) return {std::nullopt, refused};
     total += *value * DurationUnit(section, precision);
   }
   if (total > std::numeric_limits<int32_t>::max()) return {std::nullopt, refused};

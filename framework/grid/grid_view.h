@@ -303,8 +303,8 @@ class TGridView {
   std::vector<int> order_;
   std::vector<TGridGroup> groups_;
   std::vector<TGridRow> display_rows_;
-  std::vector<int> rows_;           // indices of display_rows_ that are rows
-  std::vector<int> record_row_;           // each record's row, -1 when hidden
+  std::vector<int> rows_;                // indices of display_rows_ that are rows
+  std::vector<int> record_row_;          // each record's row, -1 when hidden
   std::vector<std::string> group_keys_;  // each group's path of values, kept across rebuilds
   std::string focused_group_key_;
   std::set<std::string> expanded_;  // groups' keys

@@ -3,6 +3,7 @@
 #include <limits>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 #include "framework/api/polish_text.h"
 #include "framework/grid/cell_values.h"
@@ -18,41 +19,57 @@ TCellFormat ColumnCellFormat(const TGridColumn& column) {
 }
 
 // One sort key of each record: a number for dates, currency, numbers and durations, the rank
-// of its text among the column's distinct texts (in the Polish order) for text; Null first.
+// of its text among the column's distinct texts (in the Polish order) for text. Null comes
+// first, then values of a number column that do not read as numbers, by their text.
 struct SortKey {
-  std::vector<double> keys;
+  std::vector<std::pair<double, int>> keys;
   bool descending = false;
 };
 
-SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool descending) {
-  SortKey key{std::vector<double>(view.RecordCount()), descending};
-  constexpr double kNullKey = -std::numeric_limits<double>::infinity();
-  if (column.Kind() == TValueKind::vkText) {
-    std::unordered_map<std::string, int> ranks;
-    std::vector<int> text_of(view.RecordCount());
-    std::vector<std::string> texts;
-    for (int record = 0; record < view.RecordCount(); ++record) {
-      auto [it, added] =
-          ranks.try_emplace(view.DisplayText(record, column), static_cast<int>(texts.size()));
-      if (added) texts.push_back(it->first);
-      text_of[record] = it->second;
-    }
-    std::vector<int> by_text(texts.size());
-    std::iota(by_text.begin(), by_text.end(), 0);
-    std::sort(by_text.begin(), by_text.end(), [&texts](int a, int b) {
-      return PolishCompare(texts[a], texts[b]) < 0;
-    });
-    std::vector<double> rank(texts.size());
-    for (size_t i = 0; i < by_text.size(); ++i) rank[by_text[i]] = static_cast<double>(i);
-    for (int record = 0; record < view.RecordCount(); ++record) {
-      key.keys[record] = data::IsNullValue(view.Value(record, column)) ? kNullKey
-                                                                        : rank[text_of[record]];
-    }
-    return key;
+// Ranks of texts in the Polish order; equal texts share a rank.
+class TextRanks {
+ public:
+  int Add(const std::string& text) {
+    auto [it, added] = index_.try_emplace(text, static_cast<int>(texts_.size()));
+    if (added) texts_.push_back(text);
+    return it->second;
   }
+  std::vector<int> Ranks() const {
+    std::vector<int> by_text(texts_.size());
+    std::iota(by_text.begin(), by_text.end(), 0);
+    std::sort(by_text.begin(), by_text.end(),
+              [this](int a, int b) { return PolishCompare(texts_[a], texts_[b]) < 0; });
+    std::vector<int> rank(texts_.size());
+    for (size_t i = 0; i < by_text.size(); ++i) rank[by_text[i]] = static_cast<int>(i);
+    return rank;
+  }
+
+ private:
+  std::unordered_map<std::string, int> index_;
+  std::vector<std::string> texts_;
+};
+
+SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool descending) {
+  constexpr double kNullKey = -std::numeric_limits<double>::infinity();
+  constexpr double kTextKey = std::numeric_limits<double>::lowest();
+  SortKey key{std::vector<std::pair<double, int>>(view.RecordCount(), {kNullKey, 0}), descending};
   TCellFormat cell = ColumnCellFormat(column);
+  TextRanks texts;
+  std::vector<int> text_of(view.RecordCount(), -1);
   for (int record = 0; record < view.RecordCount(); ++record) {
-    key.keys[record] = CellNumber(view.Value(record, column), cell, view.Format()).value_or(kNullKey);
+    const Variant& value = view.Value(record, column);
+    if (data::IsNullValue(value)) continue;
+    if (column.Kind() != TValueKind::vkText) {
+      if (std::optional<double> number = CellNumber(value, cell, view.Format())) {
+        key.keys[record] = {*number, 0};
+        continue;
+      }
+    }
+    text_of[record] = texts.Add(view.DisplayText(record, column));
+  }
+  std::vector<int> ranks = texts.Ranks();
+  for (int record = 0; record < view.RecordCount(); ++record) {
+    if (text_of[record] >= 0) key.keys[record] = {kTextKey, ranks[text_of[record]]};
   }
   return key;
 }
@@ -75,8 +92,8 @@ void TGridView::Rebuild() {
   if (!keys.empty()) {
     std::stable_sort(order_.begin(), order_.end(), [&keys](int a, int b) {
       for (const SortKey& key : keys) {
-        double x = key.keys[a];
-        double y = key.keys[b];
+        const auto& x = key.keys[a];
+        const auto& y = key.keys[b];
         if (x != y) return key.descending ? y < x : x < y;
       }
       return false;
@@ -93,7 +110,7 @@ void TGridView::Rebuild() {
   };
   std::vector<Range> ranges = {{0, static_cast<int>(order_.size()), -1}};
   for (size_t level = 0; level < grouped.size(); ++level) {
-    const std::vector<double>& level_keys = keys[level].keys;
+    const std::vector<std::pair<double, int>>& level_keys = keys[level].keys;
     std::vector<Range> next;
     for (const Range& range : ranges) {
       int end = range.first + range.count;
@@ -191,6 +208,7 @@ void TGridView::BuildRows() {
   focused_row_ = row;
   if (row >= 0 && Row(row).kind == TGridRowKind::rkGroup) {
     focused_group_key_ = group_keys_[Row(row).group];
+    focused_record_ = -1;
   } else if (row >= 0) {
     focused_record_ = Row(row).record;
     focused_group_key_.clear();

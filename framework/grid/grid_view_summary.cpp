@@ -89,8 +89,8 @@ Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn&
     std::optional<double> number = CellNumber(value, cell, format_);
     if (!number) continue;
     sum += *number;
-    if (best < 0 || (kind == TcxSummaryKind::skMin ? *number < best_number
-                                                    : *number > best_number)) {
+    if (best < 0 ||
+        (kind == TcxSummaryKind::skMin ? *number < best_number : *number > best_number)) {
       best = record;
       best_number = *number;
     }
@@ -103,10 +103,10 @@ Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn&
       return best < 0 ? Variant::Null() : Value(best, column);
     case TcxSummaryKind::skSum:
       return count == 0 || column.Kind() == TValueKind::vkText ? Variant::Null()
-                                                                : Variant::Double(sum);
+                                                               : Variant::Double(sum);
     case TcxSummaryKind::skAverage:
       return count == 0 || column.Kind() == TValueKind::vkText ? Variant::Null()
-                                                                : Variant::Double(sum / count);
+                                                               : Variant::Double(sum / count);
     case TcxSummaryKind::skNone:
       break;
   }
@@ -164,8 +164,8 @@ std::string TGridView::CopyAllColumnsText() const {
     if (shown.kind == TGridRowKind::rkGroup) {
       lines.push_back(GroupText(shown.group));
     } else {
-      lines.push_back(join_cells(
-          [&](const TGridColumn& column) { return DisplayText(shown.record, column); }));
+      lines.push_back(
+          join_cells([&](const TGridColumn& column) { return DisplayText(shown.record, column); }));
     }
   }
   return JoinLines(lines);
