@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/api/variant.h"
@@ -303,13 +305,14 @@ class TGridView {
   std::vector<int> order_;
   std::vector<TGridGroup> groups_;
   std::vector<TGridRow> display_rows_;
-  std::vector<int> rows_;                // indices of display_rows_ that are rows
-  std::vector<int> record_row_;          // each record's row, -1 when hidden
-  std::vector<std::string> group_keys_;  // each group's path of values, kept across rebuilds
-  std::string focused_group_key_;
-  std::set<std::string> expanded_;  // groups' keys
+  std::vector<int> rows_;        // indices of display_rows_ that are rows
+  std::vector<int> record_row_;  // each record's row, -1 when hidden
+  // Each group's identity: a hash of its path of grouped values, the same across rebuilds.
+  std::vector<uint64_t> group_keys_;
+  std::optional<uint64_t> focused_group_key_;
+  std::unordered_set<uint64_t> expanded_;
   std::set<int> selected_records_;
-  std::set<std::string> selected_groups_;
+  std::unordered_set<uint64_t> selected_groups_;
   int update_count_ = 0;
   bool changed_in_update_ = false;
   std::function<void()> on_changed_;

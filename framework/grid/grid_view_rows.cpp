@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -26,13 +29,21 @@ struct SortKey {
   bool descending = false;
 };
 
+struct RankTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 // Ranks of texts in the Polish order; equal texts share a rank.
 class TextRanks {
  public:
-  int Add(const std::string& text) {
-    auto [it, added] = index_.try_emplace(text, static_cast<int>(texts_.size()));
-    if (added) texts_.push_back(text);
-    return it->second;
+  int Add(std::string_view text) {
+    auto found = index_.find(text);
+    if (found != index_.end()) return found->second;
+    int id = static_cast<int>(texts_.size());
+    texts_.emplace_back(text);
+    index_.emplace(texts_.back(), id);
+    return id;
   }
   std::vector<int> Ranks() const {
     std::vector<int> by_text(texts_.size());
@@ -45,14 +56,33 @@ class TextRanks {
   }
 
  private:
-  std::unordered_map<std::string, int> index_;
-  std::vector<std::string> texts_;
+  std::unordered_map<std::string, int, RankTextHash, std::equal_to<>> index_;
+  std::deque<std::string> texts_;  // stable addresses for the index's keys
 };
 
+constexpr double kNullSortKey = -std::numeric_limits<double>::infinity();
+constexpr double kTextSortKey = std::numeric_limits<double>::lowest();
+
+// A group's identity from its parent's, its column and its value: the number of a number
+// value, the text otherwise. It stays the same while the data does, whatever the order.
+uint64_t GroupIdentity(uint64_t parent, int column, const std::pair<double, int>& key,
+                       const TGridView& view, int record, const TGridColumn& grouped) {
+  uint64_t value;
+  if (key.first == kNullSortKey) {
+    value = 0x9E3779B97F4A7C15ULL;
+  } else if (key.first == kTextSortKey) {
+    value = std::hash<std::string>{}(view.DisplayText(record, grouped));
+  } else {
+    value = std::hash<double>{}(key.first);
+  }
+  uint64_t hash = parent * 0x100000001B3ULL ^ static_cast<uint64_t>(column + 1);
+  return (hash ^ (value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2))) *
+         0xFF51AFD7ED558CCDULL;
+}
+
 SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool descending) {
-  constexpr double kNullKey = -std::numeric_limits<double>::infinity();
-  constexpr double kTextKey = std::numeric_limits<double>::lowest();
-  SortKey key{std::vector<std::pair<double, int>>(view.RecordCount(), {kNullKey, 0}), descending};
+  SortKey key{std::vector<std::pair<double, int>>(view.RecordCount(), {kNullSortKey, 0}),
+              descending};
   TCellFormat cell = ColumnCellFormat(column);
   TextRanks texts;
   std::vector<int> text_of(view.RecordCount(), -1);
@@ -65,11 +95,14 @@ SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool desce
         continue;
       }
     }
-    text_of[record] = texts.Add(view.DisplayText(record, column));
+    // A text column's display text is its text value as it is.
+    text_of[record] = column.Kind() == TValueKind::vkText && value.IsText()
+                          ? texts.Add(value.text())
+                          : texts.Add(view.DisplayText(record, column));
   }
   std::vector<int> ranks = texts.Ranks();
   for (int record = 0; record < view.RecordCount(); ++record) {
-    if (text_of[record] >= 0) key.keys[record] = {kTextKey, ranks[text_of[record]]};
+    if (text_of[record] >= 0) key.keys[record] = {kTextSortKey, ranks[text_of[record]]};
   }
   return key;
 }
@@ -123,10 +156,10 @@ void TGridView::Rebuild() {
         group.parent = range.parent;
         group.first = first;
         group.count = last - first;
-        std::string parent_key = range.parent >= 0 ? group_keys_[range.parent] : std::string();
+        uint64_t parent_key = range.parent >= 0 ? group_keys_[range.parent] : 0;
         groups_.push_back(group);
-        group_keys_.push_back(parent_key + '\x1f' + std::to_string(group.column) + '\x1e' +
-                              DisplayText(order_[first], *grouped[level]));
+        group_keys_.push_back(GroupIdentity(parent_key, group.column, level_keys[order_[first]],
+                                            *this, order_[first], *grouped[level]));
         next.push_back({first, last - first, static_cast<int>(groups_.size()) - 1});
         first = last;
       }
@@ -140,6 +173,8 @@ void TGridView::BuildRows() {
   display_rows_.clear();
   rows_.clear();
   record_row_.assign(records_.size(), -1);
+  display_rows_.reserve(records_.size() + 2 * groups_.size());
+  rows_.reserve(records_.size() + groups_.size());
   for (size_t i = 0; i < groups_.size(); ++i) {
     groups_[i].expanded = groups_always_expanded_ || expanded_.contains(group_keys_[i]);
   }
@@ -196,7 +231,7 @@ void TGridView::BuildRows() {
         }
       }
     }
-  } else if (!focused_group_key_.empty()) {
+  } else if (focused_group_key_) {
     for (int r = 0; r < RowCount() && row < 0; ++r) {
       const TGridRow& shown = Row(r);
       if (shown.kind == TGridRowKind::rkGroup && group_keys_[shown.group] == focused_group_key_) {
@@ -211,7 +246,7 @@ void TGridView::BuildRows() {
     focused_record_ = -1;
   } else if (row >= 0) {
     focused_record_ = Row(row).record;
-    focused_group_key_.clear();
+    focused_group_key_.reset();
   }
   Notify();
 }
