@@ -67,12 +67,6 @@ constexpr std::array<TDurationSection, 4> kDurationSectionOrder = {
     TDurationSection::dsDays, TDurationSection::dsHours, TDurationSection::dsMinutes,
     TDurationSection::dsSeconds};
 
-int64_t Pow10(int digits) {
-  int64_t value = 1;
-  for (int i = 0; i < digits; ++i) value *= 10;
-  return value;
-}
-
 }  // namespace
 
 int64_t DurationUnit(TDurationSection section, TcxDurationEditValuePrecision precision) {
@@ -117,7 +111,7 @@ int ParseDuration(std::string_view text, TcxDurationEditValuePrecision precision
 TTypedDuration ParseTypedDuration(std::string_view text, int day_digits,
                                   TcxDurationEditValuePrecision precision) {
   std::vector<std::string_view> sections = DurationSections(text, precision);
-  int64_t max_days = Pow10(day_digits) - 1;
+  int64_t max_days = MaxDurationDays(day_digits);
   std::string refused =
       "Podany czas nie mieści się w polu (największy to " +
       FormatDuration(GetMaxDuration(day_digits, precision), day_digits, precision) + ").";
@@ -151,11 +145,17 @@ std::string DurationEditMask(int day_digits, TcxDurationEditValuePrecision preci
 }
 
 int64_t GetMaxDuration(int day_digits, TcxDurationEditValuePrecision precision) {
-  int64_t max = (Pow10(day_digits) - 1) * DurationUnit(TDurationSection::dsDays, precision) +
+  int64_t max = MaxDurationDays(day_digits) * DurationUnit(TDurationSection::dsDays, precision) +
                 23 * DurationUnit(TDurationSection::dsHours, precision);
   if (precision != vpHours) max += 59 * DurationUnit(TDurationSection::dsMinutes, precision);
   if (precision == vpSeconds) max += 59;
   return max;
+}
+
+int64_t MaxDurationDays(int day_digits) {
+  int64_t value = 1;
+  for (int i = 0; i < day_digits; ++i) value *= 10;
+  return value - 1;
 }
 
 int MaxDayDigits(TcxDurationEditValuePrecision precision) {

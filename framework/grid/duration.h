@@ -39,6 +39,9 @@ std::string DurationEditMask(int day_digits, TcxDurationEditValuePrecision preci
 // The largest duration the mask can show: (10^d - 1) days 23:59:59 in units of the precision.
 int64_t GetMaxDuration(int day_digits, TcxDurationEditValuePrecision precision);
 
+// The largest day number `day_digits` digits hold: 10^d - 1.
+int64_t MaxDurationDays(int day_digits);
+
 // The largest day digit count whose maximum still fits a signed 32-bit value.
 int MaxDayDigits(TcxDurationEditValuePrecision precision);
 

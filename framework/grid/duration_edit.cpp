@@ -18,11 +18,8 @@ bool IsDurationDigit(char c) { return c >= '0' && c <= '9'; }
 
 int64_t SectionMaximum(TDurationSection section, int day_digits) {
   switch (section) {
-    case TDurationSection::dsDays: {
-      int64_t max = 1;
-      for (int i = 0; i < day_digits; ++i) max *= 10;
-      return max - 1;
-    }
+    case TDurationSection::dsDays:
+      return MaxDurationDays(day_digits);
     case TDurationSection::dsHours:
       return 23;
     case TDurationSection::dsMinutes:

@@ -167,7 +167,7 @@ void TGridView::RegroupColumn(TGridColumn& column, int index) {
 
 void TGridView::SetGroupsAlwaysExpanded(bool value) {
   groups_always_expanded_ = value;
-  Changed();
+  RowsChanged();
 }
 
 void TGridView::SetFocusedRowIndex(int row) {
@@ -253,7 +253,7 @@ void TGridView::SetGroupFooters(TcxGridGroupFootersMode mode) {
   if (mode == group_footers_) return;
   previous_group_footers_ = group_footers_;
   group_footers_ = mode;
-  Changed();
+  RowsChanged();
 }
 
 void TGridView::SetGridLines(TcxGridLines lines) {

@@ -12,6 +12,7 @@
 #include "framework/api/variant.h"
 #include "framework/data/dataset/array_dataset.h"
 #include "framework/data/dataset/format_settings.h"
+#include "framework/grid/cell_values.h"
 #include "framework/grid/grid_types.h"
 #include "framework/grid/view_search_params.h"
 
@@ -79,6 +80,8 @@ class TGridColumn {
   int DurationDayDigits() const { return duration_day_digits_; }
   TcxDurationEditValuePrecision DurationPrecision() const { return duration_precision_; }
   void SetDurationFormat(int day_digits, TcxDurationEditValuePrecision precision);
+  // What the column's cells need to read and show their values.
+  TCellFormat CellFormat() const { return {kind_, duration_day_digits_, duration_precision_}; }
 
   bool CanSort() const;
   bool CanGroup() const;
@@ -292,6 +295,8 @@ class TGridView {
   void Rebuild();
   void BuildRows();
   void Notify();
+  // The rows are built again from the groups as they are (at the end of an update bracket).
+  void RowsChanged();
   std::vector<int> SummaryRecords(int first, int count) const;
   Variant Summarize(const std::vector<int>& records, const TGridColumn& column,
                     TcxSummaryKind kind) const;

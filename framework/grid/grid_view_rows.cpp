@@ -17,10 +17,6 @@ namespace framework::grid {
 
 namespace {
 
-TCellFormat ColumnCellFormat(const TGridColumn& column) {
-  return {column.Kind(), column.DurationDayDigits(), column.DurationPrecision()};
-}
-
 // One sort key of each record: a number for dates, currency, numbers and durations, the rank
 // of its text among the column's distinct texts (in the Polish order) for text. Null comes
 // first, then values of a number column that do not read as numbers, by their text.
@@ -83,7 +79,7 @@ uint64_t GroupIdentity(uint64_t parent, int column, const std::pair<double, int>
 SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool descending) {
   SortKey key{std::vector<std::pair<double, int>>(view.RecordCount(), {kNullSortKey, 0}),
               descending};
-  TCellFormat cell = ColumnCellFormat(column);
+  TCellFormat cell = column.CellFormat();
   TextRanks texts;
   std::vector<int> text_of(view.RecordCount(), -1);
   for (int record = 0; record < view.RecordCount(); ++record) {
@@ -265,6 +261,14 @@ int TGridView::RowOfRecord(int record) const {
   return record >= 0 && record < static_cast<int>(record_row_.size()) ? record_row_[record] : -1;
 }
 
+void TGridView::RowsChanged() {
+  if (Updating()) {
+    changed_in_update_ = true;
+  } else {
+    BuildRows();
+  }
+}
+
 void TGridView::SetExpanded(int group, bool expanded) {
   if (group < 0 || group >= static_cast<int>(groups_.size())) return;
   if (expanded) {
@@ -272,29 +276,17 @@ void TGridView::SetExpanded(int group, bool expanded) {
   } else {
     expanded_.erase(group_keys_[group]);
   }
-  if (Updating()) {
-    changed_in_update_ = true;
-  } else {
-    BuildRows();
-  }
+  RowsChanged();
 }
 
 void TGridView::ExpandAll() {
   expanded_.insert(group_keys_.begin(), group_keys_.end());
-  if (Updating()) {
-    changed_in_update_ = true;
-  } else {
-    BuildRows();
-  }
+  RowsChanged();
 }
 
 void TGridView::CollapseAll() {
   expanded_.clear();
-  if (Updating()) {
-    changed_in_update_ = true;
-  } else {
-    BuildRows();
-  }
+  RowsChanged();
 }
 
 }  // namespace framework::grid

@@ -13,10 +13,6 @@ namespace framework::grid {
 
 namespace {
 
-TCellFormat SummaryCellFormat(const TGridColumn& column) {
-  return {column.Kind(), column.DurationDayDigits(), column.DurationPrecision()};
-}
-
 int DefaultTextWidth(const std::string& text) {
   // Seven pixels a character; UTF-8 continuation bytes are no characters.
   int characters = static_cast<int>(
@@ -36,7 +32,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string TGridView::DisplayText(int record, const TGridColumn& column) const {
-  return CellText(Value(record, column), SummaryCellFormat(column), format_);
+  return CellText(Value(record, column), column.CellFormat(), format_);
 }
 
 std::vector<int> TGridView::SummaryRecords(int first, int count) const {
@@ -65,7 +61,7 @@ std::vector<int> TGridView::SummaryRecords(int first, int count) const {
 Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn& column,
                              TcxSummaryKind kind) const {
   if (kind == TcxSummaryKind::skNone) return Variant::Null();
-  TCellFormat cell = SummaryCellFormat(column);
+  TCellFormat cell = column.CellFormat();
   int count = 0;
   double sum = 0;
   int best = -1;
@@ -128,7 +124,7 @@ std::string TGridView::SummaryText(const Variant& value, const TGridColumn& colu
   if (data::IsNullValue(value)) return {};
   if (kind == TcxSummaryKind::skCount) return data::VariantText(value, format_);
   if (column.Kind() == TValueKind::vkNumber) return data::VariantText(value, format_);
-  return CellText(value, SummaryCellFormat(column), format_);
+  return CellText(value, column.CellFormat(), format_);
 }
 
 void TGridView::ApplyBestFit(TGridColumn& column) {
