@@ -48,8 +48,8 @@ class ProgramWindowsVersion {
   ProgramWindowsVersion(const std::string& program, const char* version)
       : key_(std::string("Software\\Wine\\AppDefaults\\") + program + ".exe") {
     HKEY handle = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                        &handle, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                        nullptr) != ERROR_SUCCESS) {
       ADD_FAILURE() << "cannot create " << key_;
       return;
     }

@@ -10,8 +10,8 @@ namespace {
 
 // GAME_INSTALL_SCOPE is the scope argument as the caller gives it.
 struct IGameExplorer : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE AddGame(BSTR definition_path, BSTR install_folder,
-                                            int scope, GUID* instance_id) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AddGame(BSTR definition_path, BSTR install_folder, int scope,
+                                            GUID* instance_id) = 0;
   virtual HRESULT STDMETHODCALLTYPE RemoveGame(GUID instance_id) = 0;
   virtual HRESULT STDMETHODCALLTYPE UpdateGame(GUID instance_id) = 0;
   virtual HRESULT STDMETHODCALLTYPE VerifyAccess(BSTR definition_path, BOOL* has_access) = 0;
@@ -52,8 +52,8 @@ GUID InstanceIdOf(const char* definition_path) {
 class GameExplorerCall {
  public:
   GameExplorerCall() : com_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {
-    result_ = CoCreateInstance(kClsidGameExplorer, nullptr, CLSCTX_INPROC_SERVER,
-                               kIidGameExplorer, reinterpret_cast<void**>(&explorer_));
+    result_ = CoCreateInstance(kClsidGameExplorer, nullptr, CLSCTX_INPROC_SERVER, kIidGameExplorer,
+                               reinterpret_cast<void**>(&explorer_));
   }
   ~GameExplorerCall() {
     if (explorer_ != nullptr) explorer_->Release();
@@ -74,9 +74,8 @@ class GameExplorerCall {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) int32_t WINAPI GameExplorerInstallA(const char* definition_path,
-                                                                      const char* install_folder,
-                                                                      int32_t scope) {
+extern "C" __declspec(dllexport) int32_t WINAPI
+    GameExplorerInstallA(const char* definition_path, const char* install_folder, int32_t scope) {
   GameExplorerCall call;
   if (FAILED(call.Result())) return call.Result();
   BSTR definition = SysAllocString(Wide(definition_path).c_str());
@@ -88,7 +87,8 @@ extern "C" __declspec(dllexport) int32_t WINAPI GameExplorerInstallA(const char*
   return result;
 }
 
-extern "C" __declspec(dllexport) int32_t WINAPI GameExplorerUninstallA(const char* definition_path) {
+extern "C" __declspec(dllexport) int32_t WINAPI
+    GameExplorerUninstallA(const char* definition_path) {
   GameExplorerCall call;
   if (FAILED(call.Result())) return call.Result();
   return call.Explorer().RemoveGame(InstanceIdOf(definition_path));

@@ -20,8 +20,8 @@ enum class GameUXOperation { kInstall, kUninstall };
 // caller does not handle window messages while it waits.
 class TGameUX {
  public:
-  TGameUX(platform::GamesExplorer& games_explorer, GameUXOperation operation,
-          std::string library, std::string definition, std::string install_folder, int32_t scope)
+  TGameUX(platform::GamesExplorer& games_explorer, GameUXOperation operation, std::string library,
+          std::string definition, std::string install_folder, int32_t scope)
       : games_explorer_(games_explorer),
         operation_(operation),
         library_(std::move(library)),
@@ -49,8 +49,7 @@ class TGameUX {
 };
 
 const char* GameUXExportName(GameUXOperation operation) {
-  return operation == GameUXOperation::kInstall ? "GameExplorerInstallA"
-                                                : "GameExplorerUninstallA";
+  return operation == GameUXOperation::kInstall ? "GameExplorerInstallA" : "GameExplorerUninstallA";
 }
 
 int32_t RunGameUX(RunContext& ctx, GameUXOperation operation, const std::string& definition,
@@ -62,8 +61,7 @@ int32_t RunGameUX(RunContext& ctx, GameUXOperation operation, const std::string&
                   " \"" + definition + "\"");
     return kGameUXUnavailable;
   }
-  TGameUX worker(*ctx.seams.games_explorer, operation, library, definition, install_folder,
-                 scope);
+  TGameUX worker(*ctx.seams.games_explorer, operation, library, definition, install_folder, scope);
   std::thread thread([&worker] { worker.Execute(); });
   thread.join();
   const int32_t result = worker.Result();

@@ -132,8 +132,8 @@ TEST_F(TaskStatementsTest, GamesExplorerWithoutTheLibraryGoesOn) {
   fake.games_explorer.resource = std::nullopt;
   ctx.SupportFolder = "C:\\Temp\\qex7\\";
   LogTo(kLog);
-  Load({"Create Games Explorer|C:\\Games\\b.exe|C:\\Games", "Delete Games Explorer|C:\\Games\\b.exe",
-        "Set Variable|T|went on"});
+  Load({"Create Games Explorer|C:\\Games\\b.exe|C:\\Games",
+        "Delete Games Explorer|C:\\Games\\b.exe", "Set Variable|T|went on"});
   Run();
   EXPECT_EQ(Var("T"), "went on");
   EXPECT_FALSE(ctx.ExitCode.has_value());
