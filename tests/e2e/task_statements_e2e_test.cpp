@@ -79,6 +79,7 @@ std::string ScheduleTask(const std::vector<std::string>& params) {
 class TaskStatementsRunTest : public testing::Test {
  protected:
   TaskStatementsRunTest() : setup("e2e_tasks") {}
+  TaskStatementsRunTest(const char* folder, const char* program) : setup(folder, program) {}
 
   unsigned long Run(const std::string& statements) {
     setup.Pack(ProductSource(kTasksProductCode, "E2E Tasks") + statements);
@@ -248,14 +249,62 @@ std::optional<ListedGame> FindListedGame(const std::string& definition) {
   return std::nullopt;
 }
 
+// What Wine needs for these setups, set for the test and put back afterwards. Wine loads its own
+// gameux.dll for every library of that file name, also one loaded by its path: the setup program
+// (named for these tests) is told to load the file it wrote (the per-program DLL override
+// "*gameux" native first), the system's Games Explorer object still being Wine's. That object
+// reads the game definition through mshtml's res: protocol, which the test prefixes do not list
+// as the protocol's handler (and which the test program's environment lets the setups load).
+constexpr char kGamesProgram[] = "games_setup";
+
+class GameUXWineSettings {
+ public:
+  GameUXWineSettings() {
+    made_handler_ = !MachineKeyExists(kResHandler) &&
+                    WriteText(HKEY_LOCAL_MACHINE, kResHandler, "CLSID", kResProtocol);
+    WriteText(HKEY_CURRENT_USER, program_overrides_.c_str(), "*gameux", "native,builtin");
+  }
+  GameUXWineSettings(const GameUXWineSettings&) = delete;
+  GameUXWineSettings& operator=(const GameUXWineSettings&) = delete;
+  ~GameUXWineSettings() {
+    if (made_handler_) RegDeleteKeyA(HKEY_LOCAL_MACHINE, kResHandler);
+    RegDeleteKeyA(HKEY_CURRENT_USER, program_overrides_.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, program_defaults_.c_str());
+  }
+
+ private:
+  static bool WriteText(HKEY root, const char* key_name, const char* name, const char* text) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(root, key_name, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+      ADD_FAILURE() << "cannot create " << key_name;
+      return false;
+    }
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(std::string(text).size() + 1));
+    RegCloseKey(key);
+    return true;
+  }
+
+  static constexpr char kResHandler[] = "Software\\Classes\\PROTOCOLS\\Handler\\res";
+  // mshtml's resource protocol.
+  static constexpr char kResProtocol[] = "{3050F3BC-98B5-11CF-BB82-00AA00BDCE0B}";
+  const std::string program_defaults_ =
+      std::string("Software\\Wine\\AppDefaults\\") + kGamesProgram + ".exe";
+  const std::string program_overrides_ = program_defaults_ + "\\DllOverrides";
+  bool made_handler_ = false;
+};
+
 class GamesExplorerRunTest : public TaskStatementsRunTest {
  protected:
-  GamesExplorerRunTest() {
+  GamesExplorerRunTest() : TaskStatementsRunTest("e2e_games", kGamesProgram) {
     CreateDirectoryA(kGameFolder, nullptr);
     // The test library carries the game's definition: a copy of it is the game's file.
     CopyFileA((TestProgramFolder() + "gameux_helper.dll").c_str(), kGameDefinition, FALSE);
   }
   ~GamesExplorerRunTest() override { platform::RemoveFolderTree(kGameFolder); }
+
+  const GameUXWineSettings wine_settings_;
 
   unsigned long RunWithLibrary(const std::string& statements) {
     setup.Pack(ProductSource(kTasksProductCode, "E2E Games") + statements,

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
-namespace {
-
-// GAME_INSTALL_SCOPE is the scope argument as the caller gives it.
+// The system's interface, declared here (the toolchain has no header for it). Outside the unnamed
+// namespace: an interface of internal linkage without an implementation in this file would let
+// the compiler assume its calls are never made. The scope (GAME_INSTALL_SCOPE) is passed on as
+// the caller gives it.
 struct IGameExplorer : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE AddGame(BSTR definition_path, BSTR install_folder, int scope,
                                             GUID* instance_id) = 0;
@@ -16,6 +17,8 @@ struct IGameExplorer : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE UpdateGame(GUID instance_id) = 0;
   virtual HRESULT STDMETHODCALLTYPE VerifyAccess(BSTR definition_path, BOOL* has_access) = 0;
 };
+
+namespace {
 
 constexpr CLSID kClsidGameExplorer = {
     0x9A5EA990, 0x3034, 0x4D6F, {0x91, 0x28, 0x01, 0xF3, 0xC6, 0x10, 0x22, 0xBC}};
