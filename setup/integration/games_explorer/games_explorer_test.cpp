@@ -94,7 +94,9 @@ TEST(GamesExplorerUnavailableTest, AnswersTheLargestIntegerAndLogsWhy) {
     const bool written = c.resource && !c.write_fails;
     if (written) fake.games_explorer.loadable = kGameUXLibrary;
     if (c.write_fails) fake.file_system.failing_paths.insert(kGameUXLibrary);
-    if (c.extract) EXPECT_EQ(ExtractGameUXHelper(ctx, kGameUXSupport), written);
+    if (c.extract) {
+      EXPECT_EQ(ExtractGameUXHelper(ctx, kGameUXSupport), written);
+    }
     EXPECT_EQ(AddToGamesExplorer(ctx, kGameDefinition, "C:\\Games", 2), kGameUXUnavailable);
     EXPECT_NE(fake.file_system.files[kGameUXLog].find(c.logged), std::string::npos)
         << fake.file_system.files[kGameUXLog];
