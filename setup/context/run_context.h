@@ -227,6 +227,11 @@ struct RunContext {
   // --- System restore. Main thread. ---
   RestoreState Restore;
 
+  // --- Games Explorer. Main thread. ---
+  // The installation library written into the support folder; empty until written (see
+  // setup/integration/games_explorer/games_explorer.h).
+  std::string GameUXLibraryPath;
+
   // --- Components and feature selections. Main thread. ---
   // The components the user chooses among (setup/components/).
   ComponentTable Components;

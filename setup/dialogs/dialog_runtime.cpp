@@ -55,6 +55,8 @@ void DialogRuntime::InitDialogs(const std::string& support_folder) {
   DisplayedDialogKey.clear();
   UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
   ctx.seams.tray_icon->SetOnClick([this] { RestoreFromTray(); });
+  task_scheduler_ = std::make_unique<TTaskScheduler>(*ctx.seams.task_scheduler, *ctx.seams.locale,
+                                                     *ctx.seams.system_info);
 }
 
 platform::WindowHandle DialogRuntime::LoadDialog(const std::string& Key,
@@ -272,6 +274,12 @@ void DialogRuntime::FreeDialogs() {
   PendingDialog = nullptr;
   DialogList.clear();
   Captions.ClearCaptionCache();
+  task_scheduler_.reset();
+}
+
+TTaskScheduler& DialogRuntime::TaskScheduler() {
+  if (!task_scheduler_) throw Exception("The service form's task scheduler is not made");
+  return *task_scheduler_;
 }
 
 void DialogRuntime::RefreshControlCaption(TDialogComponent& control,

@@ -11,6 +11,7 @@
 #include "setup/dialogs/caption_cache.h"
 #include "setup/dialogs/dialog_display.h"
 #include "setup/dialogs/pool_template.h"
+#include "setup/integration/task_scheduler/task_scheduler.h"
 #include "setup/run/dialog_display_mode.h"
 
 namespace qex {
@@ -89,6 +90,10 @@ class DialogRuntime {
   // has a Caption that differs.
   void RefreshControlCaption(TDialogComponent& control, const std::string& dialog_file_name);
 
+  // The service form's task scheduler, made by InitDialogs and freed by FreeDialogs; raises
+  // outside that time.
+  TTaskScheduler& TaskScheduler();
+
  private:
   void ShowStep(TPoolTemplate& form);
   void BringUp(TPoolTemplate& form);
@@ -100,6 +105,7 @@ class DialogRuntime {
   void RestoreFolder(const std::string& folder);
 
   std::vector<std::pair<std::string, std::unique_ptr<TPoolTemplate>>> DialogList;
+  std::unique_ptr<TTaskScheduler> task_scheduler_;
 };
 
 }  // namespace qex

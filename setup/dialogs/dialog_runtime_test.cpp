@@ -180,6 +180,17 @@ TEST_F(DisplayTest, FreeDialogsEmptiesListAndCaptionCache) {
   EXPECT_EQ(runtime.Captions.GetOriginalCaption("0.wzd", "Label1"), "");
 }
 
+// The service form's task scheduler lives from InitDialogs to FreeDialogs, made inactive, without
+// AutoRefresh and refusing a duplicate name.
+TEST_F(DisplayTest, TheTaskSchedulerLivesFromInitToFreeDialogs) {
+  TTaskScheduler& scheduler = runtime.TaskScheduler();
+  EXPECT_FALSE(scheduler.Active());
+  EXPECT_FALSE(scheduler.AutoRefresh);
+  EXPECT_EQ(scheduler.Duplicate, TTaskDuplicate::tdError);
+  runtime.FreeDialogs();
+  EXPECT_THROW(runtime.TaskScheduler(), Exception);
+}
+
 TEST_F(DisplayTest, RefreshedCaptionsExpandTheFirstCaption) {
   TPoolTemplate& form = Load("0", R"(object Page: TPoolTemplate
   object Status: TLabel

@@ -43,6 +43,7 @@ class ProductDialogHost : public DialogHost {
   void HideDialog() override { sequence_.HideDialog(); }
   void FreeDialogs() override { dialogs_.FreeDialogs(); }
   void HideTrayIcon() override;
+  TTaskScheduler& TaskScheduler() override { return dialogs_.TaskScheduler(); }
   void MinimizeToTray() override { dialogs_.MinimizeToTray(); }
   void RestoreFromTray() override { dialogs_.RestoreFromTray(); }
 

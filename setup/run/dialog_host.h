@@ -7,8 +7,12 @@
 
 namespace qex {
 
-// What the run asks of the dialog runtime: the wizard's dialogs, the progress display on them
-// and the tray icon.
+// The service form's task-scheduler component (setup/integration/task_scheduler/); the
+// statements that use it include its header.
+class TTaskScheduler;
+
+// What the run asks of the dialog runtime: the wizard's dialogs, the progress display on them,
+// and the parts of the hidden service form: the tray icon and the task scheduler.
 class DialogHost {
  public:
   virtual ~DialogHost() = default;
@@ -35,6 +39,9 @@ class DialogHost {
   virtual void FreeDialogs() = 0;
   // Hides the tray icon when it is shown.
   virtual void HideTrayIcon() = 0;
+  // The service form's task scheduler: one for the run, inactive between the task statements,
+  // AutoRefresh off, Duplicate tdError.
+  virtual TTaskScheduler& TaskScheduler() = 0;
   // Hides the dialog window and marks the run minimized to the tray: a dialog displayed
   // meanwhile waits until the run is restored.
   virtual void MinimizeToTray() = 0;

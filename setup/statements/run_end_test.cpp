@@ -64,9 +64,11 @@ TEST_F(RunEndTest, FailedStatementInSilentModeOnlyLogs) {
       {"Continue", "\"Continue\" outside a loop"},
       {"Until|X|0|1|", "No matching \"Repeat\" found for this loop statement"},
       // A statement this build does not have fails instead of being passed over.
-      {"Delete Games Explorer|x", "Delete Games Explorer is not available in this build"},
-      {"Create Games Explorer|x", "Create Games Explorer is not available in this build"},
+      {"Create Holographic Shortcut|x",
+       "Create Holographic Shortcut is not available in this build"},
   };
+  // Every statement of the catalogue is built: the test declares one pending.
+  statements.DeclarePending("Create Holographic Shortcut", StatementFamily::kTasks);
   for (const Case& c : cases) {
     fake.file_system.files.clear();
     ctx.ExitCode.reset();

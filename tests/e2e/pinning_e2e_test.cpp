@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/win32/win32_shell_pins.h"
-#include "platform/win32/win32_system_info.h"
 #include "tests/e2e/native_setup.h"
 #include "tests/e2e/script_results.h"
 
@@ -39,6 +38,33 @@ class AppShortcutsFolder {
   std::string path_;
 };
 
+// The program name of this test's setup, and the Windows version Wine shows that program alone
+// (its per-program settings, HKEY_CURRENT_USER\Software\Wine\AppDefaults\<program>.exe), set for
+// the test and removed again: the application-shortcuts copy belongs to Windows 8 and later.
+constexpr char kPinningProgram[] = "pinning_setup";
+
+class ProgramWindowsVersion {
+ public:
+  ProgramWindowsVersion(const std::string& program, const char* version)
+      : key_(std::string("Software\\Wine\\AppDefaults\\") + program + ".exe") {
+    HKEY handle = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                        nullptr) != ERROR_SUCCESS) {
+      ADD_FAILURE() << "cannot create " << key_;
+      return;
+    }
+    RegSetValueExA(handle, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                   static_cast<DWORD>(std::string(version).size() + 1));
+    RegCloseKey(handle);
+  }
+  ProgramWindowsVersion(const ProgramWindowsVersion&) = delete;
+  ProgramWindowsVersion& operator=(const ProgramWindowsVersion&) = delete;
+  ~ProgramWindowsVersion() { RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str()); }
+
+ private:
+  std::string key_;
+};
+
 bool LogHas(const std::vector<std::string>& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
@@ -51,11 +77,11 @@ std::string JoinedLog(const std::vector<std::string>& lines) {
 }
 
 // A shortcut asking for taskbar, Start-menu and application-shortcuts pins, an application id
-// and the new-install exclusion: the engine's own copy is made (on Windows 8 and later) and
-// taken away again, and what
-// the shell cannot do (Wine's shell shows no pin verbs) is in the debug log; the run ends with
-// the script's own exit code.
+// and the new-install exclusion, on Windows 10: the engine's own copy is made and taken away
+// again, and what the shell cannot do (Wine's shell shows no pin verbs) is in the debug log; the
+// run ends with the script's own exit code.
 TEST(PinningTest, PinsOfANativeInstallationAreMadeAndTakenAway) {
+  const ProgramWindowsVersion windows_10(kPinningProgram, "win10");
   const AppShortcutsFolder app_shortcuts;
   const MachineSnapshot before = NativeMachine();
   const std::string target = kPinTarget;
@@ -63,7 +89,7 @@ TEST(PinningTest, PinsOfANativeInstallationAreMadeAndTakenAway) {
   CreateDirectoryA(kPinTarget, nullptr);
   CreateDirectoryA((target + "\\Links").c_str(), nullptr);
   WriteFile(tool, "the pinned tool");
-  SetupFolder setup("e2e_pinning");
+  SetupFolder setup("e2e_pinning", kPinningProgram);
   setup.Pack(NativeSource(
       Statement("Create Shortcut", {tool, "E2E Pinned", target + "\\Links", "The pinned tool", "",
                                     target, "|TRUE", std::string("0|") + kAppId, "1|78X"})));
@@ -73,14 +99,8 @@ TEST(PinningTest, PinsOfANativeInstallationAreMadeAndTakenAway) {
   const std::string copy = app_shortcuts.path() + "\\E2E Pinned\\E2E Pinned.lnk";
   ASSERT_EQ(setup.Run(), 0u) << Result(setup, "LASTERROR");
   std::vector<std::string> log = setup.LogLines();
-  // The application-shortcuts folder is Windows 8's: on an older version (Wine's default
-  // Windows 7) the flag does nothing.
-  const platform::OsVersion version = platform::Win32SystemInfo().Version();
-  if (version.major > 6 || (version.major == 6 && version.minor >= 2)) {
-    EXPECT_EQ(FileBytes(copy), FileBytes(link)) << JoinedLog(log);
-  } else {
-    EXPECT_FALSE(Exists(copy));
-  }
+  ASSERT_TRUE(Exists(copy)) << JoinedLog(log);
+  EXPECT_EQ(FileBytes(copy), FileBytes(link));
   EXPECT_TRUE(LogHas(log, "Pinning: the shell shows no verbs for " + link +
                               " (pin to the taskbar, pin to the Start menu)") ||
               LogHas(log, "Pinning: the shell offers no verb to pin to the taskbar for " + link));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "tools/packer/setup_source.h"
 
@@ -52,13 +53,14 @@ class EnvironmentOverride {
 
 }  // namespace
 
-SetupFolder::SetupFolder(const char* name) : folder_(name), temp_(folder_.path() + "tmp\\") {
+SetupFolder::SetupFolder(const char* name, std::string program)
+    : folder_(name), temp_(folder_.path() + "tmp\\"), program_(std::move(program)) {
   CreateDirectoryA(temp_.c_str(), nullptr);
   WriteAll(path() + "qex.lib", ReadAll(OwnFolder() + QEX_ARCHIVE_DLL));
 }
 
 void SetupFolder::Pack(const std::string& source) {
-  WriteAll(path() + "setup.exe",
+  WriteAll(path() + program_ + ".exe",
            ReadAll(OwnFolder() + QEX_STUB_EXE) + packer::PackSetupSource(source, "e2e.qxs"));
 }
 
@@ -66,13 +68,15 @@ void SetupFolder::Pack(const std::string& source,
                        const std::vector<packer::DataResource>& resources) {
   std::string program = ReadAll(OwnFolder() + QEX_STUB_EXE);
   packer::AddDataResources(program, resources);
-  WriteAll(path() + "setup.exe", program + packer::PackSetupSource(source, "e2e.qxs"));
+  WriteAll(path() + program_ + ".exe", program + packer::PackSetupSource(source, "e2e.qxs"));
 }
 
-void SetupFolder::Pack() { WriteAll(path() + "setup.exe", ReadAll(OwnFolder() + QEX_STUB_EXE)); }
+void SetupFolder::Pack() {
+  WriteAll(path() + program_ + ".exe", ReadAll(OwnFolder() + QEX_STUB_EXE));
+}
 
 void SetupFolder::AddResource(const char* archive) {
-  WriteAll(path() + "setup.res", ReadAll(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
+  WriteAll(path() + program_ + ".res", ReadAll(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
 }
 
 void* SetupFolder::Start(const std::string& arguments, bool silent) const {
@@ -80,7 +84,7 @@ void* SetupFolder::Start(const std::string& arguments, bool silent) const {
   EnvironmentOverride tmp("TMP", temp_);
   EnvironmentOverride temp("TEMP", temp_);
   std::string command =
-      "\"" + path() + "setup.exe\"" + (silent ? " /s" : "") + " /l=" + path() + "run.log";
+      "\"" + path() + program_ + ".exe\"" + (silent ? " /s" : "") + " /l=" + path() + "run.log";
   if (!arguments.empty()) command += " " + arguments;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -10,10 +10,11 @@ namespace qex::e2e {
 
 // A setup folder made for one test: setup.exe (the real setup program with a script appended),
 // the archive library beside it, a resource archive, and a temporary folder of its own that the
-// setup's runs use.
+// setup's runs use. A test that gives its program settings of its own (Wine's per-program
+// settings are found by the program's file name) names the program instead of "setup".
 class SetupFolder {
  public:
-  explicit SetupFolder(const char* name);
+  explicit SetupFolder(const char* name, std::string program = "setup");
 
   // setup.exe: the setup program with the compiled script of `source` appended; without a
   // source the bare program.
@@ -22,7 +23,7 @@ class SetupFolder {
   void Pack(const std::string& source, const std::vector<packer::DataResource>& resources);
   void Pack();
   // Copies a resource archive made for these tests (good.res, corrupt.res, wizard.res) to
-  // setup.res.
+  // setup.res (the program's name with .res).
   void AddResource(const char* archive);
 
   // Starts setup.exe with the arguments (after /s, unless `silent` is false, and /l=<log>); the
@@ -42,6 +43,7 @@ class SetupFolder {
  private:
   platform::TempFolder folder_;
   std::string temp_;
+  std::string program_;
 };
 
 // The window caption of a wizard page of the test setups.

@@ -1,6 +1,7 @@
 // Packed setups schedule a task through Wine's Task Scheduler 1.0, which keeps real job files in
 // the tasks folder; the test reads the job back through the same interfaces from its own process.
-// They write and remove Media Center entries, which the test reads from the registry.
+// They write and remove Media Center entries, which the test reads from the registry, and register
+// a game with Games Explorer through the project's test library packed as "GAMEUX".
 #include <gtest/gtest.h>
 #include <windows.h>
 // windows.h first: mstask.h needs its types.
@@ -78,6 +79,7 @@ std::string ScheduleTask(const std::vector<std::string>& params) {
 class TaskStatementsRunTest : public testing::Test {
  protected:
   TaskStatementsRunTest() : setup("e2e_tasks") {}
+  TaskStatementsRunTest(const char* folder, const char* program) : setup(folder, program) {}
 
   unsigned long Run(const std::string& statements) {
     setup.Pack(ProductSource(kTasksProductCode, "E2E Tasks") + statements);
@@ -199,6 +201,159 @@ TEST_F(TaskStatementsRunTest, MediaCenterEntriesAreWrittenAndRemoved) {
   ASSERT_EQ(Run(Statement("Delete Media Center", {"{QEX-E2E-PLAYER}"})), 0u) << Log();
   EXPECT_FALSE(MachineKeyExists(kMediaCenterStartMenu));
   EXPECT_FALSE(MachineKeyExists(kMediaCenterApplication));
+}
+
+constexpr char kGameUXRoot[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\GameUX";
+constexpr char kGameFolder[] = "C:\\Qex E2E Game";
+constexpr char kGameDefinition[] = "C:\\Qex E2E Game\\game.dll";
+
+// The subkey names of a key under HKEY_LOCAL_MACHINE.
+std::vector<std::string> MachineSubkeys(const std::string& key) {
+  std::vector<std::string> names;
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) {
+    return names;
+  }
+  char name[256];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = sizeof name;
+    if (RegEnumKeyExA(handle, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    names.emplace_back(name, length);
+  }
+  RegCloseKey(handle);
+  return names;
+}
+
+// A game Games Explorer lists: the key that holds its games ("Games" for every user, a user's
+// security id for one user) and its values.
+struct ListedGame {
+  std::string scope_key;
+  std::string title;
+  std::string install_folder;
+};
+
+// The game registered with the definition file, read from the registry; nullopt when none is.
+std::optional<ListedGame> FindListedGame(const std::string& definition) {
+  for (const std::string& scope_key : MachineSubkeys(kGameUXRoot)) {
+    const std::string scope = std::string(kGameUXRoot) + "\\" + scope_key;
+    for (const std::string& instance : MachineSubkeys(scope)) {
+      const std::string key = scope + "\\" + instance;
+      if (MachineText(key.c_str(), "ConfigGDFBinaryPath") != definition) continue;
+      return ListedGame{scope_key, MachineText(key.c_str(), "Title"),
+                        MachineText(key.c_str(), "ConfigApplicationPath")};
+    }
+  }
+  return std::nullopt;
+}
+
+// What Wine needs for these setups, set for the test and put back afterwards. Wine loads its own
+// gameux.dll for every library of that file name, also one loaded by its path: the setup program
+// (named for these tests) is told to load the file it wrote (the per-program DLL override
+// "*gameux" native first), the system's Games Explorer object still being Wine's. That object
+// reads the game definition through mshtml's res: protocol, which the test prefixes do not list
+// as the protocol's handler (and which the test program's environment lets the setups load).
+constexpr char kGamesProgram[] = "games_setup";
+
+class GameUXWineSettings {
+ public:
+  GameUXWineSettings() {
+    made_handler_ = !MachineKeyExists(kResHandler) &&
+                    WriteText(HKEY_LOCAL_MACHINE, kResHandler, "CLSID", kResProtocol);
+    WriteText(HKEY_CURRENT_USER, program_overrides_.c_str(), "*gameux", "native,builtin");
+  }
+  GameUXWineSettings(const GameUXWineSettings&) = delete;
+  GameUXWineSettings& operator=(const GameUXWineSettings&) = delete;
+  ~GameUXWineSettings() {
+    if (made_handler_) RegDeleteKeyA(HKEY_LOCAL_MACHINE, kResHandler);
+    RegDeleteKeyA(HKEY_CURRENT_USER, program_overrides_.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, program_defaults_.c_str());
+  }
+
+ private:
+  static bool WriteText(HKEY root, const char* key_name, const char* name, const char* text) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(root, key_name, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+      ADD_FAILURE() << "cannot create " << key_name;
+      return false;
+    }
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(std::string(text).size() + 1));
+    RegCloseKey(key);
+    return true;
+  }
+
+  static constexpr char kResHandler[] = "Software\\Classes\\PROTOCOLS\\Handler\\res";
+  // mshtml's resource protocol.
+  static constexpr char kResProtocol[] = "{3050F3BC-98B5-11CF-BB82-00AA00BDCE0B}";
+  const std::string program_defaults_ =
+      std::string("Software\\Wine\\AppDefaults\\") + kGamesProgram + ".exe";
+  const std::string program_overrides_ = program_defaults_ + "\\DllOverrides";
+  bool made_handler_ = false;
+};
+
+class GamesExplorerRunTest : public TaskStatementsRunTest {
+ protected:
+  GamesExplorerRunTest() : TaskStatementsRunTest("e2e_games", kGamesProgram) {
+    CreateDirectoryA(kGameFolder, nullptr);
+    // The test library carries the game's definition: a copy of it is the game's file.
+    CopyFileA((TestProgramFolder() + "gameux_helper.dll").c_str(), kGameDefinition, FALSE);
+  }
+  ~GamesExplorerRunTest() override { platform::RemoveFolderTree(kGameFolder); }
+
+  const GameUXWineSettings wine_settings_;
+
+  unsigned long RunWithLibrary(const std::string& statements) {
+    setup.Pack(ProductSource(kTasksProductCode, "E2E Games") + statements,
+               {{"GAMEUX", FileText(TestProgramFolder() + "gameux_helper.dll")}});
+    setup.AddResource("good.res");
+    return setup.Run();
+  }
+};
+
+// ALLUSERS "TRUE" gives the library scope 2, anything else 3; the test library hands the scope
+// to IGameExplorer::AddGame as it is, which lists the game for the current user (2) or for every
+// user (3).
+TEST_F(GamesExplorerRunTest, RegistersTheGameInEachScopeAndRemovesIt) {
+  struct Case {
+    const char* all_users;
+    bool every_user;
+  };
+  for (const Case& c : {Case{"true", false}, Case{"", true}}) {
+    SCOPED_TRACE(c.all_users);
+    const std::string create = Statement("Set Variable", {"ALLUSERS", c.all_users}) +
+                               Statement("Create Games Explorer", {kGameDefinition, kGameFolder});
+    ASSERT_EQ(RunWithLibrary(create), 0u) << Log();
+    EXPECT_TRUE(LogMentions(setup, "Games Explorer: GameExplorerInstallA \"" +
+                                       std::string(kGameDefinition) + "\" answered 0"))
+        << Log();
+    const std::optional<ListedGame> game = FindListedGame(kGameDefinition);
+    ASSERT_TRUE(game.has_value()) << Log();
+    EXPECT_EQ(game->scope_key == "Games", c.every_user) << game->scope_key;
+    EXPECT_EQ(game->title, "Qex E2E Game");
+    EXPECT_EQ(game->install_folder, kGameFolder);
+
+    ASSERT_EQ(RunWithLibrary(Statement("Delete Games Explorer", {kGameDefinition})), 0u) << Log();
+    EXPECT_FALSE(FindListedGame(kGameDefinition).has_value()) << Log();
+  }
+}
+
+// A setup program without the library: both statements end, the run goes on to its end, and the
+// debug log says why.
+TEST_F(GamesExplorerRunTest, WithoutTheLibraryTheStatementsEndAndTheLogSaysWhy) {
+  ASSERT_EQ(Run(Statement("Create Games Explorer", {kGameDefinition, kGameFolder}) +
+                Statement("Delete Games Explorer", {kGameDefinition}) +
+                Statement("Terminate with Exit Code", {"6"})),
+            6u)
+      << Log();
+  EXPECT_TRUE(LogMentions(setup, "Games Explorer: the setup program carries no resource GAMEUX"))
+      << Log();
+  EXPECT_TRUE(LogMentions(setup, "does not load or has no GameExplorerInstallA")) << Log();
+  EXPECT_TRUE(LogMentions(setup, "does not load or has no GameExplorerUninstallA")) << Log();
+  EXPECT_FALSE(FindListedGame(kGameDefinition).has_value());
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ class FakeDialogHost : public DialogHost {
   }
   void FreeDialogs() override { calls_.push_back("FreeDialogs"); }
   void HideTrayIcon() override { calls_.push_back("HideTrayIcon"); }
+  TTaskScheduler& TaskScheduler() override {
+    if (task_scheduler == nullptr) throw Exception("The test gave the dialog host no scheduler");
+    return *task_scheduler;
+  }
   void MinimizeToTray() override { calls_.push_back("MinimizeToTray"); }
   void RestoreFromTray() override { calls_.push_back("RestoreFromTray"); }
 
@@ -66,6 +70,8 @@ class FakeDialogHost : public DialogHost {
   // The run's DialogWindowHandle; the window a modeless display puts there.
   platform::WindowHandle* dialog_window_handle = nullptr;
   platform::WindowHandle modeless_window = 4242;
+  // The service form's task scheduler, as the test makes it.
+  TTaskScheduler* task_scheduler = nullptr;
 
  private:
   void SetDialogWindow(platform::WindowHandle window) {

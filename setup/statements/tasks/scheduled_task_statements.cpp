@@ -15,11 +15,6 @@ std::string TaskPathParam(ScriptRun& run, int index) {
 // A flag that counts only when it reads exactly "TRUE".
 bool TaskTrueParam(ScriptRun& run, int index) { return TaskPathParam(run, index) == "TRUE"; }
 
-// The run's task scheduler component, inactive between statements.
-TTaskScheduler RunTaskScheduler(RunContext& ctx) {
-  return TTaskScheduler(*ctx.seams.task_scheduler, *ctx.seams.locale, *ctx.seams.system_info);
-}
-
 }  // namespace
 
 void StatementScheduleTask(ScriptRun& run) {
@@ -37,13 +32,12 @@ void StatementScheduleTask(ScriptRun& run) {
                               .Parameters = TaskPathParam(run, 12),
                               .Account = TaskPathParam(run, 13),
                               .Password = TaskPathParam(run, 14)};
-  TTaskScheduler scheduler = RunTaskScheduler(run.ctx);
-  ScheduleTask(run.ctx, scheduler, request);
+  ScheduleTask(run.ctx, run.host.Dialogs().TaskScheduler(), request);
 }
 
 void StatementDeleteScheduledTask(ScriptRun& run) {
-  TTaskScheduler scheduler = RunTaskScheduler(run.ctx);
-  DeleteScheduledTask(run.ctx, scheduler, TaskNameParam(run), TaskPathParam(run, 2));
+  DeleteScheduledTask(run.ctx, run.host.Dialogs().TaskScheduler(), TaskNameParam(run),
+                      TaskPathParam(run, 2));
 }
 
 }  // namespace qex

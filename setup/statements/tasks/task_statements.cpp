@@ -10,8 +10,8 @@ void AddTaskStatements(StatementCatalogue& catalogue) {
   catalogue.Declare("Delete Scheduled Task", kFamily, StatementDeleteScheduledTask);
   catalogue.Declare("Create Media Center", kFamily, StatementCreateMediaCenter);
   catalogue.Declare("Delete Media Center", kFamily, StatementDeleteMediaCenter);
-  catalogue.DeclarePending("Create Games Explorer", kFamily);
-  catalogue.DeclarePending("Delete Games Explorer", kFamily);
+  catalogue.Declare("Create Games Explorer", kFamily, StatementCreateGamesExplorer);
+  catalogue.Declare("Delete Games Explorer", kFamily, StatementDeleteGamesExplorer);
 }
 
 }  // namespace qex

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "setup/statements/testing/script_test_fixture.h"
 
 namespace qex {
@@ -48,6 +50,26 @@ TEST_F(TaskStatementsTest, DeleteScheduledTaskRemovesIt) {
   EXPECT_EQ(Var("T"), "went on");
 }
 
+// The task statements share the service form's scheduler, one for the run: what a statement
+// listed stays listed, and a Schedule Task that fails before saving leaves it active until the
+// next task statement connects anew (and deactivates it).
+TEST_F(TaskStatementsTest, TheTaskStatementsShareTheServiceFormsScheduler) {
+  fake.task_scheduler.account_error = static_cast<int32_t>(0x80070005);
+  Load({"Schedule Task|Refused|||||||||C:\\app.exe||||"});
+  Run();
+  EXPECT_TRUE(task_scheduler.Active());
+  EXPECT_EQ(fake.task_scheduler.Find("Refused.job"), nullptr);
+
+  fake.task_scheduler.account_error = 0;
+  Load({"Schedule Task|Kept|||||||||C:\\app.exe||||", "Delete Scheduled Task|Other|"});
+  Run();
+  EXPECT_FALSE(task_scheduler.Active());
+  ASSERT_NE(fake.task_scheduler.Find("Kept.job"), nullptr);
+  std::vector<std::string> listed;
+  for (const auto& task : task_scheduler.Tasks()) listed.push_back(task->FileName());
+  EXPECT_EQ(listed, (std::vector<std::string>{"Kept.job", "Refused.job"}));
+}
+
 // "Create Media Center|program|context|image|application id|title".
 TEST_F(TaskStatementsTest, MediaCenterEntriesComeAndGo) {
   constexpr char kStartMenu[] =
@@ -71,6 +93,60 @@ TEST_F(TaskStatementsTest, MediaCenterEntriesComeAndGo) {
   Load({"Delete Media Center|{K1}"});
   Run();
   EXPECT_FALSE(fake.registry.HasKey(platform::RootKey::kLocalMachine, kStartMenu));
+}
+
+// "Create Games Explorer|definition file|install folder", "Delete Games Explorer|definition
+// file": the library is written into the support folder once, the scope follows ALLUSERS.
+TEST_F(TaskStatementsTest, GamesExplorerStatementsCallTheWrittenLibrary) {
+  constexpr char kLibrary[] = "C:\\Temp\\qex7\\gameux.dll";
+  ctx.SupportFolder = "C:\\Temp\\qex7\\";
+  fake.games_explorer.loadable = kLibrary;
+  struct Case {
+    const char* all_users;
+    int32_t scope;
+  };
+  for (const Case& c : {Case{"true", 2}, Case{"TRUE", 2}, Case{"", 3}, Case{"yes", 3}}) {
+    SCOPED_TRACE(c.all_users);
+    ctx.GameUXLibraryPath.clear();
+    fake.games_explorer.calls.clear();
+    Load({"Set Variable|GAME|Brannic", std::string("Set Variable|ALLUSERS|") + c.all_users,
+          "Create Games Explorer|C:\\Games\\$GAME$\\$GAME$.exe|C:\\Games\\$GAME$",
+          "Delete Games Explorer|C:\\Games\\$GAME$\\$GAME$.exe", "Set Variable|T|went on"});
+    Run();
+    EXPECT_EQ(fake.file_system.files[kLibrary], "MZ gameux");
+    ASSERT_EQ(fake.games_explorer.calls.size(), 2u);
+    const platform::FakeGamesExplorer::Call& install = fake.games_explorer.calls[0];
+    EXPECT_EQ(install.export_name, "GameExplorerInstallA");
+    EXPECT_EQ(install.definition, "C:\\Games\\Brannic\\Brannic.exe");
+    EXPECT_EQ(install.install_folder, "C:\\Games\\Brannic");
+    EXPECT_EQ(install.scope, c.scope);
+    EXPECT_EQ(fake.games_explorer.calls[1].export_name, "GameExplorerUninstallA");
+    EXPECT_EQ(fake.games_explorer.calls[1].definition, "C:\\Games\\Brannic\\Brannic.exe");
+    EXPECT_EQ(Var("T"), "went on");
+  }
+}
+
+// Without the library the statements end quietly and the run goes on; the debug log says why.
+TEST_F(TaskStatementsTest, GamesExplorerWithoutTheLibraryGoesOn) {
+  constexpr char kLog[] = "C:\\logs\\setup.log";
+  fake.games_explorer.resource = std::nullopt;
+  ctx.SupportFolder = "C:\\Temp\\qex7\\";
+  LogTo(kLog);
+  Load({"Create Games Explorer|C:\\Games\\b.exe|C:\\Games",
+        "Delete Games Explorer|C:\\Games\\b.exe", "Set Variable|T|went on"});
+  Run();
+  EXPECT_EQ(Var("T"), "went on");
+  EXPECT_FALSE(ctx.ExitCode.has_value());
+  const std::vector<std::string> lines = LogLines(kLog);
+  const auto logged = [&](const std::string& part) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(part) != std::string::npos;
+    });
+  };
+  // The missing resource is named once: the second statement does not try to write it again.
+  EXPECT_EQ(logged("the setup program carries no resource GAMEUX"), 1);
+  EXPECT_EQ(logged("does not load or has no GameExplorerInstallA (\"C:\\Games\\b.exe\")"), 1);
+  EXPECT_EQ(logged("does not load or has no GameExplorerUninstallA"), 1);
 }
 
 }  // namespace

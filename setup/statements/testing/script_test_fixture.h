@@ -10,6 +10,7 @@
 #include "setup/context/compiled_script.h"
 #include "setup/context/run_context.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/integration/task_scheduler/task_scheduler.h"
 #include "setup/run/executor.h"
 #include "setup/run/testing/fake_script_host.h"
 #include "setup/script/script_reader.h"
@@ -28,6 +29,8 @@ class ScriptTest : public ::testing::Test {
   static constexpr char kSourceName[] = "C:\\src\\demo.qsp";
   static constexpr char kMsiPath[] = "C:\\Temp\\qex1\\setup.msi";
   static constexpr char kBar[] = "{bar}";
+
+  ScriptTest() { host.dialogs.task_scheduler = &task_scheduler; }
 
   // `sections` are further sections of the setup source ("[plug-ins]\nMy Plug\n", ...).
   void Load(const std::vector<std::string>& statements, const std::string& sections = "") {
@@ -102,6 +105,8 @@ class ScriptTest : public ::testing::Test {
   RunContext ctx{fake.Seams()};
   FakeScriptHost host;
   StatementCatalogue statements = BuiltInStatements();
+  // The service form's task scheduler of the run.
+  TTaskScheduler task_scheduler{fake.task_scheduler, fake.locale, fake.system_info};
 };
 
 }  // namespace qex
