@@ -175,8 +175,8 @@ void TDialogComponent::LoadProperty(const FormProperty& property) {
     if (list && list->type->kind == PropertyKind::kStrings) slot = list;
   }
   if (!slot) {
-    slots_.push_back(
-        Slot{property.name, &UntypedPropertyType(property.value.type), nullptr, std::nullopt});
+    slots_.push_back(Slot{property.name, &UntypedPropertyType(property.value.type), nullptr,
+                          std::nullopt, nullptr});
     slot = &slots_.back();
   }
   std::string expected;

@@ -177,7 +177,7 @@ TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
   wizard::ProcessGuard guard(process);
   HWND page = wizard::WaitForPage(GetProcessId(process), WizardPage("Aero Controls"));
   ASSERT_NE(page, nullptr);
-  SaveWindowScreenshot(page, "wizard_screenshots_e2e\5_aero.bmp");
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\5_aero.bmp");
 
   // Where the page's controls lie (client coordinates), as their classes size them.
   const struct {
@@ -223,13 +223,13 @@ TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
   const RgbaImage hot = CaptureUntil(page, [&](const RgbaImage& image) {
     return PixelAt(image, kPictureCentre.x, kPictureCentre.y) == RGB(51, 179, 51);
   });
-  SaveWindowScreenshot(page, "wizard_screenshots_e2e\6_aero_hot.bmp");
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\6_aero_hot.bmp");
   EXPECT_EQ(PixelAt(hot, kPictureCentre.x, kPictureCentre.y), RGB(51, 179, 51));
   SendMessageA(picture_button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(14, 14));
   const RgbaImage pressed = CaptureUntil(page, [&](const RgbaImage& image) {
     return PixelAt(image, kPictureCentre.x, kPictureCentre.y) == RGB(0, 128, 0);
   });
-  SaveWindowScreenshot(page, "wizard_screenshots_e2e\7_aero_pressed.bmp");
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\7_aero_pressed.bmp");
   EXPECT_EQ(PixelAt(pressed, kPictureCentre.x, kPictureCentre.y), RGB(0, 128, 0));
   // Released outside: no click, the page stays.
   SendMessageA(picture_button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 60));
@@ -244,7 +244,7 @@ TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
   SendMessageA(viewer, WM_LBUTTONUP, 0, MAKELPARAM(14, 14));
   const RgbaImage opened =
       CaptureUntil(page, [&](const RgbaImage& image) { return !ShowsLinkText(image, first_line); });
-  SaveWindowScreenshot(page, "wizard_screenshots_e2e\8_aero_link.bmp");
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\8_aero_link.bmp");
   EXPECT_FALSE(ShowsLinkText(opened, first_line));
 
   HWND finish =
