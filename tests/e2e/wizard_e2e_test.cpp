@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "setup/dialogs/png_image.h"
 #include "setup/dialogs/win32/window_screenshot.h"
@@ -158,6 +159,15 @@ PageChild ChildAt(HWND page, int x, int y) {
   return child;
 }
 
+// The pixels of a part of a captured page, row by row.
+std::vector<COLORREF> PixelsIn(const RgbaImage& image, const RECT& part) {
+  std::vector<COLORREF> pixels;
+  for (int y = part.top; y < part.bottom; ++y) {
+    for (int x = part.left; x < part.right; ++x) pixels.push_back(PixelAt(image, x, y));
+  }
+  return pixels;
+}
+
 // Link text (the viewer's link colour) in the band of rows of the page.
 bool ShowsLinkText(const RgbaImage& image, const RECT& band) {
   for (int y = band.top; y < band.bottom; ++y) {
@@ -246,6 +256,37 @@ TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
       CaptureUntil(page, [&](const RgbaImage& image) { return !ShowsLinkText(image, first_line); });
   SaveWindowScreenshot(page, "wizard_screenshots_e2e\\8_aero_link.bmp");
   EXPECT_FALSE(ShowsLinkText(opened, first_line));
+
+  // An Aero button (Cancel: Wine's theme draws the hot look of a default button as its defaulted
+  // one), drawn with the theme's push-button part: hot under the mouse, then pressed, each look
+  // its own; released outside it does not click.
+  constexpr RECT kCancelButton = {320, 270, 395, 295};
+  HWND cancel = ChildAt(page, 357, 282).window;
+  const std::vector<COLORREF> cancel_normal = PixelsIn(CaptureWindow(page), kCancelButton);
+  on_screen = {357, 282};
+  ClientToScreen(page, &on_screen);
+  SetCursorPos(on_screen.x, on_screen.y);
+  SendMessageA(cancel, WM_MOUSEMOVE, 0, MAKELPARAM(37, 12));
+  const std::vector<COLORREF> cancel_hot = PixelsIn(
+      CaptureUntil(
+          page,
+          [&](const RgbaImage& image) { return PixelsIn(image, kCancelButton) != cancel_normal; }),
+      kCancelButton);
+  EXPECT_NE(cancel_hot, cancel_normal);
+  SendMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(37, 12));
+  const std::vector<COLORREF> cancel_pressed =
+      PixelsIn(CaptureUntil(page,
+                            [&](const RgbaImage& image) {
+                              const std::vector<COLORREF> pixels = PixelsIn(image, kCancelButton);
+                              return pixels != cancel_normal && pixels != cancel_hot;
+                            }),
+               kCancelButton);
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\9_aero_cancel_pressed.bmp");
+  EXPECT_NE(cancel_pressed, cancel_normal);
+  EXPECT_NE(cancel_pressed, cancel_hot);
+  SendMessageA(cancel, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 200));
+  SendMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+  EXPECT_TRUE(IsWindowVisible(page));
 
   HWND finish =
       wizard::ClickAndWaitFor(GetProcessId(process), page, "&Next >", WizardPage("Finished"));
