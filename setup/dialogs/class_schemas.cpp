@@ -754,4 +754,18 @@ std::vector<const PropertySchema*> PublishedProperties(const ClassSchema& schema
   return properties;
 }
 
+const char* FormPropertyShown(const ClassSchema& schema, std::string_view property) {
+  static constexpr std::pair<const char*, const char*> kGlassFrame[] = {
+      {"GlassLeft", "GlassFrame.Left"},
+      {"GlassTop", "GlassFrame.Top"},
+      {"GlassRight", "GlassFrame.Right"},
+      {"GlassBottom", "GlassFrame.Bottom"},
+      {"SheetofGlass", "GlassFrame.SheetOfGlass"}};
+  if (&schema != &kTVistaGlass) return nullptr;
+  for (const auto& [own, frame] : kGlassFrame) {
+    if (SameTextAscii(own, property)) return frame;
+  }
+  return nullptr;
+}
+
 }  // namespace qex

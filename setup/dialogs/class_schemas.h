@@ -83,4 +83,9 @@ bool InheritsFrom(const ClassSchema& schema, std::string_view ancestor);
 // The published properties of a class, every name once, in the order of its groups.
 std::vector<const PropertySchema*> PublishedProperties(const ClassSchema& schema);
 
+// The property of the owner form that a published property of the class shows (its getter
+// reads the form's, its setter sets both), or nullptr for a property of the component's own:
+// the glass component's margins and sheet of glass are the form's glass frame.
+const char* FormPropertyShown(const ClassSchema& schema, std::string_view property);
+
 }  // namespace qex

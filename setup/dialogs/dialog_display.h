@@ -66,6 +66,8 @@ class DialogDisplay {
   virtual void RestoreWindow(platform::WindowHandle window) = 0;
   // Plays a wave file without waiting for it.
   virtual void PlaySoundAsync(const std::string& file) = 0;
+  // Shows the memorial form (stay-on-top, centred on its owner) until the user closes it.
+  virtual void ShowMemorialForm(platform::WindowHandle owner) = 0;
 };
 
 }  // namespace qex

@@ -25,7 +25,8 @@ TDialogComponent::TDialogComponent(TDialogForm& form, const ClassSchema& schema,
       name_(std::move(name)),
       parent_(parent) {
   for (const PropertySchema* property : PublishedProperties(schema)) {
-    slots_.push_back(Slot{property->name, property->type, property->default_text, std::nullopt});
+    slots_.push_back(Slot{property->name, property->type, property->default_text, std::nullopt,
+                          FormPropertyShown(schema, property->name)});
   }
 }
 
@@ -67,6 +68,10 @@ const PropertyType* TDialogComponent::PropertyTypeOf(std::string_view name) cons
 }
 
 FormValue TDialogComponent::CurrentValue(const Slot& slot) const {
+  if (slot.form_property != nullptr) {
+    const TDialogComponent& form = form_->Form();
+    if (const Slot* shown = form.FindSlot(slot.form_property)) return form.CurrentValue(*shown);
+  }
   if (slot.value) return *slot.value;
   switch (slot.type->kind) {
     case PropertyKind::kName:
@@ -125,7 +130,9 @@ bool TDialogComponent::SetPropertyText(std::string_view name, std::string_view t
   }
   const std::string before = PropertyValueText(*slot->type, CurrentValue(*slot));
   Store(*slot, std::move(value));
-  if (PropertyValueText(*slot->type, *slot->value) == before) return false;
+  const std::string after = PropertyValueText(*slot->type, *slot->value);
+  if (after == before) return false;
+  if (slot->form_property != nullptr) form_->Form().SetPropertyText(slot->form_property, after);
   if (form_->OnPropertyChanged) form_->OnPropertyChanged(*this, slot->name);
   return true;
 }
@@ -168,8 +175,8 @@ void TDialogComponent::LoadProperty(const FormProperty& property) {
     if (list && list->type->kind == PropertyKind::kStrings) slot = list;
   }
   if (!slot) {
-    slots_.push_back(
-        Slot{property.name, &UntypedPropertyType(property.value.type), nullptr, std::nullopt});
+    slots_.push_back(Slot{property.name, &UntypedPropertyType(property.value.type), nullptr,
+                          std::nullopt, nullptr});
     slot = &slots_.back();
   }
   std::string expected;

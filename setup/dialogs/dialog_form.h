@@ -49,14 +49,16 @@ class TDialogComponent {
   // The property's type; nullptr when the component has no such property.
   const PropertyType* PropertyTypeOf(std::string_view name) const;
 
-  // The current value (stored, set, or the default); nullopt when there is no such property.
+  // The current value (stored, set, or the default; for a property that shows one of the
+  // form's, the form's value); nullopt when there is no such property.
   std::optional<FormValue> PropertyValue(std::string_view name) const;
   // The current value as text (see property_text.h); nullopt when there is no such property.
   std::optional<std::string> PropertyText(std::string_view name) const;
   // Sets a property from text. Raises EPropertyError when the component has no such property
   // or the property does not take the text (a reference must name a component of the dialog).
   // Returns whether the property's text changed; only then is the form's OnPropertyChanged
-  // called.
+  // called. A property that shows one of the form's sets the form's as well (the form's
+  // change is reported first); reading a dialog file sets only the component's own.
   bool SetPropertyText(std::string_view name, std::string_view text);
   // The lines of a string-list property ("Items", "Lines"); empty when it has none.
   std::vector<std::string> StringsProperty(std::string_view name) const;
@@ -74,6 +76,8 @@ class TDialogComponent {
     const PropertyType* type;
     const char* default_text;
     std::optional<FormValue> value;
+    // The form's property this one shows (FormPropertyShown); nullptr for its own.
+    const char* form_property;
   };
 
   const Slot* FindSlot(std::string_view name) const;

@@ -170,14 +170,14 @@ void TPoolTemplate::MetaTimerTimer() {
 void TPoolTemplate::ShowAbout() {
   const ProgressPause pause = PauseTaskbarProgress(runtime_.ctx, false);
   platform::Ui& ui = *runtime_.ctx.seams.ui;
+  const bool memorial = ui.IsKeyDown(kVirtualKeyControl) && ui.IsKeyDown(kVirtualKeyAlt) &&
+                        ui.IsKeyDown(kVirtualKeyShift);
   std::string text = kAboutText;
-  if (ui.IsKeyDown(kVirtualKeyControl) && ui.IsKeyDown(kVirtualKeyAlt) &&
-      ui.IsKeyDown(kVirtualKeyShift)) {
-    text += kMemorialLine;
-  }
+  if (memorial) text += kMemorialLine;
   runtime_.ctx.seams.message_boxes->Show(
       window_->Handle(), text, kAboutCaption,
       platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
+  if (memorial) runtime_.display.ShowMemorialForm(window_->Handle());
 }
 
 bool TPoolTemplate::OnGlass(int x, int y) {

@@ -128,7 +128,8 @@ class TPoolTemplate {
   bool FormCanResize() { return false; }
   void Timer1Timer();
   void MetaTimerTimer();
-  // The About entry of the system menu.
+  // The About entry of the system menu: the About box, and the memorial form after it when
+  // Ctrl, Alt and Shift are held.
   void ShowAbout();
   // The point (client coordinates) lies on the glass frame: the form may be dragged there.
   bool OnGlass(int x, int y);

@@ -149,6 +149,8 @@ TEST_F(HostFormTest, AboutBoxAddsTheMemorialLineWithAllModifiers) {
   EXPECT_TRUE(
       (boxes[0].caption + ": " + boxes[0].text).starts_with("Kestrova Wizard: Kestrova Wizard"));
   EXPECT_GT(boxes[1].text.size(), boxes[0].text.size());
+  // The memorial form follows the box with the memorial line only.
+  EXPECT_EQ(display.memorials, std::vector<platform::WindowHandle>{form.Window().Handle()});
   // An information box over the dialog.
   EXPECT_EQ(boxes[0].style, 0x40u);
   EXPECT_EQ(boxes[0].owner, form.Window().Handle());

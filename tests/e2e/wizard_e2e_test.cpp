@@ -1,11 +1,15 @@
 // The demo setup's wizard shown by the real setup program and driven from here by clicks on its
 // windows: welcome, licence (Next only after scrolling to the end), destination folder (Back
-// once) and finish. Each page is saved as a bitmap in wizard_screenshots_e2e/.
+// once) and finish; and its page of Aero controls, glowing label, index page and animation,
+// checked on screen. Each page is saved as a bitmap in wizard_screenshots_e2e/.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "setup/dialogs/png_image.h"
 #include "setup/dialogs/win32/window_screenshot.h"
 #include "tests/e2e/setup_folder.h"
 #include "tools/wizard_driver/wizard_clicks.h"
@@ -90,6 +94,203 @@ TEST(WizardRunTest, ScriptedClicksThroughTheDemoWizard) {
   GetWindowTextA(FindWindowExA(finish, nullptr, "STATIC", nullptr), done, sizeof done);
   EXPECT_NE(std::string(done).find("installed in C:\\Demo Product."), std::string::npos) << done;
   SaveWindowScreenshot(finish, "wizard_screenshots_e2e\\4_finish.bmp");
+  EXPECT_TRUE(wizard::ClickUntilExit(process, finish, "&Finish"));
+  EXPECT_EQ(SetupFolder::Wait(process), 9u);
+}
+
+constexpr char kShowcase[] = R"([product]
+code = {33333333-2222-3333-4444-555555555555}
+title = Demo Product
+package code = {CCCCCCCC-2222-3333-4444-555555555555}
+version = 1.0
+language = English
+
+[statements]
+Wizard Loop
+Display Dialog
+  |showcase
+  |
+  |
+  |
+Display Dialog
+  |finish
+  |
+  |
+  |
+End
+Terminate with Exit Code
+  |9
+)";
+
+// A pixel of a captured page (client coordinates).
+COLORREF PixelAt(const RgbaImage& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.Width || y >= image.Height) return CLR_INVALID;
+  const uint8_t* pixel = &image.Pixels[(static_cast<size_t>(y) * image.Width + x) * 4];
+  return RGB(pixel[0], pixel[1], pixel[2]);
+}
+
+// Captures the page until `shows` holds for the capture, for up to ten seconds; the last
+// capture.
+RgbaImage CaptureUntil(HWND page, const std::function<bool(const RgbaImage&)>& shows) {
+  RgbaImage image = CaptureWindow(page);
+  for (int poll = 0; poll < 100 && !shows(image); ++poll) {
+    Sleep(100);
+    image = CaptureWindow(page);
+  }
+  return image;
+}
+
+// The page's child window at a point of its client area, and that window's bounds there.
+struct PageChild {
+  HWND window = nullptr;
+  RECT bounds{};
+  std::string window_class;
+};
+
+PageChild ChildAt(HWND page, int x, int y) {
+  PageChild child;
+  child.window = ChildWindowFromPointEx(page, {x, y}, CWP_SKIPINVISIBLE);
+  if (child.window == nullptr || child.window == page) return {};
+  GetWindowRect(child.window, &child.bounds);
+  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&child.bounds), 2);
+  char name[64] = {};
+  GetClassNameA(child.window, name, sizeof name);
+  child.window_class = name;
+  return child;
+}
+
+// The pixels of a part of a captured page, row by row.
+std::vector<COLORREF> PixelsIn(const RgbaImage& image, const RECT& part) {
+  std::vector<COLORREF> pixels;
+  for (int y = part.top; y < part.bottom; ++y) {
+    for (int x = part.left; x < part.right; ++x) pixels.push_back(PixelAt(image, x, y));
+  }
+  return pixels;
+}
+
+// Link text (the viewer's link colour) in the band of rows of the page.
+bool ShowsLinkText(const RgbaImage& image, const RECT& band) {
+  for (int y = band.top; y < band.bottom; ++y) {
+    for (int x = band.left; x < band.right; ++x) {
+      if (PixelAt(image, x, y) == RGB(0, 0, 204)) return true;
+    }
+  }
+  return false;
+}
+
+TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
+  CreateDirectoryA("wizard_screenshots_e2e", nullptr);
+  SetupFolder setup("e2e_showcase");
+  setup.Pack(kShowcase);
+  setup.AddResource("wizard.res");
+  HANDLE process = setup.Start("", false);
+  wizard::ProcessGuard guard(process);
+  HWND page = wizard::WaitForPage(GetProcessId(process), WizardPage("Aero Controls"));
+  ASSERT_NE(page, nullptr);
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\5_aero.bmp");
+
+  // Where the page's controls lie (client coordinates), as their classes size them.
+  const struct {
+    const char* name;
+    POINT inside;
+    const char* window_class;
+    RECT bounds;
+  } kControls[] = {
+      // GlowSize 10: the glow reaches Ceil(10/2)+1 = 6 pixels beyond the label.
+      {"glowing label", {100, 26}, "Static", {10, 10, 222, 42}},
+      {"index page", {140, 150}, "Static", {16, 48, 266, 248}},
+      {"animation", {340, 78}, "SysAnimate32", {280, 48, 400, 108}},
+      // The 24-pixel picture and two pixels on every side.
+      {"picture button", {294, 134}, "Button", {280, 120, 308, 148}},
+      // Exactly the picture.
+      {"picture", {342, 132}, "Static", {330, 120, 354, 144}},
+      // Its own 30-pixel picture at 96 pixels per inch, two pixels on every side.
+      {"back button", {167, 283}, "Button", {150, 266, 184, 300}},
+      {"next button", {267, 282}, "Button", {230, 270, 305, 295}},
+  };
+  for (const auto& control : kControls) {
+    SCOPED_TRACE(control.name);
+    const PageChild child = ChildAt(page, control.inside.x, control.inside.y);
+    ASSERT_NE(child.window, nullptr);
+    EXPECT_STRCASEEQ(child.window_class.c_str(), control.window_class);
+    EXPECT_EQ(child.bounds.left, control.bounds.left);
+    EXPECT_EQ(child.bounds.top, control.bounds.top);
+    EXPECT_EQ(child.bounds.right, control.bounds.right);
+    EXPECT_EQ(child.bounds.bottom, control.bounds.bottom);
+  }
+
+  // The picture button shows its green picture two pixels in; with the mouse over it, the
+  // picture brightened by 20 percent (it has no hot picture); pressed, darkened by 20 percent.
+  constexpr POINT kPictureCentre = {294, 134};
+  const RgbaImage normal = CaptureWindow(page);
+  EXPECT_EQ(PixelAt(normal, kPictureCentre.x, kPictureCentre.y), RGB(0, 160, 0));
+  EXPECT_EQ(PixelAt(normal, 342, 132), RGB(0, 160, 0));
+  HWND picture_button = ChildAt(page, kPictureCentre.x, kPictureCentre.y).window;
+  POINT on_screen = kPictureCentre;
+  ClientToScreen(page, &on_screen);
+  SetCursorPos(on_screen.x, on_screen.y);
+  SendMessageA(picture_button, WM_MOUSEMOVE, 0, MAKELPARAM(14, 14));
+  const RgbaImage hot = CaptureUntil(page, [&](const RgbaImage& image) {
+    return PixelAt(image, kPictureCentre.x, kPictureCentre.y) == RGB(51, 179, 51);
+  });
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\6_aero_hot.bmp");
+  EXPECT_EQ(PixelAt(hot, kPictureCentre.x, kPictureCentre.y), RGB(51, 179, 51));
+  SendMessageA(picture_button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(14, 14));
+  const RgbaImage pressed = CaptureUntil(page, [&](const RgbaImage& image) {
+    return PixelAt(image, kPictureCentre.x, kPictureCentre.y) == RGB(0, 128, 0);
+  });
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\7_aero_pressed.bmp");
+  EXPECT_EQ(PixelAt(pressed, kPictureCentre.x, kPictureCentre.y), RGB(0, 128, 0));
+  // Released outside: no click, the page stays.
+  SendMessageA(picture_button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 60));
+  SendMessageA(picture_button, WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
+  EXPECT_TRUE(IsWindowVisible(page));
+
+  // The index page's first line is a link: clicked, it reaches the page's link handler, which
+  // leaves the local page to the viewer; the page it opens starts with a heading instead.
+  const RECT first_line = {22, 54, 260, 72};
+  EXPECT_TRUE(ShowsLinkText(normal, first_line));
+  HWND viewer = ChildAt(page, 140, 150).window;
+  SendMessageA(viewer, WM_LBUTTONUP, 0, MAKELPARAM(14, 14));
+  const RgbaImage opened =
+      CaptureUntil(page, [&](const RgbaImage& image) { return !ShowsLinkText(image, first_line); });
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\8_aero_link.bmp");
+  EXPECT_FALSE(ShowsLinkText(opened, first_line));
+
+  // An Aero button (Cancel: Wine's theme draws the hot look of a default button as its defaulted
+  // one), drawn with the theme's push-button part: hot under the mouse, then pressed, each look
+  // its own; released outside it does not click.
+  constexpr RECT kCancelButton = {320, 270, 395, 295};
+  HWND cancel = ChildAt(page, 357, 282).window;
+  const std::vector<COLORREF> cancel_normal = PixelsIn(CaptureWindow(page), kCancelButton);
+  on_screen = {357, 282};
+  ClientToScreen(page, &on_screen);
+  SetCursorPos(on_screen.x, on_screen.y);
+  SendMessageA(cancel, WM_MOUSEMOVE, 0, MAKELPARAM(37, 12));
+  const std::vector<COLORREF> cancel_hot = PixelsIn(
+      CaptureUntil(
+          page,
+          [&](const RgbaImage& image) { return PixelsIn(image, kCancelButton) != cancel_normal; }),
+      kCancelButton);
+  EXPECT_NE(cancel_hot, cancel_normal);
+  SendMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(37, 12));
+  const std::vector<COLORREF> cancel_pressed =
+      PixelsIn(CaptureUntil(page,
+                            [&](const RgbaImage& image) {
+                              const std::vector<COLORREF> pixels = PixelsIn(image, kCancelButton);
+                              return pixels != cancel_normal && pixels != cancel_hot;
+                            }),
+               kCancelButton);
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\9_aero_cancel_pressed.bmp");
+  EXPECT_NE(cancel_pressed, cancel_normal);
+  EXPECT_NE(cancel_pressed, cancel_hot);
+  SendMessageA(cancel, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 200));
+  SendMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+  EXPECT_TRUE(IsWindowVisible(page));
+
+  HWND finish =
+      wizard::ClickAndWaitFor(GetProcessId(process), page, "&Next >", WizardPage("Finished"));
+  ASSERT_NE(finish, nullptr);
   EXPECT_TRUE(wizard::ClickUntilExit(process, finish, "&Finish"));
   EXPECT_EQ(SetupFolder::Wait(process), 9u);
 }

@@ -60,12 +60,15 @@ class FakeDialogDisplay : public DialogDisplay {
   bool ThemesActive() override { return themes; }
   void RestoreWindow(platform::WindowHandle window) override { restored.push_back(window); }
   void PlaySoundAsync(const std::string& file) override { sounds.push_back(file); }
+  void ShowMemorialForm(platform::WindowHandle owner) override { memorials.push_back(owner); }
 
   std::deque<std::function<void()>> actions;
   DialogSize screen{1024, 768};
   bool themes = true;
   std::vector<platform::WindowHandle> restored;
   std::vector<std::string> sounds;
+  // Owners of the memorial forms shown.
+  std::vector<platform::WindowHandle> memorials;
   int processed = 0;
   platform::WindowHandle next_handle = 100;
   std::vector<FakeDialogWindow*> windows;

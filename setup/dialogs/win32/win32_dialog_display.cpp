@@ -5,6 +5,7 @@
 
 #include "platform/win32/common_controls.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/win32/win32_memorial_form.h"
 
 namespace qex {
 
@@ -81,6 +82,10 @@ void Win32DialogDisplay::PlaySoundAsync(const std::string& file) {
   if (auto play = sound_.Get<PlaySoundFunction>("PlaySoundA")) {
     play(file.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
   }
+}
+
+void Win32DialogDisplay::ShowMemorialForm(platform::WindowHandle owner) {
+  ShowMemorialWindow(reinterpret_cast<HWND>(owner));
 }
 
 void Win32DialogDisplay::HideFrameCaption(HWND window) {

@@ -26,6 +26,7 @@ class Win32DialogDisplay : public DialogDisplay {
   bool ThemesActive() override;
   void RestoreWindow(platform::WindowHandle window) override;
   void PlaySoundAsync(const std::string& file) override;
+  void ShowMemorialForm(platform::WindowHandle owner) override;
 
   // The program was asked to quit: no dialog can answer any more.
   bool Quitting() const { return quitting_; }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <thread>
+
 #include "platform/fake/fake_platform.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/testing/dialog_test_support.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/win32/win32_memorial_form.h"
 #include "setup/dialogs/win32/window_finder.h"
 #include "setup/variables/variables.h"
 
@@ -177,6 +180,71 @@ TEST_F(Win32ViewTest, ModalWaitEndsByAClickOrWithTheWindow) {
   EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultNext);
   SetTimer(nullptr, 0, 10, DestroyDialog);
   EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultCancel);
+}
+
+// What a look at the memorial form on screen saw.
+struct MemorialSeen {
+  bool found = false;
+  bool topmost = false;
+  bool owner_enabled = true;
+  RECT bounds{};
+  int pictures = 0;
+  int labels = 0;
+};
+
+BOOL CALLBACK CountMemorialChild(HWND child, LPARAM parameter) {
+  MemorialSeen& seen = *reinterpret_cast<MemorialSeen*>(parameter);
+  if (SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0) ++seen.pictures;
+  if (GetWindowTextLengthA(child) > 0) ++seen.labels;
+  return TRUE;
+}
+
+TEST_F(Win32ViewTest, AboutItemShowsItsPictureAndAllModifiersShowTheMemorialForm) {
+  std::string custom;
+  runtime.DisplayDialog("0", custom, false);
+  HWND dialog = reinterpret_cast<HWND>(form->Window().Handle());
+  MENUITEMINFOA about{};
+  about.cbSize = sizeof about;
+  about.fMask = MIIM_BITMAP;
+  ASSERT_TRUE(GetMenuItemInfoA(GetSystemMenu(dialog, FALSE), 1025, FALSE, &about));
+  BITMAP picture{};
+  ASSERT_NE(GetObjectA(about.hbmpItem, sizeof picture, &picture), 0);
+  EXPECT_EQ(picture.bmWidth, 16);
+  EXPECT_EQ(picture.bmHeight, 16);
+
+  // With Ctrl, Alt and Shift held the About box is followed by the memorial form, modal over
+  // the dialog; a second thread waits for it, looks at it and closes it.
+  fake.ui.keys_down = {0x10, 0x11, 0x12};
+  MemorialSeen seen;
+  std::thread closer([&seen, dialog] {
+    const DWORD deadline = GetTickCount() + 10000;
+    HWND memorial = nullptr;
+    while (memorial == nullptr && GetTickCount() < deadline) {
+      memorial =
+          FindVisibleProcessWindow(GetCurrentProcessId(), kMemorialFormClass, kMemorialFormCaption);
+      if (memorial == nullptr) Sleep(10);
+    }
+    if (memorial == nullptr) return;
+    seen.found = true;
+    seen.topmost = (GetWindowLongA(memorial, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    seen.owner_enabled = IsWindowEnabled(dialog) != FALSE;
+    GetWindowRect(memorial, &seen.bounds);
+    EnumChildWindows(memorial, CountMemorialChild, reinterpret_cast<LPARAM>(&seen));
+    PostMessageA(memorial, WM_CLOSE, 0, 0);
+  });
+  form->ShowAbout();
+  closer.join();
+  ASSERT_TRUE(seen.found);
+  EXPECT_TRUE(seen.topmost);
+  EXPECT_FALSE(seen.owner_enabled);
+  EXPECT_TRUE(IsWindowEnabled(dialog));
+  EXPECT_EQ(seen.pictures, 2);
+  EXPECT_EQ(seen.labels, 2);
+  RECT owner{};
+  GetWindowRect(dialog, &owner);
+  EXPECT_NEAR((seen.bounds.left + seen.bounds.right) / 2, (owner.left + owner.right) / 2, 1);
+  EXPECT_NEAR((seen.bounds.top + seen.bounds.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+  ASSERT_EQ(fake.message_boxes.shown.size(), 1u);
 }
 
 TEST_F(Win32ViewTest, CompositedGlassMarginsArePaintedBlack) {

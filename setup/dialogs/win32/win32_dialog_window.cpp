@@ -9,6 +9,7 @@
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
 #include "setup/dialogs/win32/win32_glass_frame.h"
+#include "setup/dialogs/win32/win32_wizard_artwork.h"
 #include "setup/text/scoped_flag.h"
 #include "setup/text/text.h"
 
@@ -147,6 +148,12 @@ void Win32DialogWindow::Create() {
   EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(menu, MF_STRING, kAboutCommand, kAboutItem);
+  about_picture_ = AboutItemPicture(GetSysColor(COLOR_MENU));
+  MENUITEMINFOA about{};
+  about.cbSize = sizeof about;
+  about.fMask = MIIM_BITMAP;
+  about.hbmpItem = about_picture_.get();
+  SetMenuItemInfoA(menu, kAboutCommand, FALSE, &about);
   SetTimer(window_, kTimer1, static_cast<UINT>(form_.Timer1Interval), nullptr);
   for (const auto& component : form_.Form().Components()) CreateControl(*component);
   // Containers lie below the controls placed on them; the first container lowest.

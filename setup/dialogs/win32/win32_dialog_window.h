@@ -90,6 +90,8 @@ class Win32DialogWindow : public DialogWindow {
   HWND window_ = nullptr;
   std::vector<std::unique_ptr<Win32Control>> controls_;
   GdiCache gdi_;
+  // The About item's picture, as long as the window's menu shows it.
+  GdiBitmap about_picture_;
   bool syncing_ = false;
   bool meta_timer_set_ = false;
 };

@@ -31,9 +31,10 @@ class FlashFrameClass : public ControlClass {
   }
 };
 
-// Non-visual: the owner form's glass frame. Its margins and sheet of glass go to the form's
-// frame, except while the dialog file is read; switching glass on or off (unless the form's Tag
-// is 1) switches the frame and the double buffering of the controls that need it on glass.
+// Non-visual: the owner form's glass frame. Its margins and sheet of glass are the form's frame
+// seen through it (FormPropertyShown), except that a dialog file read sets only its own;
+// switching glass on or off (unless the form's Tag is 1) switches the frame and the double
+// buffering of the controls that need it on glass.
 class VistaGlassClass : public ControlClass {
  public:
   void Loaded(TPoolTemplate& form, TDialogComponent& c) const override {
@@ -48,16 +49,6 @@ class VistaGlassClass : public ControlClass {
   }
   void PropertyChanged(TPoolTemplate& form, TDialogComponent& c,
                        const std::string& property) const override {
-    static constexpr std::pair<const char*, const char*> kFrame[] = {
-        {"GlassLeft", "GlassFrame.Left"},
-        {"GlassTop", "GlassFrame.Top"},
-        {"GlassRight", "GlassFrame.Right"},
-        {"GlassBottom", "GlassFrame.Bottom"},
-        {"SheetofGlass", "GlassFrame.SheetOfGlass"}};
-    TDialogComponent& model = form.Form().Form();
-    for (const auto& [own, frame] : kFrame) {
-      if (property == own) SetProperty(model, frame, TextProperty(c, own));
-    }
     if (property != "GlassEnabled") return;
     std::vector<TDialogComponent*> all;
     for (const auto& component : form.Form().Components()) all.push_back(component.get());

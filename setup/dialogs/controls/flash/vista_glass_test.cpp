@@ -84,6 +84,37 @@ TEST_F(VistaGlassTest, SettersChangeTheFormsGlassFrameAndBuffering) {
   EXPECT_FALSE(form.State(Control(form, "Second")).DoubleBuffered);
 }
 
+TEST_F(VistaGlassTest, GettersReadTheFormsGlassFrame) {
+  TPoolTemplate& form = Load("0", GlassPage(0, "False"));
+  TDialogComponent& glass = Control(form, "Glass");
+  TDialogComponent& model = form.Form().Form();
+  // The margin read from the file stays the component's own: the frame's shows.
+  EXPECT_EQ(IntegerProperty(glass, "GlassTop"), 0);
+  const struct {
+    const char* property;
+    const char* frame;
+    const char* value;
+  } kCases[] = {{"GlassTop", "GlassFrame.Top", "12"},
+                {"GlassLeft", "GlassFrame.Left", "4"},
+                {"GlassRight", "GlassFrame.Right", "5"},
+                {"GlassBottom", "GlassFrame.Bottom", "6"},
+                {"SheetofGlass", "GlassFrame.SheetOfGlass", "True"}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.property);
+    SetProperty(model, test.frame, test.value);
+    EXPECT_EQ(TextProperty(glass, test.property), test.value);
+  }
+  // The margins the form scales for the screen's pixels per inch are the ones read back.
+  fake.system_info.screen_dpi = 144;
+  form.FormShow();
+  EXPECT_EQ(IntegerProperty(glass, "GlassTop"), 18);
+  // GlassEnabled is the last value set, whatever the frame says.
+  SetBooleanProperty(model, "GlassFrame.Enabled", true);
+  EXPECT_FALSE(BooleanProperty(glass, "GlassEnabled"));
+  // The rules see the frame's margins through the component.
+  EXPECT_EQ(glass.PropertyText("GlassLeft"), "6");
+}
+
 TEST_F(VistaGlassTest, FormWithTagOneKeepsItsGlassOff) {
   TPoolTemplate& form = Load("0", GlassPage(1, "True"));
   EXPECT_FALSE(BooleanProperty(form.Form().Form(), "GlassFrame.Enabled"));
@@ -91,6 +122,8 @@ TEST_F(VistaGlassTest, FormWithTagOneKeepsItsGlassOff) {
   SetProperty(Control(form, "Glass"), "GlassEnabled", "True");
   EXPECT_FALSE(BooleanProperty(form.Form().Form(), "GlassFrame.Enabled"));
   EXPECT_FALSE(form.State(Control(form, "First")).DoubleBuffered);
+  // Its own value is kept and read back all the same.
+  EXPECT_TRUE(BooleanProperty(Control(form, "Glass"), "GlassEnabled"));
 }
 
 // With composition on, the glass the component switches on is the composited frame's; the

@@ -1,14 +1,15 @@
 #include "setup/dialogs/controls/html/win32/win32_html_views.h"
 
 #include <algorithm>
+#include <map>
 
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/html/html_document.h"
 #include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/png_image.h"
 #include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
-#include "setup/text/text.h"
 
 namespace qex {
 namespace {
@@ -24,9 +25,13 @@ struct LinkArea {
   std::string link;
 };
 
+// The page's pictures by their source, as far as they could be read.
+using HtmlPictures = std::map<std::string, GdiBitmap>;
+
 class HtmlViewExtra : public Win32ControlExtra {
  public:
   HtmlDocument document;
+  HtmlPictures pictures;
   int scroll = 0;
   int page_height = 0;
   std::vector<LinkArea> links;
@@ -55,14 +60,52 @@ class StyledFont {
   HFONT font_;
 };
 
+// The picture of an image block, or null when it could not be read.
+HBITMAP PictureOf(const HtmlPictures& pictures, const HtmlBlock& block) {
+  const auto found = pictures.find(block.source);
+  return found == pictures.end() ? nullptr : found->second.get();
+}
+
+// Draws a picture at its own size, or narrowed (keeping its proportions) to `width`; gives its
+// height on the page.
+int DrawPagePicture(HDC dc, HBITMAP picture, int x, int y, int width, bool draw) {
+  BITMAP size{};
+  GetObjectA(picture, sizeof size, &size);
+  const int picture_height = std::abs(size.bmHeight);
+  int shown_width = size.bmWidth;
+  int shown_height = picture_height;
+  if (shown_width > width && width > 0) {
+    shown_height = static_cast<int>(static_cast<int64_t>(picture_height) * width / shown_width);
+    shown_width = width;
+  }
+  if (draw) {
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    SetStretchBltMode(dc, HALFTONE);
+    StretchBlt(dc, x, y, shown_width, shown_height, source, 0, 0, size.bmWidth, picture_height,
+               SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+  }
+  return shown_height;
+}
+
 // Lays the page out in `width` pixels and, with a device context, draws it scrolled by
-// `scroll`; gives the page's height and where its links lie.
-int LayOutPage(HDC dc, const HtmlDocument& document, HFONT base, int width, int scroll, bool draw,
-               std::vector<LinkArea>& links) {
+// `scroll`; gives the page's height and where its links lie. Images are drawn as their
+// pictures; one whose picture could not be read shows its text instead.
+int LayOutPage(HDC dc, const HtmlDocument& document, const HtmlPictures& pictures, HFONT base,
+               int width, int scroll, bool draw, std::vector<LinkArea>& links) {
   links.clear();
   int y = kPageMargin;
   SetBkMode(dc, TRANSPARENT);
   for (const HtmlBlock& block : document.blocks) {
+    if (block.kind == HtmlBlock::Kind::kImage) {
+      if (HBITMAP picture = PictureOf(pictures, block)) {
+        y += DrawPagePicture(dc, picture, kPageMargin, y - scroll, width - 2 * kPageMargin, draw) +
+             kPageMargin;
+        continue;
+      }
+    }
     const int heading = block.kind == HtmlBlock::Kind::kHeading ? block.level : 0;
     int left = kPageMargin;
     std::vector<HtmlRun> runs = block.runs;
@@ -135,6 +178,7 @@ class HtmlViewerWindow : public Win32ControlView {
     auto& extra = static_cast<HtmlViewExtra&>(*control.extra);
     if (state.Document.empty()) {
       extra.document = HtmlDocument{};
+      extra.pictures.clear();
       if (!state.DocumentText.empty()) {
         extra.document.blocks.push_back(
             {HtmlBlock::Kind::kParagraph, 0, 0, {{state.DocumentText, false, false, ""}}, "", ""});
@@ -143,6 +187,7 @@ class HtmlViewerWindow : public Win32ControlView {
       const std::string page =
           form.Runtime().ctx.seams.file_system->ReadFile(state.Document).value_or("");
       extra.document = ReadHtmlDocument(page);
+      LoadPictures(form, c, extra);
       if (extra.document.refresh) {
         form.MetaRefresh(c, extra.document.refresh->Delay, extra.document.refresh->Url);
         dialog.SyncMetaTimer();
@@ -160,8 +205,8 @@ class HtmlViewerWindow : public Win32ControlView {
              dialog.Brush(ToColorRef(NamedIntegerProperty(*control.component, "Color"),
                                      GetSysColor(COLOR_WINDOW))));
     if (extra == nullptr) return;
-    LayOutPage(draw.hDC, extra->document, control.font, area.right - area.left, extra->scroll, true,
-               extra->links);
+    LayOutPage(draw.hDC, extra->document, extra->pictures, control.font, area.right - area.left,
+               extra->scroll, true, extra->links);
   }
   bool HandleMessage(Win32DialogWindow& dialog, Win32Control& control, UINT message, WPARAM wparam,
                      LPARAM lparam, LRESULT& result) const override {
@@ -211,8 +256,8 @@ class HtmlViewerWindow : public Win32ControlView {
     RECT client{};
     GetClientRect(control.window, &client);
     HDC dc = GetDC(control.window);
-    extra.page_height =
-        LayOutPage(dc, extra.document, control.font, client.right, 0, false, extra.links);
+    extra.page_height = LayOutPage(dc, extra.document, extra.pictures, control.font, client.right,
+                                   0, false, extra.links);
     ReleaseDC(control.window, dc);
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
@@ -222,21 +267,53 @@ class HtmlViewerWindow : public Win32ControlView {
     SetScrollInfo(control.window, SB_VERT, &info, TRUE);
   }
 
+  // Reads the pictures of the page's images: files beside the page or below its folder (PNG,
+  // bitmap or JPEG), transparent parts on the viewer's colour. Remote ones are not fetched.
+  static void LoadPictures(TPoolTemplate& form, TDialogComponent& c, HtmlViewExtra& extra) {
+    extra.pictures.clear();
+    const std::string folder = ExtractFilePath(form.State(c).Document);
+    const COLORREF background =
+        ToColorRef(NamedIntegerProperty(c, "Color"), GetSysColor(COLOR_WINDOW));
+    for (const HtmlBlock& block : extra.document.blocks) {
+      if (block.kind != HtmlBlock::Kind::kImage || extra.pictures.contains(block.source)) continue;
+      const std::optional<std::string> path = LocalTarget(folder, block.source);
+      if (!path) continue;
+      const std::optional<std::string> bytes =
+          form.Runtime().ctx.seams.file_system->ReadFile(*path);
+      if (!bytes) continue;
+      try {
+        if (GdiBitmap picture = LoadPictureBitmap(*bytes, background)) {
+          extra.pictures.emplace(block.source, std::move(picture));
+        }
+      } catch (const EImageError&) {
+        // A damaged picture shows its text.
+      }
+    }
+  }
+
+  // The file a relative reference of the page names; none for other schemes and fragments.
+  static std::optional<std::string> LocalTarget(const std::string& folder,
+                                                const std::string& reference) {
+    if (reference.find(':') != std::string::npos || reference.starts_with("#")) return std::nullopt;
+    std::string target = reference.substr(0, reference.find_first_of("#?"));
+    std::replace(target.begin(), target.end(), '/', '\\');
+    if (target.empty()) return std::nullopt;
+    return folder + target;
+  }
+
   static void FollowLink(Win32DialogWindow& dialog, Win32Control& control,
                          const std::string& link) {
     TPoolTemplate& form = dialog.Form();
     TDialogComponent& c = *control.component;
     if (form.HotSpotClick(c, link)) return;
     // Only a page of the support files is opened here.
-    const std::string lower = AsciiLowerCase(link);
-    if (lower.find(':') != std::string::npos || lower.starts_with("#")) return;
-    std::string target = link.substr(0, link.find('#'));
-    std::replace(target.begin(), target.end(), '/', '\\');
     ControlState& state = form.State(c);
-    const std::string path = ExtractFilePath(state.Document) + target;
-    if (state.Document.empty() || !FileExistsAnsi(*form.Runtime().ctx.seams.file_system, path))
+    const std::optional<std::string> path = LocalTarget(ExtractFilePath(state.Document), link);
+    if (state.Document.empty() || !path ||
+        !FileExistsAnsi(*form.Runtime().ctx.seams.file_system, *path)) {
       return;
-    state.Document = path;
+    }
+    state.Document = *path;
     form.StateChanged(c);
   }
 };
