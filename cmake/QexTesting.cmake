@@ -3,13 +3,23 @@
 # qex_test_code(<targets...>): marks targets that hold test code only (test programs, fakes,
 # fixtures, GoogleTest). In an optimized build they compile with -Og: test code is compiled far
 # more often than it runs, and -Og compiles in about half the time of -O3. The product code the
-# tests link keeps the build's own optimization.
+# tests link keeps the build's own optimization. With sanitizers, test code is checked by
+# AddressSanitizer only: UndefinedBehaviorSanitizer's checks almost double its compile time, and
+# the product code under test keeps them. Test libraries are built only for the test programs
+# that link them.
 function(qex_test_code)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-    foreach(target IN LISTS ARGN)
+  foreach(target IN LISTS ARGN)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
       target_compile_options(${target} PRIVATE -Og)
-    endforeach()
-  endif()
+    endif()
+    if(QEX_SANITIZE)
+      target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+  endforeach()
 endfunction()
 
 if(NOT QEX_TESTS)
@@ -45,16 +55,32 @@ if(QEX_TEST_PCH)
   qex_test_code(qex_test_pch)
 endif()
 
-# qex_add_test_suite(<name> SOURCES <files...> LIBS <targets...>)
+# Suites marked PORTABLE test portable code against the fakes: the native builds run them (with
+# sanitizers), and the Windows builds run the suites of the Windows layer, the framework's (its
+# COM types are the system's there) and the end-to-end tests. In a Windows build a portable suite
+# is built only on request (`--target <suite>`, run with cmake/wine-run), or with the rest when
+# QEX_WINDOWS_PORTABLE_TESTS is on: the same sources again would cost about a fifth of that
+# build's compile time.
+option(QEX_WINDOWS_PORTABLE_TESTS "Build and run the portable test suites in the Windows builds too" OFF)
+
+# qex_add_test_suite(<name> [PORTABLE] SOURCES <files...> LIBS <targets...>)
 # One executable per module: under Wine every process start costs, so a module's tests share one.
 function(qex_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "PORTABLE" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_PORTABLE AND WIN32 AND NOT QEX_WINDOWS_PORTABLE_TESTS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    set(registered FALSE)
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    set(registered TRUE)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qex_gtest)
   qex_test_code(${name})
   if(QEX_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM qex_test_pch)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  if(registered)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  endif()
 endfunction()
