@@ -77,7 +77,7 @@ std::optional<SelectionsFile> Parse(const std::vector<std::string>& lines, std::
 }
 
 std::optional<SelectionsFile> ReadSelections(RunContext& ctx, const std::string& file) {
-  const auto lines = ReadTextFileLines(ctx, file);
+  const auto lines = ReadTextFileLines(*ctx.seams.file_system, file);
   if (!lines) return std::nullopt;
   std::string reason;
   auto parsed = Parse(*lines, reason);
@@ -92,8 +92,8 @@ void ApplyPairs(RunContext& ctx, const SelectionsFile& parsed) {
     if (name != kPlatformName) {
       AddPersistedVariable(ctx, name);
       // A password that does not read back on this machine leaves the variable as it is.
-      const std::optional<std::string> clear =
-          UnprotectText(ctx, value, "The persisted variable " + name);
+      const std::optional<std::string> clear = UnprotectText(
+          *ctx.seams.data_protection, ctx.Log, value, "The persisted variable " + name);
       if (!clear) continue;
       if (IsProtectedText(value)) ctx.SecretVariables.insert(AsciiUpperCase(name));
       SetVariable(ctx, name, *clear, kSource);
@@ -178,7 +178,8 @@ std::string TailText(RunContext& ctx) {
     const bool secret = IsPasswordName(name) || secrets.contains(*value) ||
                         ctx.SecretVariables.contains(AsciiUpperCase(name));
     if (!value->empty() && secret) {
-      value = ProtectText(ctx, *value, "The persisted variable " + name);
+      value = ProtectText(*ctx.seams.data_protection, ctx.Log, *value,
+                          "The persisted variable " + name);
     }
     if (!value) continue;
     AddLine(text, name);
@@ -211,7 +212,7 @@ std::string FullText(RunContext& ctx, const std::string& installer_cache_folder)
 // The existing file's lists and four lines with the pairs written anew; nullopt when the file
 // is missing or does not read as a selections file.
 std::optional<std::string> UpdatedText(RunContext& ctx, const std::string& file) {
-  const auto lines = ReadTextFileLines(ctx, file);
+  const auto lines = ReadTextFileLines(*ctx.seams.file_system, file);
   if (!lines) return std::nullopt;
   std::string reason;
   const auto parsed = Parse(*lines, reason);

@@ -61,7 +61,8 @@ void DialogRuntime::InitDialogs(const std::string& support_folder) {
 
 platform::WindowHandle DialogRuntime::LoadDialog(const std::string& Key,
                                                  const std::string& dialog_file) {
-  const CurrentFolderScope folder(ctx, ExtractFilePath(dialog_file));
+  const CurrentFolderScope folder(*ctx.seams.program_launcher, ctx.Log,
+                                  ExtractFilePath(dialog_file));
   const std::string key = AsciiUpperCase(Key);
   auto entry = DialogList.begin();
   while (entry != DialogList.end() && entry->first != key) ++entry;

@@ -18,7 +18,7 @@ DialogTranslations LoadDialogTranslations(RunContext& ctx, const std::string& la
       {&translations.Texts, folder + "translations." + language},
   };
   for (const auto& [lines, file] : files) {
-    std::optional<std::vector<std::string>> read = ReadTextFileLines(ctx, file);
+    std::optional<std::vector<std::string>> read = ReadTextFileLines(*ctx.seams.file_system, file);
     if (!read) {
       ctx.Log.Write("    The dialog translations cannot be read from " + file);
       return DialogTranslations();

@@ -29,8 +29,8 @@ struct CopyEntry {
 // search, keeping the long names.
 void AddEntries(RunContext& ctx, const std::string& below, const std::string& target_folder,
                 std::vector<CopyEntry>& entries) {
-  if (AnsiSearchReachesAll(ctx, below)) {
-    for (const std::string& file : ListFiles(ctx, below + "*", true)) {
+  if (AnsiSearchReachesAll(*ctx.seams.file_system, below)) {
+    for (const std::string& file : ListFiles(*ctx.seams.file_system, below + "*", true)) {
       const std::string relative_folder = ExtractFilePath(file.substr(below.size()));
       entries.push_back({file, target_folder + relative_folder, {}, {}});
     }
@@ -39,7 +39,7 @@ void AddEntries(RunContext& ctx, const std::string& below, const std::string& ta
   platform::Locale& locale = *ctx.seams.locale;
   const std::u16string wide_below = locale.AnsiToUtf16(below);
   const std::u16string wide_target = locale.AnsiToUtf16(target_folder);
-  for (const std::u16string& relative : ListFilesWide(ctx, wide_below)) {
+  for (const std::u16string& relative : ListFilesWide(*ctx.seams.file_system, wide_below)) {
     const size_t cut = relative.find_last_of(u'\\');
     const std::u16string relative_folder =
         cut == std::u16string::npos ? std::u16string() : relative.substr(0, cut + 1);
@@ -59,17 +59,18 @@ bool PlaceEntry(RunContext& ctx, const CopyEntry& entry, const std::string& name
                     ctx.seams.locale->Utf16ToAnsi(entry.wide_target_folder));
     }
     if (compress) {
-      if (auto short_path = fs.ShortPathWide(placed)) SetNtfsCompression(ctx, *short_path, true);
+      if (auto short_path = fs.ShortPathWide(placed))
+        SetNtfsCompression(*ctx.seams.file_system, *short_path, true);
     }
     return fs.AttributesWide(placed).has_value();
   }
-  ForceDirectoriesAnsi(ctx, entry.target_folder);
+  ForceDirectoriesAnsi(*ctx.seams.file_system, entry.target_folder);
   const std::string placed = entry.target_folder + name;
   if (!fs.Attributes(placed)) {
     if (!fs.CopyFileReplacing(entry.path, placed)) {
       ctx.Log.Write("Media: " + entry.path + " cannot be copied to " + placed);
     }
-    if (compress) SetNtfsCompression(ctx, placed, true);
+    if (compress) SetNtfsCompression(*ctx.seams.file_system, placed, true);
   }
   return fs.Attributes(placed).has_value();
 }
@@ -105,7 +106,7 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
       if (!PlaceEntry(ctx, entry, name, params.Compress)) return std::any(false);
     }
     if (!params.CopyWebLock.empty()) {
-      CacheInstallerFile(ctx, GetLongPath(ctx, params.SetupPackage),
+      CacheInstallerFile(ctx, GetLongPath(*ctx.seams.file_system, params.SetupPackage),
                          AddBackslash(params.CopyWebLock) + ExtractFileName(params.SetupPackage),
                          params.Compress);
     }

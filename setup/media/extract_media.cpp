@@ -32,7 +32,7 @@ bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
       return false;
     }
     const std::string folder = data + AddBackslash(media_folder);
-    ForceDirectoriesAnsi(ctx, folder);
+    ForceDirectoriesAnsi(*ctx.seams.file_system, folder);
     const std::string target = folder + ExtractFileName(path);
     const std::string source = extracted + path;
     fs.SetAttributes(target, platform::kFileAttributeNormal);
@@ -42,8 +42,8 @@ bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
     // Once an ANSI move failed (a name outside the ANSI code page), the moves go through the
     // wide functions, the names read in the script's code page.
     if (!wide && fs.MoveFilePlain(source, target) != 0) wide = true;
-    if (wide && !fs.MoveFileWide(AnsiToWideCP(ctx, source, ctx.Script.CodePage),
-                                 AnsiToWideCP(ctx, target, ctx.Script.CodePage))) {
+    if (wide && !fs.MoveFileWide(AnsiToWideCP(*ctx.seams.locale, source, ctx.Script.CodePage),
+                                 AnsiToWideCP(*ctx.seams.locale, target, ctx.Script.CodePage))) {
       ctx.Log.Write("Media: " + source + " cannot be moved to " + target);
       return false;
     }
@@ -71,7 +71,7 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
               extractor = std::move(extractor)](WorkerControl& control) {
     platform::FileSystem& fs = *ctx.seams.file_system;
     ExtractMediaResult result;
-    ForceDirectoriesAnsi(ctx, params.TargetFolder);
+    ForceDirectoriesAnsi(*ctx.seams.file_system, params.TargetFolder);
     const platform::ArchiveProgressCallback progress = [&](const char* entry, int64_t done,
                                                            int64_t total) {
       const int32_t percent = ExtractionPercent(done, total);
@@ -100,7 +100,7 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
                        (TransferFolderFiles(ctx, extracted, rest, true) ||
                         TransferFolderFilesW(ctx, extracted, rest, true));
     }
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, temp, true);
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, temp, true);
     fs.RemoveFolder(RemoveBackslash(temp));
     return std::any(result);
   };

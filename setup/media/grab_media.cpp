@@ -13,7 +13,7 @@ WorkerJob GrabMediaJob(RunContext& ctx, GrabMediaParams params, MediaDownloader&
   job.handle_cancel = false;
   job.body = [&ctx, &downloader, params = std::move(params)](WorkerControl& control) {
     if (params.Target.empty()) return std::any(false);
-    ForceDirectoriesAnsi(ctx, ExtractFilePath(params.Target));
+    ForceDirectoriesAnsi(*ctx.seams.file_system, ExtractFilePath(params.Target));
     control.Synchronize([&downloader] { downloader.CreateForm(); });
     const MediaDownloadProgress progress = [&](int percent, const std::string& text) {
       control.ReportProgress(params.Caption + "\r" + text, percent, 100, 0);

@@ -24,13 +24,13 @@ constexpr char kCancelSource[] = "GrabMediaEx Extract Failure Cancel Trickle";
 
 // Empties a media folder (three passes) and removes it.
 void DiscardFolder(RunContext& ctx, const std::string& folder) {
-  for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, folder, true);
+  for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, folder, true);
   ctx.seams.file_system->RemoveFolder(RemoveBackslash(folder));
 }
 
 void MakeFolder(RunContext& ctx, const std::string& folder, bool compress) {
-  ForceDirectoriesAnsi(ctx, folder);
-  SetNtfsCompression(ctx, folder, compress);
+  ForceDirectoriesAnsi(*ctx.seams.file_system, folder);
+  SetNtfsCompression(*ctx.seams.file_system, folder, compress);
 }
 
 bool Cancelled(RunContext& ctx) { return TextToBool(GetVariable(ctx, "Quib_IsCancelled")); }
@@ -75,7 +75,8 @@ int MediaAcquisition::Prepare(const MediaRequest& request) {
 }
 
 void MediaAcquisition::MoveCache(const std::string& from, const std::string& to, bool compress) {
-  for (const std::string& folder : ListSubfolders(ctx_, RemoveBackslash(from), false)) {
+  for (const std::string& folder :
+       ListSubfolders(*ctx_.seams.file_system, RemoveBackslash(from), false)) {
     const std::string target = AddBackslash(to) + ExtractFileName(folder);
     MakeFolder(ctx_, target, compress);
     if (!TransferFolderFiles(ctx_, folder, target, true)) {
@@ -98,7 +99,8 @@ int MediaAcquisition::AcquireMedia(const MediaRequest& request) {
   const std::string marker = folder + ctx_.Script.PackageCode;
   if (DirectoryExistsAnsi(*ctx_.seams.file_system, folder)) {
     if (FileExistsAnsi(*ctx_.seams.file_system, marker)) return 1;
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx_, folder, true);
+    for (int pass = 0; pass < 3; ++pass)
+      DeleteFolderContents(*ctx_.seams.file_system, folder, true);
   }
   const bool compress = TextToBool(GetVariable(ctx_, "Quib_COMPRESS_INSTALLER_CACHE"));
   if (!offline) return AcquireWebMedia(request, data, compress);

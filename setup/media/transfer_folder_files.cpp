@@ -16,14 +16,14 @@ bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::
   const std::string to_root = AddBackslash(target);
   // A tree with names outside the ANSI code page is not touched here: the wide transfer takes it
   // whole.
-  if (!AnsiSearchReachesAll(ctx, from_root)) {
+  if (!AnsiSearchReachesAll(*ctx.seams.file_system, from_root)) {
     ctx.Log.Write("Media: " + source + " holds names outside the ANSI code page");
     return false;
   }
-  for (const std::string& file : ListFiles(ctx, from_root + "*", true)) {
+  for (const std::string& file : ListFiles(*ctx.seams.file_system, from_root + "*", true)) {
     const std::string relative = file.substr(from_root.size());
     const std::string to = to_root + relative;
-    ForceDirectoriesAnsi(ctx, ExtractFilePath(to));
+    ForceDirectoriesAnsi(*ctx.seams.file_system, ExtractFilePath(to));
     bool done = false;
     if (move) {
       if (fs.Attributes(to)) {
@@ -40,7 +40,8 @@ bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::
     }
   }
   if (move) {
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, from_root, true);
+    for (int pass = 0; pass < 3; ++pass)
+      DeleteFolderContents(*ctx.seams.file_system, from_root, true);
     fs.RemoveFolder(RemoveBackslash(source));
   }
   return true;
@@ -56,8 +57,9 @@ std::u16string WideFolderOf(const std::u16string& path) {
 // Removes what is left below `root` (with its trailing "\") and the folder itself.
 void RemoveTreeWide(RunContext& ctx, const std::u16string& root) {
   platform::FileSystem& fs = *ctx.seams.file_system;
-  for (const std::u16string& file : ListFilesWide(ctx, root)) fs.RemoveFileWide(root + file);
-  for (const std::u16string& folder : ListSubfoldersWide(ctx, root)) {
+  for (const std::u16string& file : ListFilesWide(*ctx.seams.file_system, root))
+    fs.RemoveFileWide(root + file);
+  for (const std::u16string& folder : ListSubfoldersWide(*ctx.seams.file_system, root)) {
     fs.RemoveFolderWide(root + folder);
   }
   fs.RemoveFolderWide(WideFolderOf(root));
@@ -71,7 +73,7 @@ bool TransferFolderFilesW(RunContext& ctx, const std::string& source, const std:
   platform::Locale& locale = *ctx.seams.locale;
   const std::u16string from_root = locale.AnsiToUtf16(AddBackslash(source));
   const std::u16string to_root = locale.AnsiToUtf16(AddBackslash(target));
-  for (const std::u16string& relative : ListFilesWide(ctx, from_root)) {
+  for (const std::u16string& relative : ListFilesWide(*ctx.seams.file_system, from_root)) {
     const std::u16string from = from_root + relative;
     const std::u16string to = to_root + relative;
     fs.CreateFolderTreeWide(WideFolderOf(to));
@@ -98,8 +100,8 @@ void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::s
   platform::FileSystem& fs = *ctx.seams.file_system;
   if (fs.FileSize(source).value_or(0) == fs.FileSize(target).value_or(0)) return;
   const std::string folder = ExtractFilePath(target);
-  ForceDirectoriesAnsi(ctx, folder);
-  SetNtfsCompression(ctx, folder, compress);
+  ForceDirectoriesAnsi(*ctx.seams.file_system, folder);
+  SetNtfsCompression(*ctx.seams.file_system, folder, compress);
   if (!fs.CopyFileReplacing(source, target)) {
     ctx.Log.Write("Media: " + source + " cannot be kept as " + target);
   }

@@ -45,7 +45,7 @@ bool DeleteOrRenameLockedFile(RunContext& ctx, const std::string& file, bool all
   const std::string moved = FirstFreeName(files, file + ".");
   if (!files.MoveFileReplacing(file, moved)) return true;
   renamed = true;
-  if (!ScheduleDeleteOnReboot(ctx, moved)) {
+  if (!ScheduleDeleteOnReboot(ctx.seams, moved)) {
     ctx.Log.Write("The renamed file " + moved + " cannot be deleted at restart");
   }
   return false;
@@ -75,7 +75,7 @@ void AddRunOnceRegistration(RunContext& ctx, const std::string& command, const s
   const platform::RootKey root = TextToBool(GetVariable(ctx, "ALLUSERS"))
                                      ? platform::RootKey::kLocalMachine
                                      : platform::RootKey::kCurrentUser;
-  const std::string guid = NewGuidText(ctx);
+  const std::string guid = NewGuidText(*ctx.seams.system_info);
   // The value's name: the first eight hexadecimal digits of the new GUID.
   std::string name;
   for (char c : guid) {

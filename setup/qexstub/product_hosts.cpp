@@ -63,7 +63,7 @@ bool ProductEngineCacheHost::TryCacheFolder(const std::string& folder) {
     if (parent == path) break;
     path = parent;
   }
-  const bool made = ForceDirectoriesAnsi(ctx_, folder);
+  const bool made = ForceDirectoriesAnsi(*ctx_.seams.file_system, folder);
   for (const std::string& path : missing) ctx_.seams.file_system->RemoveFolder(path);
   return made;
 }
@@ -89,7 +89,7 @@ void ProductEngineCacheHost::DeleteSupportFolder() {
   if (ctx_.SupportFolder.empty() ||
       !DirectoryExistsAnsi(*ctx_.seams.file_system, ctx_.SupportFolder))
     return;
-  DeleteFolderContents(ctx_, ctx_.SupportFolder, true);
+  DeleteFolderContents(*ctx_.seams.file_system, ctx_.SupportFolder, true);
   ctx_.seams.file_system->RemoveFolder(ctx_.SupportFolder);
 }
 

@@ -23,7 +23,7 @@ void Set(RunContext& ctx, const char* name, const std::string& value) {
 }
 
 void ApplyInstanceFile(RunContext& ctx) {
-  auto lines = ReadTextFileLines(ctx, ctx.ExeFolder + "instance.dat");
+  auto lines = ReadTextFileLines(*ctx.seams.file_system, ctx.ExeFolder + "instance.dat");
   if (!lines) return;
   lines->resize(3);
   ctx.Script.ProductCode = (*lines)[0];
@@ -80,13 +80,13 @@ std::string OldSelectionsBase(RunContext& ctx, const std::string& folder) {
 
 void LoadPinListWhenPresent(RunContext& ctx, const std::string& file) {
   if (!FileExistsAnsi(*ctx.seams.file_system, file)) return;
-  auto lines = ReadTextFileLines(ctx, file);
+  auto lines = ReadTextFileLines(*ctx.seams.file_system, file);
   if (lines) ctx.Native.InstalledPinList = std::move(*lines);
 }
 
 void LoadInstallerPropertiesWhenPresent(RunContext& ctx, const std::string& file) {
   if (!FileExistsAnsi(*ctx.seams.file_system, file)) return;
-  auto lines = ReadTextFileLines(ctx, file);
+  auto lines = ReadTextFileLines(*ctx.seams.file_system, file);
   if (lines) ctx.Prologue.InstallerProperties = LoadedPropertyRecord(ctx, *lines);
 }
 
@@ -101,7 +101,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
   state.DefaultTargetFolder = DefaultTargetRoot(ctx) + script.ProductTitle + "\\";
   const std::string package_folder = GetEngineCacheRoot(ctx, all_users) + script.PackageCode + "\\";
   state.PackageFolder = package_folder;
-  Set(ctx, "UNINSTALLLINK", package_folder + ExtractFileName(ParamStrSafe(ctx, 0)));
+  Set(ctx, "UNINSTALLLINK", package_folder + ExtractFileName(ParamStrSafe(ctx.seams, 0)));
   Set(ctx, "ENGINECACHE", package_folder);
 
   state.MediaRoot = ctx.SourceRoot;

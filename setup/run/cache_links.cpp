@@ -15,7 +15,7 @@ void CacheLinks::Refresh(ScriptRun& run) {
     if (!quoted_command) {
       cache_ =
           run.host.EngineCache().EngineCacheRoot(inputs.all_users) + ctx.Script.PackageCode + "\\";
-      link_ = cache_ + ExtractFileName(ParamStrSafe(ctx, 0));
+      link_ = cache_ + ExtractFileName(ParamStrSafe(ctx.seams, 0));
     } else {
       // The command is quoted: the text between its first two quotes.
       link_ = run.host.EngineCache().UninstallCommand(inputs.title, inputs.all_users);

@@ -168,7 +168,8 @@ bool ChooseRunLanguage(ScriptRun& run) {
     chosen = languages[static_cast<size_t>(selected)];
   }
   if (maintenance || patch) {
-    auto lines = ReadTextFileLines(ctx, state.PackageFolder + ctx.BaseName + ".lan");
+    auto lines =
+        ReadTextFileLines(*ctx.seams.file_system, state.PackageFolder + ctx.BaseName + ".lan");
     if (lines && !lines->empty()) chosen = (*lines)[0];
   }
   SetVariable(ctx, "LANGUAGE", chosen, kInitializationSource);

@@ -30,9 +30,9 @@ std::string PackageFolderName(const RunContext& ctx) {
 // Empties and removes the subfolders of the package's cache folder but "OFFLINE": the media
 // fetched for this run. Errors leave what could not be deleted.
 void EmptyCachedMedia(RunContext& ctx, const std::string& package_folder) {
-  for (const std::string& folder : ListSubfolders(ctx, package_folder, false)) {
+  for (const std::string& folder : ListSubfolders(*ctx.seams.file_system, package_folder, false)) {
     if (SameTextAscii(ExtractFileName(folder), "OFFLINE")) continue;
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, folder, true);
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, folder, true);
     if (!ctx.seams.file_system->RemoveFolder(folder)) {
       ctx.Log.Write("The cached media folder " + folder + " cannot be removed");
     }
@@ -55,14 +55,14 @@ void KeepCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
   // Also done again once the folder is made, so that a folder made here is hidden too.
   const auto hide_and_compress = [&] {
     ctx.seams.file_system->SetAttributes(folder, platform::kFileAttributeHidden);
-    SetNtfsCompression(ctx, folder, compress);
+    SetNtfsCompression(*ctx.seams.file_system, folder, compress);
   };
   hide_and_compress();
-  if (ctx.Components.Names.empty() || !ForceDirectoriesAnsi(ctx, folder)) return;
+  if (ctx.Components.Names.empty() || !ForceDirectoriesAnsi(*ctx.seams.file_system, folder)) return;
   hide_and_compress();
   SaveFeatureSelections(ctx, folder + BaseName(msi_path) + ".dat",
                         ctx.FeatureSave ? SelectionsSave::kFull : SelectionsSave::kUpdate,
-                        GetShortPath(ctx, folder));
+                        GetShortPath(*ctx.seams.file_system, folder));
 }
 
 }  // namespace

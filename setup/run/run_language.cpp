@@ -10,7 +10,7 @@ namespace qex {
 namespace {
 
 std::vector<std::string> Lines(RunContext& ctx, const std::string& file) {
-  auto lines = ReadTextFileLines(ctx, file);
+  auto lines = ReadTextFileLines(*ctx.seams.file_system, file);
   if (!lines) throw EInOutError("Unable to read " + file);
   return std::move(*lines);
 }

@@ -74,7 +74,7 @@ void LoadLanguageFile(RunContext& ctx) {
 std::vector<std::string> Arguments(RunContext& ctx) {
   std::vector<std::string> arguments;
   for (int i = 1;; ++i) {
-    std::string argument = ParamStrSafe(ctx, i);
+    std::string argument = ParamStrSafe(ctx.seams, i);
     if (argument.empty()) return arguments;
     arguments.push_back(std::move(argument));
   }
@@ -199,7 +199,8 @@ void RemoveSupportFolder(RunContext& ctx) {
   ctx.Log.Write("  <CachedSupportDir>");
   if (!ctx.SupportFolder.empty() &&
       DirectoryExistsAnsi(*ctx.seams.file_system, ctx.SupportFolder)) {
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, ctx.SupportFolder, true);
+    for (int pass = 0; pass < 3; ++pass)
+      DeleteFolderContents(*ctx.seams.file_system, ctx.SupportFolder, true);
     if (!ctx.seams.file_system->RemoveFolder(ctx.SupportFolder)) {
       ctx.Log.Write("Unable to remove " + ctx.SupportFolder);
     }
@@ -215,15 +216,15 @@ std::string ResolveDialogPath(const RunContext& ctx, const std::string& name) {
 }
 
 int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
-  ForceDirectoriesAnsi(ctx, GetApplicationDataRoot(ctx, false) + "Ostwick\\");
-  const std::string exe = ParamStrSafe(ctx, 0);
+  ForceDirectoriesAnsi(*ctx.seams.file_system, GetApplicationDataRoot(ctx, false) + "Ostwick\\");
+  const std::string exe = ParamStrSafe(ctx.seams, 0);
   SetOperatingSystemValues(ctx, exe);
 
   ctx.SupportFolder.clear();
   ctx.ExeFolder = AddBackslash(ExtractFilePath(exe));
   ctx.BaseName = ExtractFileNameNoExt(exe);
   ctx.TempFolder = AddBackslash(ctx.seams.file_system->TempPath());
-  ForceDirectoriesAnsi(ctx, ctx.TempFolder);
+  ForceDirectoriesAnsi(*ctx.seams.file_system, ctx.TempFolder);
 
   LoadLanguageFile(ctx);
   ctx.ResourceArchivePath = ctx.ExeFolder + ctx.BaseName + ".res";

@@ -5,15 +5,16 @@
 
 namespace qex {
 
-CurrentFolderScope::CurrentFolderScope(RunContext& ctx, const std::string& folder)
-    : ctx_(ctx), previous_(ctx.seams.program_launcher->CurrentFolder()) {
-  if (!folder.empty() && !ctx.seams.program_launcher->SetCurrentFolder(folder)) {
-    ctx.Log.Write("The current folder cannot be changed to " + folder);
+CurrentFolderScope::CurrentFolderScope(platform::ProgramLauncher& launcher, DebugLog& log,
+                                       const std::string& folder)
+    : launcher_(launcher), previous_(launcher.CurrentFolder()) {
+  if (!folder.empty() && !launcher.SetCurrentFolder(folder)) {
+    log.Write("The current folder cannot be changed to " + folder);
   }
 }
 
 CurrentFolderScope::~CurrentFolderScope() {
-  if (!previous_.empty()) ctx_.seams.program_launcher->SetCurrentFolder(previous_);
+  if (!previous_.empty()) launcher_.SetCurrentFolder(previous_);
 }
 
 }  // namespace qex

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "setup/context/run_context.h"
+#include "platform/program_launcher.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 
@@ -11,13 +12,13 @@ namespace qex {
 // back afterwards.
 class CurrentFolderScope {
  public:
-  CurrentFolderScope(RunContext& ctx, const std::string& folder);
+  CurrentFolderScope(platform::ProgramLauncher& launcher, DebugLog& log, const std::string& folder);
   ~CurrentFolderScope();
   CurrentFolderScope(const CurrentFolderScope&) = delete;
   CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
 
  private:
-  RunContext& ctx_;
+  platform::ProgramLauncher& launcher_;
   std::string previous_;
 };
 

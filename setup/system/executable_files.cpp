@@ -41,11 +41,11 @@ bool Is64BitExecutableImage(std::string_view bytes) {
   return machine && *machine != kMachineI386;
 }
 
-bool Is64BitExecutable(RunContext& ctx, const std::string& file) {
-  const std::optional<std::string> bytes = ctx.seams.file_system->ReadFile(file);
+bool Is64BitExecutable(platform::FileSystem& file_system, DebugLog& log, const std::string& file) {
+  const std::optional<std::string> bytes = file_system.ReadFile(file);
   const std::optional<uint32_t> machine = bytes ? Machine(*bytes) : std::nullopt;
   if (!machine) {
-    ctx.Log.Write("Invalid executable: " + file);
+    log.Write("Invalid executable: " + file);
     return false;
   }
   return *machine != kMachineI386;

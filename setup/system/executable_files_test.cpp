@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 namespace {
@@ -46,10 +47,11 @@ TEST(ExecutableFilesTest, MachineOfTheHeader) {
 
 TEST(ExecutableFilesTest, FileThatCannotBeReadIsNot64Bit) {
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  platform::Platform seams = fake.Seams();
+  DebugLog log{seams.file_system, seams.locale, seams.system_info};
   fake.file_system.files["C:\\x64.dll"] = Image(0x8664);
-  EXPECT_TRUE(Is64BitExecutable(ctx, "C:\\x64.dll"));
-  EXPECT_FALSE(Is64BitExecutable(ctx, "C:\\missing.dll"));
+  EXPECT_TRUE(Is64BitExecutable(*seams.file_system, log, "C:\\x64.dll"));
+  EXPECT_FALSE(Is64BitExecutable(*seams.file_system, log, "C:\\missing.dll"));
 }
 
 TEST(ExecutableFilesTest, LegalFileNames) {

@@ -2,9 +2,8 @@
 
 namespace qex {
 
-std::optional<std::string> ReplaceFileContents(RunContext& ctx, const std::string& file,
+std::optional<std::string> ReplaceFileContents(platform::FileSystem& files, const std::string& file,
                                                std::string_view bytes) {
-  platform::FileSystem& files = *ctx.seams.file_system;
   std::string temporary;
   for (int number = 0; temporary.empty() || files.Attributes(temporary); ++number) {
     temporary = file + ".~" + std::to_string(number);

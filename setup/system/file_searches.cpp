@@ -20,40 +20,40 @@ bool IsDots(const Text& name) {
 }
 
 // The subfolders of a folder (given with its trailing "\") with their attributes.
-std::vector<platform::FoundEntry> Subfolders(RunContext& ctx, const std::string& base) {
+std::vector<platform::FoundEntry> Subfolders(platform::FileSystem& fs, const std::string& base) {
   std::vector<platform::FoundEntry> subfolders;
-  for (platform::FoundEntry& entry : ctx.seams.file_system->Find(base + "*.*")) {
+  for (platform::FoundEntry& entry : fs.Find(base + "*.*")) {
     if (IsFolder(entry.attributes) && !IsDots(entry.name)) subfolders.push_back(std::move(entry));
   }
   return subfolders;
 }
 
-void AppendOwnFiles(RunContext& ctx, const std::string& pattern, std::vector<std::string>& out) {
+void AppendOwnFiles(platform::FileSystem& fs, const std::string& pattern,
+                    std::vector<std::string>& out) {
   const std::string base = ExtractFilePath(pattern);
-  for (const platform::FoundEntry& entry : ctx.seams.file_system->Find(pattern)) {
+  for (const platform::FoundEntry& entry : fs.Find(pattern)) {
     if (!IsFolder(entry.attributes)) out.push_back(base + entry.name);
   }
 }
 
-void WalkAnsi(RunContext& ctx, const std::string& pattern, bool recurse,
+void WalkAnsi(platform::FileSystem& fs, const std::string& pattern, bool recurse,
               std::vector<std::string>& out) {
   const std::string base = ExtractFilePath(pattern);
   if (recurse) {
     const std::string mask = ExtractFileName(pattern);
-    for (const platform::FoundEntry& sub : Subfolders(ctx, base)) {
-      if (IsPlainFolder(sub.attributes)) WalkAnsi(ctx, base + sub.name + "\\" + mask, true, out);
+    for (const platform::FoundEntry& sub : Subfolders(fs, base)) {
+      if (IsPlainFolder(sub.attributes)) WalkAnsi(fs, base + sub.name + "\\" + mask, true, out);
     }
   }
-  AppendOwnFiles(ctx, pattern, out);
+  AppendOwnFiles(fs, pattern, out);
 }
 
-void WalkWide(RunContext& ctx, const std::u16string& base, const std::u16string& mask, bool recurse,
-              std::vector<std::string>& out) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
+void WalkWide(platform::FileSystem& fs, const std::u16string& base, const std::u16string& mask,
+              bool recurse, std::vector<std::string>& out) {
   if (recurse) {
     for (const platform::FoundEntryWide& entry : fs.FindWide(base + u"*.*")) {
       if (IsPlainFolder(entry.attributes) && !IsDots(entry.name)) {
-        WalkWide(ctx, base + entry.name + u"\\", mask, true, out);
+        WalkWide(fs, base + entry.name + u"\\", mask, true, out);
       }
     }
   }
@@ -64,13 +64,13 @@ void WalkWide(RunContext& ctx, const std::u16string& base, const std::u16string&
 }
 
 // Relative paths below `base` + `relative`: files, or with `folders` the subfolders.
-void WalkWideRelative(RunContext& ctx, const std::u16string& base, const std::u16string& relative,
-                      bool folders, std::vector<std::u16string>& out) {
-  const std::vector<platform::FoundEntryWide> entries =
-      ctx.seams.file_system->FindWide(base + relative + u"*");
+void WalkWideRelative(platform::FileSystem& fs, const std::u16string& base,
+                      const std::u16string& relative, bool folders,
+                      std::vector<std::u16string>& out) {
+  const std::vector<platform::FoundEntryWide> entries = fs.FindWide(base + relative + u"*");
   for (const platform::FoundEntryWide& entry : entries) {
     if (!IsPlainFolder(entry.attributes) || IsDots(entry.name)) continue;
-    WalkWideRelative(ctx, base, relative + entry.name + u"\\", folders, out);
+    WalkWideRelative(fs, base, relative + entry.name + u"\\", folders, out);
     if (folders) out.push_back(relative + entry.name);
   }
   if (folders) return;
@@ -79,61 +79,63 @@ void WalkWideRelative(RunContext& ctx, const std::u16string& base, const std::u1
   }
 }
 
-void ListSubfoldersInto(RunContext& ctx, const std::string& folder, bool recurse,
+void ListSubfoldersInto(platform::FileSystem& fs, const std::string& folder, bool recurse,
                         std::vector<std::string>& out) {
   const std::string base = AddBackslash(folder);
-  for (const platform::FoundEntry& sub : Subfolders(ctx, base)) {
+  for (const platform::FoundEntry& sub : Subfolders(fs, base)) {
     const std::string path = base + sub.name;
-    if (recurse && IsPlainFolder(sub.attributes)) ListSubfoldersInto(ctx, path, true, out);
+    if (recurse && IsPlainFolder(sub.attributes)) ListSubfoldersInto(fs, path, true, out);
     out.push_back(path);
   }
 }
 
 }  // namespace
 
-std::vector<std::string> ListFiles(RunContext& ctx, const std::string& pattern, bool recurse) {
+std::vector<std::string> ListFiles(platform::FileSystem& fs, const std::string& pattern,
+                                   bool recurse) {
   std::vector<std::string> files;
-  WalkAnsi(ctx, pattern, recurse, files);
+  WalkAnsi(fs, pattern, recurse, files);
   return files;
 }
 
-std::vector<std::string> ListSubfolders(RunContext& ctx, const std::string& folder, bool recurse) {
+std::vector<std::string> ListSubfolders(platform::FileSystem& fs, const std::string& folder,
+                                        bool recurse) {
   std::vector<std::string> subfolders;
-  ListSubfoldersInto(ctx, folder, recurse, subfolders);
+  ListSubfoldersInto(fs, folder, recurse, subfolders);
   return subfolders;
 }
 
-std::vector<std::string> FindFilesRecursive(RunContext& ctx, const std::string& pattern,
+std::vector<std::string> FindFilesRecursive(platform::FileSystem& fs, const std::string& pattern,
                                             bool recurse) {
-  return ListFiles(ctx, pattern, recurse);
+  return ListFiles(fs, pattern, recurse);
 }
 
-std::vector<std::string> FindFilesShortPaths(RunContext& ctx, const std::string& pattern,
-                                             bool recurse) {
+std::vector<std::string> FindFilesShortPaths(platform::FileSystem& fs, platform::Locale& locale,
+                                             const std::string& pattern, bool recurse) {
   std::vector<std::string> files;
-  WalkWide(ctx, ctx.seams.locale->AnsiToUtf16(ExtractFilePath(pattern)),
-           ctx.seams.locale->AnsiToUtf16(ExtractFileName(pattern)), recurse, files);
+  WalkWide(fs, locale.AnsiToUtf16(ExtractFilePath(pattern)),
+           locale.AnsiToUtf16(ExtractFileName(pattern)), recurse, files);
   return files;
 }
 
-bool AnsiSearchReachesAll(RunContext& ctx, const std::string& folder) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
+bool AnsiSearchReachesAll(platform::FileSystem& fs, const std::string& folder) {
   const auto reached = [&fs](const std::string& path) { return fs.Attributes(path).has_value(); };
-  const std::vector<std::string> files = ListFiles(ctx, AddBackslash(folder) + "*", true);
-  const std::vector<std::string> folders = ListSubfolders(ctx, folder, true);
+  const std::vector<std::string> files = ListFiles(fs, AddBackslash(folder) + "*", true);
+  const std::vector<std::string> folders = ListSubfolders(fs, folder, true);
   return std::all_of(files.begin(), files.end(), reached) &&
          std::all_of(folders.begin(), folders.end(), reached);
 }
 
-std::vector<std::u16string> ListFilesWide(RunContext& ctx, const std::u16string& folder) {
+std::vector<std::u16string> ListFilesWide(platform::FileSystem& fs, const std::u16string& folder) {
   std::vector<std::u16string> files;
-  WalkWideRelative(ctx, folder, u"", false, files);
+  WalkWideRelative(fs, folder, u"", false, files);
   return files;
 }
 
-std::vector<std::u16string> ListSubfoldersWide(RunContext& ctx, const std::u16string& folder) {
+std::vector<std::u16string> ListSubfoldersWide(platform::FileSystem& fs,
+                                               const std::u16string& folder) {
   std::vector<std::u16string> subfolders;
-  WalkWideRelative(ctx, folder, u"", true, subfolders);
+  WalkWideRelative(fs, folder, u"", true, subfolders);
   return subfolders;
 }
 

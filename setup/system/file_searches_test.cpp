@@ -26,24 +26,26 @@ class FileSearchesTest : public ::testing::Test {
 
   platform::FakePlatform fake;
   platform::FakeFileSystem& fs = fake.file_system;
-  RunContext ctx{fake.Seams()};
+  platform::Platform seams = fake.Seams();
 };
 
 TEST_F(FileSearchesTest, FilesOfSubfoldersComeFirst) {
   const Paths recursive{"C:\\r\\a\\aa\\3.txt", "C:\\r\\a\\2.txt", "C:\\r\\b\\4.txt",
                         "C:\\r\\1.txt"};
-  EXPECT_EQ(ListFiles(ctx, "C:\\r\\*.txt", true), recursive);
-  EXPECT_EQ(FindFilesRecursive(ctx, "C:\\r\\*.txt", true), recursive);
-  EXPECT_EQ(ListFiles(ctx, "C:\\r\\*.txt", false), Paths{"C:\\r\\1.txt"});
-  EXPECT_EQ(ListFiles(ctx, "C:\\r\\*.*", false), (Paths{"C:\\r\\1.txt", "C:\\r\\x.log"}));
-  EXPECT_EQ(ListFiles(ctx, "C:\\missing\\*.*", true), Paths{});
+  EXPECT_EQ(ListFiles(*seams.file_system, "C:\\r\\*.txt", true), recursive);
+  EXPECT_EQ(FindFilesRecursive(*seams.file_system, "C:\\r\\*.txt", true), recursive);
+  EXPECT_EQ(ListFiles(*seams.file_system, "C:\\r\\*.txt", false), Paths{"C:\\r\\1.txt"});
+  EXPECT_EQ(ListFiles(*seams.file_system, "C:\\r\\*.*", false),
+            (Paths{"C:\\r\\1.txt", "C:\\r\\x.log"}));
+  EXPECT_EQ(ListFiles(*seams.file_system, "C:\\missing\\*.*", true), Paths{});
 }
 
 TEST_F(FileSearchesTest, SubfoldersAfterTheirOwn) {
-  EXPECT_EQ(ListSubfolders(ctx, "C:\\r", false), (Paths{"C:\\r\\a", "C:\\r\\b", "C:\\r\\s"}));
-  EXPECT_EQ(ListSubfolders(ctx, "C:\\r\\", true),
+  EXPECT_EQ(ListSubfolders(*seams.file_system, "C:\\r", false),
+            (Paths{"C:\\r\\a", "C:\\r\\b", "C:\\r\\s"}));
+  EXPECT_EQ(ListSubfolders(*seams.file_system, "C:\\r\\", true),
             (Paths{"C:\\r\\a\\aa", "C:\\r\\a", "C:\\r\\b", "C:\\r\\s"}));
-  EXPECT_EQ(ListSubfolders(ctx, "C:\\missing", true), Paths{});
+  EXPECT_EQ(ListSubfolders(*seams.file_system, "C:\\missing", true), Paths{});
 }
 
 TEST_F(FileSearchesTest, ShortPathsThroughTheWideSearch) {
@@ -51,9 +53,10 @@ TEST_F(FileSearchesTest, ShortPathsThroughTheWideSearch) {
   // A name outside the ANSI code page: only the wide search sees it as it is.
   fs.wide_short_paths[u"C:\\r\\1.txt"] = "C:\\r\\ONE~1.TXT";
   EXPECT_EQ(
-      FindFilesShortPaths(ctx, "C:\\r\\*.txt", true),
+      FindFilesShortPaths(*seams.file_system, *seams.locale, "C:\\r\\*.txt", true),
       (Paths{"C:\\r\\a\\aa\\3.txt", "C:\\r\\a\\2~1.TXT", "C:\\r\\b\\4.txt", "C:\\r\\ONE~1.TXT"}));
-  EXPECT_EQ(FindFilesShortPaths(ctx, "C:\\r\\b\\*.txt", false), Paths{"C:\\r\\b\\4.txt"});
+  EXPECT_EQ(FindFilesShortPaths(*seams.file_system, *seams.locale, "C:\\r\\b\\*.txt", false),
+            Paths{"C:\\r\\b\\4.txt"});
 }
 
 }  // namespace

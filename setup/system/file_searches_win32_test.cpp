@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win32/win32_platform.h"
 #include "platform/win32/testing/win32_test_support.h"
+#include "platform/win32/win32_platform.h"
 #include "setup/system/file_searches.h"
 #include "setup/system/file_utilities.h"
 
@@ -37,27 +37,28 @@ class FolderTreeWin32Test : public ::testing::Test {
   const std::string root = temp.path() + "root";
   const std::string outside = temp.path() + "outside";
   platform::Win32Platform win32;
-  RunContext ctx{win32.Seams()};
+  platform::Platform seams = win32.Seams();
 };
 
 TEST_F(FolderTreeWin32Test, SearchesListDeeperFilesFirst) {
   const Paths files{root + "\\a\\b\\low.txt", root + "\\a\\mid.txt", root + "\\top.txt"};
-  EXPECT_EQ(ListFiles(ctx, root + "\\*.txt", true), files);
-  EXPECT_EQ(FindFilesRecursive(ctx, root + "\\*.txt", true), files);
-  EXPECT_EQ(ListFiles(ctx, root + "\\*.*", false), Paths{root + "\\top.txt"});
-  EXPECT_EQ(ListSubfolders(ctx, root, true), (Paths{root + "\\a\\b", root + "\\a"}));
+  EXPECT_EQ(ListFiles(*seams.file_system, root + "\\*.txt", true), files);
+  EXPECT_EQ(FindFilesRecursive(*seams.file_system, root + "\\*.txt", true), files);
+  EXPECT_EQ(ListFiles(*seams.file_system, root + "\\*.*", false), Paths{root + "\\top.txt"});
+  EXPECT_EQ(ListSubfolders(*seams.file_system, root, true), (Paths{root + "\\a\\b", root + "\\a"}));
 
-  Paths short_paths = FindFilesShortPaths(ctx, root + "\\*.txt", true);
+  Paths short_paths =
+      FindFilesShortPaths(*seams.file_system, *seams.locale, root + "\\*.txt", true);
   ASSERT_EQ(short_paths.size(), 3u);
   for (const std::string& path : short_paths) EXPECT_TRUE(Exists(path)) << path;
 }
 
 TEST_F(FolderTreeWin32Test, DeleteFolderContents) {
-  DeleteFolderContents(ctx, root, false);
+  DeleteFolderContents(*seams.file_system, root, false);
   EXPECT_FALSE(Exists(root + "\\top.txt"));
   EXPECT_TRUE(Exists(root + "\\a\\mid.txt"));
 
-  DeleteFolderContents(ctx, root + "\\", true);
+  DeleteFolderContents(*seams.file_system, root + "\\", true);
   EXPECT_TRUE(Exists(root));
   EXPECT_FALSE(Exists(root + "\\a"));
 }
@@ -66,10 +67,10 @@ TEST_F(FolderTreeWin32Test, JunctionsAreNotFollowed) {
   if (!platform::CreateFolderJunction(root + "\\link", outside)) {
     GTEST_SKIP() << "the file system makes no junctions";
   }
-  EXPECT_EQ(ListFiles(ctx, root + "\\*.txt", true).size(), 3u);
-  EXPECT_EQ(ListSubfolders(ctx, root, true),
+  EXPECT_EQ(ListFiles(*seams.file_system, root + "\\*.txt", true).size(), 3u);
+  EXPECT_EQ(ListSubfolders(*seams.file_system, root, true),
             (Paths{root + "\\a\\b", root + "\\a", root + "\\link"}));
-  DeleteFolderContents(ctx, root, true);
+  DeleteFolderContents(*seams.file_system, root, true);
   EXPECT_FALSE(Exists(root + "\\link"));
   EXPECT_TRUE(Exists(outside + "\\keep.txt"));
 }

@@ -24,12 +24,12 @@ class FileUtilitiesTest : public ::testing::Test {
 
   platform::FakePlatform fake;
   platform::FakeFileSystem& fs = fake.file_system;
-  RunContext ctx{fake.Seams()};
+  platform::Platform seams = fake.Seams();
 };
 
 TEST_F(FileUtilitiesTest, DeleteFolderContentsWithoutRecursionKeepsSubfolders) {
   MakeTree();
-  DeleteFolderContents(ctx, "C:\\t", false);
+  DeleteFolderContents(*seams.file_system, "C:\\t", false);
   EXPECT_FALSE(fs.files.contains("C:\\t\\a.txt"));  // read-only, still deleted
   EXPECT_FALSE(fs.files.contains("C:\\t\\b.txt"));
   EXPECT_TRUE(fs.files.contains("C:\\t\\sub\\c.txt"));
@@ -40,7 +40,7 @@ TEST_F(FileUtilitiesTest, DeleteFolderContentsWithoutRecursionKeepsSubfolders) {
 
 TEST_F(FileUtilitiesTest, DeleteFolderContentsWithRecursionRemovesLinksNotTheirTargets) {
   MakeTree();
-  DeleteFolderContents(ctx, "C:\\t\\", true);
+  DeleteFolderContents(*seams.file_system, "C:\\t\\", true);
   EXPECT_TRUE(fs.folders.contains("C:\\t"));
   for (const char* gone : {"C:\\t\\sub", "C:\\t\\sub\\deep", "C:\\t\\link"}) {
     EXPECT_FALSE(fs.folders.contains(gone)) << gone;
@@ -52,59 +52,59 @@ TEST_F(FileUtilitiesTest, DeleteFolderContentsWithRecursionRemovesLinksNotTheirT
 TEST_F(FileUtilitiesTest, DeleteFolderContentsGoesOnPastFailures) {
   MakeTree();
   fs.failing_paths.insert("C:\\t\\sub\\c.txt");
-  DeleteFolderContents(ctx, "C:\\t", true);
+  DeleteFolderContents(*seams.file_system, "C:\\t", true);
   EXPECT_TRUE(fs.folders.contains("C:\\t\\sub"));  // not empty, so not removed
   EXPECT_FALSE(fs.folders.contains("C:\\t\\sub\\deep"));
   EXPECT_FALSE(fs.files.contains("C:\\t\\b.txt"));
-  DeleteFolderContents(ctx, "C:\\missing", true);
+  DeleteFolderContents(*seams.file_system, "C:\\missing", true);
 }
 
 TEST_F(FileUtilitiesTest, ScheduleDeleteOnReboot) {
   fs.files["C:\\Program Files\\locked.dll"] = "";
-  EXPECT_TRUE(ScheduleDeleteOnReboot(ctx, "C:\\Program Files\\locked.dll"));
+  EXPECT_TRUE(ScheduleDeleteOnReboot(seams, "C:\\Program Files\\locked.dll"));
   EXPECT_EQ(fs.deletes_on_restart, std::vector<std::string>{"C:\\Program Files\\locked.dll"});
   EXPECT_TRUE(fs.ini_values.empty());
 
   // Windows 9x lists the short path in wininit.ini.
   fake.system_info.windows_nt = false;
   fs.short_paths["C:\\Program Files\\locked.dll"] = "C:\\PROGRA~1\\locked.dll";
-  EXPECT_TRUE(ScheduleDeleteOnReboot(ctx, "C:\\Program Files\\locked.dll"));
+  EXPECT_TRUE(ScheduleDeleteOnReboot(seams, "C:\\Program Files\\locked.dll"));
   EXPECT_EQ(fs.ini_values["C:\\WINDOWS\\wininit.ini|Rename|NUL"], "C:\\PROGRA~1\\locked.dll");
-  EXPECT_FALSE(ScheduleDeleteOnReboot(ctx, "C:\\none.dll"));
+  EXPECT_FALSE(ScheduleDeleteOnReboot(seams, "C:\\none.dll"));
   EXPECT_EQ(fs.deletes_on_restart.size(), 1u);
 }
 
 TEST_F(FileUtilitiesTest, SmallQueries) {
   fs.files["C:\\f.txt"] = "";
   fs.CreateFolderTree("C:\\d");
-  EXPECT_TRUE(WideFileExists(ctx, u"C:\\f.txt"));
-  EXPECT_FALSE(WideFileExists(ctx, u"C:\\d"));
-  EXPECT_FALSE(WideFileExists(ctx, u"C:\\none"));
+  EXPECT_TRUE(WideFileExists(*seams.file_system, u"C:\\f.txt"));
+  EXPECT_FALSE(WideFileExists(*seams.file_system, u"C:\\d"));
+  EXPECT_FALSE(WideFileExists(*seams.file_system, u"C:\\none"));
 
   fs.free_bytes["C:"] = 5'000'000'000;
   fs.free_bytes["\\\\srv\\share"] = 7;
-  EXPECT_EQ(GetDriveFreeSpace(ctx, "C:\\Program Files\\x"), 5'000'000'000u);
-  EXPECT_EQ(GetDriveFreeSpace(ctx, "\\\\srv\\share\\dir\\x"), 7u);
-  EXPECT_EQ(GetDriveFreeSpace(ctx, "D:\\x"), 0u);
+  EXPECT_EQ(GetDriveFreeSpace(*seams.file_system, "C:\\Program Files\\x"), 5'000'000'000u);
+  EXPECT_EQ(GetDriveFreeSpace(*seams.file_system, "\\\\srv\\share\\dir\\x"), 7u);
+  EXPECT_EQ(GetDriveFreeSpace(*seams.file_system, "D:\\x"), 0u);
 
-  EXPECT_TRUE(ForceDirectoriesAnsi(ctx, "C:\\new\\deeper\\"));
+  EXPECT_TRUE(ForceDirectoriesAnsi(*seams.file_system, "C:\\new\\deeper\\"));
   EXPECT_TRUE(fs.folders.contains("C:\\new\\deeper"));
   EXPECT_EQ(fs.ansi_switches, 1);
 
-  SetNtfsCompression(ctx, "C:\\d", true);
-  SetNtfsCompression(ctx, "C:\\none", true);
+  SetNtfsCompression(*seams.file_system, "C:\\d", true);
+  SetNtfsCompression(*seams.file_system, "C:\\none", true);
   EXPECT_EQ(fs.compressed, (std::map<std::string, bool>{{"C:\\d", true}}));
 
   fs.long_paths[u"C:\\LONGFI~1.TXT"] = u"C:\\f.txt";
-  EXPECT_EQ(GetLongPathWide(ctx, u"C:\\LONGFI~1.TXT", false), u"C:\\f.txt");
-  EXPECT_EQ(GetLongPathWide(ctx, u"C:\\LONGFI~1.TXT", true), u"f.txt");
+  EXPECT_EQ(GetLongPathWide(*seams.file_system, u"C:\\LONGFI~1.TXT", false), u"C:\\f.txt");
+  EXPECT_EQ(GetLongPathWide(*seams.file_system, u"C:\\LONGFI~1.TXT", true), u"f.txt");
   fs.long_paths[u"C:\\GONE~1"] = u"C:\\gone";
-  EXPECT_EQ(GetLongPathWide(ctx, u"C:\\GONE~1", true), u"");
+  EXPECT_EQ(GetLongPathWide(*seams.file_system, u"C:\\GONE~1", true), u"");
   fs.long_path_function = false;
-  EXPECT_EQ(GetLongPathWide(ctx, u"C:\\LONGFI~1.TXT", false), u"");
+  EXPECT_EQ(GetLongPathWide(*seams.file_system, u"C:\\LONGFI~1.TXT", false), u"");
 
-  EXPECT_EQ(AnsiToWideCP(ctx, "\x80", 1252), u"\u20AC");
-  EXPECT_EQ(AnsiToWideCP(ctx, "\xE9", 28591), u"\u00E9");
+  EXPECT_EQ(AnsiToWideCP(*seams.locale, "\x80", 1252), u"\u20AC");
+  EXPECT_EQ(AnsiToWideCP(*seams.locale, "\xE9", 28591), u"\u00E9");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 namespace qex {
 
-std::string NewGuid(RunContext& ctx) {
-  auto guid = ctx.seams.system_info->CreateGuid();
+std::string NewGuid(platform::SystemInfo& system_info) {
+  auto guid = system_info.CreateGuid();
   if (!guid) return std::string();
   const uint8_t* b = guid->data4;
   char text[40];
@@ -19,7 +19,9 @@ std::string NewGuid(RunContext& ctx) {
   return text;
 }
 
-std::string NewGuidText(RunContext& ctx) { return AsciiUpperCase(NewGuid(ctx)); }
+std::string NewGuidText(platform::SystemInfo& system_info) {
+  return AsciiUpperCase(NewGuid(system_info));
+}
 
 std::string GuidToPackedGuid(std::string_view guid) {
   if (guid.starts_with('{') && guid.ends_with('}')) guid = guid.substr(1, guid.size() - 2);

@@ -9,12 +9,12 @@ namespace {
 
 TEST(GuidTextTest, NewGuidInRegistryForm) {
   platform::FakePlatform fake;
-  RunContext ctx(fake.Seams());
-  EXPECT_EQ(NewGuid(ctx), "{12345678-ABCD-EF01-2345-6789ABCDEF01}");
+  platform::Platform seams = fake.Seams();
+  EXPECT_EQ(NewGuid(*seams.system_info), "{12345678-ABCD-EF01-2345-6789ABCDEF01}");
   fake.system_info.guid = platform::Guid{0xa, 0xb, 0xc, {0, 1, 2, 3, 4, 5, 6, 0xfe}};
-  EXPECT_EQ(NewGuidText(ctx), "{0000000A-000B-000C-0001-0203040506FE}");
+  EXPECT_EQ(NewGuidText(*seams.system_info), "{0000000A-000B-000C-0001-0203040506FE}");
   fake.system_info.guid = std::nullopt;
-  EXPECT_EQ(NewGuid(ctx), "");
+  EXPECT_EQ(NewGuid(*seams.system_info), "");
 }
 
 TEST(GuidTextTest, PackedGuid) {

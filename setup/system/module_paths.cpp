@@ -39,13 +39,12 @@ std::string NextArgument(std::string_view& rest) {
 
 }  // namespace
 
-uint32_t GetModuleFileNameSafe(RunContext& ctx, platform::ModuleHandle module, std::string& buffer,
-                               uint32_t size) {
-  platform::Processes& processes = *ctx.seams.processes;
+uint32_t GetModuleFileNameSafe(const platform::Platform& seams, platform::ModuleHandle module,
+                               std::string& buffer, uint32_t size) {
+  platform::Processes& processes = *seams.processes;
   buffer = processes.ModuleFileName(module);
-  if (ctx.seams.system_info->IsWindowsNT() && buffer.find('?') != std::string::npos) {
-    if (auto short_path =
-            ctx.seams.file_system->ShortPathWide(processes.ModuleFileNameWide(module))) {
+  if (seams.system_info->IsWindowsNT() && buffer.find('?') != std::string::npos) {
+    if (auto short_path = seams.file_system->ShortPathWide(processes.ModuleFileNameWide(module))) {
       buffer = *short_path;
     }
   }
@@ -56,15 +55,15 @@ uint32_t GetModuleFileNameSafe(RunContext& ctx, platform::ModuleHandle module, s
   return static_cast<uint32_t>(buffer.size());
 }
 
-std::string ParamStrSafe(RunContext& ctx, int index) {
+std::string ParamStrSafe(const platform::Platform& seams, int index) {
   if (index == 0) {
-    if (!ctx.seams.system_info->IsWindowsNT()) return ctx.seams.processes->ModuleFileName(nullptr);
+    if (!seams.system_info->IsWindowsNT()) return seams.processes->ModuleFileName(nullptr);
     std::string path;
-    GetModuleFileNameSafe(ctx, nullptr, path, kParamStrBuffer);
+    GetModuleFileNameSafe(seams, nullptr, path, kParamStrBuffer);
     return path;
   }
   if (index < 0) return std::string();
-  const std::string command_line = ctx.seams.processes->CommandLine();
+  const std::string command_line = seams.processes->CommandLine();
   std::string_view rest = command_line;
   NextArgument(rest);  // the program as started
   std::string argument;

@@ -10,7 +10,7 @@ namespace {
 class ModulePathsTest : public ::testing::Test {
  protected:
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  platform::Platform seams = fake.Seams();
 };
 
 TEST_F(ModulePathsTest, ModuleFileNameWithShortFormAndCut) {
@@ -21,16 +21,16 @@ TEST_F(ModulePathsTest, ModuleFileNameWithShortFormAndCut) {
   fake.processes.wide_module_paths[dll] = u"C:\\Zo\u015Bia\\lib.dll";
   fake.file_system.wide_short_paths[u"C:\\Zo\u015Bia\\lib.dll"] = "C:\\ZOFIA~1\\lib.dll";
   std::string buffer;
-  EXPECT_EQ(GetModuleFileNameSafe(ctx, nullptr, buffer, 260), 12u);
+  EXPECT_EQ(GetModuleFileNameSafe(seams, nullptr, buffer, 260), 12u);
   EXPECT_EQ(buffer, "C:\\setup.exe");
-  EXPECT_EQ(GetModuleFileNameSafe(ctx, nullptr, buffer, 12), 12u);
-  EXPECT_EQ(GetModuleFileNameSafe(ctx, nullptr, buffer, 5), kErrorInsufficientBuffer);
+  EXPECT_EQ(GetModuleFileNameSafe(seams, nullptr, buffer, 12), 12u);
+  EXPECT_EQ(GetModuleFileNameSafe(seams, nullptr, buffer, 5), kErrorInsufficientBuffer);
   EXPECT_EQ(buffer, "C:\\se");
   // The wide path is the given module's, not the program's.
-  EXPECT_EQ(GetModuleFileNameSafe(ctx, dll, buffer, 260), 18u);
+  EXPECT_EQ(GetModuleFileNameSafe(seams, dll, buffer, 260), 18u);
   EXPECT_EQ(buffer, "C:\\ZOFIA~1\\lib.dll");
   fake.system_info.windows_nt = false;
-  GetModuleFileNameSafe(ctx, dll, buffer, 260);
+  GetModuleFileNameSafe(seams, dll, buffer, 260);
   EXPECT_EQ(buffer, "C:\\Zo?ia\\lib.dll");
 }
 
@@ -40,17 +40,17 @@ TEST_F(ModulePathsTest, CommandLineArguments) {
   fake.file_system.wide_short_paths[u"C:\\Zo\u015Bia\\setup.exe"] = "C:\\ZOFIA~1\\setup.exe";
   fake.processes.command_line =
       "\"C:\\Zo?ia\\setup.exe\"  /s \"\" \"/l=C:\\my logs\\a.log\" pre\"fix x\"post\t\"";
-  EXPECT_EQ(ParamStrSafe(ctx, 0), "C:\\ZOFIA~1\\setup.exe");
+  EXPECT_EQ(ParamStrSafe(seams, 0), "C:\\ZOFIA~1\\setup.exe");
   struct Case {
     int index;
     const char* argument;
   };
   const Case cases[] = {
       {1, "/s"}, {2, "/l=C:\\my logs\\a.log"}, {3, "prefix xpost"}, {4, ""}, {5, ""}, {-1, ""}};
-  for (const Case& c : cases) EXPECT_EQ(ParamStrSafe(ctx, c.index), c.argument) << c.index;
+  for (const Case& c : cases) EXPECT_EQ(ParamStrSafe(seams, c.index), c.argument) << c.index;
   fake.system_info.windows_nt = false;
-  EXPECT_EQ(ParamStrSafe(ctx, 0), "C:\\Zo?ia\\setup.exe");
-  EXPECT_EQ(ParamStrSafe(ctx, 1), "/s");
+  EXPECT_EQ(ParamStrSafe(seams, 0), "C:\\Zo?ia\\setup.exe");
+  EXPECT_EQ(ParamStrSafe(seams, 1), "/s");
 }
 
 }  // namespace

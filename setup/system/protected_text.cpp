@@ -13,13 +13,13 @@ std::string ErrorSuffix(uint32_t error) {
 
 }  // namespace
 
-std::optional<std::string> ProtectText(RunContext& ctx, std::string_view clear,
-                                       const std::string& what) {
+std::optional<std::string> ProtectText(platform::DataProtection& data_protection, DebugLog& log,
+                                       std::string_view clear, const std::string& what) {
   uint32_t error = 0;
   const std::optional<std::string> sealed =
-      ctx.seams.data_protection->ProtectForMachine(std::string(clear), error);
+      data_protection.ProtectForMachine(std::string(clear), error);
   if (!sealed) {
-    ctx.Log.Write(what + " cannot be protected and is not kept" + ErrorSuffix(error));
+    log.Write(what + " cannot be protected and is not kept" + ErrorSuffix(error));
     return std::nullopt;
   }
   return kProtectedTextPrefix + BytesToHex(*sealed);
@@ -27,17 +27,17 @@ std::optional<std::string> ProtectText(RunContext& ctx, std::string_view clear,
 
 bool IsProtectedText(std::string_view text) { return text.starts_with(kProtectedTextPrefix); }
 
-std::optional<std::string> UnprotectText(RunContext& ctx, std::string_view text,
-                                         const std::string& what) {
+std::optional<std::string> UnprotectText(platform::DataProtection& data_protection, DebugLog& log,
+                                         std::string_view text, const std::string& what) {
   if (!IsProtectedText(text)) return std::string(text);
   const std::optional<std::string> sealed =
       HexToBytes(text.substr(std::string_view(kProtectedTextPrefix).size()));
   uint32_t error = 0;
   std::optional<std::string> clear;
-  if (sealed) clear = ctx.seams.data_protection->Unprotect(*sealed, error);
+  if (sealed) clear = data_protection.Unprotect(*sealed, error);
   if (!clear) {
-    ctx.Log.Write(what + " cannot be read back on this machine" +
-                  (sealed ? ErrorSuffix(error) : std::string(" (no hexadecimal text)")));
+    log.Write(what + " cannot be read back on this machine" +
+              (sealed ? ErrorSuffix(error) : std::string(" (no hexadecimal text)")));
   }
   return clear;
 }

@@ -12,41 +12,43 @@ class ProtectedTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fake.system_info.windows_nt = false;
-    ctx.Log.SetPath("C:\\log.txt");
+    log.SetPath("C:\\log.txt");
   }
   std::string Log() { return fake.file_system.files["C:\\log.txt"]; }
 
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  platform::Platform seams = fake.Seams();
+  DebugLog log{seams.file_system, seams.locale, seams.system_info};
 };
 
 TEST_F(ProtectedTextTest, ProtectedTextReadsBackOnlyOnThisMachine) {
-  const std::optional<std::string> kept = ProtectText(ctx, "Pa55,word", "The secret");
+  const std::optional<std::string> kept =
+      ProtectText(*seams.data_protection, log, "Pa55,word", "The secret");
   ASSERT_TRUE(kept);
   EXPECT_TRUE(IsProtectedText(*kept));
   EXPECT_EQ(kept->find("Pa55"), std::string::npos);
   // Hexadecimal digits only after the prefix: the form survives any text file.
   EXPECT_EQ(kept->find_first_not_of("0123456789ABCDEF", 11), std::string::npos);
-  EXPECT_EQ(UnprotectText(ctx, *kept, "The secret"), "Pa55,word");
+  EXPECT_EQ(UnprotectText(*seams.data_protection, log, *kept, "The secret"), "Pa55,word");
   EXPECT_EQ(Log(), "");
 
   fake.data_protection.other_machine = true;
-  EXPECT_EQ(UnprotectText(ctx, *kept, "The secret"), std::nullopt);
+  EXPECT_EQ(UnprotectText(*seams.data_protection, log, *kept, "The secret"), std::nullopt);
   EXPECT_EQ(Log(), "The secret cannot be read back on this machine (error 13)\r\n");
 }
 
 TEST_F(ProtectedTextTest, TextThatIsNotProtectedPassesAsItIs) {
   for (const char* text : {"", "plain", "$PROTECTED", "PROTECTED$41"}) {
     EXPECT_FALSE(IsProtectedText(text)) << text;
-    EXPECT_EQ(UnprotectText(ctx, text, "x"), text);
+    EXPECT_EQ(UnprotectText(*seams.data_protection, log, text, "x"), text);
   }
-  EXPECT_EQ(UnprotectText(ctx, "$PROTECTED$4G", "The value"), std::nullopt);
+  EXPECT_EQ(UnprotectText(*seams.data_protection, log, "$PROTECTED$4G", "The value"), std::nullopt);
   EXPECT_EQ(Log(), "The value cannot be read back on this machine (no hexadecimal text)\r\n");
 }
 
 TEST_F(ProtectedTextTest, WithoutDataProtectionNothingIsKept) {
   fake.data_protection.available = false;
-  EXPECT_EQ(ProtectText(ctx, "secret", "The value of P_7"), std::nullopt);
+  EXPECT_EQ(ProtectText(*seams.data_protection, log, "secret", "The value of P_7"), std::nullopt);
   EXPECT_EQ(Log(),
             "The value of P_7 cannot be protected and is not kept (the system has no data "
             "protection)\r\n");

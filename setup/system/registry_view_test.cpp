@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/fake/fake_platform.h"
+#include "setup/context/run_context.h"
 
 namespace qex {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
+#include "setup/context/run_context.h"
 
 namespace qex {
 namespace {

@@ -14,7 +14,7 @@ class RunningProcessesTest : public ::testing::Test {
     fake.processes.exe_names = {{300, "notepad.exe"}, {400, "MyNotepad.exe"}, {500, "NOTEPAD.EXE"}};
   }
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  platform::Platform seams = fake.Seams();
 };
 
 TEST_F(RunningProcessesTest, NamesMatchWholeWithoutCase) {
@@ -23,8 +23,8 @@ TEST_F(RunningProcessesTest, NamesMatchWholeWithoutCase) {
                                                     {"notepad", 0},         {"", 0}};
   for (const auto& [name, id] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(FindProcessId(ctx, name), id);
-    EXPECT_EQ(IsProcessRunning(ctx, name), id != 0);
+    EXPECT_EQ(FindProcessId(*seams.processes, name), id);
+    EXPECT_EQ(IsProcessRunning(*seams.processes, name), id != 0);
   }
 }
 
@@ -46,10 +46,10 @@ TEST_F(RunningProcessesTest, ClosesTheFirstMatchingWindowInZOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.class_part << "|" << c.title_part);
     fake.ui.close_requests.clear();
-    EXPECT_EQ(CloseMatchingWindow(ctx, c.class_part, c.title_part, true), c.matched);
+    EXPECT_EQ(CloseMatchingWindow(*seams.ui, c.class_part, c.title_part, true), c.matched);
     EXPECT_EQ(fake.ui.close_requests, c.closed);
   }
-  EXPECT_TRUE(CloseMatchingWindow(ctx, "Notepad", "", false));
+  EXPECT_TRUE(CloseMatchingWindow(*seams.ui, "Notepad", "", false));
   EXPECT_TRUE(fake.ui.close_requests.empty());
 }
 

@@ -2,8 +2,9 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include "platform/win32/win32_platform.h"
 #include "platform/win32/testing/win32_test_support.h"
+#include "platform/win32/win32_platform.h"
+#include "setup/context/run_context.h"
 #include "setup/system/shell_folder_paths.h"
 
 namespace qex {

@@ -7,24 +7,24 @@ constexpr int kVerNtWorkstation = 1;
 
 }  // namespace
 
-bool IsCompositionEnabled(RunContext& ctx) {
-  if (!ctx.seams.system_info->IsWindowsNT() || ctx.seams.system_info->Version().major < 6) {
+bool IsCompositionEnabled(platform::SystemInfo& system_info) {
+  if (!system_info.IsWindowsNT() || system_info.Version().major < 6) {
     return false;
   }
-  return ctx.seams.system_info->DwmCompositionEnabled().value_or(false);
+  return system_info.DwmCompositionEnabled().value_or(false);
 }
 
-std::string GetSystemWow64Folder(RunContext& ctx) {
-  return ctx.seams.system_info->SystemWow64Folder();
+std::string GetSystemWow64Folder(platform::SystemInfo& system_info) {
+  return system_info.SystemWow64Folder();
 }
 
-bool IsServerOS(RunContext& ctx) {
-  auto product_type = ctx.seams.system_info->ProductType();
+bool IsServerOS(platform::SystemInfo& system_info) {
+  auto product_type = system_info.ProductType();
   return product_type && *product_type != kVerNtWorkstation;
 }
 
-std::string GetProcessorArchitecture(RunContext& ctx) {
-  auto architecture = ctx.seams.system_info->NativeProcessorArchitecture();
+std::string GetProcessorArchitecture(platform::SystemInfo& system_info) {
+  auto architecture = system_info.NativeProcessorArchitecture();
   if (!architecture) return "X86";
   switch (*architecture) {
     case 0:
@@ -38,6 +38,6 @@ std::string GetProcessorArchitecture(RunContext& ctx) {
   }
 }
 
-int GetScreenDpi(RunContext& ctx) { return ctx.seams.system_info->ScreenDpi(); }
+int GetScreenDpi(platform::SystemInfo& system_info) { return system_info.ScreenDpi(); }
 
 }  // namespace qex

@@ -3,19 +3,19 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/context/run_context.h"
+#include "platform/system_info.h"
 
 namespace qex {
 
 // Desktop composition is on (Windows Vista and later).
-bool IsCompositionEnabled(RunContext& ctx);
+bool IsCompositionEnabled(platform::SystemInfo& system_info);
 // The 32-bit system folder of 64-bit Windows; empty elsewhere.
-std::string GetSystemWow64Folder(RunContext& ctx);
+std::string GetSystemWow64Folder(platform::SystemInfo& system_info);
 // A server edition of Windows; false when that cannot be read.
-bool IsServerOS(RunContext& ctx);
+bool IsServerOS(platform::SystemInfo& system_info);
 // "X86", "IA64", "AMD64" or "UNKNOWN" for the native processor.
-std::string GetProcessorArchitecture(RunContext& ctx);
+std::string GetProcessorArchitecture(platform::SystemInfo& system_info);
 // Horizontal pixels per inch of the screen; -1 when that cannot be read.
-int GetScreenDpi(RunContext& ctx);
+int GetScreenDpi(platform::SystemInfo& system_info);
 
 }  // namespace qex

@@ -4,9 +4,9 @@
 
 namespace qex {
 
-std::optional<std::vector<std::string>> ReadTextFileLines(RunContext& ctx,
+std::optional<std::vector<std::string>> ReadTextFileLines(platform::FileSystem& file_system,
                                                           const std::string& file_name) {
-  auto bytes = ctx.seams.file_system->ReadFile(file_name);
+  auto bytes = file_system.ReadFile(file_name);
   if (!bytes) return std::nullopt;
   std::vector<std::string> lines;
   LineReader reader(*bytes);

@@ -3,8 +3,9 @@
 
 #include <thread>
 
-#include "platform/win32/win32_platform.h"
 #include "platform/win32/testing/win32_test_support.h"
+#include "platform/win32/win32_platform.h"
+#include "setup/context/run_context.h"
 #include "setup/system/wow64_redirection.h"
 
 namespace qex {

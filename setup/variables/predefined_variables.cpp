@@ -19,7 +19,7 @@ std::string ReadText(platform::RegistryKey& key, const std::string& name) {
 }
 
 bool GlassEnabled(RunContext& ctx) {
-  if (IsCompositionEnabled(ctx)) return true;
+  if (IsCompositionEnabled(*ctx.seams.system_info)) return true;
   return ctx.seams.system_info->Version().major >= 6 && ctx.seams.startup_system->ThemesActive();
 }
 
@@ -60,7 +60,7 @@ void SetPredefinedVariables(RunContext& ctx) {
   const CompiledScript& script = ctx.Script;
   std::string owner, organization;
   GetRegisteredOwner(ctx, owner, organization);
-  const std::string exe_file = ParamStrSafe(ctx, 0);
+  const std::string exe_file = ParamStrSafe(ctx.seams, 0);
   const std::string sfx_path = ExtractFilePath(ctx.PackagePath);
   const std::string gpo_path = ExtractFilePath(ctx.GroupPolicyPath);
   const platform::LocalTime now = ctx.seams.clock->LocalNow();

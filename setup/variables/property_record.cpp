@@ -23,7 +23,8 @@ std::vector<std::string> SavedPropertyRecord(RunContext& ctx,
     const std::string& value = record[i + 1];
     if (value.empty() || !ctx.Installer.SecretPropertyNames.contains(name)) {
       saved.insert(saved.end(), {name, value});
-    } else if (std::optional<std::string> kept = ProtectText(ctx, value, ValueOf(name))) {
+    } else if (std::optional<std::string> kept =
+                   ProtectText(*ctx.seams.data_protection, ctx.Log, value, ValueOf(name))) {
       saved.insert(saved.end(), {name, *kept});
     }
   }
@@ -42,7 +43,8 @@ std::vector<std::string> LoadedPropertyRecord(RunContext& ctx,
     const std::string& value = lines[i + 1];
     if (!IsProtectedText(value)) {
       record.insert(record.end(), {name, value});
-    } else if (std::optional<std::string> clear = UnprotectText(ctx, value, ValueOf(name))) {
+    } else if (std::optional<std::string> clear =
+                   UnprotectText(*ctx.seams.data_protection, ctx.Log, value, ValueOf(name))) {
       ctx.Installer.SecretPropertyNames.insert(name);
       record.insert(record.end(), {name, *clear});
     }

@@ -13,7 +13,8 @@ namespace qex {
 int InstallerDriver::ApplyInstallerChanges(const InstallerRunParams& params,
                                            std::string& error_text) {
   // The dialog file's folder is current for the length of the transaction.
-  const CurrentFolderScope folder(ctx_, ExtractFilePath(params.DialogFile));
+  const CurrentFolderScope folder(*ctx_.seams.program_launcher, ctx_.Log,
+                                  ExtractFilePath(params.DialogFile));
   ui_state_.OwnerWindow = ctx_.DialogWindowHandle;
   MsiRunState run;
   run.Params = params;

@@ -29,7 +29,7 @@ constexpr int kRunModeRebootNow = 7;
 // The short form of an existing folder, with trailing backslash; `quote` is set when there is
 // none or it holds a blank (the long form is kept then).
 std::string ShortFolder(RunContext& ctx, const std::string& folder, bool& quote) {
-  const std::string short_form = GetShortPath(ctx, AddBackslash(folder));
+  const std::string short_form = GetShortPath(*ctx.seams.file_system, AddBackslash(folder));
   quote = short_form.empty() || short_form.find(' ') != std::string::npos;
   return short_form.empty() ? AddBackslash(folder) : AddBackslash(short_form);
 }
@@ -69,7 +69,7 @@ void TMSIThread::PrepareFolders() {
   InstallerRunParams& params = run_.Params;
   run_.MsiFolder = ShortFolder(ctx_, ExtractFilePath(params.PackagePath), run_.QuoteMsiFolder);
   if (!SameTextAscii(ExtensionWithoutDot(params.PackagePath), "msp")) {
-    if (!ForceDirectoriesAnsi(ctx_, params.DataFolder)) {
+    if (!ForceDirectoriesAnsi(*ctx_.seams.file_system, params.DataFolder)) {
       ctx_.Log.Write("Installer: the data folder " + params.DataFolder + " cannot be made");
     }
   } else if (DirectoryExistsAnsi(*ctx_.seams.file_system, params.PatchSourceFolder)) {

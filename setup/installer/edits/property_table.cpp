@@ -99,7 +99,7 @@ void RegenerateComponentIds(RunContext& ctx, const std::string& package_path) {
     if (view == nullptr) return;
     std::unique_ptr<platform::DatabaseRecord> record;
     while (view->Fetch(record) == platform::kDatabaseSuccess) {
-      record->SetString(1, NewGuidText(ctx));
+      record->SetString(1, NewGuidText(*ctx.seams.system_info));
       package.LogFailure("Renumbering a component of",
                          view->Modify(platform::kModifyUpdate, *record));
     }

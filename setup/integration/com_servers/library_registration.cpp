@@ -44,12 +44,12 @@ bool RegisterLibrary(RunContext& ctx, const std::string& file, bool register_it)
     if (extension == "EXE") {
       // A server finds its files beside itself. The other kinds get the file's folder from the
       // seam (in this process) or from regsvr32's start.
-      const CurrentFolderScope folder(ctx, ExtractFilePath(file));
+      const CurrentFolderScope folder(*ctx.seams.program_launcher, ctx.Log, ExtractFilePath(file));
       return RegisterExeServer(ctx, file, register_it);
     }
-    const bool library_is_64_bit = Is64BitExecutable(ctx, file);
-    const bool process_is_64_bit =
-        Is64BitExecutable(ctx, ctx.seams.processes->ModuleFileName(nullptr));
+    const bool library_is_64_bit = Is64BitExecutable(*ctx.seams.file_system, ctx.Log, file);
+    const bool process_is_64_bit = Is64BitExecutable(*ctx.seams.file_system, ctx.Log,
+                                                     ctx.seams.processes->ModuleFileName(nullptr));
     const bool windows_is_64_bit = process_is_64_bit || IsWow64(ctx);
     if (windows_is_64_bit && library_is_64_bit != process_is_64_bit) {
       std::string error_text;

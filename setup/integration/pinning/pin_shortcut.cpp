@@ -65,7 +65,8 @@ void ApplyAppShortcutCopy(RunContext& ctx, const std::string& shortcut, bool pin
   const std::string subfolder = folder + name;
   const std::string copy = subfolder + "\\" + file_name;
   if (pin) {
-    if (!ForceDirectoriesAnsi(ctx, subfolder) || !files.CopyFileReplacing(shortcut, copy)) {
+    if (!ForceDirectoriesAnsi(*ctx.seams.file_system, subfolder) ||
+        !files.CopyFileReplacing(shortcut, copy)) {
       LogPinning(ctx, shortcut + " cannot be copied to " + copy);
     }
     return;

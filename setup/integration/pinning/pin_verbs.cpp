@@ -36,7 +36,7 @@ std::vector<std::string> GetPinVerbs(RunContext& ctx, bool pin, bool taskbar) {
   const std::string system = RemoveBackslash(ctx.seams.system_info->SystemFolder());
   std::vector<std::string> modules;
   if (ctx.seams.system_info->Version().major >= 6) {
-    modules = ListFiles(ctx, system + "\\shell32.dll.mui", true);
+    modules = ListFiles(*ctx.seams.file_system, system + "\\shell32.dll.mui", true);
   } else if (!taskbar) {
     modules.push_back(system + "\\shell32.dll");
   }

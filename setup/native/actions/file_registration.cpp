@@ -22,7 +22,9 @@ class PlatformOfFile {
  public:
   PlatformOfFile(TNativeThread& thread, const std::string& file)
       : thread_(thread), platform_(thread.ctx().PackagePlatform) {
-    thread_.SetPackagePlatform(Is64BitExecutable(thread_.ctx(), file) ? "x64" : "Win32");
+    thread_.SetPackagePlatform(
+        Is64BitExecutable(*thread_.ctx().seams.file_system, thread_.ctx().Log, file) ? "x64"
+                                                                                     : "Win32");
   }
   PlatformOfFile(const PlatformOfFile&) = delete;
   PlatformOfFile& operator=(const PlatformOfFile&) = delete;
@@ -51,7 +53,7 @@ bool Register(TNativeThread& thread, const std::string& file, bool register_it,
   const PlatformOfFile platform(thread, file);
   if (switch_here) DisableWow64Redirection(ctx, true);
   const bool registered = RegisterWithSystemServer(
-      ctx, file, register_it, Is64BitExecutable(ctx, file),
+      ctx, file, register_it, Is64BitExecutable(*ctx.seams.file_system, ctx.Log, file),
       [&thread] { return !thread.control().Terminated(); }, error_text);
   if (switch_here) RevertWow64Redirection(ctx, true);
   return registered;

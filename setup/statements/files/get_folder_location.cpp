@@ -82,7 +82,7 @@ std::string GetFirstCdRomDrive(RunContext& ctx) {
 
 std::string GetSystemFolder(RunContext& ctx) {
   if (ctx.PackagePlatform == "Win32") {
-    const std::string wow64 = GetSystemWow64Folder(ctx);
+    const std::string wow64 = GetSystemWow64Folder(*ctx.seams.system_info);
     if (!wow64.empty()) return wow64;
   }
   return ctx.seams.shell_folders->SystemFolder();

@@ -54,7 +54,8 @@ void StatementConvertPath(ScriptRun& run) {
   const std::string path = ExpandPath(ctx, GetVariable(ctx, name));
   const bool short_form = TextToBool(run.Param(2));
   DisableWow64Redirection(ctx, false);
-  const std::string converted = short_form ? GetShortPath(ctx, path) : GetLongPath(ctx, path);
+  const std::string converted = short_form ? GetShortPath(*ctx.seams.file_system, path)
+                                           : GetLongPath(*ctx.seams.file_system, path);
   RevertWow64Redirection(ctx, false);
   DefineVariable(ctx, name, kSource);
   UpdateVariable(ctx, name, converted, kSource);
@@ -89,7 +90,8 @@ void StatementCheckDiskSpace(ScriptRun& run) {
   const std::string folder = ExpandPath(ctx, run.Param(2));
   const bool free = TextToBool(run.Param(3));
   DisableWow64Redirection(ctx, false);
-  const uint64_t bytes = free ? GetDriveFreeSpace(ctx, folder) : GetDriveTotalSpace(ctx, folder);
+  const uint64_t bytes = free ? GetDriveFreeSpace(*ctx.seams.file_system, folder)
+                              : GetDriveTotalSpace(*ctx.seams.file_system, folder);
   RevertWow64Redirection(ctx, false);
   SetVariable(ctx, AsciiUpperCase(VariableName(run.Param(1))),
               Int64ToText(static_cast<int64_t>(bytes)), "Check Disk Space Action");

@@ -57,17 +57,17 @@ std::optional<std::string> AddLine(RunContext& ctx, const std::string& file,
   std::vector<std::string> lines;
   if (attributes) {
     if (*attributes & platform::kFileAttributeDirectory) return "it is a folder";
-    std::optional<std::vector<std::string>> read = ReadTextFileLines(ctx, file);
+    std::optional<std::vector<std::string>> read = ReadTextFileLines(*ctx.seams.file_system, file);
     if (!read) return "the file cannot be read; it is left as it was";
     lines = std::move(*read);
   }
   lines.insert(insert ? lines.begin() : lines.end(), text);
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  if (!attributes) return ReplaceFileContents(ctx, file, bytes);
+  if (!attributes) return ReplaceFileContents(*ctx.seams.file_system, file, bytes);
   // A read-only file cannot be replaced: its attributes are set back afterwards.
   files.SetAttributes(file, platform::kFileAttributeNormal);
-  std::optional<std::string> failure = ReplaceFileContents(ctx, file, bytes);
+  std::optional<std::string> failure = ReplaceFileContents(*ctx.seams.file_system, file, bytes);
   const uint32_t kept = *attributes & kKeptAttributes;
   files.SetAttributes(file, kept != 0 ? kept : platform::kFileAttributeNormal);
   return failure;

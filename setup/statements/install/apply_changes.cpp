@@ -117,7 +117,7 @@ void RemoveNamedNativeLogs(RunContext& ctx) {
   const std::string base = GetVariable(ctx, "NATIVE_LOGGING");
   const std::string folder = ExtractFilePath(base);
   if (SameTextAscii(folder, ExtractFilePath(GetVariable(ctx, "NATIVE_OLDLOG")))) {
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(ctx, folder, true);
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, folder, true);
     ctx.seams.file_system->RemoveFolder(RemoveBackslash(folder));
   } else {
     DeleteNativeLogFiles(ctx, base);

@@ -33,7 +33,7 @@ void DeleteInPackageView(RunContext& ctx, const InstallParams& params, platform:
   // A 32-bit setup reaches the 64-bit keys of a 64-bit package only through the parent key.
   const bool deleted =
       IsWow64(ctx) && ctx.PackagePlatform != "Win32"
-          ? DeleteRegistryKey64(ctx, root, key)
+          ? DeleteRegistryKey64(*ctx.seams.registry, root, key)
           : RegRemoveKeyTree(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, error);
   if (!deleted) Log(ctx, key + " not deleted (error " + std::to_string(error) + ")");
 }

@@ -20,7 +20,7 @@ namespace {
 
 std::string SetupFileName(RunContext& ctx) {
   std::string path;
-  GetModuleFileNameSafe(ctx, nullptr, path, 260);
+  GetModuleFileNameSafe(ctx.seams, nullptr, path, 260);
   return ExtractFileName(path);
 }
 
@@ -51,7 +51,7 @@ void WriteLines(RunContext& ctx, const std::string& file, const std::vector<std:
 // is moved aside as ~<n> in the cache root and removed at the next restart.
 void DeleteCacheFolder(RunContext& ctx, const std::string& folder) {
   platform::FileSystem& fs = *ctx.seams.file_system;
-  DeleteFolderContents(ctx, folder, true);
+  DeleteFolderContents(*ctx.seams.file_system, folder, true);
   fs.RemoveFolder(RemoveBackslash(folder));
   if (!DirectoryExistsAnsi(*ctx.seams.file_system, folder)) return;
   const std::string root = ExtractFilePath(RemoveBackslash(folder));
@@ -65,9 +65,9 @@ void DeleteCacheFolder(RunContext& ctx, const std::string& folder) {
     return;
   }
   for (const std::string& file : {SetupFileName(ctx), std::string(platform::kArchiveLibraryName)}) {
-    ScheduleDeleteOnReboot(ctx, aside + "\\" + file);
+    ScheduleDeleteOnReboot(ctx.seams, aside + "\\" + file);
   }
-  ScheduleDeleteOnReboot(ctx, aside);
+  ScheduleDeleteOnReboot(ctx.seams, aside);
 }
 
 }  // namespace
@@ -81,10 +81,10 @@ void FillEngineCache(ScriptRun& run, bool native) {
   RunContext& ctx = run.ctx;
   const std::string folder = PackageCacheFolder(ctx);
   const bool compress = TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE"));
-  if (!ForceDirectoriesAnsi(ctx, folder)) {
+  if (!ForceDirectoriesAnsi(*ctx.seams.file_system, folder)) {
     ctx.Log.Write("Engine cache: " + folder + " cannot be created");
   }
-  SetNtfsCompression(ctx, folder, compress);
+  SetNtfsCompression(*ctx.seams.file_system, folder, compress);
   if (ctx.Script.CacheMode == 2) WriteLines(ctx, folder + ctx.Script.ProductCode, {});
   const std::string package = ExtractFileName(ctx.Prologue.InstallerPackagePath);
   for (const std::string& file :
@@ -93,7 +93,8 @@ void FillEngineCache(ScriptRun& run, bool native) {
     if (!file.empty()) CopyIntoCache(ctx, file, folder);
   }
   const std::string base = folder + PackageBaseName(ctx);
-  SaveFeatureSelections(ctx, base + ".dat", SelectionsSave::kFull, GetShortPath(ctx, folder));
+  SaveFeatureSelections(ctx, base + ".dat", SelectionsSave::kFull,
+                        GetShortPath(*ctx.seams.file_system, folder));
   WriteLines(ctx, base + ".par", SavedPropertyRecord(ctx, ctx.Prologue.InstallerProperties));
   WriteLines(ctx, base + ".lnk", ctx.Shortcuts.Pins);
   if (native) run.host.Native().NativeSpooler("PIN", 0, false);
@@ -110,10 +111,11 @@ void UpdateAdvertiseMarker(RunContext& ctx, bool advertised) {
     ctx.seams.file_system->RemoveFolder(marker);
     return;
   }
-  if (!ForceDirectoriesAnsi(ctx, marker)) {
+  if (!ForceDirectoriesAnsi(*ctx.seams.file_system, marker)) {
     ctx.Log.Write("Engine cache: " + marker + " cannot be created");
   }
-  SetNtfsCompression(ctx, marker, TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE")));
+  SetNtfsCompression(*ctx.seams.file_system, marker,
+                     TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE")));
 }
 
 void RemoveEngineCache(ScriptRun& run, bool native) {

@@ -17,8 +17,8 @@ void StatementTransformInstance(ScriptRun& run) {
   const std::string& package = ctx.Prologue.InstallerPackagePath;
   const std::string patch = ExtractFilePath(package) + ExtractFileNameNoExt(package) + ".msp";
   if (FileExistsAnsi(*ctx.seams.file_system, patch)) return;
-  ctx.Script.ProductCode = NewGuidText(ctx);
-  ctx.Script.PackageCode = NewGuidText(ctx);
+  ctx.Script.ProductCode = NewGuidText(*ctx.seams.system_info);
+  ctx.Script.PackageCode = NewGuidText(*ctx.seams.system_info);
   ctx.Installer.NewInstance = true;
   run.host.EngineCache().RunBootstrap();
 }

@@ -102,7 +102,7 @@ void WriteUninstallRegistration(RunContext& ctx, const std::string& cache_folder
   const RootKey root = RegistrationRoot(ctx);
   const std::string title = GetVariable(ctx, "TITLE");
   std::string module;
-  GetModuleFileNameSafe(ctx, nullptr, module, 260);
+  GetModuleFileNameSafe(ctx.seams, nullptr, module, 260);
   const std::string setup = cache_folder + ExtractFileName(module);
   if (ctx.seams.system_info->IsWindowsNT() && ctx.seams.system_info->Version().major >= 5) {
     Writer(ctx, root, kUninstallKey + ctx.Script.ProductCode)

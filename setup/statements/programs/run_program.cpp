@@ -34,7 +34,8 @@ void StatementRunProgram(ScriptRun& run) {
   params.Wait = TextToBool(run.Param(4));
   LaunchEnd end;
   {
-    CurrentFolderScope folder(ctx, ExtractFilePath(RemoveQuotes(params.Program)));
+    CurrentFolderScope folder(*ctx.seams.program_launcher, ctx.Log,
+                              ExtractFilePath(RemoveQuotes(params.Program)));
     end = run.host.Programs().RunApp(params, "Cancel at Run-Program Time");
   }
   if (end.stop_run) {
@@ -66,7 +67,7 @@ void StatementRunProgramAs(ScriptRun& run) {
   if (params.WorkFolder.empty()) {
     end = run.host.Programs().RunAs(params);
   } else {
-    CurrentFolderScope folder(ctx, params.WorkFolder);
+    CurrentFolderScope folder(*ctx.seams.program_launcher, ctx.Log, params.WorkFolder);
     end = run.host.Programs().RunAs(params);
   }
   if (end.stop_run) {

@@ -31,12 +31,12 @@ uint32_t EndableProcessId(RunContext& ctx, const std::string& exe_name) {
 }
 
 bool TerminateByName(RunContext& ctx, const std::string& exe_name) {
-  if (!IsProcessRunning(ctx, exe_name)) return true;
+  if (!IsProcessRunning(*ctx.seams.processes, exe_name)) return true;
   const uint32_t process_id = EndableProcessId(ctx, exe_name);
   if (process_id == 0) return false;
-  SetPrivilege(ctx, "SeDebugPrivilege", true);
-  if (!TerminateProcessRemote(ctx, process_id, 0)) return false;
-  return !IsProcessRunning(ctx, exe_name);
+  SetPrivilege(ctx.seams, "SeDebugPrivilege", true);
+  if (!TerminateProcessRemote(ctx.seams, process_id, 0)) return false;
+  return !IsProcessRunning(*ctx.seams.processes, exe_name);
 }
 
 std::string ServiceStateName(int state) {
@@ -64,7 +64,7 @@ std::string ServiceStateName(int state) {
 
 void StatementCheckProcess(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const bool running = IsProcessRunning(ctx, ExpandVariables(ctx, run.Param(1)));
+  const bool running = IsProcessRunning(*ctx.seams.processes, ExpandVariables(ctx, run.Param(1)));
   WriteStatementResult(ctx, run.Param(2), BoolToText(running), "Check Process Action");
 }
 
@@ -81,7 +81,8 @@ void StatementTerminateProgram(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::string title_part = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
   const std::string class_part = ExpandPath(ctx, ExpandVariables(ctx, run.Param(2)));
-  for (int i = 0; i < kCloseAttempts; ++i) CloseMatchingWindow(ctx, class_part, title_part, true);
+  for (int i = 0; i < kCloseAttempts; ++i)
+    CloseMatchingWindow(*ctx.seams.ui, class_part, title_part, true);
 }
 
 void StatementCheckService(ScriptRun& run) {

@@ -16,7 +16,7 @@ constexpr char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\"
 // Restarts the computer and ends the run. The system's answer only goes to the debug log: the
 // run ends either way.
 void Reboot(ScriptRun& run) {
-  SetPrivilege(run.ctx, "SeShutdownPrivilege", true);
+  SetPrivilege(run.ctx.seams, "SeShutdownPrivilege", true);
   if (!run.ctx.seams.processes->RequestReboot()) {
     run.ctx.Log.Write("The system refused to restart the computer");
   }
@@ -26,7 +26,8 @@ void Reboot(ScriptRun& run) {
 // The command that starts this setup again: the package given with /m= or the setup program,
 // quoted, then the command-line text.
 std::string ResumeCommand(RunContext& ctx) {
-  const std::string program = ctx.PackagePath.empty() ? ParamStrSafe(ctx, 0) : ctx.PackagePath;
+  const std::string program =
+      ctx.PackagePath.empty() ? ParamStrSafe(ctx.seams, 0) : ctx.PackagePath;
   std::string command = "\"" + program + "\"";
   const std::string arguments = GetVariable(ctx, "CMDLINE");
   if (!arguments.empty()) command += " " + arguments;

@@ -146,7 +146,7 @@ std::optional<bool> TruthAnswer(RunContext& ctx, int question) {
     case 67:
       return ctx.seams.system_info->SystemMetric(kSmMediaCenter) != 0;
     case 68:
-      return IsServerOS(ctx);
+      return IsServerOS(*ctx.seams.system_info);
     case 69:
       return AtLeast(os, 6, 0);
     case 70:
@@ -160,7 +160,7 @@ std::optional<bool> TruthAnswer(RunContext& ctx, int question) {
     case 74:
       return !IsVMware(ctx) && !IsVirtualPC(ctx);
     case 76:
-      return IsServerOS(ctx) &&
+      return IsServerOS(*ctx.seams.system_info) &&
              ((os.major == 6 && os.minor == 0 && os.service_pack >= 1) || AtLeast(os, 6, 1));
     case 77:
       return IsProcessElevated(ctx);
@@ -171,7 +171,7 @@ std::optional<bool> TruthAnswer(RunContext& ctx, int question) {
     case 80:
       return IisAtLeast(ctx, {7, 5});
     case 81:
-      return IsServerOS(ctx) && AtLeast(os, 6, 1);
+      return IsServerOS(*ctx.seams.system_info) && AtLeast(os, 6, 1);
     case 85:
       return InternetExplorerAtLeast(ctx, "9.0.8112.16421");
     case 86:
@@ -179,7 +179,7 @@ std::optional<bool> TruthAnswer(RunContext& ctx, int question) {
     case 87:
       return AtLeast(os, 6, 2);
     case 88:
-      return IsServerOS(ctx) && AtLeast(os, 6, 2);
+      return IsServerOS(*ctx.seams.system_info) && AtLeast(os, 6, 2);
     case 89:
       return IisAtLeast(ctx, {8, 0});
     default:
@@ -218,9 +218,9 @@ std::string SystemSettingAnswer(RunContext& ctx, int question) {
     case 63:
       return GroupName(ctx);
     case 64:
-      return std::to_string(GetScreenDpi(ctx));
+      return std::to_string(GetScreenDpi(*ctx.seams.system_info));
     case 75:
-      return GetProcessorArchitecture(ctx);
+      return GetProcessorArchitecture(*ctx.seams.system_info);
     case 82:
     case 83:
       GetScreenSize(ctx, width, height);
@@ -234,7 +234,7 @@ std::string SystemSettingAnswer(RunContext& ctx, int question) {
 
 std::string WindowsEditionName(RunContext& ctx) {
   const OsVersionInfo os = GetOSVersion(ctx);
-  const bool server = IsServerOS(ctx);
+  const bool server = IsServerOS(*ctx.seams.system_info);
   const auto is = [&os](int major, int minor) { return os.major == major && os.minor == minor; };
   if (os.is_nt) {
     if (is(4, 0)) return "NT4";

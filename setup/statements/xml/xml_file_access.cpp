@@ -86,7 +86,7 @@ std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& docum
     bytes = WriteXmlDocument(*again.document, layout, code_pages);
     if (!bytes) return "the document cannot be written as XML in its encoding";
   }
-  return ReplaceFileContents(ctx, file, *bytes);
+  return ReplaceFileContents(*ctx.seams.file_system, file, *bytes);
 }
 
 }  // namespace qex
