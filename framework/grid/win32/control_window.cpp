@@ -16,7 +16,7 @@ bool ControlWindow::CreateControl(const wchar_t* class_name, DWORD style, DWORD 
     window_class.cbSize = sizeof(window_class);
     window_class.lpfnWndProc = &ControlWindow::Procedure;
     window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW;
+    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = class_name;
     RegisterClassExW(&window_class);
