@@ -105,6 +105,7 @@ class TGridColumn {
   bool horz_alignment_supported_ = true;
   int duration_day_digits_ = 3;
   TcxDurationEditValuePrecision duration_precision_ = vpSeconds;
+  bool hidden_by_grouping_ = false;
 };
 
 // What the view lets the user do with its columns.
@@ -114,6 +115,8 @@ struct TGridViewCustomizeOptions {
   bool column_sizing = true;
   bool column_filtering = true;
   bool column_hiding = true;
+  // A column grouped by the user is hidden while grouped and shown again when ungrouped.
+  bool column_hiding_on_grouping = true;
 };
 
 enum class TGridRowKind { rkData, rkGroup, rkGroupFooter };
@@ -290,7 +293,6 @@ class TGridView {
   std::vector<int> SummaryRecords(int first, int count) const;
   Variant Summarize(const std::vector<int>& records, const TGridColumn& column,
                     TcxSummaryKind kind) const;
-  std::string GroupKey(int group) const;
   void RegroupColumn(TGridColumn& column, int index);
   void SortColumn(TGridColumn& column, TcxDataSortOrder order);
 
@@ -302,6 +304,9 @@ class TGridView {
   std::vector<TGridGroup> groups_;
   std::vector<TGridRow> display_rows_;
   std::vector<int> rows_;           // indices of display_rows_ that are rows
+  std::vector<int> record_row_;           // each record's row, -1 when hidden
+  std::vector<std::string> group_keys_;  // each group's path of values, kept across rebuilds
+  std::string focused_group_key_;
   std::set<std::string> expanded_;  // groups' keys
   std::set<int> selected_records_;
   std::set<std::string> selected_groups_;
