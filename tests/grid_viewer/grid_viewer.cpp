@@ -18,9 +18,9 @@ constexpr int kGridId = 11;
 constexpr int kDurationEditorHeight = 22;
 constexpr int kViewerMargin = 6;
 
-constexpr std::array<const char*, 8> kSampleNames = {
-    "Kowalski", "Nowak", "Wiśniewski", "Wójcik", "Kowalczyk", "Kamiński", "Lewandowski",
-    "Zieliński"};
+constexpr std::array<const char*, 8> kSampleNames = {"Kowalski",    "Nowak",     "Wiśniewski",
+                                                     "Wójcik",      "Kowalczyk", "Kamiński",
+                                                     "Lewandowski", "Zieliński"};
 constexpr std::array<const char*, 5> kSampleCities = {"Kraków", "Łódź", "Gdańsk", "Poznań",
                                                       "Wrocław"};
 
@@ -30,12 +30,12 @@ std::string SampleRow(int row) {
   std::snprintf(date, sizeof(date), "2024-%02d-%02d", row % 12 + 1, row % 28 + 1);
   char amount[32];
   std::snprintf(amount, sizeof(amount), "%d,%02d", (row * 37) % 1000, (row * 13) % 100);
-  const std::string name = std::string(kSampleNames[row % kSampleNames.size()]) + " " +
-                           std::to_string(row + 1);
+  const std::string name =
+      std::string(kSampleNames[row % kSampleNames.size()]) + " " + std::to_string(row + 1);
   return "  <KLIENT NAZWISKO=\"" + name + "\" MIASTO=\"" +
-         kSampleCities[row % kSampleCities.size()] + "\" DATA=\"" + date + "\" KWOTA=\"" +
-         amount + "\" CZAS=\"" + std::to_string((row * 1234) % 200000) + "\" OPIS=\"Opis " +
-         name + "\"/>\r\n";
+         kSampleCities[row % kSampleCities.size()] + "\" DATA=\"" + date + "\" KWOTA=\"" + amount +
+         "\" CZAS=\"" + std::to_string((row * 1234) % 200000) + "\" OPIS=\"Opis " + name +
+         "\"/>\r\n";
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ bool GridViewer::Open(const std::string& file) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = L"QexGridViewer";
   RegisterClassExW(&window_class);
-  window_ = CreateWindowExW(0, L"QexGridViewer", L"Siatka", WS_OVERLAPPEDWINDOW, 40, 40, 760,
-                            560, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(0, L"QexGridViewer", L"Siatka", WS_OVERLAPPEDWINDOW, 40, 40, 760, 560,
+                            nullptr, nullptr, instance, this);
   RECT client{};
   GetClientRect(window_, &client);
   duration_ = std::make_unique<framework::grid::DurationEditControl>(
@@ -153,20 +153,19 @@ void GridViewer::WriteCell(int record, TGridColumn& column, const framework::Var
   view_.SetFocusedRowIndex(row);
 }
 
-LRESULT CALLBACK GridViewer::Procedure(HWND window, UINT message, WPARAM wparam,
-                                       LPARAM lparam) {
+LRESULT CALLBACK GridViewer::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(window, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(
-                          reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+    SetWindowLongPtrW(
+        window, GWLP_USERDATA,
+        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
   }
   auto* self = reinterpret_cast<GridViewer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
     case WM_SIZE:
       if (self != nullptr && self->grid_ != nullptr) {
         MoveWindow(self->grid_->Handle(), 0, 2 * kViewerMargin + kDurationEditorHeight,
-                   LOWORD(lparam),
-                   HIWORD(lparam) - (2 * kViewerMargin + kDurationEditorHeight), TRUE);
+                   LOWORD(lparam), HIWORD(lparam) - (2 * kViewerMargin + kDurationEditorHeight),
+                   TRUE);
       }
       return 0;
     case WM_CLOSE:

@@ -33,8 +33,7 @@ LRESULT ControlWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcW(window_, message, wparam, lparam);
 }
 
-LRESULT CALLBACK ControlWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam) {
+LRESULT CALLBACK ControlWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* self =
         static_cast<ControlWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);

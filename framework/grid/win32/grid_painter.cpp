@@ -73,8 +73,8 @@ void DataRowColors(const TGridView& view, int view_row, bool selected, bool focu
   }
   const TcxStyle* style = view_row % 2 == 1 ? view.ContentOddStyle() : view.ContentEvenStyle();
   back = style != nullptr ? static_cast<COLORREF>(style->color) : GetSysColor(COLOR_WINDOW);
-  text = style != nullptr ? static_cast<COLORREF>(style->text_color)
-                          : GetSysColor(COLOR_WINDOWTEXT);
+  text =
+      style != nullptr ? static_cast<COLORREF>(style->text_color) : GetSysColor(COLOR_WINDOWTEXT);
 }
 
 void PaintDataRow(HDC dc, const RECT& bounds, const TGridView& view, const GridLine& line,
@@ -82,8 +82,7 @@ void PaintDataRow(HDC dc, const RECT& bounds, const TGridView& view, const GridL
   const TGridRow& row = view.DisplayRows()[line.display_row];
   COLORREF back = 0;
   COLORREF text = 0;
-  DataRowColors(view, line.view_row, view.IsRowSelected(line.view_row), focused_window, back,
-                text);
+  DataRowColors(view, line.view_row, view.IsRowSelected(line.view_row), focused_window, back, text);
   FillGridRect(dc, bounds, back);
   for (const GridCellEdges& cell : cells) {
     RECT box = CellRect(bounds, cell);
@@ -107,12 +106,12 @@ void PaintGroupRow(HDC dc, const RECT& bounds, const TGridView& view, const Grid
   const TGridRow& row = view.DisplayRows()[line.display_row];
   const TGridGroup& group = view.Groups().at(row.group);
   const bool selected = view.IsRowSelected(line.view_row);
-  FillGridRect(dc, bounds, selected ? GetSysColor(focused_window ? COLOR_HIGHLIGHT : COLOR_BTNFACE)
-                                    : kGroupRowColor);
+  FillGridRect(
+      dc, bounds,
+      selected ? GetSysColor(focused_window ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : kGroupRowColor);
   const std::string caption = std::string(group.expanded ? "[-] " : "[+] ") +
                               view.Column(group.column).Caption() + ": " +
-                              view.GroupText(row.group) + " (" + std::to_string(group.count) +
-                              ")";
+                              view.GroupText(row.group) + " (" + std::to_string(group.count) + ")";
   RECT box = bounds;
   box.left += row.level * kGroupIndent;
   DrawGridText(dc, caption, box, DT_LEFT,
@@ -122,11 +121,11 @@ void PaintGroupRow(HDC dc, const RECT& bounds, const TGridView& view, const Grid
 void PaintSummaries(HDC dc, const RECT& bounds, const TGridView& view, int group,
                     const std::vector<GridCellEdges>& cells) {
   for (const GridCellEdges& cell : cells) {
-    const TcxSummaryKind kind = group < 0 ? cell.column->FooterSummaryKind()
-                                          : cell.column->GroupSummaryKind();
+    const TcxSummaryKind kind =
+        group < 0 ? cell.column->FooterSummaryKind() : cell.column->GroupSummaryKind();
     if (kind == TcxSummaryKind::skNone) continue;
-    const Variant value = group < 0 ? view.FooterSummary(*cell.column)
-                                    : view.GroupSummary(group, *cell.column);
+    const Variant value =
+        group < 0 ? view.FooterSummary(*cell.column) : view.GroupSummary(group, *cell.column);
     DrawGridText(dc, view.SummaryText(value, *cell.column, kind), CellRect(bounds, cell),
                  AlignmentFormat(cell.column->Alignment()), RGB(0, 0, 0));
   }
@@ -143,10 +142,9 @@ void PaintGridLine(HDC dc, const RECT& bounds, const TGridView& view, const Grid
     box.left += row.level * kGroupIndent + kGroupIndent;
     DrawGridText(dc, view.DisplayText(row.record, *view.PreviewColumn()), box, DT_LEFT,
                  kPreviewTextColor);
-    DrawGridLines(dc, bounds, view.GridLines() == TcxGridLines::glVertical
-                                  ? TcxGridLines::glNone
-                                  : view.GridLines(),
-                  {});
+    DrawGridLines(
+        dc, bounds,
+        view.GridLines() == TcxGridLines::glVertical ? TcxGridLines::glNone : view.GridLines(), {});
     return;
   }
   switch (row.kind) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/grid/win32/clipboard_text.h"
+#include "framework/grid/win32/column_chooser.h"
 #include "framework/grid/win32/duration_edit_control.h"
 #include "framework/grid/win32/search_dialog.h"
 #include "platform/win32/common_controls.h"
@@ -32,8 +33,8 @@ GridWindow::GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view,
                        TcxGridPopupMenu menu)
     : view_(view), menu_(std::move(menu)), header_menu_(operations_) {
   platform::InitCommonControlClasses(ICC_LISTVIEW_CLASSES);
-  if (!CreateControl(L"QexGridWindow", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, parent,
-                     bounds, id)) {
+  if (!CreateControl(L"QexGridWindow", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, parent, bounds,
+                     id)) {
     return;
   }
   font_ = CreateFormFont();
@@ -72,6 +73,10 @@ GridWindow::GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view,
     ReleaseDC(list_, dc);
     return static_cast<int>(size.cx);
   });
+  view_.SetFilterBuilderHook([this](TGridView&) {
+    MessageBoxW(Handle(), L"Kreator filtru nie jest dostępny w tej wersji programu.", L"Informacja",
+                MB_OK | MB_ICONINFORMATION);
+  });
   view_.SetOnChanged([this] { Refresh(); });
   Refresh();
 }
@@ -79,8 +84,11 @@ GridWindow::GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view,
 GridWindow::~GridWindow() {
   view_.SetOnChanged(nullptr);
   view_.SetTextMeasurer(nullptr);
+  view_.SetFilterBuilderHook(nullptr);
   cell_editor_.reset();
-  if (list_ != nullptr) platform::RemoveSubclass(list_, &GridWindow::ListProcedure, kGridListSubclass);
+  column_chooser_.reset();
+  if (list_ != nullptr)
+    platform::RemoveSubclass(list_, &GridWindow::ListProcedure, kGridListSubclass);
   if (font_ != nullptr) DeleteObject(font_);
 }
 
@@ -111,9 +119,20 @@ void GridWindow::Refresh() {
     }
     syncing_ = false;
   }
+  SyncColumnChooser();
   Layout();
   InvalidateRect(list_, nullptr, FALSE);
   InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void GridWindow::SyncColumnChooser() {
+  if (!view_.CustomizationFormVisible()) {
+    column_chooser_.reset();
+  } else if (column_chooser_ == nullptr) {
+    column_chooser_ = std::make_unique<ColumnChooser>(GetAncestor(Handle(), GA_ROOT), view_, font_);
+  } else {
+    column_chooser_->Refresh();
+  }
 }
 
 void GridWindow::SyncColumns() {
@@ -193,8 +212,8 @@ void GridWindow::Paint() {
       cell.left += origin.x;
       cell.right += origin.x;
     }
-    PaintGridFooter(dc, RECT{0, client.bottom - kFooterHeight, client.right, client.bottom},
-                    view_, cells);
+    PaintGridFooter(dc, RECT{0, client.bottom - kFooterHeight, client.right, client.bottom}, view_,
+                    cells);
   }
   SelectObject(dc, old);
   EndPaint(Handle(), &paint);
@@ -246,8 +265,7 @@ void GridWindow::FocusLine(int line, bool add_to_selection) {
 
 void GridWindow::MoveFocusedColumn(int step) {
   if (shown_columns_.empty()) return;
-  const auto found =
-      std::find(shown_columns_.begin(), shown_columns_.end(), view_.FocusedColumn());
+  const auto found = std::find(shown_columns_.begin(), shown_columns_.end(), view_.FocusedColumn());
   const int index = found == shown_columns_.end()
                         ? 0
                         : std::clamp(static_cast<int>(found - shown_columns_.begin()) + step, 0,
@@ -331,8 +349,8 @@ void GridWindow::OnDisplayInfo(NMLVDISPINFOW& info) {
   } else if (row.kind == TGridRowKind::rkGroup) {
     if (index == 0) text = view_.GroupText(row.group);
   } else if (column.GroupSummaryKind() != TcxSummaryKind::skNone) {
-    text = view_.SummaryText(view_.GroupSummary(row.group, column), column,
-                             column.GroupSummaryKind());
+    text =
+        view_.SummaryText(view_.GroupSummary(row.group, column), column, column.GroupSummaryKind());
   }
   const std::wstring wide = platform::ToWide(text, CP_UTF8);
   wcsncpy(info.item.pszText, wide.c_str(), static_cast<size_t>(info.item.cchTextMax) - 1);
@@ -396,9 +414,8 @@ LRESULT GridWindow::OnNotify(const NMHDR& header) {
 
 bool GridWindow::OnListKey(WPARAM key) {
   const int line = LineOfRow(view_.FocusedRowIndex());
-  const bool on_group =
-      line >= 0 &&
-      view_.DisplayRows()[lines_.lines[line].display_row].kind == TGridRowKind::rkGroup;
+  const bool on_group = line >= 0 && view_.DisplayRows()[lines_.lines[line].display_row].kind ==
+                                         TGridRowKind::rkGroup;
   switch (key) {
     case VK_LEFT:
     case VK_RIGHT:
@@ -423,12 +440,13 @@ bool GridWindow::OnListKey(WPARAM key) {
   }
 }
 
-LRESULT CALLBACK GridWindow::ListProcedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam, UINT_PTR id, DWORD_PTR data) {
+LRESULT CALLBACK GridWindow::ListProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                           UINT_PTR id, DWORD_PTR data) {
   auto* self = reinterpret_cast<GridWindow*>(data);
   switch (message) {
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS |
+      // Enter opens the cell editor or a group: the dialog manager leaves it to the list.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS |
              platform::DefaultSubclassProc(window, message, wparam, lparam);
     case WM_KEYDOWN:
       if (self->OnListKey(wparam)) return 0;
@@ -440,7 +458,8 @@ LRESULT CALLBACK GridWindow::ListProcedure(HWND window, UINT message, WPARAM wpa
       }
       break;
     case WM_SETFOCUS:
-      if (self->cell_editor_ != nullptr) PostMessageW(self->Handle(), kCloseCellEditorMessage, 0, 0);
+      if (self->cell_editor_ != nullptr)
+        PostMessageW(self->Handle(), kCloseCellEditorMessage, 0, 0);
       break;
     case WM_NOTIFY: {
       // The header's width changes: the column keeps what the user dragged.

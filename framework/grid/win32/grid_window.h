@@ -18,13 +18,15 @@
 
 namespace framework::grid {
 
+class ColumnChooser;
 class DurationEditControl;
 
 // The grid on screen: a list-view control (report style, virtual, every line drawn here) that
 // shows the view model's rows, with the group-by box above it and the footer below it when the
 // view shows them. A right click on a column header pops up the header menu built from the
 // operation list; a double click (or Enter) on a group row expands or collapses it, on a
-// duration cell (or F2) opens the duration editor in the cell.
+// duration cell (or F2) opens the duration editor in the cell. The column customization form
+// shows while the view asks for it.
 class GridWindow : public ControlWindow {
  public:
   // `menu` names the owner and the style and column names the menu looks up; the window lends
@@ -69,6 +71,7 @@ class GridWindow : public ControlWindow {
   // The model changed: lines, columns, item count and focus again.
   void Refresh();
   void SyncColumns();
+  void SyncColumnChooser();
   void Layout();
   void Paint();
   std::vector<GridCellEdges> CellEdges() const;
@@ -83,6 +86,7 @@ class GridWindow : public ControlWindow {
   HFONT font_ = nullptr;
   GridLines lines_;
   std::vector<TGridColumn*> shown_columns_;
+  std::unique_ptr<ColumnChooser> column_chooser_;
   std::unique_ptr<DurationEditControl> cell_editor_;
   int edited_record_ = -1;
   TGridColumn* edited_column_ = nullptr;

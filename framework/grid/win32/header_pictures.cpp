@@ -26,8 +26,8 @@ BITMAPINFOHEADER HeaderPictureFormat() {
 // The resource bitmap with an alpha channel: opaque, or clear where it is magenta (the menu
 // draws 32-bit pictures with premultiplied alpha).
 HBITMAP LoadTransparentPicture(const std::string& name) {
-  const HBITMAP source = static_cast<HBITMAP>(LoadImageW(
-      GetModuleHandleW(nullptr), platform::ToWide(name).c_str(), IMAGE_BITMAP, 0, 0, 0));
+  const HBITMAP source = static_cast<HBITMAP>(
+      LoadImageW(GetModuleHandleW(nullptr), platform::ToWide(name).c_str(), IMAGE_BITMAP, 0, 0, 0));
   if (source == nullptr) return nullptr;
   BITMAPINFOHEADER format = HeaderPictureFormat();
   uint32_t pixels[kHeaderPictureSize * kHeaderPictureSize] = {};

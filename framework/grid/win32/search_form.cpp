@@ -44,24 +44,43 @@ constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
 
 // In creation order, which is also the tab order. Each group box comes before what it holds.
 constexpr SearchFormItem kSearchFormItems[] = {
-    {kLabel1, L"STATIC", SS_LEFT | SS_CENTERIMAGE, 0, {0, 0, 388, 24},
+    {kLabel1,
+     L"STATIC",
+     SS_LEFT | SS_CENTERIMAGE,
+     0,
+     {0, 0, 388, 24},
      L"  Znajdź wiersz zawierający tekst"},
     {kGroupKolumna, L"BUTTON", BS_GROUPBOX, 0, {0, 24, 388, 177}, L" Tytuł kolumny "},
     {kLabel2, L"STATIC", SS_LEFT, 0, {12, 43, 96, 57}, L"Szukany tekst:"},
     {kEdtTekst, L"EDIT", ES_AUTOHSCROLL | kTabStop, WS_EX_CLIENTEDGE, {100, 40, 376, 60}, L""},
     {kLabel3, L"STATIC", SS_LEFT, 0, {100, 63, 376, 77}, L"Użyj % do reprezentacji serii znaków"},
     {kRgPoczatek, L"BUTTON", BS_GROUPBOX, 0, {12, 80, 192, 130}, L" Początek szukania "},
-    {kOdPoczatku, L"BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | kTabStop, 0, {22, 95, 186, 111},
+    {kOdPoczatku,
+     L"BUTTON",
+     BS_AUTORADIOBUTTON | WS_GROUP | kTabStop,
+     0,
+     {22, 95, 186, 111},
      L"Od początku"},
-    {kOdKolejnego, L"BUTTON", BS_AUTORADIOBUTTON, 0, {22, 111, 186, 127},
-     L"Od kolejnego wiersza"},
+    {kOdKolejnego, L"BUTTON", BS_AUTORADIOBUTTON, 0, {22, 111, 186, 127}, L"Od kolejnego wiersza"},
     {kRgKierunek, L"BUTTON", BS_GROUPBOX, 0, {198, 80, 376, 130}, L" Kierunek szukania "},
-    {kWGore, L"BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | kTabStop, 0, {208, 95, 370, 111},
+    {kWGore,
+     L"BUTTON",
+     BS_AUTORADIOBUTTON | WS_GROUP | kTabStop,
+     0,
+     {208, 95, 370, 111},
      L"W górę"},
     {kWDol, L"BUTTON", BS_AUTORADIOBUTTON, 0, {208, 111, 370, 127}, L"W dół"},
-    {kChbDodajNaPocz, L"BUTTON", kCheckBox | WS_GROUP, 0, {12, 134, 212, 150},
+    {kChbDodajNaPocz,
+     L"BUTTON",
+     kCheckBox | WS_GROUP,
+     0,
+     {12, 134, 212, 150},
      L"Dodaj znak % na początku tekstu"},
-    {kChbDodajNaKonc, L"BUTTON", kCheckBox, 0, {12, 152, 212, 168},
+    {kChbDodajNaKonc,
+     L"BUTTON",
+     kCheckBox,
+     0,
+     {12, 152, 212, 168},
      L"Dodaj znak % na końcu tekstu"},
     {kChbIgnoreCase, L"BUTTON", kCheckBox, 0, {216, 134, 376, 150}, L"Ignoruj wielkość liter"},
     {kBtnSzukaj, L"BUTTON", BS_DEFPUSHBUTTON | kTabStop, 0, {216, 152, 292, 173}, L"Szukaj"},
@@ -75,14 +94,13 @@ struct SearchFormState {
   HFONT font = nullptr;
 };
 
-bool Checked(HWND dialog, int id) {
-  return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
+bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 std::wstring EditText(HWND dialog) {
   const HWND edit = GetDlgItem(dialog, kEdtTekst);
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -117,8 +135,7 @@ void CreateSearchControls(HWND dialog, const SearchFormState& state) {
         item.ex_style, item.window_class, item.text, item.style | WS_CHILD | WS_VISIBLE,
         item.bounds.left, item.bounds.top, item.bounds.right - item.bounds.left,
         item.bounds.bottom - item.bounds.top, dialog,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), GetModuleHandleW(nullptr),
-        nullptr);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
   }
   const std::wstring caption = L" " + platform::ToWide(state.column_caption, CP_UTF8) + L" ";

@@ -16,14 +16,13 @@ constexpr UINT_PTR kSpinEditSubclass = 1;
 
 SpinEdit::SpinEdit(HWND parent, int id, const RECT& bounds) : id_(id) {
   platform::InitCommonControlClasses(ICC_UPDOWN_CLASS);
-  if (!CreateControl(L"QexGridSpinEdit", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, parent,
-                     bounds, id)) {
+  if (!CreateControl(L"QexGridSpinEdit", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, parent, bounds,
+                     id)) {
     return;
   }
   edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                          Handle(), reinterpret_cast<HMENU>(1), GetModuleHandleW(nullptr),
-                          nullptr);
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, Handle(),
+                          reinterpret_cast<HMENU>(1), GetModuleHandleW(nullptr), nullptr);
   buttons_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Handle(),
                              reinterpret_cast<HMENU>(2), GetModuleHandleW(nullptr), nullptr);
   // Up is the larger position, whatever the control's default range.
@@ -34,12 +33,14 @@ SpinEdit::SpinEdit(HWND parent, int id, const RECT& bounds) : id_(id) {
 }
 
 SpinEdit::~SpinEdit() {
-  if (edit_ != nullptr) platform::RemoveSubclass(edit_, &SpinEdit::EditProcedure, kSpinEditSubclass);
+  if (edit_ != nullptr)
+    platform::RemoveSubclass(edit_, &SpinEdit::EditProcedure, kSpinEditSubclass);
 }
 
 std::wstring SpinEdit::Text() const {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit_)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -115,10 +116,11 @@ LRESULT SpinEdit::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT CALLBACK SpinEdit::EditProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                          UINT_PTR id, DWORD_PTR data) {
   auto* self = reinterpret_cast<SpinEdit*>(data);
-  if (message == WM_GETDLGCODE && lparam != 0) {
-    const auto* key = reinterpret_cast<const MSG*>(lparam);
-    if (key->message == WM_KEYDOWN && (key->wParam == VK_UP || key->wParam == VK_DOWN))
-      return DLGC_WANTARROWS;
+  if (message == WM_GETDLGCODE) {
+    // The arrow keys step; an editor with a key handler (in a grid cell) also takes Enter, Esc
+    // and Tab from the dialog manager.
+    const LRESULT code = platform::DefaultSubclassProc(window, message, wparam, lparam);
+    return code | DLGC_WANTARROWS | (self->key_handler_ ? DLGC_WANTALLKEYS | DLGC_WANTTAB : 0);
   }
   if (message == WM_KEYDOWN && self->key_handler_ && self->key_handler_(wparam)) return 0;
   if (message == WM_KEYDOWN) {
