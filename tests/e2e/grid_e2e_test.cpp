@@ -53,6 +53,12 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
+// Waits up to 30 seconds for the window's text to be `expected`; answers its last text.
+std::string WaitForText(HWND window, const std::string& expected) {
+  WaitFor([&] { return platform::ToUtf8(WindowText(window)) == expected; });
+  return platform::ToUtf8(WindowText(window));
+}
+
 // This process's visible top-level window of the class (and caption, when given).
 HWND FindOwnWindow(const wchar_t* window_class, const wchar_t* caption) {
   for (HWND window = FindWindowExW(nullptr, nullptr, window_class, caption); window != nullptr;
@@ -216,6 +222,8 @@ class GridViewerTest : public ::testing::Test {
 };
 
 TEST_F(GridViewerTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
+  EXPECT_EQ(viewer_->View().RecordCount(), kGridSampleRows);
+  EXPECT_EQ(viewer_->View().RowCount(), kGridSampleRows);
   EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), kGridSampleRows);
   EXPECT_EQ(CellText(list_, 0, 0), "Kowalski 1");
 
@@ -332,7 +340,7 @@ TEST_F(GridViewerTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
   };
   EXPECT_EQ(pixel(4, picture.Height - 3), RGB(236, 236, 236));
   const int unfocused = FocusedLine(list_) == 1 ? 2 : 1;
-  RECT line{LVIR_BOUNDS};
+  RECT line{LVIR_BOUNDS, 0, 0, 0};
   SendMessageW(list_, LVM_GETITEMRECT, unfocused, reinterpret_cast<LPARAM>(&line));
   POINT inside{line.right - 4, line.top + 2};
   MapWindowPoints(list_, grid, &inside, 1);
@@ -450,13 +458,12 @@ TEST_F(GridViewerTest, DurationsStepWithTheArrowKeys) {
     return editor != nullptr;
   }));
   const HWND edit = FindWindowExW(editor, nullptr, L"Edit", nullptr);
+  ASSERT_EQ(WaitForText(edit, "000d 00h 20m 34s"), "000d 00h 20m 34s");
   Settle(edit);
-  EXPECT_EQ(platform::ToUtf8(WindowText(edit)), "000d 00h 20m 34s");
   SendMessageW(edit, EM_SETSEL, 10, 10);  // in the minutes
   PressGridKey(edit, VK_UP);
   PressGridKey(edit, VK_UP);
-  Settle(edit);
-  EXPECT_EQ(platform::ToUtf8(WindowText(edit)), "000d 00h 22m 34s");
+  EXPECT_EQ(WaitForText(edit, "000d 00h 22m 34s"), "000d 00h 22m 34s");
   PressGridKey(edit, VK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor); }));
   Settle(viewer_->Window());
@@ -482,8 +489,7 @@ TEST_F(GridViewerTest, DurationsStepWithTheArrowKeys) {
     SCOPED_TRACE(step.text);
     SendMessageW(standalone, EM_SETSEL, step.caret, step.caret);
     PressGridKey(standalone, step.key);
-    Settle(standalone);
-    EXPECT_EQ(platform::ToUtf8(WindowText(standalone)), step.text);
+    EXPECT_EQ(WaitForText(standalone, step.text), step.text);
   }
 }
 
