@@ -59,8 +59,8 @@ std::string CellText(const Variant& value, const TCellFormat& cell,
     case TValueKind::vkCurrency:
       return CurrencyText(*number, format);
     case TValueKind::vkDuration:
-      return FormatDuration(static_cast<int64_t>(std::llround(*number)),
-                            cell.duration_day_digits, cell.duration_precision);
+      return FormatDuration(static_cast<int64_t>(std::llround(*number)), cell.duration_day_digits,
+                            cell.duration_precision);
     case TValueKind::vkText:
     case TValueKind::vkNumber:
       break;

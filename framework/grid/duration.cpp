@@ -67,12 +67,6 @@ constexpr std::array<TDurationSection, 4> kDurationSectionOrder = {
     TDurationSection::dsDays, TDurationSection::dsHours, TDurationSection::dsMinutes,
     TDurationSection::dsSeconds};
 
-int64_t Pow10(int digits) {
-  int64_t value = 1;
-  for (int i = 0; i < digits; ++i) value *= 10;
-  return value;
-}
-
 }  // namespace
 
 int64_t DurationUnit(TDurationSection section, TcxDurationEditValuePrecision precision) {
@@ -103,14 +97,13 @@ std::string FormatDuration(int64_t value, int day_digits, TcxDurationEditValuePr
 
 int ParseDuration(std::string_view text, TcxDurationEditValuePrecision precision) {
   std::vector<std::string_view> sections = DurationSections(text, precision);
-  size_t skipped = kDurationSectionOrder.size() - sections.size();
   uint32_t total = 0;
   for (size_t i = 0; i < sections.size(); ++i) {
     std::optional<int64_t> value = DigitsToInt(sections[i]);
     if (!value) return 0;
     // Kept as the stored 32-bit integer does: sections in 16 bits, the sum wrapping.
-    total += static_cast<uint32_t>((*value % 65536) *
-                                   DurationUnit(kDurationSectionOrder[skipped + i], precision));
+    total +=
+        static_cast<uint32_t>((*value % 65536) * DurationUnit(kDurationSectionOrder[i], precision));
   }
   return static_cast<int32_t>(total);
 }
@@ -118,8 +111,7 @@ int ParseDuration(std::string_view text, TcxDurationEditValuePrecision precision
 TTypedDuration ParseTypedDuration(std::string_view text, int day_digits,
                                   TcxDurationEditValuePrecision precision) {
   std::vector<std::string_view> sections = DurationSections(text, precision);
-  size_t skipped = kDurationSectionOrder.size() - sections.size();
-  int64_t max_days = Pow10(day_digits) - 1;
+  int64_t max_days = MaxDurationDays(day_digits);
   std::string refused =
       "Podany czas nie mieści się w polu (największy to " +
       FormatDuration(GetMaxDuration(day_digits, precision), day_digits, precision) + ").";
@@ -129,10 +121,10 @@ TTypedDuration ParseTypedDuration(std::string_view text, int day_digits,
     if (sections[i].find_first_of("0123456789") == std::string_view::npos) return {0, {}};
     std::optional<int64_t> value = DigitsToInt(sections[i]);
     if (!value) return {std::nullopt, refused};
-    TDurationSection section = kDurationSectionOrder[skipped + i];
-    if (*value > 65535 || (section == TDurationSection::dsDays && *value > max_days)) {
-      return {std::nullopt, refused};
-    }
+    TDurationSection section = kDurationSectionOrder[i];
+    // Days are bounded by their digits; the other sections would wrap at 16 bits.
+    bool fits = section == TDurationSection::dsDays ? *value <= max_days : *value <= 65535;
+    if (!fits) return {std::nullopt, refused};
     total += *value * DurationUnit(section, precision);
   }
   if (total > std::numeric_limits<int32_t>::max()) return {std::nullopt, refused};
@@ -153,11 +145,17 @@ std::string DurationEditMask(int day_digits, TcxDurationEditValuePrecision preci
 }
 
 int64_t GetMaxDuration(int day_digits, TcxDurationEditValuePrecision precision) {
-  int64_t max = (Pow10(day_digits) - 1) * DurationUnit(TDurationSection::dsDays, precision) +
+  int64_t max = MaxDurationDays(day_digits) * DurationUnit(TDurationSection::dsDays, precision) +
                 23 * DurationUnit(TDurationSection::dsHours, precision);
   if (precision != vpHours) max += 59 * DurationUnit(TDurationSection::dsMinutes, precision);
   if (precision == vpSeconds) max += 59;
   return max;
+}
+
+int64_t MaxDurationDays(int day_digits) {
+  int64_t value = 1;
+  for (int i = 0; i < day_digits; ++i) value *= 10;
+  return value - 1;
 }
 
 int MaxDayDigits(TcxDurationEditValuePrecision precision) {

@@ -23,9 +23,9 @@ std::string FormatDuration(int64_t value, int day_digits, TcxDurationEditValuePr
 // section without digits makes the whole value 0.
 int ParseDuration(std::string_view text, TcxDurationEditValuePrecision precision);
 
-// The same reading of a text the user typed, refused instead of wrapped: a section too long
-// for 16 bits, more days than `day_digits` allow (with 0 day digits any day count), or a total
-// past 32 bits gives a message instead of a value.
+// The same reading of a text the user typed, refused instead of wrapped: more days than
+// `day_digits` allow (with 0 day digits, any day), an hour, minute or second section past 16
+// bits, or a total past 32 bits gives a message instead of a value.
 struct TTypedDuration {
   std::optional<int32_t> value;
   std::string error;  // the message when refused
@@ -38,6 +38,9 @@ std::string DurationEditMask(int day_digits, TcxDurationEditValuePrecision preci
 
 // The largest duration the mask can show: (10^d - 1) days 23:59:59 in units of the precision.
 int64_t GetMaxDuration(int day_digits, TcxDurationEditValuePrecision precision);
+
+// The largest day number `day_digits` digits hold: 10^d - 1.
+int64_t MaxDurationDays(int day_digits);
 
 // The largest day digit count whose maximum still fits a signed 32-bit value.
 int MaxDayDigits(TcxDurationEditValuePrecision precision);

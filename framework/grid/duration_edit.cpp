@@ -18,11 +18,8 @@ bool IsDurationDigit(char c) { return c >= '0' && c <= '9'; }
 
 int64_t SectionMaximum(TDurationSection section, int day_digits) {
   switch (section) {
-    case TDurationSection::dsDays: {
-      int64_t max = 1;
-      for (int i = 0; i < day_digits; ++i) max *= 10;
-      return max - 1;
-    }
+    case TDurationSection::dsDays:
+      return MaxDurationDays(day_digits);
     case TDurationSection::dsHours:
       return 23;
     case TDurationSection::dsMinutes:
@@ -53,8 +50,8 @@ void TcxDurationEditProperties::UpdateEditMask() {
 }
 
 bool TcxDurationEditProperties::IsEditValueValid(const Variant& value) const {
-  if (data::IsNullValue(value) || value.type() == kVarDate || value.IsInteger() ||
-      value.IsReal() || value.type() == kVarCurrency) {
+  if (data::IsNullValue(value) || value.type() == kVarDate || value.IsInteger() || value.IsReal() ||
+      value.type() == kVarCurrency) {
     return true;
   }
   if (!value.IsText()) return false;
@@ -98,8 +95,11 @@ int64_t TcxDurationEdit::MaxAllowed() const {
 }
 
 int64_t TcxDurationEdit::Duration() const {
-  int64_t value = focused_ ? properties_.ParseText(text_) : stored_;
-  return std::llabs(value);
+  if (!focused_) return std::llabs(static_cast<int64_t>(stored_));
+  // A typed text that does not fit reads as the stored value, never wrapped.
+  TTypedDuration typed =
+      ParseTypedDuration(text_, properties_.MiejscNaDni(), properties_.PrecyzjaWartosci());
+  return std::llabs(static_cast<int64_t>(typed.value.value_or(stored_)));
 }
 
 void TcxDurationEdit::SetDuration(int64_t value) {
@@ -131,8 +131,8 @@ void TcxDurationEdit::Enter() {
 }
 
 bool TcxDurationEdit::Exit() {
-  TTypedDuration typed = ParseTypedDuration(text_, properties_.MiejscNaDni(),
-                                            properties_.PrecyzjaWartosci());
+  TTypedDuration typed =
+      ParseTypedDuration(text_, properties_.MiejscNaDni(), properties_.PrecyzjaWartosci());
   if (!typed.value) {
     error_ = typed.error;
     return false;

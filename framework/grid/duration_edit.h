@@ -74,7 +74,8 @@ class TcxDurationEdit {
   // Copies the properties and shows the value again in the new mask.
   void SetProperties(const TcxDurationEditProperties& properties);
 
-  // The value: when focused, the text parsed; else the stored value; always its absolute value.
+  // The value: when focused, the text parsed (a text that does not fit reads as the stored
+  // value); else the stored value; always its absolute value.
   int64_t Duration() const;
   // Clamped into max(0, MinValue) .. min(GetMaxDuration, MaxValue), stored and shown.
   void SetDuration(int64_t value);

@@ -1,6 +1,6 @@
-#include "framework/grid/grid_view.h"
-
 #include <algorithm>
+
+#include "framework/grid/grid_view.h"
 
 namespace framework::grid {
 

@@ -167,13 +167,13 @@ void TGridView::RegroupColumn(TGridColumn& column, int index) {
 
 void TGridView::SetGroupsAlwaysExpanded(bool value) {
   groups_always_expanded_ = value;
-  Changed();
+  RowsChanged();
 }
 
 void TGridView::SetFocusedRowIndex(int row) {
   focused_row_ = std::clamp(row, -1, RowCount() - 1);
   focused_record_ = -1;
-  focused_group_key_.clear();
+  focused_group_key_.reset();
   if (focused_row_ >= 0) {
     const TGridRow& focused = Row(focused_row_);
     if (focused.kind == TGridRowKind::rkData) {
@@ -204,7 +204,7 @@ void TGridView::SelectRow(int row, bool add) {
       selected_records_.erase(selected.record);
     }
   } else {
-    const std::string& key = group_keys_[selected.group];
+    uint64_t key = group_keys_[selected.group];
     if (!selected_groups_.insert(key).second && add) selected_groups_.erase(key);
   }
   SetFocusedRowIndex(row);
@@ -253,7 +253,7 @@ void TGridView::SetGroupFooters(TcxGridGroupFootersMode mode) {
   if (mode == group_footers_) return;
   previous_group_footers_ = group_footers_;
   group_footers_ = mode;
-  Changed();
+  RowsChanged();
 }
 
 void TGridView::SetGridLines(TcxGridLines lines) {

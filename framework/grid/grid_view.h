@@ -1,15 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/api/variant.h"
 #include "framework/data/dataset/array_dataset.h"
 #include "framework/data/dataset/format_settings.h"
+#include "framework/grid/cell_values.h"
 #include "framework/grid/grid_types.h"
 #include "framework/grid/view_search_params.h"
 
@@ -77,6 +80,8 @@ class TGridColumn {
   int DurationDayDigits() const { return duration_day_digits_; }
   TcxDurationEditValuePrecision DurationPrecision() const { return duration_precision_; }
   void SetDurationFormat(int day_digits, TcxDurationEditValuePrecision precision);
+  // What the column's cells need to read and show their values.
+  TCellFormat CellFormat() const { return {kind_, duration_day_digits_, duration_precision_}; }
 
   bool CanSort() const;
   bool CanGroup() const;
@@ -290,6 +295,8 @@ class TGridView {
   void Rebuild();
   void BuildRows();
   void Notify();
+  // The rows are built again from the groups as they are (at the end of an update bracket).
+  void RowsChanged();
   std::vector<int> SummaryRecords(int first, int count) const;
   Variant Summarize(const std::vector<int>& records, const TGridColumn& column,
                     TcxSummaryKind kind) const;
@@ -303,13 +310,14 @@ class TGridView {
   std::vector<int> order_;
   std::vector<TGridGroup> groups_;
   std::vector<TGridRow> display_rows_;
-  std::vector<int> rows_;           // indices of display_rows_ that are rows
-  std::vector<int> record_row_;           // each record's row, -1 when hidden
-  std::vector<std::string> group_keys_;  // each group's path of values, kept across rebuilds
-  std::string focused_group_key_;
-  std::set<std::string> expanded_;  // groups' keys
+  std::vector<int> rows_;        // indices of display_rows_ that are rows
+  std::vector<int> record_row_;  // each record's row, -1 when hidden
+  // Each group's identity: a hash of its path of grouped values, the same across rebuilds.
+  std::vector<uint64_t> group_keys_;
+  std::optional<uint64_t> focused_group_key_;
+  std::unordered_set<uint64_t> expanded_;
   std::set<int> selected_records_;
-  std::set<std::string> selected_groups_;
+  std::unordered_set<uint64_t> selected_groups_;
   int update_count_ = 0;
   bool changed_in_update_ = false;
   std::function<void()> on_changed_;

@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "framework/api/polish_text.h"
 #include "framework/grid/cell_values.h"
@@ -13,46 +17,88 @@ namespace framework::grid {
 
 namespace {
 
-TCellFormat ColumnCellFormat(const TGridColumn& column) {
-  return {column.Kind(), column.DurationDayDigits(), column.DurationPrecision()};
-}
-
 // One sort key of each record: a number for dates, currency, numbers and durations, the rank
-// of its text among the column's distinct texts (in the Polish order) for text; Null first.
+// of its text among the column's distinct texts (in the Polish order) for text. Null comes
+// first, then values of a number column that do not read as numbers, by their text.
 struct SortKey {
-  std::vector<double> keys;
+  std::vector<std::pair<double, int>> keys;
   bool descending = false;
 };
 
-SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool descending) {
-  SortKey key{std::vector<double>(view.RecordCount()), descending};
-  constexpr double kNullKey = -std::numeric_limits<double>::infinity();
-  if (column.Kind() == TValueKind::vkText) {
-    std::unordered_map<std::string, int> ranks;
-    std::vector<int> text_of(view.RecordCount());
-    std::vector<std::string> texts;
-    for (int record = 0; record < view.RecordCount(); ++record) {
-      auto [it, added] =
-          ranks.try_emplace(view.DisplayText(record, column), static_cast<int>(texts.size()));
-      if (added) texts.push_back(it->first);
-      text_of[record] = it->second;
-    }
-    std::vector<int> by_text(texts.size());
-    std::iota(by_text.begin(), by_text.end(), 0);
-    std::sort(by_text.begin(), by_text.end(), [&texts](int a, int b) {
-      return PolishCompare(texts[a], texts[b]) < 0;
-    });
-    std::vector<double> rank(texts.size());
-    for (size_t i = 0; i < by_text.size(); ++i) rank[by_text[i]] = static_cast<double>(i);
-    for (int record = 0; record < view.RecordCount(); ++record) {
-      key.keys[record] = data::IsNullValue(view.Value(record, column)) ? kNullKey
-                                                                        : rank[text_of[record]];
-    }
-    return key;
+struct RankTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Ranks of texts in the Polish order; equal texts share a rank.
+class TextRanks {
+ public:
+  int Add(std::string_view text) {
+    auto found = index_.find(text);
+    if (found != index_.end()) return found->second;
+    int id = static_cast<int>(texts_.size());
+    texts_.emplace_back(text);
+    index_.emplace(texts_.back(), id);
+    return id;
   }
-  TCellFormat cell = ColumnCellFormat(column);
+  std::vector<int> Ranks() const {
+    std::vector<int> by_text(texts_.size());
+    std::iota(by_text.begin(), by_text.end(), 0);
+    std::sort(by_text.begin(), by_text.end(),
+              [this](int a, int b) { return PolishCompare(texts_[a], texts_[b]) < 0; });
+    std::vector<int> rank(texts_.size());
+    for (size_t i = 0; i < by_text.size(); ++i) rank[by_text[i]] = static_cast<int>(i);
+    return rank;
+  }
+
+ private:
+  std::unordered_map<std::string, int, RankTextHash, std::equal_to<>> index_;
+  std::deque<std::string> texts_;  // stable addresses for the index's keys
+};
+
+constexpr double kNullSortKey = -std::numeric_limits<double>::infinity();
+constexpr double kTextSortKey = std::numeric_limits<double>::lowest();
+
+// A group's identity from its parent's, its column and its value: the number of a number
+// value, the text otherwise. It stays the same while the data does, whatever the order.
+uint64_t GroupIdentity(uint64_t parent, int column, const std::pair<double, int>& key,
+                       const TGridView& view, int record, const TGridColumn& grouped) {
+  uint64_t value;
+  if (key.first == kNullSortKey) {
+    value = 0x9E3779B97F4A7C15ULL;
+  } else if (key.first == kTextSortKey) {
+    value = std::hash<std::string>{}(view.DisplayText(record, grouped));
+  } else {
+    value = std::hash<double>{}(key.first);
+  }
+  uint64_t hash = parent * 0x100000001B3ULL ^ static_cast<uint64_t>(column + 1);
+  return (hash ^ (value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2))) *
+         0xFF51AFD7ED558CCDULL;
+}
+
+SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool descending) {
+  SortKey key{std::vector<std::pair<double, int>>(view.RecordCount(), {kNullSortKey, 0}),
+              descending};
+  TCellFormat cell = column.CellFormat();
+  TextRanks texts;
+  std::vector<int> text_of(view.RecordCount(), -1);
   for (int record = 0; record < view.RecordCount(); ++record) {
-    key.keys[record] = CellNumber(view.Value(record, column), cell, view.Format()).value_or(kNullKey);
+    const Variant& value = view.Value(record, column);
+    if (data::IsNullValue(value)) continue;
+    if (column.Kind() != TValueKind::vkText) {
+      if (std::optional<double> number = CellNumber(value, cell, view.Format())) {
+        key.keys[record] = {*number, 0};
+        continue;
+      }
+    }
+    // A text column's display text is its text value as it is.
+    text_of[record] = column.Kind() == TValueKind::vkText && value.IsText()
+                          ? texts.Add(value.text())
+                          : texts.Add(view.DisplayText(record, column));
+  }
+  std::vector<int> ranks = texts.Ranks();
+  for (int record = 0; record < view.RecordCount(); ++record) {
+    if (text_of[record] >= 0) key.keys[record] = {kTextSortKey, ranks[text_of[record]]};
   }
   return key;
 }
@@ -75,8 +121,8 @@ void TGridView::Rebuild() {
   if (!keys.empty()) {
     std::stable_sort(order_.begin(), order_.end(), [&keys](int a, int b) {
       for (const SortKey& key : keys) {
-        double x = key.keys[a];
-        double y = key.keys[b];
+        const auto& x = key.keys[a];
+        const auto& y = key.keys[b];
         if (x != y) return key.descending ? y < x : x < y;
       }
       return false;
@@ -93,7 +139,7 @@ void TGridView::Rebuild() {
   };
   std::vector<Range> ranges = {{0, static_cast<int>(order_.size()), -1}};
   for (size_t level = 0; level < grouped.size(); ++level) {
-    const std::vector<double>& level_keys = keys[level].keys;
+    const std::vector<std::pair<double, int>>& level_keys = keys[level].keys;
     std::vector<Range> next;
     for (const Range& range : ranges) {
       int end = range.first + range.count;
@@ -106,10 +152,10 @@ void TGridView::Rebuild() {
         group.parent = range.parent;
         group.first = first;
         group.count = last - first;
-        std::string parent_key = range.parent >= 0 ? group_keys_[range.parent] : std::string();
+        uint64_t parent_key = range.parent >= 0 ? group_keys_[range.parent] : 0;
         groups_.push_back(group);
-        group_keys_.push_back(parent_key + '\x1f' + std::to_string(group.column) + '\x1e' +
-                              DisplayText(order_[first], *grouped[level]));
+        group_keys_.push_back(GroupIdentity(parent_key, group.column, level_keys[order_[first]],
+                                            *this, order_[first], *grouped[level]));
         next.push_back({first, last - first, static_cast<int>(groups_.size()) - 1});
         first = last;
       }
@@ -123,6 +169,8 @@ void TGridView::BuildRows() {
   display_rows_.clear();
   rows_.clear();
   record_row_.assign(records_.size(), -1);
+  display_rows_.reserve(records_.size() + 2 * groups_.size());
+  rows_.reserve(records_.size() + groups_.size());
   for (size_t i = 0; i < groups_.size(); ++i) {
     groups_[i].expanded = groups_always_expanded_ || expanded_.contains(group_keys_[i]);
   }
@@ -179,7 +227,7 @@ void TGridView::BuildRows() {
         }
       }
     }
-  } else if (!focused_group_key_.empty()) {
+  } else if (focused_group_key_) {
     for (int r = 0; r < RowCount() && row < 0; ++r) {
       const TGridRow& shown = Row(r);
       if (shown.kind == TGridRowKind::rkGroup && group_keys_[shown.group] == focused_group_key_) {
@@ -191,9 +239,10 @@ void TGridView::BuildRows() {
   focused_row_ = row;
   if (row >= 0 && Row(row).kind == TGridRowKind::rkGroup) {
     focused_group_key_ = group_keys_[Row(row).group];
+    focused_record_ = -1;
   } else if (row >= 0) {
     focused_record_ = Row(row).record;
-    focused_group_key_.clear();
+    focused_group_key_.reset();
   }
   Notify();
 }
@@ -212,6 +261,14 @@ int TGridView::RowOfRecord(int record) const {
   return record >= 0 && record < static_cast<int>(record_row_.size()) ? record_row_[record] : -1;
 }
 
+void TGridView::RowsChanged() {
+  if (Updating()) {
+    changed_in_update_ = true;
+  } else {
+    BuildRows();
+  }
+}
+
 void TGridView::SetExpanded(int group, bool expanded) {
   if (group < 0 || group >= static_cast<int>(groups_.size())) return;
   if (expanded) {
@@ -219,29 +276,17 @@ void TGridView::SetExpanded(int group, bool expanded) {
   } else {
     expanded_.erase(group_keys_[group]);
   }
-  if (Updating()) {
-    changed_in_update_ = true;
-  } else {
-    BuildRows();
-  }
+  RowsChanged();
 }
 
 void TGridView::ExpandAll() {
   expanded_.insert(group_keys_.begin(), group_keys_.end());
-  if (Updating()) {
-    changed_in_update_ = true;
-  } else {
-    BuildRows();
-  }
+  RowsChanged();
 }
 
 void TGridView::CollapseAll() {
   expanded_.clear();
-  if (Updating()) {
-    changed_in_update_ = true;
-  } else {
-    BuildRows();
-  }
+  RowsChanged();
 }
 
 }  // namespace framework::grid

@@ -13,10 +13,6 @@ namespace framework::grid {
 
 namespace {
 
-TCellFormat SummaryCellFormat(const TGridColumn& column) {
-  return {column.Kind(), column.DurationDayDigits(), column.DurationPrecision()};
-}
-
 int DefaultTextWidth(const std::string& text) {
   // Seven pixels a character; UTF-8 continuation bytes are no characters.
   int characters = static_cast<int>(
@@ -36,7 +32,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string TGridView::DisplayText(int record, const TGridColumn& column) const {
-  return CellText(Value(record, column), SummaryCellFormat(column), format_);
+  return CellText(Value(record, column), column.CellFormat(), format_);
 }
 
 std::vector<int> TGridView::SummaryRecords(int first, int count) const {
@@ -65,7 +61,7 @@ std::vector<int> TGridView::SummaryRecords(int first, int count) const {
 Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn& column,
                              TcxSummaryKind kind) const {
   if (kind == TcxSummaryKind::skNone) return Variant::Null();
-  TCellFormat cell = SummaryCellFormat(column);
+  TCellFormat cell = column.CellFormat();
   int count = 0;
   double sum = 0;
   int best = -1;
@@ -89,8 +85,8 @@ Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn&
     std::optional<double> number = CellNumber(value, cell, format_);
     if (!number) continue;
     sum += *number;
-    if (best < 0 || (kind == TcxSummaryKind::skMin ? *number < best_number
-                                                    : *number > best_number)) {
+    if (best < 0 ||
+        (kind == TcxSummaryKind::skMin ? *number < best_number : *number > best_number)) {
       best = record;
       best_number = *number;
     }
@@ -103,10 +99,10 @@ Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn&
       return best < 0 ? Variant::Null() : Value(best, column);
     case TcxSummaryKind::skSum:
       return count == 0 || column.Kind() == TValueKind::vkText ? Variant::Null()
-                                                                : Variant::Double(sum);
+                                                               : Variant::Double(sum);
     case TcxSummaryKind::skAverage:
       return count == 0 || column.Kind() == TValueKind::vkText ? Variant::Null()
-                                                                : Variant::Double(sum / count);
+                                                               : Variant::Double(sum / count);
     case TcxSummaryKind::skNone:
       break;
   }
@@ -128,7 +124,7 @@ std::string TGridView::SummaryText(const Variant& value, const TGridColumn& colu
   if (data::IsNullValue(value)) return {};
   if (kind == TcxSummaryKind::skCount) return data::VariantText(value, format_);
   if (column.Kind() == TValueKind::vkNumber) return data::VariantText(value, format_);
-  return CellText(value, SummaryCellFormat(column), format_);
+  return CellText(value, column.CellFormat(), format_);
 }
 
 void TGridView::ApplyBestFit(TGridColumn& column) {
@@ -164,8 +160,8 @@ std::string TGridView::CopyAllColumnsText() const {
     if (shown.kind == TGridRowKind::rkGroup) {
       lines.push_back(GroupText(shown.group));
     } else {
-      lines.push_back(join_cells(
-          [&](const TGridColumn& column) { return DisplayText(shown.record, column); }));
+      lines.push_back(
+          join_cells([&](const TGridColumn& column) { return DisplayText(shown.record, column); }));
     }
   }
   return JoinLines(lines);

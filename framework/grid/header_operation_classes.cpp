@@ -94,8 +94,8 @@ class TcxGridClearSorting : public TcxGridHeaderPopupMenuOperation {
 class TcxGridGroupByThisField : public TcxGridHeaderPopupMenuOperation {
  public:
   TcxGridGroupByThisField()
-      : TcxGridHeaderPopupMenuOperation({"TcxGridGroupByThisField", &cxSGridGroupByThisField,
-                                         "HdrImg3", 0, true, ""}) {}
+      : TcxGridHeaderPopupMenuOperation(
+            {"TcxGridGroupByThisField", &cxSGridGroupByThisField, "HdrImg3", 0, true, ""}) {}
   void Execute(TcxGridPopupMenu& menu) override {
     if (!menu.HasViewAndColumn()) return;
     TGridView& view = *menu.view;
@@ -112,9 +112,7 @@ class TcxGridGroupByThisField : public TcxGridHeaderPopupMenuOperation {
   bool GetEnabled(const TcxGridPopupMenu& menu) const override {
     return menu.column && menu.column->CanGroup();
   }
-  bool GetVisible(const TcxGridPopupMenu& menu) const override {
-    return ViewAllowsGrouping(menu);
-  }
+  bool GetVisible(const TcxGridPopupMenu& menu) const override { return ViewAllowsGrouping(menu); }
 };
 
 class TcxGridGroupByBox : public TcxGridHeaderPopupMenuOperation {
@@ -128,9 +126,7 @@ class TcxGridGroupByBox : public TcxGridHeaderPopupMenuOperation {
   bool GetDown(const TcxGridPopupMenu& menu) const override {
     return menu.view && menu.view->GroupByBoxVisible();
   }
-  bool GetVisible(const TcxGridPopupMenu& menu) const override {
-    return ViewAllowsGrouping(menu);
-  }
+  bool GetVisible(const TcxGridPopupMenu& menu) const override { return ViewAllowsGrouping(menu); }
 };
 
 class TcxGridExpandAllGroups : public TcxGridHeaderPopupMenuOperation {
@@ -278,8 +274,7 @@ class TcxGridColor : public TcxGridHeaderPopupMenuOperation {
     }
   }
   bool GetDown(const TcxGridPopupMenu& menu) const override {
-    return menu.HasViewAndColumn() &&
-           menu.view->ContentEvenStyle() != menu.view->ContentOddStyle();
+    return menu.HasViewAndColumn() && menu.view->ContentEvenStyle() != menu.view->ContentOddStyle();
   }
 };
 
@@ -431,8 +426,7 @@ class TcxGridCustomFilter : public TcxGridHeaderPopupMenuOperation {
 class TcxGridSearcher : public TcxGridHeaderPopupMenuOperation {
  public:
   TcxGridSearcher()
-      : TcxGridHeaderPopupMenuOperation(
-            {"TcxGridSearcher", &cxSGridSearch, "", 0, false, ""}) {}
+      : TcxGridHeaderPopupMenuOperation({"TcxGridSearcher", &cxSGridSearch, "", 0, false, ""}) {}
   void Execute(TcxGridPopupMenu& menu) override {
     TGridView* view = menu.HasViewAndColumn() ? menu.view : nullptr;
     if (!view && menu.hooks.active_grid_view) view = menu.hooks.active_grid_view();
@@ -467,11 +461,11 @@ void TcxGridHeaderPopupMenuOperations::RegisterOperations() {
   };
   auto align = [](std::string_view name, const TResString& caption, std::string_view image,
                   TAlignment alignment) {
-    return std::make_unique<TcxGridAlign>(THeaderOperationTraits{
-        name, &caption, image, alignment, false, "TcxGridAlignmentSubMenu"});
+    return std::make_unique<TcxGridAlign>(
+        THeaderOperationTraits{name, &caption, image, alignment, false, "TcxGridAlignmentSubMenu"});
   };
-  AddOperation(sort("TcxGridSortColumnAsc", cxSGridSortColumnAsc, "HdrImg1",
-                    TcxDataSortOrder::soAscending));
+  AddOperation(
+      sort("TcxGridSortColumnAsc", cxSGridSortColumnAsc, "HdrImg1", TcxDataSortOrder::soAscending));
   AddOperation(sort("TcxGridSortColumnDesc", cxSGridSortColumnDesc, "HdrImg2",
                     TcxDataSortOrder::soDescending));
   AddOperation(std::make_unique<TcxGridClearSorting>());
@@ -501,8 +495,8 @@ void TcxGridHeaderPopupMenuOperations::RegisterOperations() {
   AddOperation(std::make_unique<TcxGridCustomFilter>());
   AddOperation(std::make_unique<TcxGridSearcher>());
   AddOperation(std::make_unique<TcxGridCopyToClipboard>(
-      THeaderOperationTraits{"TcxGridCopyRowToClipboard", &cxSGridCopyRowToClipboard, "", 0,
-                             true, ""},
+      THeaderOperationTraits{"TcxGridCopyRowToClipboard", &cxSGridCopyRowToClipboard, "", 0, true,
+                             ""},
       true));
   AddOperation(std::make_unique<TcxGridCopyToClipboard>(
       THeaderOperationTraits{"TcxGridCopyCellToClipboard", &cxSGridCopyCellToClipboard, "", 0,

@@ -8,7 +8,7 @@ namespace framework::grid {
 namespace {
 
 // In the order the product registers them.
-constexpr std::array<const TResString*, 40> kGridPopupMenuResStrings = {
+constexpr const TResString* kGridPopupMenuResStrings[] = {
     &cxSGridNone,
     &cxSGridSortColumnAsc,
     &cxSGridSortColumnDesc,

@@ -67,7 +67,7 @@ inline constexpr TResString cxSGridCopyRowToClipboard{
 inline constexpr TResString cxSGridCopyCellToClipboard{
     "cxSGridCopyCellToClipboard", "Kopiuj do schowka (aktywna kolumna)\t[Ctrl+K]"};
 
-// Adds the 40 translatable strings, in their order.
+// Adds the translatable strings (all but the two copy captions), in their order.
 void RegisterGridPopupMenuResStrings(const TcxResourceStringsRepository::TAddString& add);
 
 // Registers the product "cxGridPopupMenu" for its lifetime.

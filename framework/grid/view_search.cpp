@@ -7,6 +7,7 @@
 #include "framework/data/dataset/date_text.h"
 #include "framework/data/dataset/text_case.h"
 #include "framework/data/dataset/variant_convert.h"
+#include "framework/grid/cell_values.h"
 
 namespace framework::grid {
 
@@ -42,27 +43,13 @@ namespace {
 
 enum class SearchMode { kText, kDate, kCurrency };
 
-std::optional<double> SearchTextNumber(const std::string& text,
-                                       const data::FormatSettings& format) {
-  try {
-    return data::ConvertVariant(Variant::String(text), kVarDouble, format).real_value();
-  } catch (const data::EVariantConversionError&) {
-    return std::nullopt;
-  }
-}
-
 // A cell's value as a date or a number; Null is 0, a text is read in the view's formats.
 std::optional<double> SearchCellNumber(const Variant& value, SearchMode mode,
                                        const data::FormatSettings& format) {
   if (data::IsNullValue(value)) return 0.0;
-  if (value.IsText()) {
-    return mode == SearchMode::kDate ? data::ParseDateTimeText(value.text(), format)
-                                     : SearchTextNumber(value.text(), format);
-  }
-  if (value.IsReal() || value.IsInteger() || value.type() == kVarCurrency) {
-    return static_cast<double>(value.ToNumber());
-  }
-  return std::nullopt;
+  TCellFormat cell;
+  cell.kind = mode == SearchMode::kDate ? TValueKind::vkDate : TValueKind::vkCurrency;
+  return CellNumber(value, cell, format);
 }
 
 }  // namespace
@@ -80,7 +67,7 @@ bool SearchViewRow(TGridView& view, const TGridColumn& column,
       searched = *date;
     }
   } else if (column.Kind() == TValueKind::vkCurrency) {
-    if (auto number = SearchTextNumber(params.Text, format)) {
+    if (auto number = CellNumber(Variant::String(params.Text), column.CellFormat(), format)) {
       mode = SearchMode::kCurrency;
       searched = *number;
     }
