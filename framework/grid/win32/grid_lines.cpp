@@ -1,0 +1,26 @@
+#include "framework/grid/win32/grid_lines.h"
+
+namespace framework::grid {
+
+GridLines BuildGridLines(const TGridView& view) {
+  const bool preview = view.PreviewVisible() && view.PreviewColumn() != nullptr;
+  const std::vector<TGridRow>& rows = view.DisplayRows();
+  GridLines result;
+  std::vector<GridLine>& lines = result.lines;
+  lines.reserve(rows.size() * (preview ? 2 : 1));
+  result.line_of_row.reserve(rows.size());
+  int view_row = 0;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    if (rows[i].kind == TGridRowKind::rkGroupFooter) {
+      lines.push_back({i, -1, false});
+      continue;
+    }
+    result.line_of_row.push_back(static_cast<int>(lines.size()));
+    lines.push_back({i, view_row, false});
+    if (preview && rows[i].kind == TGridRowKind::rkData) lines.push_back({i, -1, true});
+    ++view_row;
+  }
+  return result;
+}
+
+}  // namespace framework::grid

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <windows.h>
+
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/grid/grid_view.h"
+#include "framework/grid/header_operations.h"
+#include "framework/grid/win32/control_window.h"
+#include "framework/grid/win32/grid_lines.h"
+#include "framework/grid/win32/grid_painter.h"
+#include "framework/grid/win32/header_menu.h"
+
+namespace framework::grid {
+
+class ColumnChooser;
+class DurationEditControl;
+
+// The grid on screen: a list-view control (report style, virtual, every line drawn here) that
+// shows the view model's rows, with the group-by box above it and the footer below it when the
+// view shows them. A right click on a column header pops up the header menu built from the
+// operation list; a double click (or Enter) on a group row expands or collapses it, on a
+// duration cell (or F2) opens the duration editor in the cell. The column customization form
+// shows while the view asks for it.
+class GridWindow : public ControlWindow {
+ public:
+  // `menu` names the owner and the style and column names the menu looks up; the window lends
+  // it the Win32 hooks (clipboard, search dialog, focus). The view must outlive the window.
+  GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view, TcxGridPopupMenu menu);
+  ~GridWindow() override;
+
+  TGridView& View() const { return view_; }
+  HWND ListWindow() const { return list_; }
+  HWND HeaderWindow() const;
+  // The list line of a view row; -1 when no line shows it.
+  int LineOfRow(int view_row) const;
+  // The in-place duration editor while it is open, else nullptr.
+  DurationEditControl* CellEditor() const { return cell_editor_.get(); }
+
+  // The header menu of a column, popped up at `screen` (as a right click on its header does).
+  void PopupHeaderMenu(TGridColumn& column, POINT screen);
+  // Opens the in-place editor on the focused cell when it holds a duration; false otherwise.
+  bool EditFocusedCell();
+  // Closes the in-place editor, handing its value to the cell writer unless `cancel`.
+  void CloseCellEditor(bool cancel);
+  // Stores an edited cell's value in the data (the grid's data binding), which then reloads
+  // the view; without a writer the editor opens on no cell.
+  using CellWriter = std::function<void(int record, TGridColumn& column, const Variant& value)>;
+  void SetCellWriter(CellWriter writer) { cell_writer_ = std::move(writer); }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                        UINT_PTR id, DWORD_PTR data);
+  LRESULT OnNotify(const NMHDR& header);
+  LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
+  void OnDisplayInfo(NMLVDISPINFOW& info);
+  bool OnListKey(WPARAM key);
+  void OnHeaderContextMenu(POINT screen);
+  void FocusLine(int line, bool add_to_selection);
+  void MoveFocusedColumn(int step);
+  void ToggleGroup(int line);
+
+  // The model changed: lines, columns, item count and focus again.
+  void Refresh();
+  void SyncColumns();
+  void SyncColumnChooser();
+  void Layout();
+  void Paint();
+  std::vector<GridCellEdges> CellEdges() const;
+  TcxGridPopupMenu MenuFor(TGridColumn* column);
+  RECT CellBounds(int line, const TGridColumn& column) const;
+
+  TGridView& view_;
+  TcxGridPopupMenu menu_;
+  TcxGridHeaderPopupMenuOperations operations_;
+  HeaderMenu header_menu_;
+  HWND list_ = nullptr;
+  HFONT font_ = nullptr;
+  GridLines lines_;
+  std::vector<TGridColumn*> shown_columns_;
+  std::unique_ptr<ColumnChooser> column_chooser_;
+  std::unique_ptr<DurationEditControl> cell_editor_;
+  int edited_record_ = -1;
+  TGridColumn* edited_column_ = nullptr;
+  CellWriter cell_writer_;
+  bool syncing_ = false;
+};
+
+}  // namespace framework::grid

@@ -1,0 +1,497 @@
+// The grid test program's window, on a thread of its own in this process, driven the way a
+// user would: a right click on a column header opens the header menu (its items, pictures and
+// states read back from the menu), which sorts, groups and shows the footer summary; the
+// search dialog finds a row; a duration cell is stepped with the arrow keys. Screenshots of the
+// menu, the grouped grid and the dialog are saved in grid_screenshots_e2e/.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/wide_text.h"
+#include "setup/dialogs/win32/window_screenshot.h"
+#include "tests/grid_viewer/grid_viewer.h"
+#include "tools/wizard_driver/png_writer.h"
+
+namespace qex::e2e {
+namespace {
+
+using framework::grid::GridWindow;
+
+constexpr int kGridPollMs = 50;
+constexpr int kGridPolls = 600;
+constexpr int kGridSampleRows = 300;
+constexpr char kGridScreenshots[] = "grid_screenshots_e2e";
+
+// Waits up to 30 seconds for `ready`; false when it never answers true.
+bool WaitFor(const std::function<bool()>& ready) {
+  for (int poll = 0; poll < kGridPolls; ++poll) {
+    if (ready()) return true;
+    Sleep(kGridPollMs);
+  }
+  return false;
+}
+
+// The window has handled everything sent before.
+void Settle(HWND window) {
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kGridPollMs * kGridPolls, nullptr);
+}
+
+void PressGridKey(HWND window, WPARAM key) {
+  PostMessageW(window, WM_KEYDOWN, key, 0);
+  PostMessageW(window, WM_KEYUP, key, 0);
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return text;
+}
+
+// Waits up to 30 seconds for the window's text to be `expected`; answers its last text.
+std::string WaitForText(HWND window, const std::string& expected) {
+  WaitFor([&] { return platform::ToUtf8(WindowText(window)) == expected; });
+  return platform::ToUtf8(WindowText(window));
+}
+
+// This process's visible top-level window of the class (and caption, when given).
+HWND FindOwnWindow(const wchar_t* window_class, const wchar_t* caption) {
+  for (HWND window = FindWindowExW(nullptr, nullptr, window_class, caption); window != nullptr;
+       window = FindWindowExW(nullptr, window, window_class, caption)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+void SaveScreenshot(HWND window, const char* name) {
+  CreateDirectoryA(kGridScreenshots, nullptr);
+  std::ofstream(std::string(kGridScreenshots) + "\\" + name, std::ios::binary)
+      << EncodePng(CaptureWindow(window));
+}
+
+std::string CellText(HWND list, int line, int column) {
+  wchar_t text[256] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  SendMessageW(list, LVM_GETITEMTEXTW, line, reinterpret_cast<LPARAM>(&item));
+  return platform::ToUtf8(text);
+}
+
+int FocusedLine(HWND list) {
+  return static_cast<int>(
+      SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+// One item of a menu as it shows: its caption (empty for a separator) and states.
+struct ShownMenuItem {
+  std::string caption;
+  bool separator;
+  bool checked;
+  bool enabled;
+  bool picture;
+  HMENU submenu;
+};
+
+std::vector<ShownMenuItem> ReadMenu(HMENU menu) {
+  std::vector<ShownMenuItem> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU | MIIM_BITMAP;
+    info.dwTypeData = text;
+    info.cch = 256;
+    GetMenuItemInfoW(menu, i, TRUE, &info);
+    items.push_back({platform::ToUtf8(text), (info.fType & MFT_SEPARATOR) != 0,
+                     (info.fState & MFS_CHECKED) != 0, (info.fState & MFS_DISABLED) == 0,
+                     info.hbmpItem != nullptr, info.hSubMenu});
+  }
+  return items;
+}
+
+// The grid viewer on its own thread, with its message loop; closed at the end.
+class ViewerThread {
+ public:
+  explicit ViewerThread(const std::string& file) {
+    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([this, file, ready] {
+      grid_viewer::GridViewer viewer;
+      viewer_ = viewer.Open(file) ? &viewer : nullptr;
+      SetEvent(ready);
+      MSG message{};
+      while (viewer_ != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageW(viewer.Window(), &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    });
+    WaitForSingleObject(ready, INFINITE);
+    CloseHandle(ready);
+  }
+  ~ViewerThread() {
+    if (viewer_ != nullptr) PostMessageW(viewer_->Window(), WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  grid_viewer::GridViewer* viewer() const { return viewer_; }
+
+ private:
+  grid_viewer::GridViewer* viewer_ = nullptr;
+  std::thread thread_;
+};
+
+class GridViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    file_ = std::string(folder) + "qex_grid_e2e.xml";
+    grid_viewer::WriteSampleDataset(file_, kGridSampleRows);
+    viewer_thread_ = std::make_unique<ViewerThread>(file_);
+    ASSERT_NE(viewer_thread_->viewer(), nullptr);
+    viewer_ = viewer_thread_->viewer();
+    list_ = viewer_->Grid().ListWindow();
+    header_ = viewer_->Grid().HeaderWindow();
+  }
+  void TearDown() override {
+    viewer_thread_.reset();
+    DeleteFileA(file_.c_str());
+  }
+
+  // Right-clicks the header of the list column and waits for the menu; its window and menu.
+  HWND OpenHeaderMenu(int column, POINT* click = nullptr) {
+    RECT item{};
+    SendMessageW(header_, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item));
+    const POINT point{item.left + 10, (item.top + item.bottom) / 2};
+    if (click != nullptr) {
+      *click = point;
+      ClientToScreen(header_, click);
+    }
+    PostMessageW(header_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+    PostMessageW(header_, WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    HWND menu = nullptr;
+    WaitFor([&] { return (menu = FindOwnWindow(L"#32768", nullptr)) != nullptr; });
+    return menu;
+  }
+
+  // Chooses the item with this caption in the open menu (or its submenu `parent`) by the keys
+  // a user presses, and waits for the menu to close.
+  void ChooseMenuItem(HWND menu, const std::string& caption, const std::string& parent = "") {
+    const HMENU shown = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+    auto press_down_to = [&](HMENU items, const std::string& text) {
+      for (const ShownMenuItem& item : ReadMenu(items)) {
+        if (item.separator) continue;
+        PressGridKey(menu, VK_DOWN);
+        if (item.caption == text) return item.submenu;
+      }
+      ADD_FAILURE() << "no menu item " << text;
+      return HMENU{};
+    };
+    if (parent.empty()) {
+      press_down_to(shown, caption);
+    } else {
+      const HMENU submenu = press_down_to(shown, parent);
+      PressGridKey(menu, VK_RIGHT);  // opens the submenu on its first item
+      int steps = -1;
+      for (const ShownMenuItem& item : ReadMenu(submenu)) {
+        if (item.separator) continue;
+        ++steps;
+        if (item.caption == caption) break;
+      }
+      for (int i = 0; i < steps; ++i) PressGridKey(FindOwnWindow(L"#32768", nullptr), VK_DOWN);
+      menu = FindOwnWindow(L"#32768", nullptr);
+    }
+    PressGridKey(menu, VK_RETURN);
+    ASSERT_TRUE(WaitFor([] { return FindOwnWindow(L"#32768", nullptr) == nullptr; }));
+    Settle(viewer_->Window());
+  }
+
+  std::string file_;
+  std::unique_ptr<ViewerThread> viewer_thread_;
+  grid_viewer::GridViewer* viewer_ = nullptr;
+  HWND list_ = nullptr;
+  HWND header_ = nullptr;
+};
+
+TEST_F(GridViewerTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
+  EXPECT_EQ(viewer_->View().RecordCount(), kGridSampleRows);
+  EXPECT_EQ(viewer_->View().RowCount(), kGridSampleRows);
+  EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), kGridSampleRows);
+  EXPECT_EQ(CellText(list_, 0, 0), "Kowalski 1");
+
+  // The menu of the column "Miasto" on a fresh view, at the click.
+  POINT click{};
+  HWND menu = OpenHeaderMenu(1, &click);
+  ASSERT_NE(menu, nullptr);
+  RECT menu_bounds{};
+  GetWindowRect(menu, &menu_bounds);
+  EXPECT_NEAR(menu_bounds.left, click.x, 2);
+  EXPECT_NEAR(menu_bounds.top, click.y, 2);
+  SaveScreenshot(menu, "1_header_menu.png");
+  const HMENU shown = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+  struct ExpectedItem {
+    const char* caption;  // "-": a separator
+    bool checked;
+    bool enabled;
+    bool picture;
+  };
+  const ExpectedItem kTopItems[] = {
+      {"Rosnąco", false, true, true},
+      {"Malejąco", false, true, true},
+      {"Brak sortowania", false, false, false},
+      {"-", false, false, false},
+      {"Grupuj według tej kolumny", false, true, true},
+      {"Pole \"Grupuj według\"", false, true, true},
+      {"Rozwiń wszystkie grupy", false, true, false},
+      {"Zwiń wszystkie grupy", false, true, false},
+      {"Zawsze rozwijaj grupy", false, true, false},
+      {"-", false, false, false},
+      {"Podsumowanie", false, true, false},
+      {"-", false, false, false},
+      {"Siatka", true, true, false},
+      {"Kolorowanie", false, true, false},
+      {"-", false, false, false},
+      {"Opisy", false, true, false},
+      {"Zaznaczanie wielu pozycji", false, true, false},
+      {"-", false, false, false},
+      {"Ukryj tę kolumnę", false, true, false},
+      {"Wybór kolumn", false, true, true},
+      {"-", false, false, false},
+      {"Wyrównanie", false, true, false},
+      {"Dopasuj szerokość", false, true, true},
+      {"-", false, false, false},
+      {"Dopasuj szerokość (wszystkie kolumny)", false, true, false},
+      {"Dopasuj wysokość", false, true, false},
+      {"-", false, false, false},
+      {"Pokaż kreator filtru", false, true, false},
+      {"Wyszukaj", false, true, false},
+      {"-", false, false, false},
+      {"Kopiuj do schowka (wszystkie kolumny)\t[Ctrl+C]", false, true, false},
+      {"Kopiuj do schowka (aktywna kolumna)\t[Ctrl+K]", false, true, false},
+  };
+  const ExpectedItem kSummaryItems[] = {
+      {"Podsumowanie w stopce", false, true, true},
+      {"Podsumowanie w grupach", false, false, true},
+      {"Ukryj podsumowanie po zwinięciu grupy", false, false, false},
+      {"Wyliczaj podsumowanie tylko dla zaznaczonych elementów", false, true, false},
+  };
+  const ExpectedItem kAlignmentItems[] = {
+      {"Wyrównaj do lewej", true, true, true},
+      {"Wyrównaj do prawej", false, true, true},
+      {"Wyśrodkuj", false, true, true},
+  };
+  auto check_menu = [](HMENU menu, const auto& expected) {
+    const std::vector<ShownMenuItem> items = ReadMenu(menu);
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(expected[i].caption);
+      const bool separator = std::string(expected[i].caption) == "-";
+      EXPECT_EQ(items[i].separator, separator);
+      if (separator) continue;
+      EXPECT_EQ(items[i].caption, expected[i].caption);
+      EXPECT_EQ(items[i].checked, expected[i].checked);
+      EXPECT_EQ(items[i].enabled, expected[i].enabled);
+      EXPECT_EQ(items[i].picture, expected[i].picture);
+    }
+  };
+  check_menu(shown, kTopItems);
+  const std::vector<ShownMenuItem> top = ReadMenu(shown);
+  check_menu(top[10].submenu, kSummaryItems);
+  check_menu(top[21].submenu, kAlignmentItems);
+
+  // Ascending by city: the 60 rows of Gdańsk come first.
+  ChooseMenuItem(menu, "Rosnąco");
+  EXPECT_EQ(CellText(list_, 0, 1), "Gdańsk");
+  EXPECT_EQ(CellText(list_, 59, 1), "Gdańsk");
+  EXPECT_NE(CellText(list_, 60, 1), "Gdańsk");
+
+  // Grouped by city, with the footer and the group footers.
+  ChooseMenuItem(OpenHeaderMenu(1), "Grupuj według tej kolumny");
+  ChooseMenuItem(OpenHeaderMenu(1), "Podsumowanie w stopce", "Podsumowanie");
+  ChooseMenuItem(OpenHeaderMenu(1), "Rozwiń wszystkie grupy");
+  // Grouping hides the grouped column: the name is now the first column, the amount the third.
+  EXPECT_EQ(CellText(list_, 0, 0), "Gdańsk");
+  EXPECT_EQ(CellText(list_, 1, 2),
+            viewer_->View().DisplayText(viewer_->View().Row(1).record,
+                                        *viewer_->View().FindColumn("colKwota")));
+  const HWND grid = viewer_->Grid().Handle();
+  RECT grid_client{};
+  GetClientRect(grid, &grid_client);
+  RECT list_bounds{};
+  GetWindowRect(list_, &list_bounds);
+  MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&list_bounds), 2);
+  EXPECT_LT(list_bounds.bottom, grid_client.bottom) << "the footer takes the bottom";
+  SaveScreenshot(viewer_->Window(), "2_grouped_grid.png");
+  // Collapsed: five group rows, grey where not focused, above the footer's strip.
+  ChooseMenuItem(OpenHeaderMenu(0), "Zwiń wszystkie grupy");
+  EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), 5);
+  const RgbaImage picture = CaptureWindow(grid);
+  const auto pixel = [&](int x, int y) {
+    const uint8_t* at = &picture.Pixels[(static_cast<size_t>(y) * picture.Width + x) * 4];
+    return RGB(at[0], at[1], at[2]);
+  };
+  EXPECT_EQ(pixel(4, picture.Height - 3), RGB(236, 236, 236));
+  const int unfocused = FocusedLine(list_) == 1 ? 2 : 1;
+  RECT line{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageW(list_, LVM_GETITEMRECT, unfocused, reinterpret_cast<LPARAM>(&line));
+  POINT inside{line.right - 4, line.top + 2};
+  MapWindowPoints(list_, grid, &inside, 1);
+  EXPECT_EQ(pixel(inside.x, inside.y), RGB(228, 228, 228));
+  const framework::grid::TGridView& view = viewer_->View();
+  EXPECT_EQ(view.GroupedColumnCount(), 1);
+  EXPECT_TRUE(view.FooterVisible());
+  EXPECT_EQ(view.Groups().size(), 5u);
+}
+
+TEST_F(GridViewerTest, SearchDialogFindsARowAndKeepsItsSettings) {
+  HWND menu = OpenHeaderMenu(0);
+  ASSERT_NE(menu, nullptr);
+  // The menu's search opens the dialog, which runs modally until it closes.
+  const HMENU shown = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+  int presses = 0;
+  for (const ShownMenuItem& item : ReadMenu(shown)) {
+    if (item.separator) continue;
+    ++presses;
+    if (item.caption == "Wyszukaj") break;
+  }
+  for (int i = 0; i < presses; ++i) PressGridKey(menu, VK_DOWN);
+  PressGridKey(menu, VK_RETURN);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(
+      WaitFor([&] { return (dialog = FindOwnWindow(nullptr, L"Wyszukiwanie")) != nullptr; }));
+  Settle(dialog);
+
+  RECT client{};
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, 388);
+  EXPECT_EQ(client.bottom, 177);
+  struct ExpectedControl {
+    const wchar_t* text;
+    RECT bounds;  // in the client area
+    bool checked;
+    bool enabled;
+  };
+  const ExpectedControl kControls[] = {
+      {L"  Znajdź wiersz zawierający tekst", {0, 0, 388, 24}, false, true},
+      {L" Nazwisko ", {0, 24, 388, 177}, false, true},
+      {L"Szukany tekst:", {12, 43, 96, 57}, false, true},
+      {L"Użyj % do reprezentacji serii znaków", {100, 63, 376, 77}, false, true},
+      {L" Początek szukania ", {12, 80, 192, 130}, false, true},
+      {L"Od początku", {22, 95, 186, 111}, true, true},
+      {L"Od kolejnego wiersza", {22, 111, 186, 127}, false, true},
+      {L" Kierunek szukania ", {198, 80, 376, 130}, false, true},
+      {L"W górę", {208, 95, 370, 111}, false, true},
+      {L"W dół", {208, 111, 370, 127}, true, true},
+      {L"Dodaj znak % na początku tekstu", {12, 134, 212, 150}, false, true},
+      {L"Dodaj znak % na końcu tekstu", {12, 152, 212, 168}, false, true},
+      {L"Ignoruj wielkość liter", {216, 134, 376, 150}, false, true},
+      {L"Szukaj", {216, 152, 292, 173}, false, false},
+      {L"Anuluj", {300, 152, 376, 173}, false, true},
+  };
+  for (const ExpectedControl& expected : kControls) {
+    SCOPED_TRACE(platform::ToUtf8(expected.text));
+    const HWND control = FindWindowExW(dialog, nullptr, nullptr, expected.text);
+    ASSERT_NE(control, nullptr);
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
+    EXPECT_EQ(bounds.left, expected.bounds.left);
+    EXPECT_EQ(bounds.top, expected.bounds.top);
+    EXPECT_EQ(bounds.right, expected.bounds.right);
+    EXPECT_EQ(bounds.bottom, expected.bounds.bottom);
+    EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, expected.checked);
+    EXPECT_EQ(IsWindowEnabled(control) != FALSE, expected.enabled);
+  }
+  SaveScreenshot(dialog, "3_search_dialog.png");
+
+  // "%" alone cannot be searched; a name can, and its row gets the focus.
+  const HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+  const HWND search = FindWindowExW(dialog, nullptr, nullptr, L"Szukaj");
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"%"));
+  EXPECT_FALSE(IsWindowEnabled(search));
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"nowak 2%"));
+  SendMessageW(FindWindowExW(dialog, nullptr, nullptr, L"Ignoruj wielkość liter"), BM_CLICK, 0, 0);
+  EXPECT_TRUE(IsWindowEnabled(search));
+  PostMessageW(search, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return FocusedLine(list_) == 1; }));
+  EXPECT_EQ(CellText(list_, FocusedLine(list_), 0), "Nowak 2");
+
+  // A text that no row holds: the message box, and the dialog stays open.
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Nikt"));
+  PostMessageW(search, BM_CLICK, 0, 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindOwnWindow(nullptr, L"Informacja")) != nullptr; }));
+  EXPECT_NE(FindWindowExW(box, nullptr, nullptr, L"Szukany tekst nie został odnaleziony."),
+            nullptr);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([] { return FindOwnWindow(nullptr, L"Informacja") == nullptr; }));
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  EXPECT_EQ(FocusedLine(list_), 1);
+
+  // Esc closes it; the view keeps the settings for the next opening.
+  PressGridKey(edit, VK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  Settle(viewer_->Window());
+  const framework::grid::TVqcxViewSearchParams& params = viewer_->View().SearchParams();
+  EXPECT_EQ(params.Text, "Nikt");
+  EXPECT_TRUE(params.IgnoreCase);
+  EXPECT_FALSE(params.FromNextRow);
+  EXPECT_FALSE(params.Upward);
+}
+
+TEST_F(GridViewerTest, DurationsStepWithTheArrowKeys) {
+  // The duration cell of the second row (1234 seconds), one minute up twice.
+  PressGridKey(list_, VK_DOWN);
+  for (int i = 0; i < 4; ++i) PressGridKey(list_, VK_RIGHT);
+  PressGridKey(list_, VK_F2);
+  HWND editor = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    editor = FindWindowExW(list_, nullptr, L"QexGridSpinEdit", nullptr);
+    return editor != nullptr;
+  }));
+  const HWND edit = FindWindowExW(editor, nullptr, L"Edit", nullptr);
+  ASSERT_EQ(WaitForText(edit, "000d 00h 20m 34s"), "000d 00h 20m 34s");
+  Settle(edit);
+  SendMessageW(edit, EM_SETSEL, 10, 10);  // in the minutes
+  PressGridKey(edit, VK_UP);
+  PressGridKey(edit, VK_UP);
+  EXPECT_EQ(WaitForText(edit, "000d 00h 22m 34s"), "000d 00h 22m 34s");
+  PressGridKey(edit, VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor); }));
+  Settle(viewer_->Window());
+  EXPECT_EQ(CellText(list_, 1, 4), "000d 00h 22m 34s");
+  const framework::grid::TGridView& view = viewer_->View();
+  EXPECT_EQ(view.Value(1, *view.FindColumn("colCzas")).ToNumber(), 1234 + 120);
+
+  // The stand-alone editor: the buttons and the keys step the part under the caret.
+  const HWND standalone =
+      FindWindowExW(viewer_->DurationEditor().Handle(), nullptr, L"Edit", nullptr);
+  struct Step {
+    int caret;
+    WPARAM key;
+    const char* text;
+  };
+  const Step kSteps[] = {
+      {7, VK_UP, "000d 01h 00m 00s"},
+      {2, VK_UP, "001d 01h 00m 00s"},
+      {14, VK_DOWN, "001d 00h 59m 59s"},
+      {14, VK_PRIOR, "001d 01h 00m 09s"},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.text);
+    SendMessageW(standalone, EM_SETSEL, step.caret, step.caret);
+    PressGridKey(standalone, step.key);
+    EXPECT_EQ(WaitForText(standalone, step.text), step.text);
+  }
+}
+
+}  // namespace
+}  // namespace qex::e2e

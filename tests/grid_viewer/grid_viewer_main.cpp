@@ -1,0 +1,26 @@
+// The grid test program: shows the clients of an XML dataset (the file named on the command
+// line, or a sample of 300 rows written beside the program) in the grid window.
+#include <windows.h>
+
+#include <string>
+
+#include "tests/grid_viewer/grid_viewer.h"
+
+int main(int argc, char** argv) {
+  std::string file;
+  if (argc > 1) {
+    file = argv[1];
+  } else {
+    file = "grid_viewer_sample.xml";
+    qex::grid_viewer::WriteSampleDataset(file, 300);
+  }
+  qex::grid_viewer::GridViewer viewer;
+  if (!viewer.Open(file)) return 2;
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(viewer.Window(), &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
