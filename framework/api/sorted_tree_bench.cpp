@@ -51,19 +51,27 @@ int main(int argc, char** argv) {
   std::map<TVqSortedTreeKey, void*, KeyLess> reference;
 
   size_t found = 0;
-  const double tree_seconds = Seconds([&] {
+  const double tree_inserts = Seconds([&] {
     for (const auto& key : keys) tree.Add(key, nullptr, 0);
+  });
+  const double tree_lookups = Seconds([&] {
     for (const auto& key : keys) found += tree.Exists(key) ? 1 : 0;
   });
-  const double map_seconds = Seconds([&] {
+  const double map_inserts = Seconds([&] {
     for (const auto& key : keys) reference.emplace(key, nullptr);
+  });
+  const double map_lookups = Seconds([&] {
     for (const auto& key : keys) found += reference.count(key);
   });
+  const double tree_seconds = tree_inserts + tree_lookups;
+  const double map_seconds = map_inserts + map_lookups;
   if (found != 2 * keys.size()) {
     std::fprintf(stderr, "look-ups missed elements\n");
     return 1;
   }
-  std::printf("%d inserts and look-ups: sorted tree %.3f s, std::map %.3f s, ratio %.2f\n", count,
-              tree_seconds, map_seconds, tree_seconds / map_seconds);
+  std::printf(
+      "%d inserts and look-ups: sorted tree %.3f s (inserts %.3f s), std::map %.3f s (inserts "
+      "%.3f s), ratio %.2f\n",
+      count, tree_seconds, tree_inserts, map_seconds, map_inserts, tree_seconds / map_seconds);
   return 0;
 }
