@@ -11,8 +11,12 @@ OleString Utf8ToOle(std::string_view text) {
   return OleString(wide.begin(), wide.end());
 }
 
+// OLECHAR is a UTF-16 unit on every target: the text is read where it lies.
+static_assert(sizeof(OLECHAR) == sizeof(char16_t));
+
 std::string OleToUtf8(OleStringView text) {
-  return unicode::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+  return unicode::Utf16ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
 Bstr::Bstr(std::string_view utf8) : text_(AllocBstr(utf8)) {}

@@ -8,6 +8,28 @@
 #include "framework/api/key_compare.h"
 
 namespace framework {
+namespace {
+
+TVqKeyHead KeyHeadOf(std::span<const Variant> key) {
+  if (key.empty() || !key.front().IsInteger()) return {};
+  return {key.front().type(), key.front().signed_value()};
+}
+
+// The order of a key against a node when their first parts, integers of one type, differ (as
+// CompareKeys orders them); 0 when the whole keys must be compared.
+int KeyHeadOrder(TVqKeyHead head, const TVqNode& node) {
+  if (head.Type != node.Head.Type || head.Type == kVarEmpty || head.Value == node.Head.Value) {
+    return 0;
+  }
+  const bool is_unsigned = head.Type == kVarByte || head.Type == kVarWord ||
+                           head.Type == kVarLongWord || head.Type == kVarUInt64;
+  if (is_unsigned) {
+    return static_cast<uint64_t>(head.Value) < static_cast<uint64_t>(node.Head.Value) ? -1 : 1;
+  }
+  return head.Value < node.Head.Value ? -1 : 1;
+}
+
+}  // namespace
 
 SortedTreeCore::SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner)
     : owner_(owner), chunk_size_(chunk_size > 0 ? chunk_size : 1) {
@@ -46,6 +68,7 @@ bool SortedTreeCore::Add(TVqSortedTreeKey key, void* data, int32_t data_size) {
   TVqNode* node = spare_node_ != nullptr ? spare_node_ : AllocNode();
   spare_node_ = node;
   node->Key = std::move(key);
+  node->Head = KeyHeadOf(node->Key);
   node->Parent = node->Left = node->Right = nullptr;
   node->Balance = 0;
   position_index_.clear();
@@ -56,7 +79,8 @@ bool SortedTreeCore::Add(TVqSortedTreeKey key, void* data, int32_t data_size) {
     CheckKeyTypes(node->Key);
     TVqNode* parent = root_;
     for (;;) {
-      const int order = CompareKeys(node->Key, parent->Key, case_sensitive_, parent->Key);
+      int order = KeyHeadOrder(node->Head, *parent);
+      if (order == 0) order = CompareKeys(node->Key, parent->Key, case_sensitive_, parent->Key);
       if (order == 0) return false;
       TVqNode* next = order < 0 ? parent->Left : parent->Right;
       if (next == nullptr) {
@@ -80,9 +104,11 @@ bool SortedTreeCore::Add(TVqSortedTreeKey key, void* data, int32_t data_size) {
 }
 
 TVqNode* SortedTreeCore::Find(std::span<const Variant> key) const {
+  const TVqKeyHead head = KeyHeadOf(key);
   TVqNode* node = root_;
   while (node != nullptr) {
-    const int order = CompareKeys(key, node->Key, case_sensitive_, key);
+    int order = KeyHeadOrder(head, *node);
+    if (order == 0) order = CompareKeys(key, node->Key, case_sensitive_, key);
     if (order == 0) return node;
     node = order < 0 ? node->Left : node->Right;
   }
@@ -99,6 +125,7 @@ bool SortedTreeCore::Delete(std::span<const Variant> key) {
   node->Data = nullptr;
   node->DataSize = 0;
   node->Key.clear();
+  node->Head = {};
   return true;
 }
 
@@ -128,6 +155,7 @@ void SortedTreeCore::Clear() {
     owner_.FreeNodeData(*node);
     node->Data = nullptr;
     node->Key.clear();
+    node->Head = {};
   }
 }
 

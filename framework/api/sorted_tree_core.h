@@ -12,14 +12,24 @@
 
 namespace framework {
 
+// A key's first part when it is an integer: its type (Empty for a part of another kind) and
+// value. Kept beside a node's links, it decides most steps of a descent without reading the
+// key's own storage.
+struct TVqKeyHead {
+  uint16_t Type = kVarEmpty;
+  int64_t Value = 0;
+};
+
+// The links and the key head come first: a descent reads only the first half of a node.
 struct TVqNode {
-  TVqSortedTreeKey Key;
-  TVqNode* Parent = nullptr;
+  TVqKeyHead Head;
   TVqNode* Left = nullptr;  // smaller keys
   TVqNode* Right = nullptr;
-  int8_t Balance = 0;  // +1: left subtree one level higher; -1: right subtree higher
+  TVqNode* Parent = nullptr;
+  TVqSortedTreeKey Key;
   void* Data = nullptr;
   int32_t DataSize = 0;  // 0: the tree does not own Data
+  int8_t Balance = 0;    // +1: left subtree one level higher; -1: right subtree higher
 };
 
 // Releases an element's value when the tree lets it go.

@@ -74,6 +74,32 @@ TEST(SortedTreeTest, AnEightBitStringSearchedForComparesAsText) {
   EXPECT_EQ(t.tree.Find({Variant::Byte(5), Variant::Single(2.5f)}), &value);
 }
 
+// Keys cross the interface whole and keep their order whatever their parts: unsigned integers
+// beyond the signed range, texts longer than a key argument's own buffer, several texts in one
+// key, characters beyond the basic plane.
+TEST(SortedTreeTest, KeysKeepTheirOrderAndTextsWhateverTheirSize) {
+  const std::string long_text(300, 'x');
+  const std::vector<std::vector<TVqSortedTreeKey>> ascending_groups = {
+      {{Variant::UInt64(1)},
+       {Variant::UInt64(0x7FFF'FFFF'FFFF'FFFF)},
+       {Variant::UInt64(0xFFFF'FFFF'FFFF'FFFF)}},
+      {{Variant::LongWord(7), I(2)}, {Variant::LongWord(0xFFFF'FFFF), I(1)}},
+      {{I(-5), S("b")}, {I(-5), S("c")}, {I(3), S("a")}},
+      {{S("a"), S(long_text)},
+       {S("a" + long_text), S("b")},
+       {S(long_text + "😀"), S("żółw😀"), S("ą")}},
+  };
+  for (const auto& keys : ascending_groups) {
+    TestTree t;
+    std::vector<int> values(keys.size());
+    for (size_t i = keys.size(); i-- > 0;) EXPECT_TRUE(t.tree.Add(keys[i], &values[i], 0));
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(t.tree.ElementKey(static_cast<int32_t>(i)), keys[i]) << i;
+      EXPECT_EQ(t.tree.Find(keys[i]), &values[i]) << i;
+    }
+  }
+}
+
 TEST(SortedTreeTest, KeyPositionsKeepTheTypeTheyWereGiven) {
   TestTree t;
   EXPECT_TRUE(t.tree.Add({N(), I(5)}, nullptr, 0));

@@ -1,8 +1,10 @@
 #include "framework/api/variant.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "framework/api/com_support.h"
+#include "unicode/utf8.h"
 
 namespace framework {
 namespace {
@@ -218,12 +220,46 @@ void ClearVqVariant(VqVariant& value) {
 }
 
 VqKeyArgument::VqKeyArgument(const TVqSortedTreeKey& key) {
-  parts_.reserve(key.size());
-  for (const Variant& part : key) parts_.push_back(ToVqVariant(part));
+  if (key.size() > kFewParts) many_.resize(key.size());
+  parts_ = key.size() > kFewParts ? many_.data() : few_.data();
+  for (const Variant& part : key) parts_[count_++] = Part(part);
 }
 
 VqKeyArgument::~VqKeyArgument() {
-  for (VqVariant& part : parts_) ClearVqVariant(part);
+  for (BSTR text : allocated_) SysFreeString(text);
+}
+
+VqVariant VqKeyArgument::Part(const Variant& value) {
+  if (!value.IsText()) return ToVqVariant(value);
+  VqVariant result{};
+  result.vt = value.type();
+  result.text = Text(value.text());
+  return result;
+}
+
+BSTR VqKeyArgument::Text(std::string_view utf8) {
+  // Each UTF-8 byte makes at most one UTF-16 unit; two more units hold the length prefix.
+  const size_t start = texts_used_ + 2;
+  if (start + utf8.size() + 1 > texts_.size()) {
+    allocated_.push_back(AllocBstr(utf8));
+    return allocated_.back();
+  }
+  size_t end = start;
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t code = unicode::NextCodePoint(utf8, i);
+    if (code < 0x10000) {
+      texts_[end++] = static_cast<OLECHAR>(code);
+    } else {
+      texts_[end++] = static_cast<OLECHAR>(0xD800 + ((code - 0x10000) >> 10));
+      texts_[end++] = static_cast<OLECHAR>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+  }
+  texts_[end] = 0;
+  const auto bytes = static_cast<uint32_t>((end - start) * sizeof(OLECHAR));
+  std::memcpy(&texts_[start - 2], &bytes, sizeof bytes);
+  // The next text's prefix starts on an even unit.
+  texts_used_ = (end + 2) & ~size_t{1};
+  return &texts_[start];
 }
 
 TVqSortedTreeKey KeyFromVq(const VqVariant* parts, int32_t count) {

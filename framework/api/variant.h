@@ -4,9 +4,11 @@
 // Inside the program a variant is a Variant; across the binary interface it is a VqVariant,
 // whose text is a BSTR.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/api/com_types.h"
@@ -122,7 +124,10 @@ Variant FromVqVariant(const VqVariant& value);
 // Frees what a VqVariant owns and leaves it Empty.
 void ClearVqVariant(VqVariant& value);
 
-// A key on its way across the interface: owns the VqVariants it made.
+// A key on its way across the interface: owns the VqVariants it made. The callee only reads
+// them, so up to four parts, and texts while they fit a small buffer, are kept in the argument
+// itself: a look-up of a short key allocates nothing. A text in the buffer has a BSTR's shape
+// (its length in bytes before it, a zero character after it).
 class VqKeyArgument {
  public:
   explicit VqKeyArgument(const TVqSortedTreeKey& key);
@@ -130,11 +135,24 @@ class VqKeyArgument {
   VqKeyArgument& operator=(const VqKeyArgument&) = delete;
   ~VqKeyArgument();
 
-  const VqVariant* data() const { return parts_.data(); }
-  int32_t size() const { return static_cast<int32_t>(parts_.size()); }
+  const VqVariant* data() const { return parts_; }
+  int32_t size() const { return count_; }
 
  private:
-  std::vector<VqVariant> parts_;
+  static constexpr size_t kFewParts = 4;
+  static constexpr size_t kTextUnits = 128;
+
+  VqVariant Part(const Variant& value);
+  BSTR Text(std::string_view utf8);
+
+  VqVariant* parts_ = nullptr;
+  int32_t count_ = 0;
+  std::array<VqVariant, kFewParts> few_{};
+  std::vector<VqVariant> many_;
+  // Length prefixes are 32-bit words: every text starts on an even unit.
+  alignas(uint32_t) std::array<OLECHAR, kTextUnits> texts_{};
+  size_t texts_used_ = 0;
+  std::vector<BSTR> allocated_;  // texts that did not fit the buffer
 };
 
 TVqSortedTreeKey KeyFromVq(const VqVariant* parts, int32_t count);

@@ -3,7 +3,6 @@
 #include <sstream>
 #include <utility>
 
-#include "framework/api/counted_object.h"
 #include "framework/api/framework_context.h"
 #include "framework/api/vq_api_intf.h"
 #include "framework/data/binary/native_access.h"
@@ -13,42 +12,6 @@
 
 namespace framework::data::binary {
 namespace {
-
-// A parse error handed out: a copy, unchanged by later loads.
-class TJkParseErrorObject final : public VqCountedObject<IJkParseError, IID_IJkParseError> {
- public:
-  explicit TJkParseErrorObject(DomParseError error) : error_(std::move(error)) {}
-
-  HRESULT VQ_STDCALL GetErrorCode(int32_t* code) override {
-    return Put(code, static_cast<int32_t>(error_.error_code));
-  }
-  HRESULT VQ_STDCALL GetUrl(BSTR* url) override { return PutText(url, error_.url); }
-  HRESULT VQ_STDCALL GetReason(BSTR* reason) override { return PutText(reason, error_.reason); }
-  HRESULT VQ_STDCALL GetSrcText(BSTR* text) override { return PutText(text, error_.source_text); }
-  HRESULT VQ_STDCALL GetLine(int32_t* line) override {
-    return Put(line, static_cast<int32_t>(error_.line));
-  }
-  HRESULT VQ_STDCALL GetLinePos(int32_t* position) override {
-    return Put(position, static_cast<int32_t>(error_.line_position));
-  }
-  HRESULT VQ_STDCALL GetFilePos(int32_t* position) override {
-    return Put(position, static_cast<int32_t>(error_.file_position));
-  }
-
- private:
-  static HRESULT Put(int32_t* target, int32_t value) {
-    if (target == nullptr) return E_POINTER;
-    *target = value;
-    return S_OK;
-  }
-  static HRESULT PutText(BSTR* target, const std::string& text) {
-    if (target == nullptr) return E_POINTER;
-    *target = AllocBstr(text);
-    return S_OK;
-  }
-
-  DomParseError error_;
-};
 
 // Runs a Boolean operation: `result` (may be null) is 0 unless the operation answers true.
 template <class F>
@@ -74,9 +37,9 @@ XmlAdapterHost FrameworkAdapterHost() {
   return host;
 }
 
-// Nodes of the data document are not handed across, so only the default parent is reachable.
-void RequireDefaultParent(IXMLDOMNode* node) {
-  if (node != nullptr) throw VqPendingError::For("Metadata under a node handed in");
+// The parent a caller names, as the seam's node; null for the default parent.
+std::unique_ptr<DomNode> CallerNode(IXMLDOMNode* node) {
+  return node != nullptr ? WrapMsxmlNode(node) : nullptr;
 }
 
 }  // namespace
@@ -164,17 +127,12 @@ HRESULT TJkXMLAdapterObject::SaveToStream(IStream* stream) {
 }
 
 HRESULT TJkXMLAdapterObject::RemoveMetadata(IXMLDOMNode* node) {
-  return SafeCall([&] {
-    RequireDefaultParent(node);
-    adapter_->RemoveMetadata(nullptr);
-  });
+  return SafeCall([&] { adapter_->RemoveMetadata(CallerNode(node).get()); });
 }
 
 HRESULT TJkXMLAdapterObject::WriteMetadata(IVqVirtualDataset* data_set, IXMLDOMNode* node) {
-  return SafeCall([&] {
-    RequireDefaultParent(node);
-    adapter_->WriteMetadata(NativeDataset(data_set), nullptr);
-  });
+  return SafeCall(
+      [&] { adapter_->WriteMetadata(NativeDataset(data_set), CallerNode(node).get()); });
 }
 
 HRESULT TJkXMLAdapterObject::SetLoadHandler(TJkLoadHandler handler) {
@@ -260,13 +218,12 @@ HRESULT TJkXMLAdapterObject::Transform(BSTR* error_text, VqBool* result) {
   });
 }
 
-HRESULT TJkXMLAdapterObject::GetParseError(IJkParseError** error) {
+HRESULT TJkXMLAdapterObject::GetParseError(IXMLDOMParseError** error) {
   if (error == nullptr) return E_POINTER;
   *error = nullptr;
   return SafeCall([&] {
     const std::optional<DomParseError>& last = adapter_->GetParseError();
-    if (!last) return;
-    *error = MakeVqObject<TJkParseErrorObject>(*last).Detach();
+    if (last) *error = MsxmlParseErrorOf(*last);
   });
 }
 

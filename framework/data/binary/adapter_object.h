@@ -46,7 +46,7 @@ class TJkXMLAdapterObject final : public TJkXMLAdapterBase {
   HRESULT VQ_STDCALL LoadTransformFromDOM(IXMLDOMDocument* document, VqBool* result) override;
   HRESULT VQ_STDCALL Validate(VqBool* result) override;
   HRESULT VQ_STDCALL Transform(BSTR* error_text, VqBool* result) override;
-  HRESULT VQ_STDCALL GetParseError(IJkParseError** error) override;
+  HRESULT VQ_STDCALL GetParseError(IXMLDOMParseError** error) override;
   HRESULT VQ_STDCALL SaveTransformResultToFile(BSTR file_name, VqBool* result) override;
   HRESULT VQ_STDCALL SaveTransformResultToStream(IStream* stream, VqBool* result) override;
   HRESULT VQ_STDCALL GetTransformResult(IStream** result) override;

@@ -199,15 +199,95 @@ TEST_F(DatasetInterfacesTest, StreamsAndDocumentsCrossAsSystemInterfaces) {
   std::ofstream(broken, std::ios::binary) << "<a>";
   CheckResult(processor->LoadXMLFromFile(Bstr(broken).get(), &result));
   EXPECT_EQ(result, 0);
-  ComPtr<IJkParseError> parse_error;
+  ComPtr<IXMLDOMParseError> parse_error;
   CheckResult(processor->GetParseError(parse_error.Put()));
   ASSERT_TRUE(parse_error);
-  int32_t code = 0;
-  CheckResult(parse_error->GetErrorCode(&code));
+  long code = 0;
+  ASSERT_EQ(parse_error->get_errorCode(&code), S_OK);
   EXPECT_NE(code, 0);
   Bstr reason;
-  CheckResult(parse_error->GetReason(reason.Put()));
+  ASSERT_EQ(parse_error->get_reason(reason.Put()), S_OK);
   EXPECT_FALSE(reason.ToUtf8().empty());
+  // MSXML's own object, the same one on every request, kept over a later success.
+  CheckResult(processor->LoadXMLFromStream(NewStreamWith("<a/>").get(), &result));
+  EXPECT_EQ(result, 1);
+  ComPtr<IXMLDOMParseError> again;
+  CheckResult(processor->GetParseError(again.Put()));
+  EXPECT_EQ(again.get(), parse_error.get());
+}
+
+// A document of the caller's own, made as a module makes one.
+ComPtr<IXMLDOMDocument> CallersDocument(const char* text) {
+  CLSID class_id = {};
+  CheckResult(CLSIDFromProgID(L"Msxml2.DOMDocument.6.0", &class_id));
+  ComPtr<IXMLDOMDocument> document;
+  CheckResult(CoCreateInstance(class_id, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                               reinterpret_cast<void**>(document.Put())));
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  if (*text != '\0') CheckResult(document->loadXML(Bstr(text).get(), &loaded));
+  return document;
+}
+
+// The document's text without the line breaks and indentation Wine's MSXML adds to it.
+std::string XmlOf(IXMLDOMDocument* document) {
+  Bstr xml;
+  CheckResult(document->get_xml(xml.Put()));
+  std::string text = xml.ToUtf8();
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\t'; });
+  return text;
+}
+
+TEST_F(DatasetInterfacesTest, MetadataGoesUnderANodeOfTheCallersDocument) {
+  const std::string settings_metadata =
+      "<METADANE><USTAWIENIA>"
+      "<POLE NAZWA=\"PrzyczynaKorekty\" TYP=\"String\" SZEROKOŚĆ=\"500\" OPIS=\"\" "
+      "WYMAGANE=\"Nie\"/>"
+      "<POLE NAZWA=\"StandardZnakow\" TYP=\"Integer\" SZEROKOŚĆ=\"0\" OPIS=\"\" "
+      "WYMAGANE=\"Nie\"/>"
+      "</USTAWIENIA></METADANE>";
+  struct Case {
+    const char* name;
+    const char* document;
+    bool document_node;  // the document itself, else its document element
+    std::string written;
+  };
+  const Case cases[] = {
+      {"an element", "<OPIS><INNE/></OPIS>", false,
+       "<OPIS>" + settings_metadata + "<INNE/></OPIS>"},
+      {"an empty document", "", true, settings_metadata},
+  };
+  ComPtr<IJkVirtualDataSetAdapter> adapter =
+      Get<IJkVirtualDataSetAdapter>(IID_IJkVirtualDataSetAdapter);
+  CheckResult(adapter->LoadFromStream(NewStreamWith(SettingsDocument("a")).get(), nullptr));
+  ComPtr<IVqVirtualDataset> data_set = SettingsDataset(adapter.get());
+  ComPtr<IJkXMLMetadata> metadata = adapter.As<IJkXMLMetadata>(IID_IJkXMLMetadata);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComPtr<IXMLDOMDocument> document = CallersDocument(c.document);
+    ComPtr<IXMLDOMNode> node;
+    if (c.document_node) {
+      node = document.As<IXMLDOMNode>(IID_IXMLDOMNode);
+    } else {
+      ComPtr<IXMLDOMElement> element;
+      CheckResult(document->get_documentElement(element.Put()));
+      node = element.As<IXMLDOMNode>(IID_IXMLDOMNode);
+    }
+    CheckResult(metadata->WriteMetadata(data_set.get(), node.get()));
+    EXPECT_EQ(XmlOf(document.get()), c.written);
+    CheckResult(metadata->RemoveMetadata(node.get()));
+    EXPECT_EQ(XmlOf(document.get()), c.document);
+  }
+  // The data document was not touched.
+  ComPtr<IStream> saved = NewStreamWith("");
+  CheckResult(adapter->SaveToStream(saved.get()));
+  LARGE_INTEGER start = {};
+  CheckResult(saved->Seek(start, STREAM_SEEK_SET, nullptr));
+  EXPECT_EQ(ReadToEnd(saved.get()).find("METADANE"), std::string::npos);
+
+  // An object that is no node is refused with a text.
+  EXPECT_TRUE(
+      FAILED(metadata->RemoveMetadata(reinterpret_cast<IXMLDOMNode*>(NewStreamWith("").get()))));
+  EXPECT_EQ(ErrorText(), "Interface not supported: not a DOM node");
 }
 
 TEST_F(DatasetInterfacesTest, ADatasetOfAnotherModuleIsRefusedWithAText) {

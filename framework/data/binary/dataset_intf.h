@@ -4,7 +4,8 @@
 // these IIDs. Every operation returns an HRESULT; a failure leaves its Polish or English text in
 // the thread's error object (CheckResult raises it again). Texts are UTF-16 BSTRs, owned by the
 // caller when passed in and by the receiver when handed out. Streams are the caller's: they are
-// read or written from their current position, never kept. Documents are MSXML DOM documents.
+// read or written from their current position, never kept. Documents, nodes and parse errors
+// are MSXML's own objects.
 
 #include <msxml2.h>
 #include <objidl.h>
@@ -25,8 +26,6 @@ inline constexpr GUID IID_IJkXMLProcessor = {
 // Name-based identifiers of our own ("urn:ostrel:interface:<name>" in the URL namespace).
 inline constexpr GUID IID_IVqVirtualDataset = {
     0x69F4B688, 0x3392, 0x5F3C, {0x8C, 0x88, 0xDF, 0xC0, 0x9C, 0xE1, 0xC5, 0x9B}};
-inline constexpr GUID IID_IJkParseError = {
-    0x53053BB7, 0x445E, 0x5DC3, {0xA1, 0x79, 0x92, 0xB1, 0x94, 0xDB, 0xF5, 0xEE}};
 
 struct IVqVirtualDataset;
 
@@ -55,21 +54,11 @@ struct IJkVirtualDataSetAdapter : IUnknown {
   virtual HRESULT VQ_STDCALL SaveToStream(IStream* stream) = 0;
 };
 
-// `node` must be null (the default parent): nodes of the data document are not handed out.
+// `node` is the parent of the metadata: any MSXML DOM node (the caller's document's too), worked
+// on in place; null for the default parent, the first child of the data document's first node.
 struct IJkXMLMetadata : IUnknown {
   virtual HRESULT VQ_STDCALL RemoveMetadata(IXMLDOMNode* node) = 0;
   virtual HRESULT VQ_STDCALL WriteMetadata(IVqVirtualDataset* data_set, IXMLDOMNode* node) = 0;
-};
-
-// The last failed load or validation of a processor.
-struct IJkParseError : IUnknown {
-  virtual HRESULT VQ_STDCALL GetErrorCode(int32_t* code) = 0;
-  virtual HRESULT VQ_STDCALL GetUrl(BSTR* url) = 0;
-  virtual HRESULT VQ_STDCALL GetReason(BSTR* reason) = 0;
-  virtual HRESULT VQ_STDCALL GetSrcText(BSTR* source_text) = 0;
-  virtual HRESULT VQ_STDCALL GetLine(int32_t* line) = 0;
-  virtual HRESULT VQ_STDCALL GetLinePos(int32_t* line_position) = 0;
-  virtual HRESULT VQ_STDCALL GetFilePos(int32_t* file_position) = 0;
 };
 
 // Validation, transformation and journal; each Boolean result is 0 or 1.
@@ -88,8 +77,9 @@ struct IJkXMLProcessor : IUnknown {
   virtual HRESULT VQ_STDCALL Validate(VqBool* result) = 0;
   // `error_text` (may be null) gets the failure's text, or null.
   virtual HRESULT VQ_STDCALL Transform(BSTR* error_text, VqBool* result) = 0;
-  // Null when nothing failed yet.
-  virtual HRESULT VQ_STDCALL GetParseError(IJkParseError** error) = 0;
+  // MSXML's error object of the last failed load or validation, with a reference for the
+  // caller; null when nothing failed yet.
+  virtual HRESULT VQ_STDCALL GetParseError(IXMLDOMParseError** error) = 0;
   virtual HRESULT VQ_STDCALL SaveTransformResultToFile(BSTR file_name, VqBool* result) = 0;
   virtual HRESULT VQ_STDCALL SaveTransformResultToStream(IStream* stream, VqBool* result) = 0;
   // A new stream with the last successful result, at its start; null after a failure.

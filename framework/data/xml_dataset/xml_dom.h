@@ -17,7 +17,9 @@ class EDomError : public std::runtime_error {
 
 enum class DomNodeKind { kDocument, kElement, kProcessingInstruction, kOther };
 
-// One node of the data document: what the XML adapter needs of it. Text is UTF-8. Children
+// One node of a document (the data document, or a caller's document whose node is handed in):
+// what the XML adapter needs of it. Elements a node makes belong to its own document. Text is
+// UTF-8. Children
 // counted by index are the node's element children: text and comment nodes between rows are
 // never rows.
 class DomNode {
@@ -45,6 +47,13 @@ class DomNode {
   virtual void SetText(std::string_view text) = 0;
 };
 
+// The system's own object behind a value of the seam (MSXML's parse-error object), kept so that
+// it can be handed out as it is. The in-memory document has none.
+class DomSystemObject {
+ public:
+  virtual ~DomSystemObject() = default;
+};
+
 struct DomParseError {
   long error_code = 0;
   std::string reason;
@@ -53,6 +62,7 @@ struct DomParseError {
   long line_position = 0;
   std::string source_text;
   long file_position = 0;
+  std::shared_ptr<const DomSystemObject> system_object;
 };
 
 // Schemas for validation, each under its target namespace.

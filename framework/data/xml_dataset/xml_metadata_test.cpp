@@ -64,5 +64,40 @@ TEST_F(XmlMetadataTest, GivenNodeOrNoParent) {
       "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n<KLIENCI><KLIENT/></KLIENCI>\r\n");
 }
 
+// A node of the caller's own document: the metadata goes there, made by that document, and the
+// data document stays as it was.
+TEST_F(XmlMetadataTest, NodesOfTheCallersDocument) {
+  struct Case {
+    const char* name;
+    const char* document;
+    bool document_node;  // the document itself, else its document element
+    const char* written;
+  };
+  const Case cases[] = {
+      {"an element", "<OPIS><INNE/></OPIS>", false,
+       "<OPIS><METADANE><A><POLE NAZWA=\"K\" TYP=\"Integer\" SZEROKOŚĆ=\"0\" OPIS=\"\" "
+       "WYMAGANE=\"Nie\"/></A></METADANE><INNE/></OPIS>\r\n"},
+      {"an empty document", "", true,
+       "<METADANE><A><POLE NAZWA=\"K\" TYP=\"Integer\" SZEROKOŚĆ=\"0\" OPIS=\"\" "
+       "WYMAGANE=\"Nie\"/></A></METADANE>\r\n"},
+  };
+  Load("<KLIENCI><KLIENT/></KLIENCI>");
+  TVqVirtualDataset plain;
+  plain.SetRootElementName("A");
+  plain.AddField("K", TFieldType::ftInteger);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeDomDocument callers;
+    callers.LoadBytes(c.document);
+    const std::string before = callers.Save();
+    std::unique_ptr<DomNode> node = c.document_node ? callers.Root() : callers.Root()->FirstChild();
+    adapter->WriteMetadata(plain, node.get());
+    EXPECT_EQ(callers.Save(), c.written);
+    adapter->RemoveMetadata(node.get());
+    EXPECT_EQ(callers.Save(), before);
+  }
+  EXPECT_EQ(Saved(), "<KLIENCI><KLIENT/></KLIENCI>\r\n");
+}
+
 }  // namespace
 }  // namespace framework::data

@@ -194,7 +194,8 @@ TEST_F(XmlProcessorTest, Validation) {
 
   auto valid = Document("<A/>");
   auto invalid = Document("<B/>");
-  invalid->validation_error = DomParseError{-1072897500, "B is not allowed", "", 1, 4, "<B/>", 4};
+  invalid->validation_error =
+      DomParseError{-1072897500, "B is not allowed", "", 1, 4, "<B/>", 4, nullptr};
   EXPECT_TRUE(adapter->LoadXMLFromDOM(valid));
   EXPECT_TRUE(adapter->Validate());
   EXPECT_TRUE(valid->validate_on_parse);

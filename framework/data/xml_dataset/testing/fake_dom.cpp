@@ -360,7 +360,8 @@ bool FakeDomDocument::Load(const std::string& file_name) {
   if (!in) {
     document_ = NewNode(Node::Type::kDocument, "#document");
     parse_error_ = DomParseError{
-        -2146697210, "The system cannot locate the object specified.", file_name, 0, 0, "", 0};
+        -2146697210, "The system cannot locate the object specified.", file_name, 0, 0, "", 0,
+        nullptr};
     return false;
   }
   return LoadBytes(std::string(std::istreambuf_iterator<char>(in), {}));

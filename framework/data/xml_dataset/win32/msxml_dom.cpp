@@ -201,8 +201,19 @@ std::string NodeName(IXMLDOMNode* node) {
 
 class MsxmlDocument;
 
+// MSXML's parse-error object, kept for the caller who asks for it.
+class MsxmlParseErrorObject : public DomSystemObject {
+ public:
+  explicit MsxmlParseErrorObject(Com<IXMLDOMParseError> error) : error_(std::move(error)) {}
+  IXMLDOMParseError* get() const { return error_.get(); }
+
+ private:
+  Com<IXMLDOMParseError> error_;
+};
+
 DomParseError ParseErrorOf(IXMLDOMParseError* error) {
   DomParseError result;
+  result.system_object = std::make_shared<MsxmlParseErrorObject>(Share(error));
   Bstr reason;
   Bstr url;
   Bstr source_text;
@@ -579,6 +590,19 @@ void MsxmlNode::SetText(std::string_view text) {
   Check(node_->put_text(Bstr(text).get()), "IXMLDOMNode::put_text");
 }
 
+// A caller's node with the wrapper of its own document, which makes the node's new elements.
+// Declared first, the document wrapper outlives the node.
+struct MsxmlOwnerDocument {
+  std::unique_ptr<MsxmlDocument> owner;
+};
+
+class MsxmlCallerNode : private MsxmlOwnerDocument, public MsxmlNode {
+ public:
+  MsxmlCallerNode(std::unique_ptr<MsxmlDocument> owner_document, Com<IXMLDOMNode> node)
+      : MsxmlOwnerDocument{std::move(owner_document)},
+        MsxmlNode(*owner, std::move(node), "caller") {}
+};
+
 // Enters a COM apartment for the factory's lifetime on this thread.
 class MsxmlDomFactory : public DomFactory {
  public:
@@ -644,6 +668,29 @@ std::shared_ptr<DomDocument> WrapMsxmlDocument(IUnknown* document) {
     throw EDomError("Interface not supported: not a DOM document");
   }
   return std::make_shared<MsxmlDocument>(std::move(dom));
+}
+
+std::unique_ptr<DomNode> WrapMsxmlNode(IUnknown* node) {
+  if (node == nullptr) throw EDomError("Interface not supported: no DOM node");
+  Com<IXMLDOMNode> dom;
+  if (FAILED(node->QueryInterface(IID_IXMLDOMNode, reinterpret_cast<void**>(dom.put())))) {
+    throw EDomError("Interface not supported: not a DOM node");
+  }
+  // A document node has no owner document: it is its own.
+  Com<IXMLDOMDocument> owner;
+  Check(dom->get_ownerDocument(owner.put()), "IXMLDOMNode::get_ownerDocument");
+  Com<IXMLDOMDocument2> document = Query<IXMLDOMDocument2>(
+      owner ? static_cast<IUnknown*>(owner.get()) : static_cast<IUnknown*>(dom.get()),
+      kIXMLDOMDocument2, "IXMLDOMDocument2");
+  return std::make_unique<MsxmlCallerNode>(std::make_unique<MsxmlDocument>(std::move(document)),
+                                           std::move(dom));
+}
+
+IXMLDOMParseError* MsxmlParseErrorOf(const DomParseError& error) {
+  const auto* object = dynamic_cast<const MsxmlParseErrorObject*>(error.system_object.get());
+  if (object == nullptr || object->get() == nullptr) return nullptr;
+  object->get()->AddRef();
+  return object->get();
 }
 
 XmlJournal::Encoder AnsiJournalEncoding() {
