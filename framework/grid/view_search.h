@@ -24,8 +24,8 @@ int PosCharFrom(std::string_view s, char c, int start);
 bool CanSearchText(std::string_view text);
 
 // One search of the view's rows in `column` with `params`, from the first (last) row or after
-// (before) the focused one; group rows are passed over. Focuses the row found and answers true; false when none matches
-// (the focus stays; the caller shows kSearchNotFoundText).
+// (before) the focused one; group rows are passed over. Focuses the row found and answers true;
+// false when none matches (the focus stays; the caller shows kSearchNotFoundText).
 bool SearchViewRow(TGridView& view, const TGridColumn& column, const TVqcxViewSearchParams& params);
 
 }  // namespace framework::grid

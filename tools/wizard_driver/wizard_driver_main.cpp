@@ -1,7 +1,7 @@
 // wizard_driver <screenshot folder> <setup program> [arguments...]
 // Starts the setup program with the arguments, clicks through the demo wizard (welcome, Aero
-// controls, licence read to its end, destination folder, finish), saves a screenshot of each page in the folder
-// and exits with the setup's exit code.
+// controls, licence read to its end, destination folder, finish), saves a screenshot of each page
+// in the folder and exits with the setup's exit code.
 #include <windows.h>
 
 #include <cstdio>
