@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/native/native_log_files.h"
@@ -428,10 +426,23 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
   bool started = false;
   bool release = false;
   bool ended = false;
+  bool thread_ended = false;
   bool kept_going = true;
+  // Signals the end of the worker's thread, after whatever it does once its action is done.
+  struct ThreadEndSignal {
+    std::mutex& mutex;
+    std::condition_variable& changed;
+    bool& thread_ended;
+    ~ThreadEndSignal() {
+      std::lock_guard lock(mutex);
+      thread_ended = true;
+      changed.notify_all();
+    }
+  };
   NativeAction& slow = actions.table.actions["Slow Copy"];
   slow.describe = [](RunContext&, int) { return std::string("C:\\App\\big.bin"); };
   slow.perform = [&](TNativeThread& thread) {
+    thread_local ThreadEndSignal end_signal{mutex, changed, thread_ended};
     std::unique_lock lock(mutex);
     started = true;
     changed.notify_all();
@@ -466,9 +477,9 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
     release = true;
     changed.notify_all();
     changed.wait(lock, [&] { return ended; });
+    // The worker's last steps after its action touch only its own token.
+    changed.wait(lock, [&] { return thread_ended; });
   }
-  // The worker's last steps after its action touch only its own token.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(kept_going);
   EXPECT_EQ(run.ctx.PackagePlatform, "x64");
   EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), progress);

@@ -29,7 +29,9 @@ bool CallServerEntry(const char* entry) {
   const HMODULE server = LoadLibraryA(ServerPath().c_str());
   if (server == nullptr) return false;
   using Entry = HRESULT(STDAPICALLTYPE*)();
-  const auto function = reinterpret_cast<Entry>(GetProcAddress(server, entry));
+  // Through the generic function pointer type: FARPROC's own type differs from the entry's.
+  const auto function =
+      reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(server, entry)));
   const bool done = function != nullptr && SUCCEEDED(function());
   FreeLibrary(server);
   return done;
