@@ -99,7 +99,7 @@ void ApplyPairs(RunContext& ctx, const SelectionsFile& parsed) {
       SetVariable(ctx, name, *clear, kSource);
       continue;
     }
-    ctx.PackagePlatform = value;
+    ctx.Views.PackagePlatform = value;
     // The two pairs after the platform set the engine's own variables, never another one that a
     // file may name in their place.
     for (const char* expected : kEngineVariables) {
@@ -186,7 +186,7 @@ std::string TailText(RunContext& ctx) {
     AddLine(text, *value);
   }
   AddLine(text, kPlatformName);
-  AddLine(text, ctx.PackagePlatform);
+  AddLine(text, ctx.Views.PackagePlatform);
   for (const char* name : kEngineVariables) {
     AddLine(text, name);
     AddLine(text, GetVariable(ctx, name));

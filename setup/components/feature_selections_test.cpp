@@ -44,7 +44,7 @@ class FeatureSelectionsTest : public ::testing::Test {
     Set("NOTE", "line 1\r\nline 2\nline 3");
     AddPersistedVariable(ctx, "NOTE");
     AddPersistedVariable(ctx, "note");
-    ctx.PackagePlatform = "x64";
+    ctx.Views.PackagePlatform = "x64";
     Set("OVERRIDECACHE", "D:\\Cache");
     Set("NATIVE_ENGINE", "TRUE");
   }
@@ -110,7 +110,7 @@ TEST_F(FeatureSelectionsTest, MergeLoadGivesDefinedComponentsTheirSavedChoice) {
   EXPECT_EQ(Var("STARTMENU"), "Demo");
   EXPECT_EQ(Var("NOTE"), "line 1$NEWLINE$line 2$NEWLINE$line 3");
   EXPECT_EQ(ctx.PersistedVariables, V{"NOTE"});
-  EXPECT_EQ(ctx.PackagePlatform, "x64");
+  EXPECT_EQ(ctx.Views.PackagePlatform, "x64");
   EXPECT_EQ(Var("OVERRIDECACHE"), "D:\\Cache");
   EXPECT_EQ(Var("NATIVE_ENGINE"), "TRUE");
 }

@@ -35,6 +35,24 @@ struct Wow64RedirectionState {
   bool SwitchedOff = false;
 };
 
+// The registry view and WOW64 redirection of the run.
+struct RegistryViewState {
+  // The package's platform: "Win32" for a 32-bit package, else "x64" or "ia64".
+  std::string PackagePlatform = "Win32";
+  // View bits (0, KEY_WOW64_32KEY or KEY_WOW64_64KEY) added to every registry key the engine
+  // opens; see setup/system/registry_view.h.
+  uint32_t RegistryViewFlag = 0;
+  // The redirection switch of each thread that used it: any thread, guarded by Wow64Lock.
+  std::mutex Wow64Lock;
+  std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
+};
+
+// The Games Explorer installation library written into the support folder this run (see
+// setup/integration/games_explorer/); empty until written. Main thread.
+struct GamesExplorerState {
+  std::string GameUXLibraryPath;
+};
+
 // The pseudo-random generator of "Mathematics": x = multiplier * state + increment. Main thread.
 struct MathematicsRandom {
   int32_t RandomMultiplier = 0;
@@ -179,14 +197,7 @@ struct RunContext {
   DebugLog Log;
 
   // --- Registry views and WOW64 redirection. ---
-  // The package's platform: "Win32" for a 32-bit package, else "x64" or "ia64".
-  std::string PackagePlatform = "Win32";
-  // View bits (0, KEY_WOW64_32KEY or KEY_WOW64_64KEY) added to every registry key the engine
-  // opens; see setup/system/registry_view.h.
-  uint32_t RegistryViewFlag = 0;
-  // The redirection switch of each thread that used it: any thread, guarded by Wow64Lock.
-  std::mutex Wow64Lock;
-  std::map<std::thread::id, Wow64RedirectionState> Wow64Redirection;
+  RegistryViewState Views;
 
   // --- Worker threads. Main thread. ---
   // A worker thread runs.
@@ -228,9 +239,7 @@ struct RunContext {
   RestoreState Restore;
 
   // --- Games Explorer. Main thread. ---
-  // The installation library written into the support folder; empty until written (see
-  // setup/integration/games_explorer/games_explorer.h).
-  std::string GameUXLibraryPath;
+  GamesExplorerState GamesExplorer;
 
   // --- Components and feature selections. Main thread. ---
   // The components the user chooses among (setup/components/).

@@ -86,21 +86,22 @@ void AddRunOnceRegistration(RunContext& ctx, const std::string& command, const s
       HasExeExtension(file) ? "\"" + file + "\" /regserver" : command + " \"" + file + "\" /s";
   PackageRegistryViewScope view(ctx);
   uint32_t error = 0;
-  if (!RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, root, kRunOnceKey, name, error,
-                      value)) {
+  if (!RegWriteString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, kRunOnceKey, name,
+                      error, value)) {
     ctx.Log.Write("RunOnce registration of " + file + " failed, error " + std::to_string(error));
   }
 }
 
 bool IsRegistryKeyEmpty(RunContext& ctx, platform::RootKey root, const std::string& key) {
   std::string names;
-  if (RegGetKeyNames(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, names) && !names.empty())
-    return false;
-  names.clear();
-  if (RegGetValueNames(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, names) &&
+  if (RegGetKeyNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, names) &&
       !names.empty())
     return false;
-  return !RegKeyHasDefaultValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key);
+  names.clear();
+  if (RegGetValueNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, names) &&
+      !names.empty())
+    return false;
+  return !RegKeyHasDefaultValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key);
 }
 
 bool IsFolderEmpty(RunContext& ctx, const std::string& folder) {

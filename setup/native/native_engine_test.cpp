@@ -454,10 +454,10 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
     changed.notify_all();
     return true;
   };
-  run.ctx.PackagePlatform = "x64";
+  run.ctx.Views.PackagePlatform = "x64";
   ASSERT_TRUE(run.engine.NativeSpooler("Slow Copy", 8, true));
   ASSERT_TRUE(run.engine.NativeSpooler("Create Folder", 1, true));
-  run.ctx.PackagePlatform = "x86";
+  run.ctx.Views.PackagePlatform = "x86";
   fake.ui.QueueMessage([&] {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return started; });
@@ -466,11 +466,11 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
   fake.ui.QueueTimePassing(kWatchdogIntervalMs);
   ASSERT_TRUE(run.engine.RunDelayedNativeActions());
   EXPECT_EQ(GetVariable(run.ctx, "ABORTEDONERROR"), "TRUE");
-  EXPECT_EQ(run.ctx.PackagePlatform, "x86");
+  EXPECT_EQ(run.ctx.Views.PackagePlatform, "x86");
   EXPECT_TRUE(run.ctx.Native.Queue.empty());
 
   // The run goes on while the given-up worker finishes its action.
-  run.ctx.PackagePlatform = "x64";
+  run.ctx.Views.PackagePlatform = "x64";
   const std::string progress = GetVariable(run.ctx, "NATIVE_PROGRESS");
   {
     std::unique_lock lock(mutex);
@@ -481,7 +481,7 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
     changed.wait(lock, [&] { return thread_ended; });
   }
   EXPECT_FALSE(kept_going);
-  EXPECT_EQ(run.ctx.PackagePlatform, "x64");
+  EXPECT_EQ(run.ctx.Views.PackagePlatform, "x64");
   EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), progress);
   // The queued action after it was not performed.
   EXPECT_TRUE(actions.performed.empty());

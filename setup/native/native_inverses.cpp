@@ -47,7 +47,7 @@ bool DeleteRegistry(TNativeThread& thread, const NativeUndoData& data) {
   const std::string root_name = AddBackslash(RootKeyName(*root));
   StepEnd end = RetryStep(thread, [&](std::string& error_text) {
     uint32_t error = 0;
-    if (RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key, name, error) ||
+    if (RegRemoveValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, key, name, error) ||
         error == platform::kErrorFileNotFound) {
       return true;
     }
@@ -61,7 +61,7 @@ bool DeleteRegistry(TNativeThread& thread, const NativeUndoData& data) {
     if (!IsRegistryKeyEmpty(ctx, *root, level_key)) break;
     end = RetryStep(thread, [&](std::string& error_text) {
       uint32_t error = 0;
-      if (RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, *root, level_key, error) ||
+      if (RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, level_key, error) ||
           error == platform::kErrorFileNotFound) {
         return true;
       }
@@ -94,8 +94,8 @@ bool RestoreRegistry(TNativeThread& thread, const NativeUndoData& data) {
   const std::string path = AddBackslash(RootKeyName(*root)) + AddBackslash(key) + name;
   const StepEnd end = RetryStep(thread, [&](std::string& error_text) {
     uint32_t error = 0;
-    if (RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key, name, error, *bytes,
-                      static_cast<uint32_t>(*type))) {
+    if (RegWriteValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, key, name, error,
+                      *bytes, static_cast<uint32_t>(*type))) {
       return true;
     }
     error_text = ErrorText(path + " cannot be written", error);
@@ -165,20 +165,21 @@ bool UnshareNativeFile(TNativeThread& thread, const std::string& path,
                        const std::function<bool()>& before_delete) {
   RunContext& ctx = thread.ctx();
   constexpr platform::RootKey kMachine = platform::RootKey::kLocalMachine;
-  if (!RegValueExists(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey, path))
+  if (!RegValueExists(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kMachine, kSharedDllsKey,
+                      path))
     return true;
   uint32_t error = 0;
   uint32_t count = 10000;
-  if (!RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey, path,
+  if (!RegReadDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kMachine, kSharedDllsKey, path,
                     error, count))
     count = 10000;
   // A count already at 0 belongs to no one that this entry stands for: left as it is.
   if (count == 0) return true;
   --count;
   StepEnd end = RetryStep(thread, [&](std::string& error_text) {
-    const bool written = count > 0 ? RegWriteDWord(*ctx.seams.registry, ctx.RegistryViewFlag,
+    const bool written = count > 0 ? RegWriteDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
                                                    kMachine, kSharedDllsKey, path, error, count)
-                                   : RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag,
+                                   : RegRemoveValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
                                                     kMachine, kSharedDllsKey, path, error);
     if (!written)
       error_text = ErrorText("The shared count of " + path + " cannot be written", error);

@@ -89,7 +89,7 @@ bool Record(RunContext& ctx, NativeLogEntry entry) {
 
 NativeLogEntry Entry(RunContext& ctx, std::string_view inverse,
                      const std::vector<std::string>& data, int64_t weight) {
-  return NativeLogEntry{std::string(inverse), ToCommaText(data), weight, ctx.PackagePlatform};
+  return NativeLogEntry{std::string(inverse), ToCommaText(data), weight, ctx.Views.PackagePlatform};
 }
 
 bool LogWriteRegistry(RunContext& ctx, std::string_view target) {
@@ -106,7 +106,8 @@ bool LogWriteRegistry(RunContext& ctx, std::string_view target) {
   }
   std::string key = RemoveBackslash(items[1]);
   int64_t weight = kRegistryLevelWeight;
-  while (!key.empty() && !RegKeyExists(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key)) {
+  while (!key.empty() &&
+         !RegKeyExists(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, key)) {
     items.push_back(key);
     weight += kRegistryLevelWeight;
     const size_t slash = key.rfind('\\');

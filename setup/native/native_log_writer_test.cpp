@@ -19,7 +19,7 @@ class NativeLogWriterTest : public testing::Test {
     SetVariable(ctx, "NATIVE_LOGGING", "", "Test");
     ctx.Script.PackageCode = "{PKG}";
     ctx.Script.ProductCode = "{PROD}";
-    ctx.PackagePlatform = "x64";
+    ctx.Views.PackagePlatform = "x64";
     fake.file_system.folders.insert("C:");
     fake.file_system.folders.insert("C:\\App");
     fake.registry.PutString(platform::RootKey::kLocalMachine, "SOFTWARE\\Vendor", "", "x");

@@ -64,7 +64,7 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
                            : statement != nullptr ? statement->facts.spool_weight
                                                   : 0;
     state.Queue.insert(state.Queue.end(), {action, std::to_string(statement_number), description,
-                                           ctx_.PackagePlatform});
+                                           ctx_.Views.PackagePlatform});
     state.SpooledWeight += weight;
     return true;
   }
@@ -88,9 +88,9 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
   };
   // The worker sets the platform of each action it replays; a worker given up on leaves the
   // run's own as it was.
-  const std::string platform = ctx_.PackagePlatform;
+  const std::string platform = ctx_.Views.PackagePlatform;
   const WorkerOutcome outcome = workers_.Run(std::move(job));
-  ctx_.PackagePlatform = platform;
+  ctx_.Views.PackagePlatform = platform;
   if (outcome.end == WorkerEnd::kFinished) {
     const auto& end = std::any_cast<const NativeRunEnd&>(outcome.result);
     if (end.Result) state.Result = *end.Result;

@@ -77,7 +77,7 @@ NativeRunEnd TNativeThread::ReplayQueue() {
   std::string platform;
   std::vector<std::string> queue;
   control_.WriteToRun([&](RunContext& run) {
-    platform = run.PackagePlatform;
+    platform = run.Views.PackagePlatform;
     queue = run.Native.Queue;
     ProgressTotal = run.Native.SpooledWeight;
   });
@@ -142,7 +142,7 @@ bool TNativeThread::CopyProgress(int64_t transferred) {
 }
 
 void TNativeThread::SetPackagePlatform(const std::string& platform) {
-  control_.WriteToRun([&](RunContext& run) { run.PackagePlatform = platform; });
+  control_.WriteToRun([&](RunContext& run) { run.Views.PackagePlatform = platform; });
 }
 
 bool TNativeThread::LogUndo(std::string_view action, std::string_view target) {

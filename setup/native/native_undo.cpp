@@ -158,7 +158,7 @@ NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall) {
       thread.SetPackagePlatform(platform);
       thread.ProgressTotal = total;
     }
-  } restore{thread, ctx.PackagePlatform, thread.ProgressTotal};
+  } restore{thread, ctx.Views.PackagePlatform, thread.ProgressTotal};
   std::string progress;
   thread.control().WriteToRun([&](RunContext& run) {
     progress = ReadLocked(run, "NATIVE_PROGRESS");

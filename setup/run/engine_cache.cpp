@@ -22,8 +22,9 @@ constexpr int kCsidlCommonAppData = 0x23;
 std::string ReadDefaultText(RunContext& ctx, platform::RootKey root, const std::string& path,
                             bool& key_exists) {
   std::unique_ptr<platform::RegistryKey> key;
-  key_exists = ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.RegistryViewFlag,
-                                           key) == platform::kErrorSuccess;
+  key_exists =
+      ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.Views.RegistryViewFlag,
+                                  key) == platform::kErrorSuccess;
   if (!key_exists) return std::string();
   platform::RegistryValue value;
   if (key->QueryValue("", value) != platform::kErrorSuccess) return std::string();
@@ -76,8 +77,8 @@ std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root,
                                  const std::string& title) {
   std::unique_ptr<platform::RegistryKey> key;
   const std::string path = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + title;
-  if (ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.RegistryViewFlag, key) !=
-      platform::kErrorSuccess) {
+  if (ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.Views.RegistryViewFlag,
+                                  key) != platform::kErrorSuccess) {
     return std::string();
   }
   platform::RegistryValue value;

@@ -72,8 +72,8 @@ void RemoveResumeEntries(RunContext& ctx) {
                              "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\"}) {
       std::unique_ptr<platform::RegistryKey> key;
       if (ctx.seams.registry->CreateKey(
-              root, path, platform::kKeyRead | platform::kKeyWrite | ctx.RegistryViewFlag, key) !=
-          platform::kErrorSuccess) {
+              root, path, platform::kKeyRead | platform::kKeyWrite | ctx.Views.RegistryViewFlag,
+              key) != platform::kErrorSuccess) {
         continue;
       }
       platform::RegistryValue value;
@@ -186,7 +186,7 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   run.labels.clear();
   ctx.ProductRemoved = false;
   ctx.FeatureSave = false;
-  ctx.PackagePlatform = "Win32";
+  ctx.Views.PackagePlatform = "Win32";
   state.RootFolder = ctx.ExeFolder;
   run.remembered_override_cache.clear();
   state.TranslationKeyName = ctx.Script.ProductTitle;

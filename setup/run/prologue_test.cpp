@@ -86,7 +86,7 @@ TEST_F(PrologueTest, FillsTheStoreInOrderAndInjectsTheCommandLine) {
   EXPECT_EQ(Var("NATIVE_ENGINE"), "FALSE");
   EXPECT_EQ(Var("NEWLINE"), "\r\n");
   EXPECT_EQ(Var("LANGUAGE"), "");
-  EXPECT_EQ(ctx.PackagePlatform, "Win32");
+  EXPECT_EQ(ctx.Views.PackagePlatform, "Win32");
 }
 
 TEST_F(PrologueTest, RejectedScriptEndsTheProcess) {

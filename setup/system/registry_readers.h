@@ -8,7 +8,7 @@
 namespace qex {
 
 // Registry readers and tests. Keys open with KEY_READ plus `view_flag`, the run's registry view
-// flag (RunContext::RegistryViewFlag, see setup/system/registry_view.h). Readers return
+// flag (`RunContext::Views.RegistryViewFlag`, see setup/system/registry_view.h). Readers return
 // false with the failing call's Windows error in `error` (0 on success); a value of another type
 // than asked gives false with error 0. Nothing is raised. An empty name is the default value.
 

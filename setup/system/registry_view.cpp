@@ -8,16 +8,16 @@ bool IsWow64(RunContext& ctx) { return ctx.seams.system_info->IsWow64(); }
 
 void UsePackageRegistryView(RunContext& ctx) {
   if (!IsWow64(ctx)) {
-    ctx.RegistryViewFlag = 0;
-  } else if (ctx.PackagePlatform == "Win32") {
-    ctx.RegistryViewFlag = platform::kKeyWow64_32Key;
+    ctx.Views.RegistryViewFlag = 0;
+  } else if (ctx.Views.PackagePlatform == "Win32") {
+    ctx.Views.RegistryViewFlag = platform::kKeyWow64_32Key;
   } else {
-    ctx.RegistryViewFlag = platform::kKeyWow64_64Key;
+    ctx.Views.RegistryViewFlag = platform::kKeyWow64_64Key;
   }
 }
 
 void UseDefaultRegistryView(RunContext& ctx) {
-  ctx.RegistryViewFlag = IsWow64(ctx) ? platform::kKeyWow64_32Key : 0;
+  ctx.Views.RegistryViewFlag = IsWow64(ctx) ? platform::kKeyWow64_32Key : 0;
 }
 
 }  // namespace qex

@@ -4,9 +4,9 @@
 
 namespace qex {
 
-// The registry view flag (RunContext::RegistryViewFlag): the view bits every registry access of
-// the engine adds to its access mask. It holds the default view from start-up on and switches to
-// the package's view around the work that needs it.
+// The registry view flag (`RunContext::Views.RegistryViewFlag`): the view bits every registry
+// access of the engine adds to its access mask. It holds the default view from start-up on and
+// switches to the package's view around the work that needs it.
 
 // True when the process is a 32-bit process on 64-bit Windows.
 bool IsWow64(RunContext& ctx);

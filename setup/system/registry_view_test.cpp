@@ -29,12 +29,12 @@ TEST(RegistryViewTest, PackageAndDefaultViews) {
     platform::FakePlatform fake;
     fake.SetWow64(c.wow64);
     RunContext ctx(fake.Seams());
-    ctx.PackagePlatform = c.package_platform;
+    ctx.Views.PackagePlatform = c.package_platform;
     EXPECT_EQ(IsWow64(ctx), c.wow64);
     UsePackageRegistryView(ctx);
-    EXPECT_EQ(ctx.RegistryViewFlag, c.package_view);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, c.package_view);
     UseDefaultRegistryView(ctx);
-    EXPECT_EQ(ctx.RegistryViewFlag, c.default_view);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, c.default_view);
   }
 }
 
@@ -42,15 +42,15 @@ TEST(RegistryViewTest, ScopeRestoresTheDefaultAlsoWhenTheWorkFails) {
   platform::FakePlatform fake;
   fake.SetWow64(true);
   RunContext ctx(fake.Seams());
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   UseDefaultRegistryView(ctx);
   try {
     PackageRegistryViewScope view(ctx);
-    EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_64Key);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_64Key);
     throw std::runtime_error("work failed");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+  EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
 }
 
 }  // namespace

@@ -20,19 +20,19 @@ class RegistryWritersTest : public ::testing::Test {
 
 TEST_F(RegistryWritersTest, StoredTypesAndBytes) {
   const std::string key = "Software\\Vendor\\Deep\\Key";  // parents are created
-  ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser, key,
-                             "sz", error, "abc"));
+  ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser,
+                             key, "sz", error, "abc"));
   EXPECT_EQ(error, 0u);
-  ASSERT_TRUE(RegWriteExpandString(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser,
-                                   key, "expand", error, "%X%"));
-  ASSERT_TRUE(RegWriteMultiString(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser,
-                                  key, "multi", error, "A\0B"s));
-  ASSERT_TRUE(RegWriteDWord(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser, key,
-                            "dword", error, 0x01020304));
-  ASSERT_TRUE(RegWriteBinary(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser, key,
-                             "binary", error, "\0\xFF"s));
-  ASSERT_TRUE(RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser, key,
-                            "", error, "q"s, platform::kRegQword));
+  ASSERT_TRUE(RegWriteExpandString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                   RootKey::kCurrentUser, key, "expand", error, "%X%"));
+  ASSERT_TRUE(RegWriteMultiString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                  RootKey::kCurrentUser, key, "multi", error, "A\0B"s));
+  ASSERT_TRUE(RegWriteDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser,
+                            key, "dword", error, 0x01020304));
+  ASSERT_TRUE(RegWriteBinary(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser,
+                             key, "binary", error, "\0\xFF"s));
+  ASSERT_TRUE(RegWriteValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser,
+                            key, "", error, "q"s, platform::kRegQword));
   const struct {
     const char* name;
     uint32_t type;
@@ -70,9 +70,9 @@ TEST_F(RegistryWritersTest, LandsInTheViewOfTheFlag) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    ctx.RegistryViewFlag = c.flag;
-    ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kLocalMachine,
-                               c.key, "v", error, "x"));
+    ctx.Views.RegistryViewFlag = c.flag;
+    ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                               RootKey::kLocalMachine, c.key, "v", error, "x"));
     EXPECT_TRUE(fake.registry.Get(RootKey::kLocalMachine, c.stored_at, "v").has_value());
   }
   EXPECT_FALSE(fake.registry.HasKey(RootKey::kLocalMachine, "SOFTWARE\\A"));
@@ -90,8 +90,8 @@ TEST_F(RegistryWritersTest, FailuresReportTheWindowsError) {
   for (const auto& c : cases) {
     fake.registry.failures = {{c.operation, c.code}};
     error = 0;
-    EXPECT_FALSE(RegWriteDWord(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser,
-                               "Software\\Vendor", "v", error, 1));
+    EXPECT_FALSE(RegWriteDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                               RootKey::kCurrentUser, "Software\\Vendor", "v", error, 1));
     EXPECT_EQ(error, c.code);
   }
   EXPECT_FALSE(fake.registry.Get(RootKey::kCurrentUser, "Software\\Vendor", "v").has_value());

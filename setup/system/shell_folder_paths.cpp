@@ -19,7 +19,7 @@ bool NeedsWidePath(RunContext& ctx, const std::string& path) {
 // The registry view of the package's platform: none on a system without views.
 uint32_t PackageRegistryView(RunContext& ctx) {
   if (!ctx.seams.system_info->IsWow64()) return 0;
-  return ctx.PackagePlatform == "Win32" ? kKeyWow64_32Key : kKeyWow64_64Key;
+  return ctx.Views.PackagePlatform == "Win32" ? kKeyWow64_32Key : kKeyWow64_64Key;
 }
 
 // Gives the ANSI path unless it cannot stand for the folder and the wide path has a short form.

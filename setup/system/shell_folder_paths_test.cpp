@@ -84,7 +84,7 @@ TEST_F(ShellFolderPathsTest, ProgramFilesComeFromTheRegistryViewOfThePackage) {
   };
   for (const Case& c : cases) {
     fake.system_info.wow64 = c.wow64;
-    ctx.PackagePlatform = c.platform;
+    ctx.Views.PackagePlatform = c.platform;
     EXPECT_EQ(GetSpecialFolderPath(ctx, c.csidl), c.expected) << c.wow64 << c.platform;
   }
   // Without the value the shell's own folder is taken.

@@ -24,7 +24,7 @@ TEST(ShellFolderPathsWin32Test, RealSpecialFolders) {
 
   // A 64-bit package on 64-bit Windows installs into the native program files folder.
   const std::string for_32_bit = GetSpecialFolderPath(ctx, kCsidlProgramFiles);
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   const std::string for_64_bit = GetSpecialFolderPath(ctx, kCsidlProgramFiles);
   if (win32.system_info.IsWow64()) {
     EXPECT_NE(for_64_bit, for_32_bit);

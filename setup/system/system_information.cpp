@@ -23,8 +23,8 @@ std::string ReadLocalMachineString(RunContext& ctx, const std::string& key,
                                    const std::string& name) {
   uint32_t error = 0;
   std::string text;
-  if (!RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
-                     key, name, error, text)) {
+  if (!RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                     platform::RootKey::kLocalMachine, key, name, error, text)) {
     return std::string();
   }
   return text;
@@ -105,7 +105,7 @@ std::string GetSpecialFolder(RunContext& ctx, int csidl) {
   std::optional<std::string> folder;
   if (csidl == kCsidlProgramFilesFolder || csidl == kCsidlCommonFilesFolder) {
     const char* value = csidl == kCsidlProgramFilesFolder ? "ProgramFilesDir" : "CommonFilesDir";
-    folder = ctx.seams.shell_folders->CurrentVersionFolder(value, ctx.RegistryViewFlag);
+    folder = ctx.seams.shell_folders->CurrentVersionFolder(value, ctx.Views.RegistryViewFlag);
   } else {
     folder = ctx.seams.shell_folders->SpecialFolderLocationPath(csidl);
   }

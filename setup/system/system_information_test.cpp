@@ -157,7 +157,7 @@ TEST_F(SystemInformationTest, ProgramFilesFolderFollowsTheViewFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    ctx.RegistryViewFlag = c.view;
+    ctx.Views.RegistryViewFlag = c.view;
     EXPECT_EQ(GetSpecialFolder(ctx, c.csidl), c.folder);
   }
 }

@@ -4,22 +4,22 @@ namespace qex {
 namespace {
 
 bool SwitchApplies(RunContext& ctx) {
-  return ctx.seams.system_info->IsWow64() && ctx.PackagePlatform != "Win32" &&
+  return ctx.seams.system_info->IsWow64() && ctx.Views.PackagePlatform != "Win32" &&
          ctx.seams.file_system->HasRedirectionSwitch();
 }
 
 // Drops a thread's state once it is back to the start, so that a later thread that gets the same
 // id starts afresh.
 void ForgetIfIdle(RunContext& ctx, std::map<std::thread::id, Wow64RedirectionState>::iterator it) {
-  if (it->second.SavedValue == 0 && !it->second.SwitchedOff) ctx.Wow64Redirection.erase(it);
+  if (it->second.SavedValue == 0 && !it->second.SwitchedOff) ctx.Views.Wow64Redirection.erase(it);
 }
 
 }  // namespace
 
 void DisableWow64Redirection(RunContext& ctx, bool force) {
   if (!SwitchApplies(ctx)) return;
-  std::lock_guard lock(ctx.Wow64Lock);
-  auto it = ctx.Wow64Redirection.try_emplace(std::this_thread::get_id()).first;
+  std::lock_guard lock(ctx.Views.Wow64Lock);
+  auto it = ctx.Views.Wow64Redirection.try_emplace(std::this_thread::get_id()).first;
   Wow64RedirectionState& state = it->second;
   if (state.SavedValue == 0 && (!state.SwitchedOff || force)) {
     if (auto previous = ctx.seams.file_system->DisableRedirection()) {
@@ -32,8 +32,8 @@ void DisableWow64Redirection(RunContext& ctx, bool force) {
 
 bool RevertWow64Redirection(RunContext& ctx, bool force) {
   if (!SwitchApplies(ctx)) return false;
-  std::lock_guard lock(ctx.Wow64Lock);
-  auto it = ctx.Wow64Redirection.try_emplace(std::this_thread::get_id()).first;
+  std::lock_guard lock(ctx.Views.Wow64Lock);
+  auto it = ctx.Views.Wow64Redirection.try_emplace(std::this_thread::get_id()).first;
   Wow64RedirectionState& state = it->second;
   bool reverted = false;
   if (state.SwitchedOff || force) {
@@ -45,8 +45,8 @@ bool RevertWow64Redirection(RunContext& ctx, bool force) {
 }
 
 void ForgetWow64Redirection(RunContext& ctx, std::thread::id thread) {
-  std::lock_guard lock(ctx.Wow64Lock);
-  ctx.Wow64Redirection.erase(thread);
+  std::lock_guard lock(ctx.Views.Wow64Lock);
+  ctx.Views.Wow64Redirection.erase(thread);
 }
 
 }  // namespace qex

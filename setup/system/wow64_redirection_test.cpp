@@ -14,7 +14,7 @@ class Wow64RedirectionTest : public ::testing::Test {
  protected:
   Wow64RedirectionTest() {
     fake.system_info.wow64 = true;
-    ctx.PackagePlatform = "x64";
+    ctx.Views.PackagePlatform = "x64";
   }
 
   platform::FakePlatform fake;
@@ -40,7 +40,7 @@ TEST_F(Wow64RedirectionTest, OnlyForA64BitPackageOnA64BitSystemWithTheSwitch) {
   };
   for (const Case& c : cases) {
     fake.system_info.wow64 = c.wow64;
-    ctx.PackagePlatform = c.platform;
+    ctx.Views.PackagePlatform = c.platform;
     fs.redirection_switch = c.has_switch;
     DisableWow64Redirection(ctx, false);
     EXPECT_EQ(fs.RedirectionOff(), c.switches) << c.platform << c.wow64 << c.has_switch;
@@ -63,7 +63,7 @@ TEST_F(Wow64RedirectionTest, PairsWithoutForceNest) {
   EXPECT_TRUE(RevertWow64Redirection(ctx, true));
   EXPECT_FALSE(fs.RedirectionOff());
   EXPECT_FALSE(RevertWow64Redirection(ctx, false));
-  EXPECT_TRUE(ctx.Wow64Redirection.empty());
+  EXPECT_TRUE(ctx.Views.Wow64Redirection.empty());
 }
 
 TEST_F(Wow64RedirectionTest, EachThreadHasItsOwnSwitch) {

@@ -31,7 +31,7 @@ TEST(Wow64RedirectionWin32Test, SwitchesOnlyTheCallingThread) {
   EXPECT_EQ(SystemKernelMachine(), kI386);
   EXPECT_FALSE(RevertWow64Redirection(ctx, false));
 
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   DisableWow64Redirection(ctx, false);
   EXPECT_EQ(SystemKernelMachine(), kAmd64);
   unsigned worker_before = 0;

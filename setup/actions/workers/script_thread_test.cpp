@@ -190,7 +190,7 @@ TEST(ScriptThreadTest, RedirectionIsOffForEveryPlugInButTheInstallerOneFromWindo
 // uses the package's registry view, and both are back after the call however it ended.
 TEST_F(PlugInStatementTest, CallFrameIsUndoneHoweverTheCallEnds) {
   fake.system_info.wow64 = true;
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   UseDefaultRegistryView(ctx);
   struct Seen {
     bool redirection_off = false;
@@ -213,7 +213,7 @@ TEST_F(PlugInStatementTest, CallFrameIsUndoneHoweverTheCallEnds) {
                                                   const platform::PluginLibraries::Progress&,
                                                   std::string& result) -> int32_t {
       seen->redirection_off = files->RedirectionOff();
-      seen->view = run->RegistryViewFlag;
+      seen->view = run->Views.RegistryViewFlag;
       if (end == End::kRaises) throw std::runtime_error("plug-in fault");
       if (end == End::kAbandoned) {
         entered->store(true);
@@ -233,11 +233,11 @@ TEST_F(PlugInStatementTest, CallFrameIsUndoneHoweverTheCallEnds) {
     EXPECT_TRUE(Run());
     EXPECT_TRUE(seen->redirection_off);
     EXPECT_EQ(seen->view, platform::kKeyWow64_64Key);
-    EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
     // No thread's switch is left behind, so that a later worker that gets the same thread id
     // switches redirection off again.
-    std::lock_guard lock(ctx.Wow64Lock);
-    EXPECT_TRUE(ctx.Wow64Redirection.empty());
+    std::lock_guard lock(ctx.Views.Wow64Lock);
+    EXPECT_TRUE(ctx.Views.Wow64Redirection.empty());
   }
   hold->unlock();
 }

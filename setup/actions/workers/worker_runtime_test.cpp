@@ -290,7 +290,7 @@ TEST_F(WorkerRuntimeTest, WorkerThatThrowsHandsTheErrorOver) {
 TEST_F(WorkerRuntimeTest, RedirectionIsSwitchedOnTheWorkerThreadOnly) {
   fake.system_info.wow64 = true;
   fake.file_system.redirection_switch = true;
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   ctx.SilentMode = true;
   auto body = [this](WorkerControl&) -> std::any { return fake.file_system.RedirectionOff(); };
   WorkerOutcome outcome = runtime.Run(Job(WorkerKind::kFindAllFilesThread, body, true));

@@ -242,7 +242,7 @@ void TMSIThread::Execute() {
     }
     control_.ReportProgress(kProgressText, 100, 100, 0);
     std::string platform;
-    control_.WriteToRun([&](RunContext& ctx) { platform = ctx.PackagePlatform; });
+    control_.WriteToRun([&](RunContext& ctx) { platform = ctx.Views.PackagePlatform; });
     edits_.SetComponentBitness(params.PackagePath, platform);
     edits_.SetMsiWordCount(params.PackagePath);
     const bool installed =

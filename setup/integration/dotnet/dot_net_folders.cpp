@@ -36,8 +36,8 @@ std::string GetDotNetInstallRoot(RunContext& ctx) {
   if (!ctx.DotNet.DotNetInstallRoot.empty()) return ctx.DotNet.DotNetInstallRoot;
   std::string root;
   uint32_t error = 0;
-  if (!RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
-                     kFrameworkKey, "InstallRoot", error, root) ||
+  if (!RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                     platform::RootKey::kLocalMachine, kFrameworkKey, "InstallRoot", error, root) ||
       root.empty()) {
     return {};
   }

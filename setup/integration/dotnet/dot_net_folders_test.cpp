@@ -78,7 +78,7 @@ TEST(DotNetFoldersTest, RootInTheFlagsViewPoliciesInTheProcessView) {
   fake.registry.PutString(RootKey::kLocalMachine, kFramework, "InstallRoot", "C:\\Fw64\\");
   Install(fake.registry, "SOFTWARE\\WOW6432Node\\Microsoft\\.NETFramework", {"v4.0"});
   RunContext ctx(fake.Seams());
-  ctx.RegistryViewFlag = platform::kKeyWow64_64Key;
+  ctx.Views.RegistryViewFlag = platform::kKeyWow64_64Key;
   EXPECT_EQ(GetDotNetFrameworkDir(ctx, 2), "C:\\Fw64\\v4.0.30319\\");
 }
 

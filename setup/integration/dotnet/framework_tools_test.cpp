@@ -55,7 +55,7 @@ TEST(FrameworkToolsTest, ToolsComeFromThe32BitFrameworkOfTheWindowsFolder) {
   fake.shell_folders.windows_folder = "D:\\Win\\";
   fake.SetWow64(true);
   RunContext ctx(fake.Seams());
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   EXPECT_EQ(FrameworkToolFolder(ctx, "v2.0.50727"),
             "D:\\Win\\Microsoft.NET\\Framework\\v2.0.50727\\");
 }

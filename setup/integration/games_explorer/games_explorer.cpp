@@ -54,7 +54,7 @@ const char* GameUXExportName(GameUXOperation operation) {
 
 int32_t RunGameUX(RunContext& ctx, GameUXOperation operation, const std::string& definition,
                   const std::string& install_folder, int32_t scope) {
-  const std::string& library = ctx.GameUXLibraryPath;
+  const std::string& library = ctx.GamesExplorer.GameUXLibraryPath;
   const char* export_name = GameUXExportName(operation);
   if (library.empty()) {
     ctx.Log.Write(std::string("Games Explorer: no library has been written for ") + export_name +
@@ -78,16 +78,16 @@ int32_t RunGameUX(RunContext& ctx, GameUXOperation operation, const std::string&
 }  // namespace
 
 bool ExtractGameUXHelper(RunContext& ctx, const std::string& folder) {
-  if (!ctx.GameUXLibraryPath.empty()) return false;
-  ctx.GameUXLibraryPath = AddBackslash(folder) + kGameUXFileName;
+  if (!ctx.GamesExplorer.GameUXLibraryPath.empty()) return false;
+  ctx.GamesExplorer.GameUXLibraryPath = AddBackslash(folder) + kGameUXFileName;
   const std::optional<std::string> library = ctx.seams.games_explorer->HelperResource();
   if (!library) {
     ctx.Log.Write(std::string("Games Explorer: the setup program carries no resource ") +
-                  kGameUXResource + ": " + ctx.GameUXLibraryPath + " is not written");
+                  kGameUXResource + ": " + ctx.GamesExplorer.GameUXLibraryPath + " is not written");
     return false;
   }
-  if (!ctx.seams.file_system->WriteFile(ctx.GameUXLibraryPath, *library)) {
-    ctx.Log.Write("Games Explorer: unable to write " + ctx.GameUXLibraryPath);
+  if (!ctx.seams.file_system->WriteFile(ctx.GamesExplorer.GameUXLibraryPath, *library)) {
+    ctx.Log.Write("Games Explorer: unable to write " + ctx.GamesExplorer.GameUXLibraryPath);
     return false;
   }
   return true;

@@ -155,13 +155,13 @@ class TemporarySite {
 std::optional<int64_t> InstalledIisVersion(RunContext& ctx, bool values_required) {
   platform::Registry& registry = *ctx.seams.registry;
   constexpr platform::RootKey kRoot = platform::RootKey::kLocalMachine;
-  if (!RegKeyExists(registry, ctx.RegistryViewFlag, kRoot, kInetStpKey)) return std::nullopt;
+  if (!RegKeyExists(registry, ctx.Views.RegistryViewFlag, kRoot, kInetStpKey)) return std::nullopt;
   uint32_t error = 0;
   uint32_t major = 0;
   uint32_t minor = 0;
-  const bool has_major = RegReadDWord(registry, ctx.RegistryViewFlag, kRoot, kInetStpKey,
+  const bool has_major = RegReadDWord(registry, ctx.Views.RegistryViewFlag, kRoot, kInetStpKey,
                                       "MajorVersion", error, major);
-  const bool has_minor = RegReadDWord(registry, ctx.RegistryViewFlag, kRoot, kInetStpKey,
+  const bool has_minor = RegReadDWord(registry, ctx.Views.RegistryViewFlag, kRoot, kInetStpKey,
                                       "MinorVersion", error, minor);
   if (values_required && !(has_major && has_minor)) return std::nullopt;
   return int64_t{major} * 10 + minor;

@@ -19,7 +19,7 @@ class MediaCenterKey {
   MediaCenterKey(RunContext& ctx, std::string path) : ctx_(ctx), path_(std::move(path)) {
     const uint32_t error =
         ctx_.seams.registry->CreateKey(platform::RootKey::kLocalMachine, path_,
-                                       kMediaCenterKeyAccess | ctx_.RegistryViewFlag, key_);
+                                       kMediaCenterKeyAccess | ctx_.Views.RegistryViewFlag, key_);
     if (error != 0) Fail("cannot be opened", error);
   }
 
@@ -55,9 +55,10 @@ class MediaCenterKey {
 
 void RemoveMediaCenterKey(RunContext& ctx, const std::string& path) {
   platform::Registry& registry = *ctx.seams.registry;
-  if (!RegKeyExists(registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine, path)) return;
+  if (!RegKeyExists(registry, ctx.Views.RegistryViewFlag, platform::RootKey::kLocalMachine, path))
+    return;
   uint32_t error = 0;
-  if (!RegRemoveKey(registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine, path,
+  if (!RegRemoveKey(registry, ctx.Views.RegistryViewFlag, platform::RootKey::kLocalMachine, path,
                     error)) {
     ctx.Log.Write("Media Center: HKEY_LOCAL_MACHINE\\" + path + " cannot be removed (error " +
                   std::to_string(error) + ")");

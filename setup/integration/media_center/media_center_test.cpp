@@ -69,19 +69,19 @@ TEST_F(MediaCenterTest, WritesBothKeysAndLeavesOutEmptyContextAndImage) {
 
 TEST_F(MediaCenterTest, TheKeysGoToThePackagesRegistryView) {
   fake.SetWow64(true);
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   CreateMediaCenterEntry(ctx, Entry());
   EXPECT_TRUE(fake.registry.HasKey(RootKey::kLocalMachine, kStartMenuKey));
   EXPECT_FALSE(fake.registry.HasKey(
       RootKey::kLocalMachine,
       "Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Media Center"));
   // Back to the default view afterwards.
-  EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+  EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
 
-  ctx.PackagePlatform = "Win32";
+  ctx.Views.PackagePlatform = "Win32";
   DeleteMediaCenterEntry(ctx, "{APP}");
   EXPECT_TRUE(fake.registry.HasKey(RootKey::kLocalMachine, kStartMenuKey));
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   DeleteMediaCenterEntry(ctx, "{APP}");
   EXPECT_FALSE(fake.registry.HasKey(RootKey::kLocalMachine, kStartMenuKey));
   EXPECT_FALSE(fake.registry.HasKey(RootKey::kLocalMachine, kApplicationKey));

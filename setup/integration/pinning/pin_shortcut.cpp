@@ -196,8 +196,9 @@ void PinWithShell(RunContext& ctx, const std::string& shortcut, const std::strin
 std::string GetQuickLaunchFolder(RunContext& ctx) {
   uint32_t error = 0;
   std::string app_data;
-  if (!RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kCurrentUser,
-                     kShellFoldersKey, "AppData", error, app_data) ||
+  if (!RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                     platform::RootKey::kCurrentUser, kShellFoldersKey, "AppData", error,
+                     app_data) ||
       app_data.empty()) {
     return std::string();
   }

@@ -45,14 +45,16 @@ bool EndLoggedStep(TNativeThread& thread, StepEnd end, bool logged, const std::s
 }
 
 FileActionScope::FileActionScope(TNativeThread& thread)
-    : thread_(thread), redirected_(thread.Redirected), view_flag_(thread.ctx().RegistryViewFlag) {
+    : thread_(thread),
+      redirected_(thread.Redirected),
+      view_flag_(thread.ctx().Views.RegistryViewFlag) {
   if (!redirected_) DisableWow64Redirection(thread_.ctx(), true);
   thread_.Redirected = true;
   UsePackageRegistryView(thread_.ctx());
 }
 
 FileActionScope::~FileActionScope() {
-  thread_.ctx().RegistryViewFlag = view_flag_;
+  thread_.ctx().Views.RegistryViewFlag = view_flag_;
   if (!redirected_) RevertWow64Redirection(thread_.ctx(), true);
   thread_.Redirected = redirected_;
 }

@@ -46,9 +46,10 @@ std::optional<platform::RegistryValue> ReadValue(RunContext& ctx, platform::Root
                                                  const std::string& key, const std::string& name) {
   platform::RegistryValue value;
   uint32_t error = 0;
-  if (!RegGetValueType(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, value.type) ||
-      !RegReadValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, error, value.data,
-                    value.type)) {
+  if (!RegGetValueType(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name,
+                       value.type) ||
+      !RegReadValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
+                    value.data, value.type)) {
     return std::nullopt;
   }
   return value;
@@ -108,10 +109,10 @@ bool SetEnvironment(TNativeThread& thread, const ActionFields& fields) {
   const std::string path = AddBackslash(RootKeyName(root)) + AddBackslash(key) + name;
   const StepEnd end = RetryCodedStep(thread, path, [&](uint32_t& code) {
     if (operation != kRemove) {
-      return RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, code,
+      return RegWriteValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, code,
                            value + '\0', type);
     }
-    return RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, code) ||
+    return RegRemoveValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, code) ||
            code == platform::kErrorFileNotFound;
   });
   if (end == StepEnd::kStop) return false;
@@ -154,10 +155,10 @@ bool DeleteEnvironment(TNativeThread& thread, const NativeUndoData& data) {
     std::string current;
     uint32_t error = 0;
     const bool read = type == platform::kRegSz
-                          ? RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key,
-                                          name, error, current)
-                          : RegReadExpandString(*ctx.seams.registry, ctx.RegistryViewFlag, *root,
-                                                key, name, error, current);
+                          ? RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root,
+                                          key, name, error, current)
+                          : RegReadExpandString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                                *root, key, name, error, current);
     const size_t found = read && !text.empty() ? current.find(text) : std::string::npos;
     if (found == std::string::npos) return true;
     current.erase(found, text.size());
@@ -168,9 +169,10 @@ bool DeleteEnvironment(TNativeThread& thread, const NativeUndoData& data) {
   const std::string path = AddBackslash(RootKeyName(*root)) + AddBackslash(key) + name;
   const StepEnd end = RetryCodedStep(thread, path, [&](uint32_t& code) {
     if (restored)
-      return RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key, name, code,
+      return RegWriteValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, key, name, code,
                            restored->data, restored->type);
-    return RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, *root, key, name, code) ||
+    return RegRemoveValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, key, name,
+                          code) ||
            code == platform::kErrorFileNotFound;
   });
   if (end == StepEnd::kStop) return false;

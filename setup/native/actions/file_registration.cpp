@@ -21,7 +21,7 @@ std::string SystemRegsvr32(RunContext& ctx) {
 class PlatformOfFile {
  public:
   PlatformOfFile(TNativeThread& thread, const std::string& file)
-      : thread_(thread), platform_(thread.ctx().PackagePlatform) {
+      : thread_(thread), platform_(thread.ctx().Views.PackagePlatform) {
     thread_.SetPackagePlatform(
         Is64BitExecutable(*thread_.ctx().seams.file_system, thread_.ctx().Log, file) ? "x64"
                                                                                      : "Win32");
@@ -49,7 +49,7 @@ bool Register(TNativeThread& thread, const std::string& file, bool register_it,
   }
   // The action (or the undo of the entry) has redirection off already, except where its package
   // platform ("Win32") left it on: only then is it switched here.
-  const bool switch_here = ctx.PackagePlatform == "Win32";
+  const bool switch_here = ctx.Views.PackagePlatform == "Win32";
   const PlatformOfFile platform(thread, file);
   if (switch_here) DisableWow64Redirection(ctx, true);
   const bool registered = RegisterWithSystemServer(
@@ -72,7 +72,7 @@ void RegisterNativeFileAtLogon(TNativeThread& thread, const std::string& written
   RunContext& ctx = thread.ctx();
   // The registration switches to the default registry view when done: the action's view is
   // put back.
-  const uint32_t view_flag = ctx.RegistryViewFlag;
+  const uint32_t view_flag = ctx.Views.RegistryViewFlag;
   if (IsProgram(target)) {
     // A program registers itself ("/regserver").
     AddRunOnceRegistration(ctx, SystemRegsvr32(ctx), target);
@@ -80,7 +80,7 @@ void RegisterNativeFileAtLogon(TNativeThread& thread, const std::string& written
     const PlatformOfFile platform(thread, written);
     AddRunOnceRegistration(ctx, SystemRegsvr32(ctx), target);
   }
-  ctx.RegistryViewFlag = view_flag;
+  ctx.Views.RegistryViewFlag = view_flag;
 }
 
 }  // namespace qex

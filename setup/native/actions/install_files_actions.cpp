@@ -81,9 +81,10 @@ bool Share(TNativeThread& thread, const InstallFilesFields& fields, const std::s
       "HKEY_LOCAL_MACHINE\\" + std::string(kSharedDllsKey) + "\\" + target;
   uint32_t error = 0;
   uint32_t count = 0;
-  if (RegValueExists(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey, target) &&
-      RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey, target,
-                   error, count)) {
+  if (RegValueExists(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kMachine, kSharedDllsKey,
+                     target) &&
+      RegReadDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kMachine, kSharedDllsKey,
+                   target, error, count)) {
     ++count;
   } else {
     count = existed ? 2 : 1;
@@ -94,7 +95,7 @@ bool Share(TNativeThread& thread, const InstallFilesFields& fields, const std::s
     if (!LogBefore(thread, kind, target, stop)) return !stop;
   }
   const StepEnd end = RetryCodedStep(thread, value_path, [&](uint32_t& code) {
-    return RegWriteDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kMachine, kSharedDllsKey,
+    return RegWriteDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kMachine, kSharedDllsKey,
                          target, code, count);
   });
   if (end == StepEnd::kStop) return false;

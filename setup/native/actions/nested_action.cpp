@@ -26,10 +26,10 @@ bool PerformNestedAction(TNativeThread& thread, const std::string& action,
       thread.Description = std::move(description);
       thread.Nested = nested;
       thread.Redirected = redirected;
-      thread.ctx().RegistryViewFlag = view;
+      thread.ctx().Views.RegistryViewFlag = view;
     }
   } restore{thread,        thread.Mode,       thread.Description,
-            thread.Nested, thread.Redirected, thread.ctx().RegistryViewFlag};
+            thread.Nested, thread.Redirected, thread.ctx().Views.RegistryViewFlag};
   thread.Mode = action;
   thread.Description = description;
   thread.Nested = true;

@@ -77,10 +77,11 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
   const std::string& driver = Field(fields, 1);
   if (!thread.AddProgress(driver, 0)) return false;
   const std::string key = kOdbcDriversKey + driver;
-  const bool existed = RegKeyExists(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key);
+  const bool existed =
+      RegKeyExists(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kOdbcRoot, key);
   uint32_t error = 0;
   uint32_t count = 0;
-  if (existed && !RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key,
+  if (existed && !RegReadDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kOdbcRoot, key,
                                "UsageCount", error, count))
     count = 1;
   const StepEnd end = LogUndoStep(thread, driver, [&] {
@@ -90,7 +91,8 @@ bool RegisterDriver(TNativeThread& thread, const ActionFields& fields,
   // The driver's values are the undo entry's to take back, not each their own.
   if (!existed) {
     if (!WriteRegistryString(thread, kOdbcRoot, key, "", "", true)) return false;
-    if (!RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key, "", error)) {
+    if (!RegRemoveValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kOdbcRoot, key, "",
+                        error)) {
       ctx.Log.Write("          < the default value of " + key + " stays: error " +
                     std::to_string(error) + " >");
     }
@@ -162,21 +164,21 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
   RunContext& ctx = thread.ctx();
   const std::string& driver = data[0];
   const std::string key = kOdbcDriversKey + driver;
-  if (!RegKeyExists(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key)) {
+  if (!RegKeyExists(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kOdbcRoot, key)) {
     ctx.Log.Write("          < " + key + " is gone; nothing to remove >");
     return true;
   }
   uint32_t error = 0;
   uint32_t count = 1;
-  if (!RegReadDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot, key, "UsageCount", error,
-                    count))
+  if (!RegReadDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kOdbcRoot, key, "UsageCount",
+                    error, count))
     count = 1;
   if (count > 1) {
     --count;
     return RegistryStep(thread, AddBackslash(key) + "UsageCount\\" + std::to_string(count),
                         [&](uint32_t& code) {
-                          return RegWriteDWord(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot,
-                                               key, "UsageCount", code, count);
+                          return RegWriteDWord(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                               kOdbcRoot, key, "UsageCount", code, count);
                         });
   }
   for (size_t file = 1; file < 3 && file < data.size(); ++file) {
@@ -187,11 +189,11 @@ bool DeleteDriver(TNativeThread& thread, const NativeUndoData& data) {
   }
   return RegistryStep(thread, key,
                       [&](uint32_t& code) {
-                        return RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot,
-                                            key, code);
+                        return RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                            kOdbcRoot, key, code);
                       }) &&
          RegistryStep(thread, AddBackslash(kOdbcDriverListKey) + driver, [&](uint32_t& code) {
-           return RegRemoveValue(*ctx.seams.registry, ctx.RegistryViewFlag, kOdbcRoot,
+           return RegRemoveValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kOdbcRoot,
                                  kOdbcDriverListKey, driver, code);
          });
 }

@@ -75,7 +75,7 @@ std::optional<RegistryData> DataOfType(RunContext& ctx, platform::RootKey root,
     uint32_t error = 0;
     // Only a multi-string is extended; a value of another type is replaced by the one item.
     std::string items = data;
-    if (RegReadMultiString(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, error,
+    if (RegReadMultiString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
                            old)) {
       old = JoinedItems(old);
       // An empty list gets the item alone: an empty first string would end the list.
@@ -103,9 +103,9 @@ StepEnd LogWriteUndo(TNativeThread& thread, platform::RootKey root, const std::s
   uint32_t type = 0;
   uint32_t error = 0;
   platform::RegistryValue prior;
-  if (RegGetValueType(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, type) &&
-      RegReadValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, error, prior.data,
-                   type)) {
+  if (RegGetValueType(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, type) &&
+      RegReadValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
+                   prior.data, type)) {
     prior.type = type;
     return LogUndoStep(thread, subject,
                        [&] { return thread.LogRegistryReplace(root, key, name, prior); });
@@ -150,7 +150,7 @@ bool WriteRegistryAction(TNativeThread& thread, const ActionFields& fields) {
     if (logged != StepEnd::kDone) return logged != StepEnd::kStop;
   }
   const StepEnd end = RetryCodedStep(thread, subject, [&](uint32_t& code) {
-    return RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, code,
+    return RegWriteValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, code,
                          value->bytes, value->type);
   });
   return EndLoggedStep(thread, end, !permanent,

@@ -197,7 +197,7 @@ TEST(WriteRegistryTest, UsesThePackagesRegistryView) {
     RunInstallAndUndo(
         {[](platform::FakePlatform& fake) { fake.SetWow64(true); },
          [&](NativeTestRun& run) {
-           run.ctx.PackagePlatform = platform_name;
+           run.ctx.Views.PackagePlatform = platform_name;
            Spool(run, "Write Registry", WriteParams("2", "SOFTWARE\\Vendor", "N", "v", "STRING"));
          },
          [&](platform::FakePlatform& fake) {

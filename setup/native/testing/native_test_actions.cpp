@@ -32,8 +32,9 @@ bool WriteRegistry(TNativeThread& thread, int crash_point) {
   uint32_t type = 0;
   uint32_t error = 0;
   bool logged = false;
-  if (RegGetValueType(*ctx.seams.registry, ctx.RegistryViewFlag, root, items[1], items[2], type) &&
-      RegReadValue(*ctx.seams.registry, ctx.RegistryViewFlag, root, items[1], items[2], error,
+  if (RegGetValueType(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, items[1], items[2],
+                      type) &&
+      RegReadValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, items[1], items[2], error,
                    prior, type)) {
     logged = LogNativeRegistryReplace(ctx, root, items[1], items[2], {type, prior});
   } else {
@@ -42,8 +43,8 @@ bool WriteRegistry(TNativeThread& thread, int crash_point) {
   }
   if (!Logged(ctx, logged, crash_point)) return false;
   const StepEnd end = RetryStep(thread, [&](std::string& error_text) {
-    if (RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, root, items[1], items[2], error,
-                       items[3]))
+    if (RegWriteString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, items[1], items[2],
+                       error, items[3]))
       return true;
     error_text = "Cannot write " + items[1];
     return false;

@@ -59,8 +59,9 @@ std::string ReadText(RunContext& ctx, RootKey root, const std::string& key,
                      const std::string& name) {
   uint32_t error = 0;
   std::string text;
-  if (RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, error, text) ||
-      RegReadExpandString(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, name, error,
+  if (RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
+                    text) ||
+      RegReadExpandString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
                           text)) {
     return text;
   }
@@ -81,7 +82,7 @@ std::string GetFirstCdRomDrive(RunContext& ctx) {
 }
 
 std::string GetSystemFolder(RunContext& ctx) {
-  if (ctx.PackagePlatform == "Win32") {
+  if (ctx.Views.PackagePlatform == "Win32") {
     const std::string wow64 = GetSystemWow64Folder(*ctx.seams.system_info);
     if (!wow64.empty()) return wow64;
   }

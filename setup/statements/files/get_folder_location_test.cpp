@@ -18,7 +18,7 @@ class GetFolderLocationTest : public ScriptTest {
     ctx.CommandLineProperties = {"T", ""};
     Load({"Get Folder Location|T|" + number + "|" + all_users});
     Run([&](int) {
-      ctx.PackagePlatform = package_platform;
+      ctx.Views.PackagePlatform = package_platform;
       return true;
     });
     return Var("T");
@@ -123,7 +123,7 @@ TEST_F(GetFolderLocationTest, ReadsInThePackageViewAndSwitchesBack) {
                           "BootDir", "D:\\");
   for (const auto& [platform_name, expected] : {std::pair{"x64", "C:\\"}, {"Win32", "D:\\"}}) {
     EXPECT_EQ(Folder("9", "FALSE", platform_name), expected) << platform_name;
-    EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
   }
 }
 

@@ -157,8 +157,9 @@ TEST_F(InstallerApplyTest, ApplyPatchRunsTheMspFromTheInstalledFolder) {
   fake.file_system.folders.insert("C:\\Cache\\Installed");
   fake.file_system.files["C:\\Cache\\Installed\\setup.msi"] = "package";
   uint32_t error = 0;
-  ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kLocalMachine,
-                             std::string(kUninstall) + "Demo", "UninstallString", error,
+  ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                             RootKey::kLocalMachine, std::string(kUninstall) + "Demo",
+                             "UninstallString", error,
                              "\"C:\\Cache\\Installed\\setup.exe\" REMOVE=TRUE"));
   host.installer.result = -1;
   host.installer.error = "Patch failed";

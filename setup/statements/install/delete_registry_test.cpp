@@ -21,7 +21,7 @@ class DeleteRegistryTest : public ScriptTest {
     Load({"Delete Registry|" + parameters, "Set Variable|T|after"});
     // The package's platform as "Set 64 Bit Mode" would set it.
     Run([&](int) {
-      ctx.PackagePlatform = package_platform;
+      ctx.Views.PackagePlatform = package_platform;
       return true;
     });
     EXPECT_EQ(Var("T"), "after") << parameters;
@@ -102,7 +102,7 @@ TEST_F(DeleteRegistryTest, WorksInThePackagesRegistryView) {
     const bool x64 = std::string(platform) == "x64";
     EXPECT_EQ(fake.registry.HasKey(RootKey::kLocalMachine, "SOFTWARE\\Ost\\App"), !x64);
     EXPECT_EQ(fake.registry.HasKey(RootKey::kLocalMachine, "SOFTWARE\\WOW6432Node\\Ost\\App"), x64);
-    EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
   }
   // Values too.
   Put(RootKey::kLocalMachine, "SOFTWARE\\Ost\\App", "v");

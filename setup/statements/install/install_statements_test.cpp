@@ -45,7 +45,7 @@ class InstallStatementsTest : public ScriptTest {
     prologue_entries = statements.size();
     // The package's platform as "Set 64 Bit Mode" would set it.
     Run([this](int) {
-      ctx.PackagePlatform = package_platform;
+      ctx.Views.PackagePlatform = package_platform;
       return true;
     });
   }

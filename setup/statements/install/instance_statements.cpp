@@ -35,7 +35,7 @@ void StatementIsMsiSetupInstalled(ScriptRun& run) {
 void StatementSet64BitMode(ScriptRun& run) {
   constexpr const char* kPlatforms[] = {"Win32", "ia64", "x64"};
   for (int index = 1; index <= 3; ++index) {
-    if (run.Param(index) == "TRUE") run.ctx.PackagePlatform = kPlatforms[index - 1];
+    if (run.Param(index) == "TRUE") run.ctx.Views.PackagePlatform = kPlatforms[index - 1];
   }
 }
 

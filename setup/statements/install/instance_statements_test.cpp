@@ -78,7 +78,7 @@ TEST_F(InstanceStatementsTest, Set64BitModeLastTrueWins) {
       lines.push_back("Set 64 Bit Mode|" + parameters);
     Load(lines);
     Run();
-    EXPECT_EQ(ctx.PackagePlatform, c.expected);
+    EXPECT_EQ(ctx.Views.PackagePlatform, c.expected);
   }
 }
 

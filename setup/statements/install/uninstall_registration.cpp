@@ -28,8 +28,8 @@ constexpr std::array<const char*, 3> kIdentCacheParents = {
 bool KeyIsEmpty(RunContext& ctx, RootKey root, const std::string& key) {
   std::string values;
   std::string keys;
-  if (!RegGetValueNames(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, values) ||
-      !RegGetKeyNames(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, keys)) {
+  if (!RegGetValueNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, values) ||
+      !RegGetKeyNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, keys)) {
     return false;
   }
   return values.empty() && keys.empty();
@@ -41,13 +41,13 @@ class Writer {
       : ctx_(ctx), root_(root), key_(std::move(key)) {}
   void Text(const std::string& name, const std::string& value) {
     uint32_t error = 0;
-    if (!RegWriteString(*ctx_.seams.registry, ctx_.RegistryViewFlag, root_, key_, name, error,
+    if (!RegWriteString(*ctx_.seams.registry, ctx_.Views.RegistryViewFlag, root_, key_, name, error,
                         value))
       Failed(name, error);
   }
   void Number(const std::string& name, uint32_t value) {
     uint32_t error = 0;
-    if (!RegWriteDWord(*ctx_.seams.registry, ctx_.RegistryViewFlag, root_, key_, name, error,
+    if (!RegWriteDWord(*ctx_.seams.registry, ctx_.Views.RegistryViewFlag, root_, key_, name, error,
                        value))
       Failed(name, error);
   }
@@ -137,12 +137,12 @@ void DeleteUninstallRegistration(RunContext& ctx) {
       // An empty title or code names the list itself, which is never removed.
       if (key.back() == '\\') continue;
       uint32_t error = 0;
-      RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, error);
+      RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, error);
     }
     for (const char* parent : kIdentCacheParents) {
       if (!KeyIsEmpty(ctx, root, parent)) break;
       uint32_t error = 0;
-      RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, root, parent, error);
+      RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, parent, error);
     }
   }
 }

@@ -44,7 +44,7 @@ std::string ValueText(RunContext& ctx, int root_number, const std::string& key,
   if (root_number < 0 || root_number > 4) return kRegistryNoKey;
   std::unique_ptr<platform::RegistryKey> handle;
   if (ctx.seams.registry->OpenKey(static_cast<platform::RootKey>(root_number), key,
-                                  platform::kKeyRead | ctx.RegistryViewFlag,
+                                  platform::kKeyRead | ctx.Views.RegistryViewFlag,
                                   handle) != platform::kErrorSuccess) {
     return kRegistryNoKey;
   }

@@ -113,10 +113,10 @@ TEST_F(RegistryStatementsTest, ReadsInThePackageViewAndRestoresTheDefault) {
     const char* bits;
   } cases[] = {{"x64", "64"}, {"Win32", "32"}};
   for (const auto& c : cases) {
-    ctx.PackagePlatform = c.package_platform;
+    ctx.Views.PackagePlatform = c.package_platform;
     EXPECT_EQ(Results("2", "SOFTWARE\\Vendor", "Bits"),
               std::make_pair(std::string(c.bits), std::string(c.bits)));
-    EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
   }
 }
 

@@ -28,19 +28,20 @@ class RegistryViewsWin32Test : public ::testing::Test {
   void RemoveTestKeys() {
     uint32_t error = 0;
     for (uint32_t view : {platform::kKeyWow64_32Key, platform::kKeyWow64_64Key}) {
-      ctx.RegistryViewFlag = view;
-      RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kLocalMachine, kKey, error);
+      ctx.Views.RegistryViewFlag = view;
+      RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kLocalMachine, kKey,
+                   error);
     }
     UseDefaultRegistryView(ctx);
   }
 
   // The value as seen from one view, with the package's view flag out of the way.
   bool SeenIn(uint32_t view) {
-    const uint32_t flag = ctx.RegistryViewFlag;
-    ctx.RegistryViewFlag = view;
-    const bool seen = RegValueExists(*ctx.seams.registry, ctx.RegistryViewFlag,
+    const uint32_t flag = ctx.Views.RegistryViewFlag;
+    ctx.Views.RegistryViewFlag = view;
+    const bool seen = RegValueExists(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
                                      RootKey::kLocalMachine, kKey, "Written");
-    ctx.RegistryViewFlag = flag;
+    ctx.Views.RegistryViewFlag = flag;
     return seen;
   }
 
@@ -57,12 +58,12 @@ TEST_F(RegistryViewsWin32Test, WritesLandInThePackagesView) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.package_platform);
     RemoveTestKeys();
-    ctx.PackagePlatform = c.package_platform;
+    ctx.Views.PackagePlatform = c.package_platform;
     uint32_t error = 99;
     {
       PackageRegistryViewScope view(ctx);
-      ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kLocalMachine,
-                                 kKey, "Written", error, "yes"));
+      ASSERT_TRUE(RegWriteString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                 RootKey::kLocalMachine, kKey, "Written", error, "yes"));
     }
     EXPECT_EQ(error, 0u);
     EXPECT_EQ(SeenIn(platform::kKeyWow64_32Key), c.in_32_bit_view);
@@ -74,13 +75,13 @@ TEST_F(RegistryViewsWin32Test, WritesLandInThePackagesView) {
 TEST_F(RegistryViewsWin32Test, ReadRegistrySeesThePackagesProgramFiles) {
   const std::vector<std::string> parameters = {
       "PF", "2", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir"};
-  ctx.PackagePlatform = "x64";
+  ctx.Views.PackagePlatform = "x64";
   CheckRegistry(ctx, parameters);
   const std::string sixty_four = GetVariable(ctx, "PF");
-  ctx.PackagePlatform = "Win32";
+  ctx.Views.PackagePlatform = "Win32";
   CheckRegistry(ctx, parameters);
   const std::string thirty_two = GetVariable(ctx, "PF");
-  EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+  EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
   EXPECT_NE(sixty_four.find(":\\"), std::string::npos) << sixty_four;
   EXPECT_NE(thirty_two.find(":\\"), std::string::npos) << thirty_two;
   EXPECT_NE(sixty_four, thirty_two);
@@ -110,15 +111,15 @@ TEST(RegistryValueTypesWin32Test, EveryTypeReadsAsText) {
   };
   for (const char* package : {"x64", "Win32"}) {
     SCOPED_TRACE(package);
-    ctx.PackagePlatform = package;
+    ctx.Views.PackagePlatform = package;
     uint32_t error = 0;
     {
       PackageRegistryViewScope view(ctx);
-      RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser, kValues,
+      RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser, kValues,
                    error);
       for (const auto& c : cases) {
-        ASSERT_TRUE(RegWriteValue(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser,
-                                  kValues, c.name, error, c.data, c.type))
+        ASSERT_TRUE(RegWriteValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                  RootKey::kCurrentUser, kValues, c.name, error, c.data, c.type))
             << c.name << " " << error;
       }
     }
@@ -132,9 +133,10 @@ TEST(RegistryValueTypesWin32Test, EveryTypeReadsAsText) {
     CheckRegistry(ctx, {"R", "1", kValues, "missing"});
     EXPECT_EQ(GetVariable(ctx, "R"), "NO$VALUE");
     UseDefaultRegistryView(ctx);
-    EXPECT_EQ(ctx.RegistryViewFlag, IsWow64(ctx) ? platform::kKeyWow64_32Key : 0u);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, IsWow64(ctx) ? platform::kKeyWow64_32Key : 0u);
     PackageRegistryViewScope view(ctx);
-    RegRemoveKey(*ctx.seams.registry, ctx.RegistryViewFlag, RootKey::kCurrentUser, kValues, error);
+    RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser, kValues,
+                 error);
   }
 }
 

@@ -42,11 +42,11 @@ TEST_F(QueryStatementsTest, SystemSettingsReadThePackagesView) {
     Load({"Get System Settings|IIS7|73"});
     // No statement of this build sets the package's platform: it is set past the prologue.
     Run([this, name = platform_name](int) {
-      ctx.PackagePlatform = name;
+      ctx.Views.PackagePlatform = name;
       return true;
     });
     EXPECT_EQ(Var("IIS7"), answer);
-    EXPECT_EQ(ctx.RegistryViewFlag, platform::kKeyWow64_32Key);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
   }
 }
 

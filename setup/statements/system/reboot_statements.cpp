@@ -46,8 +46,8 @@ void RebootWithEntry(ScriptRun& run, const char* key) {
                                      ? platform::RootKey::kLocalMachine
                                      : platform::RootKey::kCurrentUser;
   uint32_t error = 0;
-  if (!RegWriteString(*ctx.seams.registry, ctx.RegistryViewFlag, root, key, ResumeValueName(ctx),
-                      error, ResumeCommand(ctx))) {
+  if (!RegWriteString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key,
+                      ResumeValueName(ctx), error, ResumeCommand(ctx))) {
     ctx.Log.Write("The resume entry could not be written: error " + std::to_string(error));
   }
   Reboot(run);

@@ -82,7 +82,7 @@ bool IisAtLeast(RunContext& ctx, VersionPair version) {
 bool InternetExplorerAtLeast(RunContext& ctx, const char* minimum) {
   uint32_t error = 0;
   std::string text;
-  RegReadString(*ctx.seams.registry, ctx.RegistryViewFlag, platform::RootKey::kLocalMachine,
+  RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, platform::RootKey::kLocalMachine,
                 kInternetExplorerKey, "Version", error, text);
   return ParseFourPartVersion(text) >= ParseFourPartVersion(minimum);
 }

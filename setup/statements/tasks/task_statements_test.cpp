@@ -107,7 +107,7 @@ TEST_F(TaskStatementsTest, GamesExplorerStatementsCallTheWrittenLibrary) {
   };
   for (const Case& c : {Case{"true", 2}, Case{"TRUE", 2}, Case{"", 3}, Case{"yes", 3}}) {
     SCOPED_TRACE(c.all_users);
-    ctx.GameUXLibraryPath.clear();
+    ctx.GamesExplorer.GameUXLibraryPath.clear();
     fake.games_explorer.calls.clear();
     Load({"Set Variable|GAME|Brannic", std::string("Set Variable|ALLUSERS|") + c.all_users,
           "Create Games Explorer|C:\\Games\\$GAME$\\$GAME$.exe|C:\\Games\\$GAME$",
