@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -54,11 +54,21 @@ std::string FileText(const std::string& path) {
 std::string Result(const SetupFolder& setup, const std::string& name) {
   const std::string text = FileText(setup.path() + "results.xml");
   if (text.find("<" + name + "/>") != std::string::npos) return "";
-  std::smatch match;
-  if (!std::regex_search(text, match, std::regex("<" + name + ">([^<]*)</" + name + ">"))) {
-    return "(missing)";
+  // The first element of that name holding text only; a plain search, since a regular
+  // expression recurses per character and overflows the stack on a long value.
+  const std::string open = "<" + name + ">";
+  const std::string close = "</" + name + ">";
+  std::optional<std::string> found;
+  for (size_t at = text.find(open); at != std::string::npos && !found;
+       at = text.find(open, at + 1)) {
+    const size_t start = at + open.size();
+    const size_t end = text.find('<', start);
+    if (end != std::string::npos && text.compare(end, close.size(), close) == 0) {
+      found = text.substr(start, end - start);
+    }
   }
-  std::string value = match[1];
+  if (!found) return "(missing)";
+  std::string value = *found;
   for (const auto& [entity, character] :
        std::vector<std::pair<std::string, std::string>>{{"&quot;", "\""}, {"&amp;", "&"}}) {
     for (size_t at; (at = value.find(entity)) != std::string::npos;) {

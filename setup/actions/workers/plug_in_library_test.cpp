@@ -67,8 +67,9 @@ TEST_F(PlugInLibraryTest, PathByCacheModeAndMediaFolder) {
     EXPECT_EQ(located.Path, c.path);
     EXPECT_FALSE(located.EndRun);
     EXPECT_EQ(run.host.calls.size(), c.fetched ? 1u : 0u);
-    if (c.fetched)
+    if (c.fetched) {
       EXPECT_EQ(run.host.calls[0], std::string("PrepareInstallerCache ") + c.media_folder);
+    }
   }
 }
 
