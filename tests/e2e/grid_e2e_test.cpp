@@ -390,11 +390,11 @@ TEST_F(GridViewerTest, SearchDialogFindsARowAndKeepsItsSettings) {
       {L" Kierunek szukania ", {198, 80, 376, 130}, false, true},
       {L"W górę", {208, 95, 370, 111}, false, true},
       {L"W dół", {208, 111, 370, 127}, true, true},
-      {L"Dodaj znak % na początku tekstu", {12, 134, 212, 150}, false, true},
-      {L"Dodaj znak % na końcu tekstu", {12, 152, 212, 168}, false, true},
-      {L"Ignoruj wielkość liter", {216, 134, 376, 150}, false, true},
-      {L"Szukaj", {216, 152, 292, 173}, false, false},
-      {L"Anuluj", {300, 152, 376, 173}, false, true},
+      {L"Dodaj znak % na początku tekstu", {12, 134, 236, 150}, false, true},
+      {L"Dodaj znak % na końcu tekstu", {12, 152, 236, 168}, false, true},
+      {L"Ignoruj wielkość liter", {240, 134, 376, 150}, false, true},
+      {L"Szukaj", {240, 152, 306, 173}, false, false},
+      {L"Anuluj", {310, 152, 376, 173}, false, true},
   };
   for (const ExpectedControl& expected : kControls) {
     SCOPED_TRACE(platform::ToUtf8(expected.text));
@@ -409,6 +409,18 @@ TEST_F(GridViewerTest, SearchDialogFindsARowAndKeepsItsSettings) {
     EXPECT_EQ(bounds.bottom, expected.bounds.bottom);
     EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, expected.checked);
     EXPECT_EQ(IsWindowEnabled(control) != FALSE, expected.enabled);
+    // A check box's or radio button's caption fits beside its box in the control's font.
+    const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON) {
+      const HDC dc = GetDC(control);
+      const HGDIOBJ old_font =
+          SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, expected.text, lstrlenW(expected.text), &extent);
+      SelectObject(dc, old_font);
+      ReleaseDC(control, dc);
+      EXPECT_LE(extent.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4, bounds.right - bounds.left);
+    }
   }
   SaveScreenshot(dialog, "3_search_dialog.png");
 

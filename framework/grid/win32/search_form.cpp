@@ -74,17 +74,17 @@ constexpr SearchFormItem kSearchFormItems[] = {
      L"BUTTON",
      kCheckBox | WS_GROUP,
      0,
-     {12, 134, 212, 150},
+     {12, 134, 236, 150},
      L"Dodaj znak % na początku tekstu"},
     {kChbDodajNaKonc,
      L"BUTTON",
      kCheckBox,
      0,
-     {12, 152, 212, 168},
+     {12, 152, 236, 168},
      L"Dodaj znak % na końcu tekstu"},
-    {kChbIgnoreCase, L"BUTTON", kCheckBox, 0, {216, 134, 376, 150}, L"Ignoruj wielkość liter"},
-    {kBtnSzukaj, L"BUTTON", BS_DEFPUSHBUTTON | kTabStop, 0, {216, 152, 292, 173}, L"Szukaj"},
-    {kBtnAnuluj, L"BUTTON", BS_PUSHBUTTON | kTabStop, 0, {300, 152, 376, 173}, L"Anuluj"},
+    {kChbIgnoreCase, L"BUTTON", kCheckBox, 0, {240, 134, 376, 150}, L"Ignoruj wielkość liter"},
+    {kBtnSzukaj, L"BUTTON", BS_DEFPUSHBUTTON | kTabStop, 0, {240, 152, 306, 173}, L"Szukaj"},
+    {kBtnAnuluj, L"BUTTON", BS_PUSHBUTTON | kTabStop, 0, {310, 152, 376, 173}, L"Anuluj"},
 };
 
 struct SearchFormState {
