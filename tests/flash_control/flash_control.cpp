@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/com_support/static_class_factory.h"
+
 namespace {
 
 constexpr DISPID kMovieProperty = 102;
@@ -234,31 +236,15 @@ class TestFlashControl final : public IOleObject, public IOleInPlaceObject, publ
   HWND window_ = nullptr;
 };
 
-class TestFlashFactory final : public IClassFactory {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    *out = this;
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-    *out = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    TestFlashControl* control = std::make_unique<TestFlashControl>().release();
-    const HRESULT result = control->QueryInterface(iid, out);
-    control->Release();
-    return result;
-  }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
+// Every creation makes a control of its own.
+HRESULT MakeFlashControl(REFIID iid, void** out) {
+  TestFlashControl* control = std::make_unique<TestFlashControl>().release();
+  const HRESULT result = control->QueryInterface(iid, out);
+  control->Release();
+  return result;
+}
 
-// Stateless: every creation makes a control of its own.
-TestFlashFactory flash_factory;
+qex::test_com::StaticClassFactory flash_factory(&MakeFlashControl);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/com_support/static_class_factory.h"
 #include "tests/iis_server/metabase.h"
 
 namespace qex::iis_server {
@@ -372,32 +373,15 @@ HRESULT AdsObject::get__NewEnum(IUnknown** enumerator) {
 }
 
 // Makes namespace objects: each reads the metabase file anew.
-class NamespaceFactory : public IClassFactory {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  // The factory is static: counting its references would serve nothing.
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    auto metabase = std::make_shared<Metabase>(MetabaseFile());
-    AdsObject* space = NewComObject<AdsObject>(metabase, metabase->root());
-    const HRESULT answer = space->QueryInterface(iid, object);
-    space->Release();
-    return answer;
-  }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
+HRESULT MakeNamespace(REFIID iid, void** object) {
+  auto metabase = std::make_shared<Metabase>(MetabaseFile());
+  AdsObject* space = NewComObject<AdsObject>(metabase, metabase->root());
+  const HRESULT answer = space->QueryInterface(iid, object);
+  space->Release();
+  return answer;
+}
 
-// Stateless: one serves every request.
-NamespaceFactory g_factory;
+test_com::StaticClassFactory g_factory(&MakeNamespace);
 
 bool WriteKey(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
   HKEY handle = nullptr;
