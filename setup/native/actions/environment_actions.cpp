@@ -60,7 +60,7 @@ bool IsText(const platform::RegistryValue& value) {
 }
 
 std::string SetEnvironmentDescription(RunContext& ctx, int number) {
-  auto param = [&](int index) { return StatementParam(ctx, number, index); };
+  auto param = [&](int index) { return StatementParam(ctx.Script, number, index); };
   return ToCommaText({ExpandedParam(ctx, number, 1), ExpandedParam(ctx, number, 2), param(3),
                       param(4), param(5), param(6)});
 }

@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kErrorNotAnInteger = 1700;
 
 std::string WriteRegistryDescription(RunContext& ctx, int number) {
-  auto param = [&](int index) { return StatementParam(ctx, number, index); };
+  auto param = [&](int index) { return StatementParam(ctx.Script, number, index); };
   std::string root = param(2);
   // 4: the machine's or the user's key, as the installation is for all users or not.
   if (root == "4") root = TextToBool(GetVariable(ctx, "ALLUSERS")) ? "2" : "1";
@@ -159,7 +159,8 @@ bool WriteRegistryAction(TNativeThread& thread, const ActionFields& fields) {
 
 std::string FileTypeDescription(RunContext& ctx, int number) {
   // The statement put the type's key, program, description, icon file and icon index first.
-  return PrefixedDescription(ctx, {StatementParam(ctx, number, 6), StatementParam(ctx, number, 7)});
+  return PrefixedDescription(
+      ctx.Native, {StatementParam(ctx.Script, number, 6), StatementParam(ctx.Script, number, 7)});
 }
 
 bool CreateFileType(TNativeThread& thread, const ActionFields& fields) {
