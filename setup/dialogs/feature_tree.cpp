@@ -22,7 +22,7 @@ std::vector<std::string> PathParts(const std::string& name) {
 TreeNodeItem& FindOrAddNode(RunContext& ctx, std::vector<TreeNodeItem>& level,
                             const std::string& text) {
   for (TreeNodeItem& node : level) {
-    if (SameComponentName(ctx, node.Text, text)) return node;
+    if (SameComponentName(*ctx.seams.locale, node.Text, text)) return node;
   }
   TreeNodeItem node;
   node.Text = text;
@@ -42,7 +42,7 @@ bool Shown(RunContext& ctx, const std::string& name) {
 bool UnderItem(RunContext& ctx, const std::string& name, const std::string& item) {
   if (name.size() < item.size()) return false;
   if (name.size() > item.size() && name[item.size()] != '\\') return false;
-  return SameComponentName(ctx, name.substr(0, item.size()), item);
+  return SameComponentName(*ctx.seams.locale, name.substr(0, item.size()), item);
 }
 
 void SetImages(TreeNodeItem& node, bool selected) {
@@ -75,7 +75,7 @@ ComponentListItems FillComponentCheckList(RunContext& ctx) {
   const ComponentTable& table = ctx.Components;
   for (size_t index = 0; index < table.Names.size(); ++index) {
     const std::string& name = table.Names[index];
-    if (!Shown(ctx, name) || FindComponentName(ctx, table.Hidden, name) >= 0 ||
+    if (!Shown(ctx, name) || FindComponentName(*ctx.seams.locale, table.Hidden, name) >= 0 ||
         name.find('\\') != std::string::npos) {
       continue;
     }
