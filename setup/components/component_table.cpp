@@ -79,8 +79,8 @@ bool IsComponentSelected(RunContext& ctx, std::string_view name) {
   return static_cast<size_t>(index) < flags.size() && TextToBool(flags[index]);
 }
 
-void SetComponentSelected(RunContext& ctx, int index, bool selected) {
-  auto& flags = Table(ctx).Selected;
+void SetComponentSelected(ComponentTable& table, int index, bool selected) {
+  auto& flags = table.Selected;
   if (index < 0) return;
   if (flags.size() <= static_cast<size_t>(index)) flags.resize(index + 1);
   flags[index] = BoolToText(selected);
@@ -88,7 +88,7 @@ void SetComponentSelected(RunContext& ctx, int index, bool selected) {
 
 void SetComponentSelectedByName(RunContext& ctx, std::string_view name, bool selected) {
   const int index = ComponentIndex(ctx, name);
-  if (index >= 0) SetComponentSelected(ctx, index, selected);
+  if (index >= 0) SetComponentSelected(ctx.Components, index, selected);
 }
 
 int64_t ComponentSize(RunContext& ctx, std::string_view name) {

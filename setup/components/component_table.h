@@ -19,7 +19,7 @@ int ComponentIndex(RunContext& ctx, std::string_view name);
 bool IsComponentDefined(RunContext& ctx, std::string_view name);
 bool IsComponentDeleted(RunContext& ctx, std::string_view name);
 bool IsComponentSelected(RunContext& ctx, std::string_view name);
-void SetComponentSelected(RunContext& ctx, int index, bool selected);
+void SetComponentSelected(ComponentTable& table, int index, bool selected);
 // Nothing for an undefined name.
 void SetComponentSelectedByName(RunContext& ctx, std::string_view name, bool selected);
 // The size after the first sizes-list entry equal to the name (sizes compared too); 0 when none

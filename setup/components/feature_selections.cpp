@@ -125,7 +125,8 @@ void MergeInto(RunContext& ctx, const SelectionsFile& parsed) {
   const auto& names = parsed.lists[kNames];
   for (size_t i = 0; i < names.size(); ++i) {
     const int index = ComponentIndex(ctx, names[i]);
-    if (index >= 0) SetComponentSelected(ctx, index, TextToBool(parsed.lists[kFlags][i]));
+    if (index >= 0)
+      SetComponentSelected(ctx.Components, index, TextToBool(parsed.lists[kFlags][i]));
   }
   ComponentTable& table = ctx.Components;
   table.Deleted = parsed.lists[kDeleted];

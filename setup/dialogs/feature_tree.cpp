@@ -96,7 +96,7 @@ void ApplyComponentCheckList(RunContext& ctx, const std::vector<std::string>& it
       const std::string& name = table.Names[index];
       if (!UnderItem(ctx, name, text)) continue;
       if (!IsComponentChoiceLocked(ctx, name)) {
-        SetComponentSelected(ctx, static_cast<int>(index), state);
+        SetComponentSelected(ctx.Components, static_cast<int>(index), state);
       }
       if (text.find('\\') == std::string::npos) checked[item] = TextToBool(Flag(table, index));
     }
@@ -150,7 +150,7 @@ std::string FeatureNodeComponent(RunContext& ctx, const TreeNodeItem& node) {
 
 void SetFeatureNodeState(RunContext& ctx, TreeNodeItem& node, bool recurse, bool selected) {
   if (!FeatureNodeComponent(ctx, node).empty()) {
-    SetComponentSelected(ctx, node.Data - 1, selected);
+    SetComponentSelected(ctx.Components, node.Data - 1, selected);
     SetImages(node, selected);
   }
   if (!recurse) return;

@@ -93,16 +93,13 @@ void AddRunOnceRegistration(RunContext& ctx, const std::string& command, const s
   }
 }
 
-bool IsRegistryKeyEmpty(RunContext& ctx, platform::RootKey root, const std::string& key) {
+bool IsRegistryKeyEmpty(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                        const std::string& key) {
   std::string names;
-  if (RegGetKeyNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, names) &&
-      !names.empty())
-    return false;
+  if (RegGetKeyNames(registry, view_flag, root, key, names) && !names.empty()) return false;
   names.clear();
-  if (RegGetValueNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, names) &&
-      !names.empty())
-    return false;
-  return !RegKeyHasDefaultValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key);
+  if (RegGetValueNames(registry, view_flag, root, key, names) && !names.empty()) return false;
+  return !RegKeyHasDefaultValue(registry, view_flag, root, key);
 }
 
 bool IsFolderEmpty(platform::FileSystem& fs, const std::string& folder) {

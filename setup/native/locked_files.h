@@ -31,7 +31,8 @@ bool MoveFileOnRestart(const platform::Platform& seams, const std::string& sourc
 void AddRunOnceRegistration(RunContext& ctx, const std::string& command, const std::string& file);
 
 // The key holds no subkey, no named value and no default value (a missing key counts as empty).
-bool IsRegistryKeyEmpty(RunContext& ctx, platform::RootKey root, const std::string& key);
+bool IsRegistryKeyEmpty(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                        const std::string& key);
 // The folder holds nothing.
 bool IsFolderEmpty(platform::FileSystem& fs, const std::string& folder);
 

@@ -103,10 +103,10 @@ TEST_F(LockedFilesTest, EmptyKeysAndFolders) {
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Default", "", "x");
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Named", "n", "x");
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Parent\\Child", "n", "x");
-  EXPECT_TRUE(IsRegistryKeyEmpty(ctx, RootKey::kLocalMachine, "SOFTWARE\\Empty"));
-  EXPECT_FALSE(IsRegistryKeyEmpty(ctx, RootKey::kLocalMachine, "SOFTWARE\\Default"));
-  EXPECT_FALSE(IsRegistryKeyEmpty(ctx, RootKey::kLocalMachine, "SOFTWARE\\Named"));
-  EXPECT_FALSE(IsRegistryKeyEmpty(ctx, RootKey::kLocalMachine, "SOFTWARE\\Parent"));
+  EXPECT_TRUE(IsRegistryKeyEmpty(fake.registry, 0, RootKey::kLocalMachine, "SOFTWARE\\Empty"));
+  EXPECT_FALSE(IsRegistryKeyEmpty(fake.registry, 0, RootKey::kLocalMachine, "SOFTWARE\\Default"));
+  EXPECT_FALSE(IsRegistryKeyEmpty(fake.registry, 0, RootKey::kLocalMachine, "SOFTWARE\\Named"));
+  EXPECT_FALSE(IsRegistryKeyEmpty(fake.registry, 0, RootKey::kLocalMachine, "SOFTWARE\\Parent"));
 
   EXPECT_TRUE(IsFolderEmpty(*ctx.seams.file_system, "C:\\App"));
   fake.file_system.files["C:\\App\\a.txt"] = "";

@@ -58,7 +58,8 @@ bool DeleteRegistry(TNativeThread& thread, const NativeUndoData& data) {
   if (end == StepEnd::kDone) LogDone(thread, root_name + AddBackslash(key) + name);
   for (size_t level = 3; level < data.size(); ++level) {
     const std::string& level_key = data[level];
-    if (!IsRegistryKeyEmpty(ctx, *root, level_key)) break;
+    if (!IsRegistryKeyEmpty(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, level_key))
+      break;
     end = RetryStep(thread, [&](std::string& error_text) {
       uint32_t error = 0;
       if (RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, level_key, error) ||
