@@ -99,14 +99,14 @@ RECT LineBounds(HWND list, int line) {
 }
 
 // A press of the left button at `from`, moved to `to` and let go there (client points of
-// `window`), as the mouse sends them; the window has handled them when it returns.
+// `window`), in the messages the mouse sends. Sent, not posted: each is handled (the drop done)
+// when the call returns, as the drag runs no loop of its own.
 void DragWithMouse(HWND window, POINT from, POINT to) {
-  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-  PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON,
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON,
                MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
-  PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-  PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-  Settle(window);
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
 }
 
 // One item of a menu as it shows: its caption (empty for a separator) and states.
