@@ -640,9 +640,15 @@ TEST_F(GridViewerTest, AutoHeightRowsTakeTheLinesOfTheirTallestCell) {
   PressGridKey(list_, VK_DOWN);
   ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow + 1; }));
   EXPECT_EQ(FocusedLine(list_), first + tall);
-  PressGridKey(list_, VK_UP);
+  // A click on the tall row's last line focuses the row; up from it is the row above.
+  const RECT last_line = LineBounds(list_, first + tall - 1);
+  const LPARAM click = MAKELPARAM(last_line.left + 20, (last_line.top + last_line.bottom) / 2);
+  PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, click);
+  PostMessageW(list_, WM_LBUTTONUP, 0, click);
   ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow; }));
-  EXPECT_EQ(FocusedLine(list_), first);
+  PressGridKey(list_, VK_UP);
+  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow - 1; }));
+  EXPECT_EQ(FocusedLine(list_), first - 1);
 
   // Off again: one line a row.
   ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Dopasuj wysokość");
