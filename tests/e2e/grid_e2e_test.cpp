@@ -650,6 +650,14 @@ TEST_F(GridViewerTest, AutoHeightRowsTakeTheLinesOfTheirTallestCell) {
   ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow - 1; }));
   EXPECT_EQ(FocusedLine(list_), first - 1);
 
+  // The description under each row follows the tall row's last line.
+  ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Opisy");
+  ASSERT_TRUE(view.PreviewVisible());
+  const int with_preview = grid.LineOfRow(kTallRow);
+  EXPECT_EQ(grid.LineOfRow(kTallRow + 1), with_preview + tall + 1);
+  EXPECT_EQ(CellText(list_, with_preview + tall, kNameColumn), view.DisplayText(kTallRow, note));
+  ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Opisy");
+
   // Off again: one line a row.
   ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Dopasuj wysokość");
   EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), kGridSampleRows);
