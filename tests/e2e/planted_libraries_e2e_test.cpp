@@ -33,6 +33,19 @@ constexpr const char* kLoadedByName[] = {
     "ws2_32.dll",     "zlib1.dll",
 };
 
+// A setup whose script only sets its exit code (7).
+constexpr const char* kExitCodeOnlyScript = R"([product]
+code = {11111111-2222-3333-4444-555555555555}
+title = E2E Planted
+package code = {AAAAAAAA-2222-3333-4444-666666666666}
+version = 1.0
+language = English
+
+[statements]
+Terminate with Exit Code
+  |7
+)";
+
 // What the program may import: libraries every system it runs on keeps among its known
 // libraries, which the loader takes from the system folder only. The loader resolves the imports
 // before any of the program's code runs, so an import of any other library would be taken from
@@ -161,17 +174,7 @@ TEST_F(PlantedLibrariesTest, TheProgramImportsOnlyKnownLibraries) {
 
 TEST_F(PlantedLibrariesTest, ASilentRunLoadsNoneOfThem) {
   SetupFolder setup("e2e_planted_silent");
-  setup.Pack(R"([product]
-code = {11111111-2222-3333-4444-555555555555}
-title = E2E Planted
-package code = {AAAAAAAA-2222-3333-4444-666666666666}
-version = 1.0
-language = English
-
-[statements]
-Terminate with Exit Code
-  |7
-)");
+  setup.Pack(kExitCodeOnlyScript);
   setup.AddResource("good.res");
   Plant(setup);
   EXPECT_EQ(setup.Run(), 7u);
@@ -183,17 +186,7 @@ Terminate with Exit Code
 // nor GLASS; none of these load. The archive library extracts its resources.
 TEST(SilentRunLibrariesTest, ASilentExitCodeRunLoadsNoLibraryItDoesNotUse) {
   SetupFolder setup("e2e_silent_libraries");
-  setup.Pack(R"([product]
-code = {11111111-2222-3333-4444-555555555555}
-title = E2E Silent Libraries
-package code = {AAAAAAAA-2222-3333-4444-777777777777}
-version = 1.0
-language = English
-
-[statements]
-Terminate with Exit Code
-  |7
-)");
+  setup.Pack(kExitCodeOnlyScript);
   setup.AddResource("good.res");
   const LibrariesOfARun run = DebugUntilExit(setup.Start("", true, DEBUG_ONLY_THIS_PROCESS));
   EXPECT_EQ(run.exit_code, 7u);
