@@ -106,8 +106,7 @@ SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool desce
 }  // namespace
 
 void TGridView::Rebuild() {
-  order_.resize(records_.size());
-  std::iota(order_.begin(), order_.end(), 0);
+  order_ = FilteredRecords();
   std::vector<TGridColumn*> grouped = GroupedColumns();
   std::vector<SortKey> keys;
   for (TGridColumn* column : grouped) {
