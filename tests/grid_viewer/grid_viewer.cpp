@@ -104,10 +104,11 @@ void GridViewer::DefineColumns() {
   view_.FindColumn("colOpis")->SetVisible(false);
 }
 
-bool GridViewer::Open(const std::string& file) {
+bool GridViewer::Open(const std::string& file, const GridViewerOptions& options) {
   if (!adapter_->LoadFromFile(file)) return false;
   dataset_.Open();
   view_.LoadFromDataset(dataset_);
+  view_.SetFilterRowVisible(options.filter_row);
   view_.SetFocusedColumn(view_.FindColumn("colNazwisko"));
   view_.SetFocusedRowIndex(0);
 

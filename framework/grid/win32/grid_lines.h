@@ -12,6 +12,7 @@ struct GridLine {
   int display_row = -1;  // into TGridView::DisplayRows()
   int view_row = -1;     // the view's row index; -1 for group footers and previews
   bool preview = false;
+  bool filter_row = false;  // the filter row above the rows (view_row and display_row -1)
 };
 
 struct GridLines {
