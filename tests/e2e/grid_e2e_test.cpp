@@ -685,6 +685,7 @@ TEST_F(GridFilterRowTest, FilterRowFiltersByATypedAndSteppedDuration) {
   SendMessageW(edit, EM_SETSEL, 14, 14);
   PressGridKey(edit, VK_UP);
   EXPECT_EQ(WaitForText(edit, "000d 00h 20m 34s"), "000d 00h 20m 34s");
+  Settle(edit);
   SaveScreenshot(viewer_->Window(), "6_filter_row.png");
   PressGridKey(edit, VK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == 2; }));

@@ -45,7 +45,7 @@ struct FilterBuilderItem {
   const wchar_t* text;
 };
 
-constexpr RECT kFbValueBounds{324, 194, 458, 216};
+constexpr RECT kFbValueBounds{294, 194, 458, 216};
 
 // In creation order, which is also the tab order.
 constexpr FilterBuilderItem kFilterBuilderItems[] = {
@@ -68,13 +68,13 @@ constexpr FilterBuilderItem kFilterBuilderItems[] = {
      L"COMBOBOX",
      CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP,
      0,
-     {22, 194, 152, 394},
+     {22, 194, 132, 394},
      L""},
     {kFbOperator,
      L"COMBOBOX",
      CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
      0,
-     {158, 194, 318, 394},
+     {138, 194, 288, 394},
      L""},
     {kFbValue, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kFbValueBounds, L""},
     {kFbAdd, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, {392, 220, 458, 242}, L"Dodaj"},

@@ -1,5 +1,7 @@
 #include "framework/grid/win32/filter_row.h"
 
+#include <algorithm>
+
 #include "framework/grid/cell_values.h"
 #include "framework/grid/duration_edit.h"
 #include "framework/grid/win32/duration_edit_control.h"
@@ -29,6 +31,27 @@ void DrawFilterText(HDC dc, const std::wstring& text, RECT bounds, UINT format, 
   SetBkMode(dc, TRANSPARENT);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
             format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+// A narrow cell's editor grows to show the whole mask beside its buttons, to the left where
+// the list ends.
+RECT FitFilterEditorBounds(HWND parent, RECT bounds, const std::string& mask, HFONT font) {
+  constexpr int kButtonsAndBorders = 17 + 12;
+  const HDC dc = GetDC(parent);
+  const HGDIOBJ old = SelectObject(dc, font);
+  const std::wstring wide = platform::ToWide(mask, CP_UTF8);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(parent, dc);
+  const int width = static_cast<int>(size.cx) + kButtonsAndBorders;
+  if (bounds.right - bounds.left >= width) return bounds;
+  RECT client{};
+  GetClientRect(parent, &client);
+  bounds.right = bounds.left + width;
+  if (bounds.right > client.right)
+    OffsetRect(&bounds, std::max<LONG>(client.right - bounds.right, -bounds.left), 0);
+  return bounds;
 }
 
 }  // namespace
@@ -83,7 +106,9 @@ FilterRowEditor::FilterRowEditor(HWND parent, int id, const RECT& bounds, TGridV
     TcxDurationEditProperties properties;
     properties.SetMiejscNaDni(column.DurationDayDigits());
     properties.SetPrecyzjaWartosci(column.DurationPrecision());
-    duration_ = std::make_unique<DurationEditControl>(parent, id, bounds, properties);
+    duration_ = std::make_unique<DurationEditControl>(
+        parent, id, FitFilterEditorBounds(parent, bounds, properties.FormatValue(0), font),
+        properties);
     duration_->SetFont(font);
     duration_->SetDuration(0);
     if (!value.IsNull()) {
