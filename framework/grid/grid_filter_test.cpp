@@ -11,7 +11,7 @@
 namespace framework::grid {
 namespace {
 
-using Records = std::vector<int>;
+using FilterRecords = std::vector<int>;
 
 Variant FilterDate(int day) { return Variant::Date(data::EncodeDateTime(2024, 3, day, 0, 0, 0)); }
 
@@ -40,8 +40,8 @@ struct FilteredInvoices {
   }
 
   // The records of the data rows, in row order.
-  Records Shown() const {
-    Records shown;
+  FilterRecords Shown() const {
+    FilterRecords shown;
     for (int row = 0; row < view.RowCount(); ++row) {
       if (view.Row(row).kind == TGridRowKind::rkData) shown.push_back(view.Row(row).record);
     }
@@ -64,7 +64,7 @@ TEST_F(GridFilterTest, OperatorsCompareByTheColumnsKind) {
     const char* column;
     TcxFilterOperator op;
     Variant value;
-    Records passing;
+    FilterRecords passing;
   };
   const Case cases[] = {
       // Texts in the Polish order; identical texts only are equal; blanks differ from any text.
@@ -118,7 +118,7 @@ TEST_F(GridFilterTest, OperatorsCompareByTheColumnsKind) {
     }
   }
   view.SetFilter({});
-  EXPECT_EQ(Shown(), (Records{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Shown(), (FilterRecords{0, 1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(GridFilterTest, ConditionsJoinByAndOrOr) {
@@ -126,7 +126,7 @@ TEST_F(GridFilterTest, ConditionsJoinByAndOrOr) {
   struct Case {
     TcxFilterBoolOperator join;
     std::vector<TGridFilterCondition> conditions;
-    Records passing;
+    FilterRecords passing;
   };
   const Case cases[] = {
       {TcxFilterBoolOperator::fboAnd,
@@ -154,7 +154,7 @@ TEST_F(GridFilterTest, SortingGroupingAndSummariesTakeThePassingRecordsOnly) {
   view.SetFocusedRowIndex(3);  // record 3, which the filter hides
   view.SetFilter({TcxFilterBoolOperator::fboAnd,
                   {{amount, TcxFilterOperator::foGreaterEqual, Variant::Integer(5)}}});
-  EXPECT_EQ(Shown(), (Records{0, 1, 2, 4, 6}));
+  EXPECT_EQ(Shown(), (FilterRecords{0, 1, 2, 4, 6}));
   EXPECT_EQ(view.RowOfRecord(3), -1);
   EXPECT_GE(view.FocusedRowIndex(), 0);
   EXPECT_LT(view.FocusedRowIndex(), view.RowCount());
@@ -164,7 +164,7 @@ TEST_F(GridFilterTest, SortingGroupingAndSummariesTakeThePassingRecordsOnly) {
             "5");
 
   amount->SetSortOrder(TcxDataSortOrder::soDescending);
-  EXPECT_EQ(Shown(), (Records{4, 1, 0, 6, 2}));
+  EXPECT_EQ(Shown(), (FilterRecords{4, 1, 0, 6, 2}));
 
   customer->SetGroupIndex(0);
   view.ExpandAll();
@@ -190,27 +190,27 @@ TEST_F(GridFilterTest, FilterRowSetsOneConditionAColumnAndNarrowsTheFilter) {
   EXPECT_TRUE(view.FilterRowVisible());
   // Texts: like the value; other kinds: equal to it.
   EXPECT_TRUE(view.SetFilterRowValue(*customer, Variant::String("ada%")));
-  EXPECT_EQ(Shown(), (Records{1, 3}));
+  EXPECT_EQ(Shown(), (FilterRecords{1, 3}));
   EXPECT_EQ(view.FilterRowValue(*customer).text(), "ada%");
   EXPECT_TRUE(view.SetFilterRowValue(*time, Variant::Integer(0)));
-  EXPECT_EQ(Shown(), (Records{3}));
+  EXPECT_EQ(Shown(), (FilterRecords{3}));
   ASSERT_EQ(view.FilterRowConditions().size(), 2u);
   EXPECT_EQ(view.FilterRowConditions()[0].op, TcxFilterOperator::foLike);
   EXPECT_EQ(view.FilterRowConditions()[1].op, TcxFilterOperator::foEqual);
   // A second value replaces the first; an empty or Null value removes it.
   EXPECT_TRUE(view.SetFilterRowValue(*time, Variant::Integer(60)));
-  EXPECT_EQ(Shown(), (Records{1}));
+  EXPECT_EQ(Shown(), (FilterRecords{1}));
   EXPECT_TRUE(view.SetFilterRowValue(*time, Variant::Null()));
   EXPECT_TRUE(view.FilterRowValue(*time).IsNull());
-  EXPECT_EQ(Shown(), (Records{1, 3}));
+  EXPECT_EQ(Shown(), (FilterRecords{1, 3}));
   // The builder's filter and the row's conditions must both pass.
   view.SetFilter({TcxFilterBoolOperator::fboOr,
                   {{date, TcxFilterOperator::foEqual, FilterDate(3)},
                    {date, TcxFilterOperator::foEqual, FilterDate(2)}}});
-  EXPECT_EQ(Shown(), (Records{3}));
+  EXPECT_EQ(Shown(), (FilterRecords{3}));
   EXPECT_TRUE(view.SetFilterRowValue(*customer, Variant::String("")));
   EXPECT_TRUE(view.FilterRowConditions().empty());
-  EXPECT_EQ(Shown(), (Records{0, 2, 3}));
+  EXPECT_EQ(Shown(), (FilterRecords{0, 2, 3}));
 }
 
 TEST_F(GridFilterTest, ColumnsThatMayNotBeFilteredAreLeftOut) {

@@ -110,18 +110,18 @@ struct FilterBuilderState {
 
 HWND FbItem(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 
-int SelectedIndex(HWND dialog, int id) {
+int FbSelectedIndex(HWND dialog, int id) {
   return static_cast<int>(SendMessageW(FbItem(dialog, id), CB_GETCURSEL, 0, 0));
 }
 
-TGridColumn* ChosenColumn(HWND dialog, const FilterBuilderState& state) {
-  const int index = SelectedIndex(dialog, kFbColumn);
+TGridColumn* FbChosenColumn(HWND dialog, const FilterBuilderState& state) {
+  const int index = FbSelectedIndex(dialog, kFbColumn);
   return index >= 0 && index < static_cast<int>(state.columns.size()) ? state.columns[index]
                                                                       : nullptr;
 }
 
-TcxFilterOperator ChosenOperator(HWND dialog) {
-  const int index = SelectedIndex(dialog, kFbOperator);
+TcxFilterOperator FbChosenOperator(HWND dialog) {
+  const int index = FbSelectedIndex(dialog, kFbOperator);
   return index >= 0 && index < static_cast<int>(std::size(kBuilderOperators))
              ? kBuilderOperators[index]
              : TcxFilterOperator::foEqual;
@@ -134,13 +134,13 @@ std::wstring FbWindowText(HWND window) {
   return text;
 }
 
-std::string ConditionValueText(const TGridView& view, const TGridFilterCondition& condition) {
+std::string FbConditionValueText(const TGridView& view, const TGridFilterCondition& condition) {
   if (!FilterOperatorTakesValue(condition.op)) return {};
   if (condition.value.IsText()) return condition.value.text();
   return CellText(condition.value, condition.column->CellFormat(), view.Format());
 }
 
-void AddListText(HWND list, int line, int column, const std::string& text) {
+void FbAddListText(HWND list, int line, int column, const std::string& text) {
   const std::wstring wide = platform::ToWide(text, CP_UTF8);
   LVITEMW item{};
   item.mask = LVIF_TEXT;
@@ -151,14 +151,14 @@ void AddListText(HWND list, int line, int column, const std::string& text) {
                reinterpret_cast<LPARAM>(&item));
 }
 
-void ShowConditions(HWND dialog, const FilterBuilderState& state, int selected) {
+void FbShowConditions(HWND dialog, const FilterBuilderState& state, int selected) {
   const HWND list = FbItem(dialog, kFbConditions);
   SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   for (int i = 0; i < static_cast<int>(state.filter.conditions.size()); ++i) {
     const TGridFilterCondition& condition = state.filter.conditions[i];
-    AddListText(list, i, 0, condition.column->Caption());
-    AddListText(list, i, 1, FilterOperatorCaption(condition.op));
-    AddListText(list, i, 2, ConditionValueText(state.view, condition));
+    FbAddListText(list, i, 0, condition.column->Caption());
+    FbAddListText(list, i, 1, FilterOperatorCaption(condition.op));
+    FbAddListText(list, i, 2, FbConditionValueText(state.view, condition));
   }
   if (selected >= 0) {
     LVITEMW item{};
@@ -171,10 +171,10 @@ void ShowConditions(HWND dialog, const FilterBuilderState& state, int selected) 
 
 // The value editor for the chosen column and operator: the duration editor for a duration
 // column (a new one shows 0), a plain edit for the others; disabled for the blank tests.
-void ShowValueEditor(HWND dialog, FilterBuilderState& state) {
-  const TGridColumn* column = ChosenColumn(dialog, state);
+void FbShowValueEditor(HWND dialog, FilterBuilderState& state) {
+  const TGridColumn* column = FbChosenColumn(dialog, state);
   const bool duration = column != nullptr && column->Kind() == TValueKind::vkDuration;
-  const bool takes_value = FilterOperatorTakesValue(ChosenOperator(dialog));
+  const bool takes_value = FilterOperatorTakesValue(FbChosenOperator(dialog));
   const HWND edit = FbItem(dialog, kFbValue);
   if (duration) {
     TcxDurationEditProperties properties;
@@ -199,10 +199,10 @@ void ShowValueEditor(HWND dialog, FilterBuilderState& state) {
 }
 
 // The condition put together below the list; false when the duration typed was refused.
-bool AddCondition(HWND dialog, FilterBuilderState& state) {
-  TGridColumn* column = ChosenColumn(dialog, state);
+bool FbAddCondition(HWND dialog, FilterBuilderState& state) {
+  TGridColumn* column = FbChosenColumn(dialog, state);
   if (column == nullptr) return false;
-  TGridFilterCondition condition{column, ChosenOperator(dialog), Variant::Null()};
+  TGridFilterCondition condition{column, FbChosenOperator(dialog), Variant::Null()};
   if (FilterOperatorTakesValue(condition.op)) {
     if (state.duration != nullptr) {
       if (!state.duration->Commit()) return false;
@@ -212,17 +212,17 @@ bool AddCondition(HWND dialog, FilterBuilderState& state) {
     }
   }
   state.filter.conditions.push_back(condition);
-  ShowConditions(dialog, state, static_cast<int>(state.filter.conditions.size()) - 1);
+  FbShowConditions(dialog, state, static_cast<int>(state.filter.conditions.size()) - 1);
   return true;
 }
 
-void RemoveCondition(HWND dialog, FilterBuilderState& state) {
+void FbRemoveCondition(HWND dialog, FilterBuilderState& state) {
   const int selected = static_cast<int>(SendMessageW(FbItem(dialog, kFbConditions), LVM_GETNEXTITEM,
                                                      static_cast<WPARAM>(-1), LVNI_SELECTED));
   if (selected < 0 || selected >= static_cast<int>(state.filter.conditions.size())) return;
   state.filter.conditions.erase(state.filter.conditions.begin() + selected);
-  ShowConditions(dialog, state,
-                 std::min(selected, static_cast<int>(state.filter.conditions.size()) - 1));
+  FbShowConditions(dialog, state,
+                   std::min(selected, static_cast<int>(state.filter.conditions.size()) - 1));
 }
 
 void PlaceFilterBuilder(HWND dialog) {
@@ -266,8 +266,8 @@ void CreateFilterBuilderControls(HWND dialog, FilterBuilderState& state) {
   SendMessageW(FbItem(dialog, kFbOperator), CB_SETCURSEL, 0, 0);
   CheckRadioButton(dialog, kFbAll, kFbAny,
                    state.filter.bool_operator == TcxFilterBoolOperator::fboOr ? kFbAny : kFbAll);
-  ShowConditions(dialog, state, state.filter.conditions.empty() ? -1 : 0);
-  ShowValueEditor(dialog, state);
+  FbShowConditions(dialog, state, state.filter.conditions.empty() ? -1 : 0);
+  FbShowValueEditor(dialog, state);
 }
 
 INT_PTR CALLBACK FilterBuilderProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -286,13 +286,13 @@ INT_PTR CALLBACK FilterBuilderProcedure(HWND dialog, UINT message, WPARAM wparam
       switch (LOWORD(wparam)) {
         case kFbColumn:
         case kFbOperator:
-          if (HIWORD(wparam) == CBN_SELCHANGE) ShowValueEditor(dialog, *state);
+          if (HIWORD(wparam) == CBN_SELCHANGE) FbShowValueEditor(dialog, *state);
           return TRUE;
         case kFbAdd:
-          AddCondition(dialog, *state);
+          FbAddCondition(dialog, *state);
           return TRUE;
         case kFbRemove:
-          RemoveCondition(dialog, *state);
+          FbRemoveCondition(dialog, *state);
           return TRUE;
         case kFbOk:
           state->filter.bool_operator = IsDlgButtonChecked(dialog, kFbAny) == BST_CHECKED

@@ -56,6 +56,11 @@ RECT FitFilterEditorBounds(HWND parent, RECT bounds, const std::string& mask, HF
 
 }  // namespace
 
+int FocusedListLine(HWND list) {
+  return static_cast<int>(
+      SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
 void AddFilterRowLine(GridLines& lines) {
   GridLine filter_line;
   filter_line.filter_row = true;

@@ -9,11 +9,6 @@ constexpr int kFilterEditorId = 3;
 
 }  // namespace
 
-int FocusedListLine(HWND list) {
-  return static_cast<int>(
-      SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-}
-
 bool GridWindow::IsFilterRowLine(int line) const {
   return line >= 0 && line < static_cast<int>(lines_.lines.size()) && lines_.lines[line].filter_row;
 }
