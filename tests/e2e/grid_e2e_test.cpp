@@ -92,6 +92,20 @@ int FocusedLine(HWND list) {
       SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }
 
+// Checks a dialog's control: its place in the client area and whether it is enabled. Answers
+// its place.
+RECT ExpectControlPlace(HWND dialog, HWND control, const RECT& expected, bool enabled) {
+  RECT bounds{};
+  GetWindowRect(control, &bounds);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
+  EXPECT_EQ(bounds.left, expected.left);
+  EXPECT_EQ(bounds.top, expected.top);
+  EXPECT_EQ(bounds.right, expected.right);
+  EXPECT_EQ(bounds.bottom, expected.bottom);
+  EXPECT_EQ(IsWindowEnabled(control) != FALSE, enabled);
+  return bounds;
+}
+
 // One item of a menu as it shows: its caption (empty for a separator) and states.
 struct ShownMenuItem {
   std::string caption;
@@ -412,15 +426,8 @@ TEST_F(GridViewerTest, SearchDialogFindsARowAndKeepsItsSettings) {
     SCOPED_TRACE(platform::ToUtf8(expected.text));
     const HWND control = FindWindowExW(dialog, nullptr, nullptr, expected.text);
     ASSERT_NE(control, nullptr);
-    RECT bounds{};
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
-    EXPECT_EQ(bounds.left, expected.bounds.left);
-    EXPECT_EQ(bounds.top, expected.bounds.top);
-    EXPECT_EQ(bounds.right, expected.bounds.right);
-    EXPECT_EQ(bounds.bottom, expected.bounds.bottom);
+    const RECT bounds = ExpectControlPlace(dialog, control, expected.bounds, expected.enabled);
     EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, expected.checked);
-    EXPECT_EQ(IsWindowEnabled(control) != FALSE, expected.enabled);
     // A check box's or radio button's caption fits beside its box in the control's font.
     const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
     if (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON) {
@@ -546,14 +553,7 @@ TEST_F(GridViewerTest, FilterBuilderFiltersTheRowsAndCancelKeepsTheFilter) {
     SCOPED_TRACE(platform::ToUtf8(expected.text));
     const HWND control = FindWindowExW(dialog, nullptr, nullptr, expected.text);
     ASSERT_NE(control, nullptr);
-    RECT bounds{};
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
-    EXPECT_EQ(bounds.left, expected.bounds.left);
-    EXPECT_EQ(bounds.top, expected.bounds.top);
-    EXPECT_EQ(bounds.right, expected.bounds.right);
-    EXPECT_EQ(bounds.bottom, expected.bounds.bottom);
-    EXPECT_EQ(IsWindowEnabled(control) != FALSE, expected.enabled);
+    ExpectControlPlace(dialog, control, expected.bounds, expected.enabled);
   }
   const HWND columns = FindWindowExW(dialog, nullptr, L"ComboBox", nullptr);
   const HWND operators = FindWindowExW(dialog, columns, L"ComboBox", nullptr);

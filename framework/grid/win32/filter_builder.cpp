@@ -10,8 +10,8 @@
 #include "framework/grid/cell_values.h"
 #include "framework/grid/win32/control_window.h"
 #include "framework/grid/win32/duration_edit_control.h"
+#include "framework/grid/win32/form_controls.h"
 #include "platform/win32/common_controls.h"
-#include "platform/win32/dialog_template.h"
 #include "platform/win32/wide_text.h"
 
 namespace framework::grid {
@@ -36,19 +36,10 @@ enum FilterBuilderControl : int {
   kFbCancel = IDCANCEL,
 };
 
-struct FilterBuilderItem {
-  int id;
-  const wchar_t* window_class;
-  DWORD style;
-  DWORD ex_style;
-  RECT bounds;  // left, top, right, bottom; a combo box's bottom is that of its open list
-  const wchar_t* text;
-};
-
 constexpr RECT kFbValueBounds{294, 194, 458, 216};
 
 // In creation order, which is also the tab order.
-constexpr FilterBuilderItem kFilterBuilderItems[] = {
+constexpr FormControl kFilterBuilderItems[] = {
     {kFbLabel, L"STATIC", SS_LEFT, 0, {12, 10, 468, 24}, L"Pokaż wiersze, które spełniają:"},
     {kFbAll,
      L"BUTTON",
@@ -127,13 +118,6 @@ TcxFilterOperator FbChosenOperator(HWND dialog) {
              : TcxFilterOperator::foEqual;
 }
 
-std::wstring FbWindowText(HWND window) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 std::string FbConditionValueText(const TGridView& view, const TGridFilterCondition& condition) {
   if (!FilterOperatorTakesValue(condition.op)) return {};
   if (condition.value.IsText()) return condition.value.text();
@@ -208,7 +192,7 @@ bool FbAddCondition(HWND dialog, FilterBuilderState& state) {
       if (!state.duration->Commit()) return false;
       condition.value = Variant::Integer(static_cast<int32_t>(state.duration->Duration()));
     } else {
-      condition.value = Variant::String(platform::ToUtf8(FbWindowText(FbItem(dialog, kFbValue))));
+      condition.value = Variant::String(platform::ToUtf8(ControlText(FbItem(dialog, kFbValue))));
     }
   }
   state.filter.conditions.push_back(condition);
@@ -225,25 +209,8 @@ void FbRemoveCondition(HWND dialog, FilterBuilderState& state) {
                    std::min(selected, static_cast<int>(state.filter.conditions.size()) - 1));
 }
 
-void PlaceFilterBuilder(HWND dialog) {
-  RECT frame{0, 0, kFilterBuilderWidth, kFilterBuilderHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER);
-}
-
 void CreateFilterBuilderControls(HWND dialog, FilterBuilderState& state) {
-  for (const FilterBuilderItem& item : kFilterBuilderItems) {
-    const HWND control = CreateWindowExW(
-        item.ex_style, item.window_class, item.text, item.style | WS_CHILD | WS_VISIBLE,
-        item.bounds.left, item.bounds.top, item.bounds.right - item.bounds.left,
-        item.bounds.bottom - item.bounds.top, dialog,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-  }
+  CreateFormControls(dialog, kFilterBuilderItems, state.font);
   const HWND list = FbItem(dialog, kFbConditions);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int i = 0; i < static_cast<int>(std::size(kFilterListColumns)); ++i) {
@@ -278,7 +245,7 @@ INT_PTR CALLBACK FilterBuilderProcedure(HWND dialog, UINT message, WPARAM wparam
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       SetWindowTextW(dialog, L"Kreator filtru");
       SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
-      PlaceFilterBuilder(dialog);
+      PlaceFormOnScreen(dialog, kFilterBuilderWidth, kFilterBuilderHeight);
       CreateFilterBuilderControls(dialog, *state);
       SetFocus(FbItem(dialog, kFbColumn));
       return FALSE;
@@ -357,11 +324,8 @@ bool ShowFilterBuilderDialog(HWND owner, TGridView& view, TGridColumn* column) {
     DeleteObject(state.font);
     return false;
   }
-  platform::DialogTemplate form;
-  form.Header(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
-              kFilterBuilderWidth / 2, kFilterBuilderHeight / 2);
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), form.Get(), owner, &FilterBuilderProcedure,
-                          reinterpret_cast<LPARAM>(&state));
+  RunModalForm(owner, kFilterBuilderWidth, kFilterBuilderHeight, &FilterBuilderProcedure,
+               reinterpret_cast<LPARAM>(&state));
   DeleteObject(state.font);
   if (state.accepted) view.SetFilter(std::move(state.filter));
   return state.accepted;
