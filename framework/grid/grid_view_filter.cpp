@@ -64,17 +64,19 @@ int CompareFilterNumbers(double cell, double value, TValueKind kind) {
 bool PassesFilterTest(const TGridView& view, int record, const FilterTest& test) {
   const Variant& value = view.Value(record, *test.column);
   const bool text_column = test.column->Kind() == TValueKind::vkText;
+  // Only Null and the empty text show nothing; the text is made only where it is compared.
+  const bool blank = IsBlankFilterValue(value);
   // A text column's text is its value as it is; other kinds show their value's text.
-  const std::string shown =
-      text_column && value.IsText() ? value.text() : view.DisplayText(record, *test.column);
-  const bool blank = data::IsNullValue(value) || shown.empty();
+  auto shown = [&] {
+    return text_column && value.IsText() ? value.text() : view.DisplayText(record, *test.column);
+  };
   switch (test.op) {
     case TcxFilterOperator::foBlank:
       return blank;
     case TcxFilterOperator::foNonBlank:
       return !blank;
     case TcxFilterOperator::foLike:
-      return !blank && MatchesSearchPattern(PolishUpperCase(shown), test.text);
+      return !blank && MatchesSearchPattern(PolishUpperCase(shown()), test.text);
     default:
       break;
   }
@@ -89,7 +91,7 @@ bool PassesFilterTest(const TGridView& view, int record, const FilterTest& test)
   } else if (number || test.number) {
     order = number ? 1 : -1;
   } else {
-    order = PolishCompare(shown, test.text);
+    order = PolishCompare(shown(), test.text);
   }
   switch (test.op) {
     case TcxFilterOperator::foEqual:
