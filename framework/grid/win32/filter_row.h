@@ -49,10 +49,8 @@ class FilterRowEditor {
   FilterRowEditor& operator=(const FilterRowEditor&) = delete;
   ~FilterRowEditor();
 
-  TGridColumn& Column() const { return column_; }
   // The window that takes the keys.
   HWND FocusWindow() const;
-  DurationEditControl* DurationEditor() const { return duration_.get(); }
   // Gives the view's filter row the value typed (an empty text removes the column's
   // condition); false, with the editor kept, when a typed duration was refused.
   bool Apply();

@@ -58,7 +58,6 @@ class GridWindow : public ControlWindow {
   // Enter or F2 on the line, opens the column's filter editor; Enter applies, Esc drops it.
   bool OpenFilterEditor(TGridColumn& column);
   void CloseFilterEditor(bool apply);
-  FilterRowEditor* FilterEditor() const { return filter_editor_.get(); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
