@@ -651,31 +651,29 @@ class GridFilterRowTest : public GridViewerTest {
  protected:
   GridFilterRowTest() { options_.filter_row = true; }
 
-  // Opens the filter row's editor of the focused column with the keys: up to the filter row's
-  // line, then F2; answers the editor's edit window.
-  HWND OpenFilterEditor(const wchar_t* editor_class) {
+  // Opens the filter row's duration editor of the focused column with the keys: up to the
+  // filter row's line, then F2; answers the editor's edit window.
+  HWND OpenDurationFilterEditor() {
     PressGridKey(list_, VK_HOME);
     PressGridKey(list_, VK_UP);
     EXPECT_TRUE(WaitFor([&] { return FocusedLine(list_) == 0; }));
     PressGridKey(list_, VK_F2);
     HWND editor = nullptr;
     EXPECT_TRUE(WaitFor([&] {
-      return (editor = FindWindowExW(list_, nullptr, editor_class, nullptr)) != nullptr;
+      return (editor = FindWindowExW(list_, nullptr, L"QexGridSpinEdit", nullptr)) != nullptr;
     }));
-    if (editor == nullptr) return nullptr;
-    const HWND edit = FindWindowExW(editor, nullptr, L"Edit", nullptr);
-    return edit != nullptr ? edit : editor;
+    return editor != nullptr ? FindWindowExW(editor, nullptr, L"Edit", nullptr) : nullptr;
   }
 };
 
-TEST_F(GridFilterRowTest, FilterRowFiltersByATypedAndSteppedDuration) {
+TEST_F(GridFilterRowTest, FilterRowFiltersByATypedDurationAndAClickedName) {
   EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), kGridSampleRows + 1);
   EXPECT_EQ(CellText(list_, 0, 0), "");
   EXPECT_EQ(CellText(list_, 1, 0), "Kowalski 1");
 
   // The time spent of the second row, 1234 seconds: typed digits, the last one stepped.
   for (int i = 0; i < 4; ++i) PressGridKey(list_, VK_RIGHT);
-  HWND edit = OpenFilterEditor(L"QexGridSpinEdit");
+  HWND edit = OpenDurationFilterEditor();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(WaitForText(edit, "000d 00h 00m 00s"), "000d 00h 00m 00s");
   Settle(edit);
@@ -693,7 +691,7 @@ TEST_F(GridFilterRowTest, FilterRowFiltersByATypedAndSteppedDuration) {
   EXPECT_EQ(CellText(list_, 1, 0), "Nowak 2");
 
   // Emptied, the editor removes the condition.
-  edit = OpenFilterEditor(L"QexGridSpinEdit");
+  edit = OpenDurationFilterEditor();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(WaitForText(edit, "000d 00h 20m 34s"), "000d 00h 20m 34s");
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
@@ -701,10 +699,17 @@ TEST_F(GridFilterRowTest, FilterRowFiltersByATypedAndSteppedDuration) {
   ASSERT_TRUE(
       WaitFor([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == kGridSampleRows + 1; }));
 
-  // A name: like the text typed, whatever its case.
-  for (int i = 0; i < 4; ++i) PressGridKey(list_, VK_LEFT);
-  edit = OpenFilterEditor(L"Edit");
-  ASSERT_NE(edit, nullptr);
+  // A name, in the editor a click on its filter cell opens: like the text typed, whatever its
+  // case.
+  RECT cell{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+  const LPARAM at = MAKELPARAM(cell.left + 20, (cell.top + cell.bottom) / 2);
+  PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list_, WM_LBUTTONUP, 0, at);
+  HWND name_editor = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] { return (name_editor = FindWindowExW(list_, nullptr, L"Edit", nullptr)) != nullptr; }));
+  edit = name_editor;
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kowalski 1%"));
   PressGridKey(edit, VK_RETURN);
   const int passing = CountRecords(
