@@ -106,6 +106,7 @@ SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool desce
 }  // namespace
 
 void TGridView::Rebuild() {
+  record_lines_.clear();
   order_ = FilteredRecords();
   std::vector<TGridColumn*> grouped = GroupedColumns();
   std::vector<SortKey> keys;

@@ -13,6 +13,35 @@ bool GridWindow::IsFilterRowLine(int line) const {
   return line >= 0 && line < static_cast<int>(lines_.lines.size()) && lines_.lines[line].filter_row;
 }
 
+bool GridWindow::OnFilterRowKey(WPARAM key) {
+  if (!IsFilterRowLine(0)) return false;
+  if (IsFilterRowLine(FocusedListLine(list_))) {
+    switch (key) {
+      case VK_RETURN:
+      case VK_F2:
+        return view_.FocusedColumn() != nullptr && OpenFilterEditor(*view_.FocusedColumn());
+      case VK_DOWN:
+        SyncListFocus();  // back on the focused row
+        return true;
+      case VK_UP:
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (key != VK_UP || view_.FocusedRowIndex() > 0) return false;
+  // The list's focus moves onto the filter row; the view keeps its focused row.
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  syncing_ = true;
+  SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  state.state = LVIS_FOCUSED;
+  SendMessageW(list_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  SendMessageW(list_, LVM_ENSUREVISIBLE, 0, FALSE);
+  syncing_ = false;
+  return true;
+}
+
 bool GridWindow::OpenFilterEditor(TGridColumn& column) {
   if (!IsFilterRowLine(0) || !column.CanFilter() || !column.Visible()) return false;
   CloseCellEditor(false);

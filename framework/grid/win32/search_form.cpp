@@ -1,6 +1,7 @@
 #include "framework/grid/win32/search_form.h"
 
 #include "framework/grid/view_search.h"
+#include "framework/grid/win32/control_window.h"
 #include "framework/grid/win32/form_controls.h"
 #include "platform/win32/wide_text.h"
 
