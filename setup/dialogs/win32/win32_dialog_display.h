@@ -7,7 +7,7 @@
 
 #include "platform/win32/lazy_library.h"
 #include "setup/dialogs/dialog_display.h"
-#include "setup/dialogs/win32/win32_feature_menu.h"
+#include "setup/dialogs/controls/trees/win32/win32_feature_menu.h"
 
 namespace qex {
 

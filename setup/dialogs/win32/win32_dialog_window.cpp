@@ -201,6 +201,16 @@ COLORREF Win32DialogWindow::BackgroundOf(const TDialogComponent& component) {
   return ControlBackground(component);
 }
 
+bool Win32DialogWindow::LoadRichEdit() { return display_.LoadRichEdit(); }
+
+void Win32DialogWindow::EnableFolderAutoComplete(HWND edit) {
+  display_.EnableFolderAutoComplete(edit);
+}
+
+platform::LazyLibrary& Win32DialogWindow::ThemeLibrary() { return display_.ThemeLibrary(); }
+
+HIMAGELIST Win32DialogWindow::FeatureImageList() { return display_.Features().Get(); }
+
 void Win32DialogWindow::CreateControl(TDialogComponent& component) {
   const Win32ControlView* view = Win32ViewOf(form_.ClassOf(component).View());
   if (view == nullptr) return;
