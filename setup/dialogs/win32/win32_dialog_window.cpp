@@ -41,9 +41,7 @@ platform::WindowHandle Win32DialogWindow::Handle() {
   return reinterpret_cast<platform::WindowHandle>(window_);
 }
 
-bool Win32DialogWindow::Exists() {
-  return window_ != nullptr && IsWindow(window_) && !display_.Quitting();
-}
+bool Win32DialogWindow::Exists() { return window_ != nullptr && IsWindow(window_); }
 
 void Win32DialogWindow::Recreate() {
   Destroy();

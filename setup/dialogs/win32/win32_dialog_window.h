@@ -46,9 +46,7 @@ class Win32DialogWindow : public DialogWindow, public Win32ControlHost {
   // What the controls' views use.
   TPoolTemplate& Form() override { return form_; }
   HWND Window() const override { return window_; }
-  const std::vector<std::unique_ptr<Win32Control>>& Controls() const override {
-    return controls_;
-  }
+  const std::vector<std::unique_ptr<Win32Control>>& Controls() const override { return controls_; }
   bool& Syncing() override { return syncing_; }
   HBRUSH Brush(COLORREF colour) override;
   COLORREF BackgroundOf(const TDialogComponent& component) override;

@@ -26,7 +26,6 @@ class Win32StartupUi : public StartupUi {
   void StepStartupProgress() override;
   void CloseStartupForms() override;
   void ShowError(const std::string& text, const std::string& caption, bool owned) override;
-  void ProcessMessages() override;
   std::optional<int> ChooseLanguage(const std::vector<std::string>& languages, int selected,
                                     const LanguageChooserTexts& texts) override;
 

@@ -8,10 +8,10 @@
 #include "setup/dialogs/controls/aero/png_effects.h"
 #include "setup/dialogs/controls/aero/win32/win32_aero_drawing.h"
 #include "setup/dialogs/controls/pictures/win32/win32_rgba_drawing.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/stored_objects.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/controls/win32/win32_pictures.h"
+#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/stored_objects.h"
 
 namespace qex {
 namespace {
@@ -126,8 +126,7 @@ class AeroButtonWindow : public Win32ControlView {
     paint.font = control.font;
     paint.background = dialog.BackgroundOf(c);
     if (OnGlass(dialog, c)) {
-      DrawGlassButton(dialog.ThemeLibrary(), control.window, draw.hDC, draw.rcItem,
-                      paint);
+      DrawGlassButton(dialog.ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint);
     } else {
       DrawButton(dialog.ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint);
     }

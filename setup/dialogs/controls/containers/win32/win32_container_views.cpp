@@ -55,8 +55,7 @@ class PageControlWindow : public Win32ControlView {
       SendMessageA(control.window, TCM_INSERTITEMA, index++, reinterpret_cast<LPARAM>(&item));
     }
   }
-  bool Notify(Win32ControlHost& dialog, Win32Control& control,
-              const NMHDR& header) const override {
+  bool Notify(Win32ControlHost& dialog, Win32Control& control, const NMHDR& header) const override {
     if (header.code != TCN_SELCHANGE) return false;
     const std::vector<const TDialogComponent*> sheets = Sheets(dialog, *control.component);
     const int selected = TabCtrl_GetCurSel(control.window);

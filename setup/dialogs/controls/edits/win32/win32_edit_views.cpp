@@ -67,8 +67,7 @@ class EditWindow : public EditWindowBase {
   void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "MaxLength");
   }
-  void BeforeMessage(Win32ControlHost& dialog, Win32Control& control,
-                     UINT message) const override {
+  void BeforeMessage(Win32ControlHost& dialog, Win32Control& control, UINT message) const override {
     if (!mask_ || message != WM_KEYUP) return;
     DWORD start = 0;
     DWORD end = 0;

@@ -5,9 +5,9 @@
 
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/html/html_document.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/png_image.h"
-#include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 
@@ -301,8 +301,7 @@ class HtmlViewerWindow : public Win32ControlView {
     return folder + target;
   }
 
-  static void FollowLink(Win32ControlHost& dialog, Win32Control& control,
-                         const std::string& link) {
+  static void FollowLink(Win32ControlHost& dialog, Win32Control& control, const std::string& link) {
     TPoolTemplate& form = dialog.Form();
     TDialogComponent& c = *control.component;
     if (form.HotSpotClick(c, link)) return;

@@ -270,8 +270,7 @@ class CheckListWindow : public Win32ControlView {
       ListView_SetCheckState(control.window, static_cast<int>(i), state.Checked[i]);
     }
   }
-  bool Notify(Win32ControlHost& dialog, Win32Control& control,
-              const NMHDR& header) const override {
+  bool Notify(Win32ControlHost& dialog, Win32Control& control, const NMHDR& header) const override {
     if (header.code != LVN_ITEMCHANGED) return false;
     TDialogComponent& c = *control.component;
     ControlState& state = dialog.Form().State(c);

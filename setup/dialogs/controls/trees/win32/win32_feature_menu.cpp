@@ -121,8 +121,7 @@ HIMAGELIST FeatureImages::Get() {
 }
 
 FeatureMenuAction TrackFeatureMenu(HWND owner, POINT at,
-                                   const std::vector<FeatureMenuEntry>& entries,
-                                   HIMAGELIST list) {
+                                   const std::vector<FeatureMenuEntry>& entries, HIMAGELIST list) {
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return FeatureMenuAction::kNone;
   // The item bitmaps live until the menu is gone.

@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include "setup/dialogs/control_access.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/controls/trees/win32/win32_feature_menu.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/dialog_runtime.h"
 
 namespace qex {
 namespace {
@@ -65,8 +65,7 @@ class TreeWindow : public Win32ControlView {
       if (item_path == state.SelectedNode) TreeView_SelectItem(control.window, item);
     }
   }
-  bool Notify(Win32ControlHost& dialog, Win32Control& control,
-              const NMHDR& header) const override {
+  bool Notify(Win32ControlHost& dialog, Win32Control& control, const NMHDR& header) const override {
     TDialogComponent& c = *control.component;
     TPoolTemplate& form = dialog.Form();
     if (header.code == TVN_SELCHANGEDA) {
