@@ -35,6 +35,7 @@ class Win32StartupUi : public StartupUi {
   HWND logo() const { return logo_; }
 
  private:
+  void PrepareForms();
   std::string LoadLogo(const std::string& logo_file);
   void Repaint();
 
