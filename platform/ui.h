@@ -34,12 +34,22 @@ class Ui {
   // at a time. False when the system refuses.
   virtual bool LockWindowUpdate(WindowHandle window) = 0;
   virtual void UnlockWindowUpdate() = 0;
-  // Handles the window messages waiting in the calling thread's queue, then returns.
+  // Handles the window messages waiting in the calling thread's queue, then returns. A quit
+  // message ends it and stays for the loop of the program's entry (see QuitRequested).
   virtual void ProcessMessages() = 0;
 
   // The main thread's wait: handles one message of the program's windows (timer ticks included),
-  // waiting for one when none is queued. A wake-up ends the wait without a message.
+  // waiting for one when none is queued. A wake-up ends the wait without a message; a quit
+  // message is left for the loop of the program's entry.
   virtual void HandleOneMessage() = 0;
+  // A quit message was seen by the message handling: the program is asked to end, and a window
+  // that waits for the user will get no answer any more.
+  virtual bool QuitRequested() = 0;
+  // The message handling gives the keyboard messages of a top-level window for which
+  // `takes_dialog_keys` holds to its dialog keyboard handling first (Tab and the arrows move the
+  // focus, Enter and Esc press the default and cancel buttons). Replaces the test set before; an
+  // empty one ends it.
+  virtual void SetDialogKeys(std::function<bool(WindowHandle window)> takes_dialog_keys) = 0;
   // Any thread: ends the main thread's wait in HandleOneMessage (now, or the next one).
   virtual void WakeMainThread() = 0;
   // Timers of the hidden service window; `tick` runs on the main thread inside HandleOneMessage.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.h"
@@ -72,6 +73,10 @@ class FakeUi : public Ui {
       throw std::runtime_error("FakeUi: the main thread waits for a message that never comes");
     }
     --pending_wakes_;
+  }
+  bool QuitRequested() override { return quit_requested; }
+  void SetDialogKeys(std::function<bool(WindowHandle window)> test) override {
+    takes_dialog_keys = std::move(test);
   }
   void WakeMainThread() override {
     {
@@ -140,6 +145,10 @@ class FakeUi : public Ui {
   // Scripted messages (use QueueMessage while another thread may wake the main thread).
   std::deque<std::function<void()>> messages;
   int messages_handled = 0;
+  // A scripted message may set it, as the system's quit message would.
+  bool quit_requested = false;
+  // The windows whose keyboard goes to the dialog keyboard handling, as last set.
+  std::function<bool(WindowHandle)> takes_dialog_keys;
   std::chrono::milliseconds wake_timeout{10000};
   uint64_t now_ms = 0;
   std::map<int, Timer> timers;

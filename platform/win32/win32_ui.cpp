@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/buffer_text.h"
@@ -105,8 +106,8 @@ void Win32Ui::UnlockWindowUpdate() { ::LockWindowUpdate(nullptr); }
 void Win32Ui::ProcessMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    Dispatch(message);
+    if (message.message == WM_QUIT) return;
   }
 }
 
@@ -125,9 +126,24 @@ void Win32Ui::HandleOneMessage() {
     if (count == 1 && woken == WAIT_OBJECT_0) return;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
   }
+  Dispatch(message);
+}
+
+void Win32Ui::SetDialogKeys(std::function<bool(WindowHandle window)> takes_dialog_keys) {
+  takes_dialog_keys_ = std::move(takes_dialog_keys);
+}
+
+void Win32Ui::Dispatch(MSG& message) {
   if (message.message == WM_QUIT) {
     // The loop of the program's entry takes the quit request.
+    quit_requested_ = true;
     PostQuitMessage(static_cast<int>(message.wParam));
+    return;
+  }
+  HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (root != nullptr && takes_dialog_keys_ &&
+      takes_dialog_keys_(reinterpret_cast<WindowHandle>(root)) &&
+      IsDialogMessageW(root, &message)) {
     return;
   }
   TranslateMessage(&message);

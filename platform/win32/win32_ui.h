@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 
 #include "platform/ui.h"
@@ -23,6 +24,8 @@ class Win32Ui : public Ui {
   void UnlockWindowUpdate() override;
   void ProcessMessages() override;
   void HandleOneMessage() override;
+  bool QuitRequested() override { return quit_requested_; }
+  void SetDialogKeys(std::function<bool(WindowHandle window)> takes_dialog_keys) override;
   void WakeMainThread() override;
   void StartTimer(int id, uint32_t interval_ms, std::function<void()> tick) override;
   void StopTimer(int id) override;
@@ -35,11 +38,15 @@ class Win32Ui : public Ui {
                                             LPARAM lparam);
   // The hidden message-only window that owns the timers, made on first use (main thread).
   HWND ServiceWindow();
+  // Hands one message taken from the queue to its window; a quit message is put back instead.
+  void Dispatch(MSG& message);
 
   // Auto-reset: a wake-up given while the main thread does not wait ends its next wait.
   Handle wake_event_;
   HWND service_window_ = nullptr;
   std::map<UINT_PTR, std::function<void()>> timers_;
+  std::function<bool(WindowHandle)> takes_dialog_keys_;
+  bool quit_requested_ = false;
 };
 
 }  // namespace platform

@@ -46,19 +46,17 @@ struct DialogSize {
   int Height = 0;
 };
 
-// The windowing of the dialog runtime: the view's side of the program (the dialogs' message
-// loop, the screen, sounds). Message boxes, the current folder and program starts are the
-// platform's seams (MessageBoxes, ProgramLauncher). The product uses the Win32 view; tests a
-// scripted one.
+// The windowing of the dialog runtime: the view's side of the program (the screen, sounds, which
+// windows are dialogs). The messages of the dialogs' windows are handled by the one message
+// loop of the Ui seam; message boxes, the current folder and program starts are the platform's
+// seams (MessageBoxes, ProgramLauncher). The product uses the Win32 view; tests a scripted one.
 class DialogDisplay {
  public:
   virtual ~DialogDisplay() = default;
 
   virtual std::unique_ptr<DialogWindow> CreateDialogWindow(TPoolTemplate& form) = 0;
-  // Handles the window messages waiting, without blocking, the dialogs' keyboard included.
-  virtual void ProcessMessages() = 0;
-  // Waits for the next window message and handles it, the dialogs' keyboard included.
-  virtual void HandleMessage() = 0;
+  // The top-level window is a dialog's: its keyboard goes to the dialog keyboard handling.
+  virtual bool TakesDialogKeys(platform::WindowHandle window) = 0;
   virtual DialogSize ScreenSize() = 0;
   // Visual styles are on for the program's windows.
   virtual bool ThemesActive() = 0;

@@ -40,9 +40,11 @@ DialogRuntime::DialogRuntime(RunContext& context, DialogDisplay& dialog_display)
   FeatureInfo = [this](int tag, const std::string& feature) {
     return FeatureInfoText(ctx, tag, feature);
   };
+  ctx.seams.ui->SetDialogKeys(
+      [this](platform::WindowHandle window) { return display.TakesDialogKeys(window); });
 }
 
-DialogRuntime::~DialogRuntime() = default;
+DialogRuntime::~DialogRuntime() { ctx.seams.ui->SetDialogKeys(nullptr); }
 
 void DialogRuntime::InitDialogs(const std::string& support_folder) {
   DialogFolder = support_folder;
@@ -81,7 +83,7 @@ platform::WindowHandle DialogRuntime::LoadDialog(const std::string& Key,
     if (ctx.DialogWindowHandle == old->Window().Handle()) ctx.DialogWindowHandle = 0;
     if (UnpreparedDialogWindow == old->Window().Handle()) UnpreparedDialogWindow = 0;
     entry->second.reset();
-    display.ProcessMessages();
+    ctx.seams.ui->ProcessMessages();
   }
   entry->second = std::make_unique<TPoolTemplate>(*this, dialog_file);
   return entry->second->Window().Handle();
@@ -122,7 +124,7 @@ void DialogRuntime::BringUp(TPoolTemplate& form) {
   PendingDialog = nullptr;
   form.Window().Show();
   ctx.DialogWindowHandle = form.Window().Handle();
-  display.ProcessMessages();
+  ctx.seams.ui->ProcessMessages();
 }
 
 void DialogRuntime::ShowStep(TPoolTemplate& form) {
@@ -132,7 +134,7 @@ void DialogRuntime::ShowStep(TPoolTemplate& form) {
     CurrentDialog->HiddenByRuntime = true;
     CurrentDialog->Window().Hide();
     HideWindow(UnpreparedDialogWindow, &form);
-    display.ProcessMessages();
+    ctx.seams.ui->ProcessMessages();
   }
   CurrentDialog = &form;
   CurrentDialogWindow = form.Window().Handle();
@@ -163,13 +165,19 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_res
     form->DialogResult = kDialogResultWaiting;
     ShowStep(*form);
     while (form->DialogResult == kDialogResultWaiting) {
-      // A window destroyed behind the runtime's back can never answer: take it as Cancel.
+      // A window destroyed behind the runtime's back can never answer, nor can any once the
+      // program is asked to quit: take it as Cancel.
+      if (ctx.seams.ui->QuitRequested()) {
+        ctx.Log.Write("The program was asked to quit while " + Key + " waited; cancelling.");
+        form->DialogResult = kDialogResultCancel;
+        break;
+      }
       if (!form->Window().Exists()) {
         ctx.Log.Write("The dialog window of " + Key + " was destroyed; cancelling.");
         form->DialogResult = kDialogResultCancel;
         break;
       }
-      display.HandleMessage();
+      ctx.seams.ui->HandleOneMessage();
     }
     result = form->DialogResult;
     if (result == kDialogResultCustom) custom_result = form->CustomResult;
@@ -202,7 +210,7 @@ void DialogRuntime::HideStep(TPoolTemplate& form) {
   ctx.DialogWindowHandle = 0;
   HideWindow(CurrentDialogWindow, nullptr);
   HideWindow(UnpreparedDialogWindow, nullptr);
-  display.ProcessMessages();
+  ctx.seams.ui->ProcessMessages();
 }
 
 void DialogRuntime::ForgetStep(TPoolTemplate& form) {
@@ -242,7 +250,7 @@ void DialogRuntime::ShowPendingDialog() {
   TPoolTemplate& form = *PendingDialog;
   PendingDialog = nullptr;
   form.Window().Show();
-  display.ProcessMessages();
+  ctx.seams.ui->ProcessMessages();
   ctx.DialogWindowHandle = form.Window().Handle();
 }
 

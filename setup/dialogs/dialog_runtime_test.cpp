@@ -41,7 +41,7 @@ TEST_F(DisplayTest, NavigationButtonsEndTheModalWaitWithTheirResult) {
     std::string custom = "stale";
     EXPECT_EQ(ShowModal("0", &custom), c.result);
     EXPECT_EQ(custom, c.custom);
-    EXPECT_TRUE(display.actions.empty());
+    EXPECT_TRUE(fake.ui.messages.empty());
     EXPECT_EQ(runtime.GetDisplayedDialogKey(), "");
   }
 }
@@ -50,7 +50,7 @@ TEST_F(DisplayTest, CancelQuestionDecidesWhetherTheDialogEnds) {
   TPoolTemplate& form = Load("0", Page(400, 300));
   fake.message_boxes.answer = platform::kChoiceNo;
   Press("0", "CancelButton");
-  display.actions.push_back([this] { fake.message_boxes.answer = platform::kChoiceYes; });
+  fake.ui.QueueMessage([this] { fake.message_boxes.answer = platform::kChoiceYes; });
   Press("0", "CancelButton");
   EXPECT_EQ(ShowModal("0"), kDialogResultCancel);
   const auto& questions = fake.message_boxes.shown;
@@ -70,8 +70,29 @@ TEST_F(DisplayTest, CancelQuestionDecidesWhetherTheDialogEnds) {
 
 TEST_F(DisplayTest, AWindowDestroyedDuringTheWaitCancels) {
   TPoolTemplate& form = Load("0", Page(400, 300));
-  display.actions.push_back([&] { WindowOf(form).exists = false; });
+  fake.ui.QueueMessage([&] { WindowOf(form).exists = false; });
   EXPECT_EQ(ShowModal("0"), kDialogResultCancel);
+}
+
+TEST_F(DisplayTest, AQuitRequestEndsTheModalWaitAsCancel) {
+  Load("0", Page(400, 300));
+  fake.ui.QueueMessage([this] { fake.ui.quit_requested = true; });
+  EXPECT_EQ(ShowModal("0"), kDialogResultCancel);
+  EXPECT_EQ(runtime.GetDisplayedDialogKey(), "");
+  // Once the quit is requested a modal dialog no longer waits for a message at all.
+  EXPECT_EQ(ShowModal("0"), kDialogResultCancel);
+  EXPECT_EQ(fake.ui.messages_handled, 1);
+}
+
+TEST_F(DisplayTest, OnlyTheDialogsWindowsTakeDialogKeys) {
+  TPoolTemplate& form = Load("0", Page(400, 300));
+  ASSERT_TRUE(fake.ui.takes_dialog_keys);
+  EXPECT_TRUE(fake.ui.takes_dialog_keys(form.Window().Handle()));
+  EXPECT_FALSE(fake.ui.takes_dialog_keys(form.Window().Handle() + 1));
+  EXPECT_FALSE(fake.ui.takes_dialog_keys(0));
+  // A runtime that ends leaves no window to the dialog keyboard handling.
+  { DialogRuntime other(ctx, display); }
+  EXPECT_FALSE(fake.ui.takes_dialog_keys);
 }
 
 TEST_F(DisplayTest, PlacementCentresNewSizesAndKeepsThePlaceOfTheSameSize) {
@@ -86,7 +107,7 @@ TEST_F(DisplayTest, PlacementCentresNewSizesAndKeepsThePlaceOfTheSameSize) {
   ShowModal("0");
   EXPECT_EQ(position(first), std::pair(312, 234));
   // The user moves the dialog; the next one of its size opens there.
-  display.actions.push_back([&] { SetIntegerProperty(first.Form().Form(), "Left", 10); });
+  fake.ui.QueueMessage([&] { SetIntegerProperty(first.Form().Form(), "Left", 10); });
   Press("0", "NextButton");
   ShowModal("0");
   Press("1", "NextButton");

@@ -47,7 +47,7 @@ TEST_F(TrayRestoreTest, DialogDisplayedWhileInTheTrayWaitsForTheClick) {
 TEST_F(TrayRestoreTest, ModalDialogWhileInTheTrayAnswersAfterTheRestore) {
   TPoolTemplate& form = Load("0", kTrayPage);
   runtime.MinimizeToTray();
-  display.actions.push_back([this, &form] {
+  fake.ui.QueueMessage([this, &form] {
     EXPECT_FALSE(WindowOf(form).visible);
     fake.tray_icon.Click();
     EXPECT_TRUE(WindowOf(form).visible);

@@ -28,10 +28,10 @@ namespace qex {
 // The dialog runtime as the run sees it: dialogs, the progress on them and the tray icon.
 class ProductDialogHost : public DialogHost {
  public:
-  ProductDialogHost(RunContext& ctx, StartupUi& ui, DialogRuntime& dialogs)
-      : ctx_(ctx), ui_(ui), dialogs_(dialogs), sequence_(dialogs) {}
+  ProductDialogHost(RunContext& ctx, DialogRuntime& dialogs)
+      : ctx_(ctx), dialogs_(dialogs), sequence_(dialogs) {}
 
-  void ProcessMessages() override { ui_.ProcessMessages(); }
+  void ProcessMessages() override { ctx_.seams.ui->ProcessMessages(); }
   bool DialogShown() override { return sequence_.DialogShown(); }
   void ShowProgress(const std::string& text, int position) override;
   void UpdateProgressDialog(const std::string& text, int position) override;
@@ -49,7 +49,6 @@ class ProductDialogHost : public DialogHost {
 
  private:
   RunContext& ctx_;
-  StartupUi& ui_;
   DialogRuntime& dialogs_;
   DialogSequence sequence_;
 };
@@ -123,7 +122,7 @@ class ProductScriptHost : public ScriptHost {
       : ctx_(ctx),
         statements_(statements),
         workers_(ctx),
-        dialog_host_(ctx, ui, dialogs),
+        dialog_host_(ctx, dialogs),
         cache_host_(ctx, *this, workers_, media_forms),
         language_host_(ctx, ui, dialogs),
         plug_in_host_(ctx, *this, workers_),

@@ -39,9 +39,6 @@ class StartupUi {
   // A message box with the error icon, owned by the progress form when `owned` and it exists.
   virtual void ShowError(const std::string& text, const std::string& caption, bool owned) = 0;
 
-  // Handles the window messages waiting, once.
-  virtual void ProcessMessages() = 0;
-
   // The modal language chooser with `languages`, `selected` preselected; the index chosen, or
   // nullopt when the user cancelled or closed it.
   virtual std::optional<int> ChooseLanguage(const std::vector<std::string>& languages, int selected,

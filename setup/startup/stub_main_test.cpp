@@ -50,7 +50,6 @@ class RecordingStartupUi : public StartupUi {
   void ShowError(const std::string& text, const std::string& caption, bool owned) override {
     calls.push_back(std::string(owned ? "Owned error " : "Error ") + text + " | " + caption);
   }
-  void ProcessMessages() override {}
   std::optional<int> ChooseLanguage(const std::vector<std::string>&, int,
                                     const LanguageChooserTexts&) override {
     return std::nullopt;

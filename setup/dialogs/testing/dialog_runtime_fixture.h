@@ -52,7 +52,7 @@ class DialogRuntimeTest : public ::testing::Test {
 
   // Scripts a click on a control of the dialog loaded under the key.
   void Press(const std::string& key, const std::string& control) {
-    display.actions.push_back([this, key, control] {
+    fake.ui.QueueMessage([this, key, control] {
       TPoolTemplate& form = *runtime.FindDialog(key);
       form.Click(Control(form, control));
     });

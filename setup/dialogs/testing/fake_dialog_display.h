@@ -1,10 +1,7 @@
 #pragma once
 
-#include <deque>
-#include <functional>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,19 +39,17 @@ class FakeDialogWindow : public DialogWindow {
   int recreations = 0;
 };
 
-// Windowing in memory. Each HandleMessage runs the next scripted user action; running out of
-// them ends the test with an error instead of waiting for ever.
+// Windowing in memory. The user's actions are the messages scripted on the fake Ui.
 class FakeDialogDisplay : public DialogDisplay {
  public:
   std::unique_ptr<DialogWindow> CreateDialogWindow(TPoolTemplate& form) override {
     return std::make_unique<FakeDialogWindow>(*this, form);
   }
-  void ProcessMessages() override { ++processed; }
-  void HandleMessage() override {
-    if (actions.empty()) throw std::logic_error("the dialog waits for a user action none gave");
-    auto action = std::move(actions.front());
-    actions.pop_front();
-    action();
+  bool TakesDialogKeys(platform::WindowHandle window) override {
+    for (FakeDialogWindow* dialog : windows) {
+      if (dialog->Handle() == window) return true;
+    }
+    return false;
   }
   DialogSize ScreenSize() override { return screen; }
   bool ThemesActive() override { return themes; }
@@ -62,14 +57,12 @@ class FakeDialogDisplay : public DialogDisplay {
   void PlaySoundAsync(const std::string& file) override { sounds.push_back(file); }
   void ShowMemorialForm(platform::WindowHandle owner) override { memorials.push_back(owner); }
 
-  std::deque<std::function<void()>> actions;
   DialogSize screen{1024, 768};
   bool themes = true;
   std::vector<platform::WindowHandle> restored;
   std::vector<std::string> sounds;
   // Owners of the memorial forms shown.
   std::vector<platform::WindowHandle> memorials;
-  int processed = 0;
   platform::WindowHandle next_handle = 100;
   std::vector<FakeDialogWindow*> windows;
   std::vector<std::string> focused;

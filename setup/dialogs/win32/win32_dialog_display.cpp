@@ -26,38 +26,8 @@ std::unique_ptr<DialogWindow> Win32DialogDisplay::CreateDialogWindow(TPoolTempla
   return std::make_unique<Win32DialogWindow>(form, *this);
 }
 
-void Win32DialogDisplay::Dispatch(MSG& message) {
-  HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-  if (root != nullptr && Win32DialogWindow::IsDialogWindow(root) &&
-      IsDialogMessageA(root, &message)) {
-    return;
-  }
-  TranslateMessage(&message);
-  DispatchMessageA(&message);
-}
-
-void Win32DialogDisplay::ProcessMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      quitting_ = true;
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    Dispatch(message);
-  }
-}
-
-void Win32DialogDisplay::HandleMessage() {
-  MSG message;
-  const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-  if (got == 0 || got == -1) {
-    // The quit message stays for the program's own loop.
-    quitting_ = true;
-    if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-    return;
-  }
-  Dispatch(message);
+bool Win32DialogDisplay::TakesDialogKeys(platform::WindowHandle window) {
+  return Win32DialogWindow::IsDialogWindow(reinterpret_cast<HWND>(window));
 }
 
 DialogSize Win32DialogDisplay::ScreenSize() {

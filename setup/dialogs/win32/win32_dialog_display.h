@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/win32/lazy_library.h"
+#include "setup/dialogs/controls/trees/win32/win32_feature_menu.h"
 #include "setup/dialogs/dialog_display.h"
-#include "setup/dialogs/win32/win32_feature_menu.h"
 
 namespace qex {
 
-// The dialog runtime's windowing on Windows: the dialogs' message loop, the screen and sounds.
-// Dialog windows are Win32DialogWindow views of their host forms.
+// The dialog runtime's windowing on Windows: the screen, sounds and the system libraries the
+// dialogs load once. Dialog windows are Win32DialogWindow views of their host forms.
 class Win32DialogDisplay : public DialogDisplay {
  public:
   Win32DialogDisplay() = default;
@@ -21,16 +21,13 @@ class Win32DialogDisplay : public DialogDisplay {
   Win32DialogDisplay& operator=(const Win32DialogDisplay&) = delete;
 
   std::unique_ptr<DialogWindow> CreateDialogWindow(TPoolTemplate& form) override;
-  void ProcessMessages() override;
-  void HandleMessage() override;
+  bool TakesDialogKeys(platform::WindowHandle window) override;
   DialogSize ScreenSize() override;
   bool ThemesActive() override;
   void RestoreWindow(platform::WindowHandle window) override;
   void PlaySoundAsync(const std::string& file) override;
   void ShowMemorialForm(platform::WindowHandle owner) override;
 
-  // The program was asked to quit: no dialog can answer any more.
-  bool Quitting() const { return quitting_; }
   // Loads the rich edit library when it is not yet; true when rich edit controls are available.
   bool LoadRichEdit() { return rich_edit_.Get<FARPROC>("CreateTextServices") != nullptr; }
   // File-system folder completion for an edit, when the shell offers it.
@@ -46,9 +43,6 @@ class Win32DialogDisplay : public DialogDisplay {
   platform::LazyLibrary& ThemeLibrary() { return themes_; }
 
  private:
-  // Hands one message to its window, through the dialog keyboard handling of its dialog.
-  void Dispatch(MSG& message);
-
   // Loaded when first needed: a silent run or one without such controls never loads them.
   platform::LazyLibrary rich_edit_{"riched20.dll"};
   platform::LazyLibrary shell_lightweight_{"shlwapi.dll"};
@@ -56,7 +50,6 @@ class Win32DialogDisplay : public DialogDisplay {
   platform::LazyLibrary window_manager_{"dwmapi.dll"};
   platform::LazyLibrary sound_{"winmm.dll"};
   std::once_flag controls_registered_;
-  bool quitting_ = false;
   FeatureImages feature_images_;
 };
 

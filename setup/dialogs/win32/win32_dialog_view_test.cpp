@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/win32/testing/fake_ui_with_win32_messages.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/testing/dialog_test_support.h"
@@ -101,6 +102,12 @@ void CALLBACK DestroyDialog(HWND, UINT, UINT_PTR id, DWORD) {
   DestroyWindow(LicenceDialog());
 }
 
+void CALLBACK AskToQuit(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!IsWindowVisible(LicenceDialog())) return;
+  KillTimer(nullptr, id);
+  PostQuitMessage(3);
+}
+
 class Win32ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,7 +138,8 @@ class Win32ViewTest : public ::testing::Test {
   }
 
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  platform::FakeUiWithWin32Messages ui;
+  RunContext ctx{platform::WithUi(fake.Seams(), ui)};
   Win32DialogDisplay display;
   DialogRuntime runtime{ctx, display};
   TPoolTemplate* form = nullptr;
@@ -180,6 +188,28 @@ TEST_F(Win32ViewTest, ModalWaitEndsByAClickOrWithTheWindow) {
   EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultNext);
   SetTimer(nullptr, 0, 10, DestroyDialog);
   EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultCancel);
+  // The quit message ends the wait as Cancel and stays for the program's own loop.
+  EXPECT_FALSE(ui.QuitRequested());
+  SetTimer(nullptr, 0, 10, AskToQuit);
+  EXPECT_EQ(runtime.DisplayDialog("0", custom, true), kDialogResultCancel);
+  EXPECT_TRUE(ui.QuitRequested());
+  MSG quit{};
+  ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 3u);
+}
+
+TEST_F(Win32ViewTest, TabMovesTheFocusOnThroughTheMessageHandling) {
+  std::string custom;
+  runtime.DisplayDialog("0", custom, false);
+  HWND dialog = reinterpret_cast<HWND>(form->Window().Handle());
+  SetFocus(Window("Name"));
+  ASSERT_EQ(GetFocus(), Window("Name"));
+  PostMessageA(Window("Name"), WM_KEYDOWN, VK_TAB, 0);
+  PostMessageA(Window("Name"), WM_KEYUP, VK_TAB, 0);
+  ui.ProcessMessages();
+  // An edit keeps the Tab key to itself: only the dialog keyboard handling moves the focus.
+  EXPECT_NE(GetFocus(), Window("Name"));
+  EXPECT_TRUE(IsChild(dialog, GetFocus()));
 }
 
 // What a look at the memorial form on screen saw.
@@ -214,7 +244,7 @@ TEST_F(Win32ViewTest, AboutItemShowsItsPictureAndAllModifiersShowTheMemorialForm
 
   // With Ctrl, Alt and Shift held the About box is followed by the memorial form, modal over
   // the dialog; a second thread waits for it, looks at it and closes it.
-  fake.ui.keys_down = {0x10, 0x11, 0x12};
+  ui.keys_down = {0x10, 0x11, 0x12};
   MemorialSeen seen;
   std::thread closer([&seen, dialog] {
     const DWORD deadline = GetTickCount() + 10000;

@@ -41,9 +41,7 @@ platform::WindowHandle Win32DialogWindow::Handle() {
   return reinterpret_cast<platform::WindowHandle>(window_);
 }
 
-bool Win32DialogWindow::Exists() {
-  return window_ != nullptr && IsWindow(window_) && !display_.Quitting();
-}
+bool Win32DialogWindow::Exists() { return window_ != nullptr && IsWindow(window_); }
 
 void Win32DialogWindow::Recreate() {
   Destroy();
@@ -200,6 +198,16 @@ HBRUSH Win32DialogWindow::Brush(COLORREF colour) { return gdi_.Brush(colour); }
 COLORREF Win32DialogWindow::BackgroundOf(const TDialogComponent& component) {
   return ControlBackground(component);
 }
+
+bool Win32DialogWindow::LoadRichEdit() { return display_.LoadRichEdit(); }
+
+void Win32DialogWindow::EnableFolderAutoComplete(HWND edit) {
+  display_.EnableFolderAutoComplete(edit);
+}
+
+platform::LazyLibrary& Win32DialogWindow::ThemeLibrary() { return display_.ThemeLibrary(); }
+
+HIMAGELIST Win32DialogWindow::FeatureImageList() { return display_.Features().Get(); }
 
 void Win32DialogWindow::CreateControl(TDialogComponent& component) {
   const Win32ControlView* view = Win32ViewOf(form_.ClassOf(component).View());

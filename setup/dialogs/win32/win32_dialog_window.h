@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/controls/win32/win32_control_view.h"
 #include "setup/dialogs/dialog_display.h"
 #include "setup/dialogs/pool_template.h"
@@ -20,7 +21,7 @@ class Win32DialogDisplay;
 // the views and paints the glass frame. Model changes reach the windows through the form's
 // change callbacks; what the user does is written back into the model and reported to the
 // host form's event entry points.
-class Win32DialogWindow : public DialogWindow {
+class Win32DialogWindow : public DialogWindow, public Win32ControlHost {
  public:
   Win32DialogWindow(TPoolTemplate& form, Win32DialogDisplay& display);
   Win32DialogWindow(const Win32DialogWindow&) = delete;
@@ -43,20 +44,18 @@ class Win32DialogWindow : public DialogWindow {
   HWND ControlWindow(const TDialogComponent& control) const;
 
   // What the controls' views use.
-  TPoolTemplate& Form() { return form_; }
-  Win32DialogDisplay& Display() { return display_; }
-  HWND Window() const { return window_; }
-  const std::vector<std::unique_ptr<Win32Control>>& Controls() const { return controls_; }
-  // Raised while the view writes the model or a control itself, so the echo is ignored.
-  bool& Syncing() { return syncing_; }
-  HBRUSH Brush(COLORREF colour);
-  COLORREF BackgroundOf(const TDialogComponent& component);
-  // Starts or stops the meta-refresh timer as the form asks.
-  void SyncMetaTimer();
-  // Shows or hides every control as its own and its containers' visibility say.
-  void ApplyVisibility();
-  // Moves and sizes the control's window to the control's bounds.
-  void PlaceControl(Win32Control& control);
+  TPoolTemplate& Form() override { return form_; }
+  HWND Window() const override { return window_; }
+  const std::vector<std::unique_ptr<Win32Control>>& Controls() const override { return controls_; }
+  bool& Syncing() override { return syncing_; }
+  HBRUSH Brush(COLORREF colour) override;
+  COLORREF BackgroundOf(const TDialogComponent& component) override;
+  void SyncMetaTimer() override;
+  void PlaceControl(Win32Control& control) override;
+  bool LoadRichEdit() override;
+  void EnableFolderAutoComplete(HWND edit) override;
+  platform::LazyLibrary& ThemeLibrary() override;
+  HIMAGELIST FeatureImageList() override;
 
  private:
   // The progress tick's and the meta refresh's timers; the system menu's About entry.
@@ -72,6 +71,8 @@ class Win32DialogWindow : public DialogWindow {
                                LPARAM lparam);
   LRESULT ControlColour(HDC dc, Win32Control& control);
   void Shown();
+  // Shows or hides every control as its own and its containers' visibility say.
+  void ApplyVisibility();
 
   void Create();
   void Destroy();

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/win32/testing/fake_ui_with_win32_messages.h"
 #include "setup/components/component_table.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/testing/dialog_test_support.h"
@@ -82,7 +83,7 @@ class Win32FeatureTreeTest : public ::testing::Test {
     runtime.PrepareDialog("0");
     std::string custom;
     runtime.DisplayDialog("0", custom, false);
-    display.ProcessMessages();
+    ui.ProcessMessages();
   }
   void TearDown() override { runtime.FreeDialogs(); }
 
@@ -97,7 +98,8 @@ class Win32FeatureTreeTest : public ::testing::Test {
   }
 
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  platform::FakeUiWithWin32Messages ui;
+  RunContext ctx{platform::WithUi(fake.Seams(), ui)};
   Win32DialogDisplay display;
   DialogRuntime runtime{ctx, display};
   TPoolTemplate* form = nullptr;
@@ -138,7 +140,7 @@ TEST_F(Win32FeatureTreeTest, ThePageShowsAndChangesTheSelection) {
   // The tree follows the mouse after the press until the release it finds waiting.
   PostMessageA(tree, WM_LBUTTONUP, 0, MAKELPARAM(icon.x, icon.y));
   SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(icon.x, icon.y));
-  display.ProcessMessages();
+  ui.ProcessMessages();
   EXPECT_EQ(form->SelectedFeature, "Program\\Help");
   EXPECT_FALSE(IsComponentSelected(ctx, "Program\\Help"));
   EXPECT_TRUE(IsComponentSelected(ctx, "Program"));

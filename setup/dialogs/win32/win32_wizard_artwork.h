@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "setup/dialogs/win32/win32_pictures.h"
+#include "setup/dialogs/controls/win32/win32_pictures.h"
 
 namespace qex {
 

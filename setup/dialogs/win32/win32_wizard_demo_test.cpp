@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/win32/testing/fake_ui_with_win32_messages.h"
 #include "setup/dialogs/dialog_sequence.h"
 #include "setup/dialogs/testing/dialog_test_support.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
@@ -52,16 +53,16 @@ std::string Label(const std::string& name, int top, const std::string& caption) 
          "'\n  end\n";
 }
 
-// The Win32 display with a script of user actions: each runs, before the next message is
+// The real message queue with a script of user actions: each runs, before the next message is
 // awaited, once the dialog it names is on screen.
-class ScriptedDisplay : public Win32DialogDisplay {
+class ScriptedUi : public platform::FakeUiWithWin32Messages {
  public:
   struct Step {
     std::string caption;
     std::function<void(HWND)> action;
   };
 
-  void HandleMessage() override {
+  void HandleOneMessage() override {
     if (!steps.empty()) {
       HWND dialog = FindVisibleProcessWindow(GetCurrentProcessId(), "QexPoolTemplate",
                                              steps.front().caption.c_str());
@@ -72,7 +73,7 @@ class ScriptedDisplay : public Win32DialogDisplay {
       }
     }
     if (!steps.empty()) PostMessageA(nullptr, WM_NULL, 0, 0);
-    Win32DialogDisplay::HandleMessage();
+    FakeUiWithWin32Messages::HandleOneMessage();
   }
 
   std::deque<Step> steps;
@@ -150,12 +151,13 @@ class WizardDemoTest : public ::testing::Test {
   }
 
   void Then(const std::string& caption, std::function<void(HWND)> action) {
-    display.steps.push_back({caption + " - Kestrova Wizard", std::move(action)});
+    ui.steps.push_back({caption + " - Kestrova Wizard", std::move(action)});
   }
 
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
-  ScriptedDisplay display;
+  ScriptedUi ui;
+  RunContext ctx{platform::WithUi(fake.Seams(), ui)};
+  Win32DialogDisplay display;
   DialogRuntime runtime{ctx, display};
   DialogSequence sequence{runtime};
 };

@@ -20,7 +20,6 @@ class NoUi : public StartupUi {
   void StepStartupProgress() override {}
   void CloseStartupForms() override {}
   void ShowError(const std::string&, const std::string&, bool) override {}
-  void ProcessMessages() override {}
   std::optional<int> ChooseLanguage(const std::vector<std::string>&, int selected,
                                     const LanguageChooserTexts& texts) override {
     caption = texts.Caption;

@@ -170,14 +170,6 @@ void Win32StartupUi::ShowError(const std::string& text, const std::string& capti
   MessageBoxA(owned ? progress_form_ : nullptr, text.c_str(), caption.c_str(), MB_ICONERROR);
 }
 
-void Win32StartupUi::ProcessMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
 std::optional<int> Win32StartupUi::ChooseLanguage(const std::vector<std::string>& languages,
                                                   int selected, const LanguageChooserTexts& texts) {
   return ShowLanguageChooser(nullptr, languages, selected, texts, windows_xp_or_later_);

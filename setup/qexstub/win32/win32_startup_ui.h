@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "setup/dialogs/win32/win32_pictures.h"
+#include "setup/dialogs/controls/win32/win32_pictures.h"
 #include "setup/startup/startup_ui.h"
 
 namespace qex {
@@ -26,7 +26,6 @@ class Win32StartupUi : public StartupUi {
   void StepStartupProgress() override;
   void CloseStartupForms() override;
   void ShowError(const std::string& text, const std::string& caption, bool owned) override;
-  void ProcessMessages() override;
   std::optional<int> ChooseLanguage(const std::vector<std::string>& languages, int selected,
                                     const LanguageChooserTexts& texts) override;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "setup/dialogs/controls/control_class.h"
+#include "setup/dialogs/controls/win32/win32_pictures.h"
 #include "setup/dialogs/feature_tree.h"
-#include "setup/dialogs/win32/win32_pictures.h"
 
 // A tree view item (HTREEITEM) as the common controls declare it.
 struct _TREEITEM;
@@ -17,7 +17,7 @@ struct _TREEITEM;
 namespace qex {
 
 class Win32ControlView;
-class Win32DialogWindow;
+class Win32ControlHost;
 
 // What a view keeps for one of its windows beyond what every control has (a button's hot
 // look, its pictures).
@@ -56,7 +56,7 @@ class Win32ControlView {
 
   // The view that stands in where this one's window class is missing (a plain memo for a
   // rich edit without its library); itself by default.
-  virtual const Win32ControlView& Substitute(Win32DialogWindow&) const { return *this; }
+  virtual const Win32ControlView& Substitute(Win32ControlHost&) const { return *this; }
   virtual Win32WindowCreation Creation(const TDialogComponent& c) const = 0;
   // The window's height beyond the control's (a combo box's drop-down list).
   virtual int ExtraHeight() const { return 0; }
@@ -66,41 +66,41 @@ class Win32ControlView {
   virtual bool IsContainer() const { return false; }
 
   // Once the window exists: every property the view shows, then the state.
-  virtual void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const {
+  virtual void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const {
     ApplyState(dialog, control);
   }
   // True when the view showed the property; the dialog window shows the others (text,
   // Enabled, Visible, bounds, font, colours).
-  virtual bool ApplyProperty(Win32DialogWindow&, Win32Control&, const std::string&) const {
+  virtual bool ApplyProperty(Win32ControlHost&, Win32Control&, const std::string&) const {
     return false;
   }
-  virtual void ApplyState(Win32DialogWindow&, Win32Control&) const {}
+  virtual void ApplyState(Win32ControlHost&, Win32Control&) const {}
 
   // A WM_COMMAND notification code from the control.
-  virtual void Command(Win32DialogWindow&, Win32Control&, int) const {}
+  virtual void Command(Win32ControlHost&, Win32Control&, int) const {}
   // A WM_NOTIFY from the control; true skips the control's own handling.
-  virtual bool Notify(Win32DialogWindow&, Win32Control&, const NMHDR&) const { return false; }
+  virtual bool Notify(Win32ControlHost&, Win32Control&, const NMHDR&) const { return false; }
   // WM_HSCROLL or WM_VSCROLL from the control.
-  virtual void Scrolled(Win32DialogWindow&, Win32Control&) const {}
+  virtual void Scrolled(Win32ControlHost&, Win32Control&) const {}
   // A message sent to the control, before its own handling: true when the view handled it
   // instead, with the message's result in `result`.
-  virtual bool HandleMessage(Win32DialogWindow&, Win32Control&, UINT, WPARAM, LPARAM,
+  virtual bool HandleMessage(Win32ControlHost&, Win32Control&, UINT, WPARAM, LPARAM,
                              LRESULT&) const {
     return false;
   }
   // Around the control's own handling of a message sent to it.
-  virtual void BeforeMessage(Win32DialogWindow&, Win32Control&, UINT) const {}
-  virtual void AfterMessage(Win32DialogWindow&, Win32Control&, UINT) const {}
+  virtual void BeforeMessage(Win32ControlHost&, Win32Control&, UINT) const {}
+  virtual void AfterMessage(Win32ControlHost&, Win32Control&, UINT) const {}
   // WM_DRAWITEM of an owner-drawn control.
-  virtual void DrawItem(Win32DialogWindow&, Win32Control&, const DRAWITEMSTRUCT&) const {}
+  virtual void DrawItem(Win32ControlHost&, Win32Control&, const DRAWITEMSTRUCT&) const {}
   // Painted in its own Color (edits); other controls in their parent's background.
   virtual bool PaintsOwnColour() const { return false; }
   // The dialog window was shown.
-  virtual void Shown(Win32DialogWindow&, Win32Control&) const {}
+  virtual void Shown(Win32ControlHost&, Win32Control&) const {}
   // Memos: scroll bars shown as the text needs them; true when the vertical one is.
-  virtual bool FitScrollBars(Win32DialogWindow&, Win32Control&) const { return false; }
+  virtual bool FitScrollBars(Win32ControlHost&, Win32Control&) const { return false; }
   // The feature tree's menu, at the cursor or at the selected node.
-  virtual FeatureMenuAction ShowFeatureMenu(Win32DialogWindow&, Win32Control&, bool) const {
+  virtual FeatureMenuAction ShowFeatureMenu(Win32ControlHost&, Win32Control&, bool) const {
     return FeatureMenuAction::kNone;
   }
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/win32/testing/fake_ui_with_win32_messages.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/testing/dialog_test_support.h"
 #include "setup/dialogs/win32/win32_dialog_display.h"
@@ -41,7 +42,8 @@ class Win32DialogFixture : public ::testing::Test {
   }
 
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  platform::FakeUiWithWin32Messages ui;
+  RunContext ctx{platform::WithUi(fake.Seams(), ui)};
   Win32DialogDisplay display;
   DialogRuntime runtime{ctx, display};
   TPoolTemplate* form = nullptr;

@@ -3,7 +3,7 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
-#include "setup/dialogs/win32/win32_pictures.h"
+#include "setup/dialogs/controls/win32/win32_pictures.h"
 
 namespace qex {
 namespace {

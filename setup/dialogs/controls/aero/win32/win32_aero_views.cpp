@@ -8,18 +8,17 @@
 #include "setup/dialogs/controls/aero/png_effects.h"
 #include "setup/dialogs/controls/aero/win32/win32_aero_drawing.h"
 #include "setup/dialogs/controls/pictures/win32/win32_rgba_drawing.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/controls/win32/win32_pictures.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/stored_objects.h"
-#include "setup/dialogs/win32/win32_dialog_display.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
-#include "setup/dialogs/win32/win32_pictures.h"
 
 namespace qex {
 namespace {
 
-bool OnGlass(Win32DialogWindow& dialog, const TDialogComponent& c) {
+bool OnGlass(Win32ControlHost& dialog, const TDialogComponent& c) {
   return ControlOnGlass(
-      dialog.Form(), c, dialog.Display().ThemesActive(),
+      dialog.Form(), c, dialog.Form().Runtime().display.ThemesActive(),
       dialog.Form().Runtime().ctx.seams.system_info->DwmCompositionEnabled().value_or(false));
 }
 
@@ -38,7 +37,7 @@ bool PointerInside(HWND window, LPARAM lparam) {
 
 // The picture a PNG property of the dialog file holds; empty when it has none or it cannot be
 // decoded (logged).
-RgbaImage StoredPng(Win32DialogWindow& dialog, const TDialogComponent& c, const char* property) {
+RgbaImage StoredPng(Win32ControlHost& dialog, const TDialogComponent& c, const char* property) {
   const std::optional<FormValue> data = c.PropertyValue(property);
   if (!data || data->text.empty()) return {};
   const std::string_view file = PictureFileBytes(data->text);
@@ -65,10 +64,10 @@ class AeroButtonWindow : public Win32ControlView {
   Win32WindowCreation Creation(const TDialogComponent& c) const override {
     return {"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, TextProperty(c, "Caption")};
   }
-  void ApplyAll(Win32DialogWindow&, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost&, Win32Control& control) const override {
     control.extra = std::make_unique<AeroButtonExtra>();
   }
-  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost&, Win32Control& control,
                      const std::string& property) const override {
     // Font and enabled changes repaint; the dialog window applies them.
     if (property == "Enabled" || property.starts_with("Font.")) {
@@ -76,10 +75,10 @@ class AeroButtonWindow : public Win32ControlView {
     }
     return false;
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code == BN_CLICKED) dialog.Form().Click(*control.component);
   }
-  bool HandleMessage(Win32DialogWindow& dialog, Win32Control& control, UINT message, WPARAM wparam,
+  bool HandleMessage(Win32ControlHost& dialog, Win32Control& control, UINT message, WPARAM wparam,
                      LPARAM lparam, LRESULT& result) const override {
     auto& extra = static_cast<AeroButtonExtra&>(*control.extra);
     switch (message) {
@@ -88,7 +87,7 @@ class AeroButtonWindow : public Win32ControlView {
         result = SendMessageA(control.window, WM_LBUTTONDOWN, wparam, lparam);
         return true;
       case WM_MOUSEMOVE:
-        if (!extra.hot && dialog.Display().ThemesActive()) {
+        if (!extra.hot && dialog.Form().Runtime().display.ThemesActive()) {
           extra.hot = true;
           TrackMouseLeave(control.window);
           InvalidateRect(control.window, nullptr, FALSE);
@@ -107,7 +106,7 @@ class AeroButtonWindow : public Win32ControlView {
         return false;
     }
   }
-  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+  void DrawItem(Win32ControlHost& dialog, Win32Control& control,
                 const DRAWITEMSTRUCT& draw) const override {
     const TDialogComponent& c = *control.component;
     const auto* extra = static_cast<const AeroButtonExtra*>(control.extra.get());
@@ -127,10 +126,9 @@ class AeroButtonWindow : public Win32ControlView {
     paint.font = control.font;
     paint.background = dialog.BackgroundOf(c);
     if (OnGlass(dialog, c)) {
-      DrawGlassButton(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem,
-                      paint);
+      DrawGlassButton(dialog.ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint);
     } else {
-      DrawButton(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint);
+      DrawButton(dialog.ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint);
     }
   }
 };
@@ -160,7 +158,7 @@ class PngButtonWindow : public Win32ControlView {
   Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, ""};
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     auto extra = std::make_unique<PngButtonExtra>();
     if (back_) {
       HDC dc = GetDC(control.window);
@@ -182,12 +180,12 @@ class PngButtonWindow : public Win32ControlView {
       SetIntegerProperty(*control.component, "Height", size->second);
     }
   }
-  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost&, Win32Control& control,
                      const std::string& property) const override {
     if (property == "Enabled") InvalidateRect(control.window, nullptr, TRUE);
     return false;
   }
-  bool HandleMessage(Win32DialogWindow& dialog, Win32Control& control, UINT message, WPARAM wparam,
+  bool HandleMessage(Win32ControlHost& dialog, Win32Control& control, UINT message, WPARAM wparam,
                      LPARAM lparam, LRESULT& result) const override {
     auto& extra = static_cast<PngButtonExtra&>(*control.extra);
     HWND window = control.window;
@@ -234,7 +232,7 @@ class PngButtonWindow : public Win32ControlView {
     if (click) dialog.Form().Click(*control.component);
     return true;
   }
-  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+  void DrawItem(Win32ControlHost& dialog, Win32Control& control,
                 const DRAWITEMSTRUCT& draw) const override {
     const auto* extra = static_cast<const PngButtonExtra*>(control.extra.get());
     RECT area = draw.rcItem;
@@ -287,7 +285,7 @@ class GlowLabelWindow : public Win32ControlView {
   int Outset(const TDialogComponent& c) const override {
     return GlowMargin(BooleanProperty(c, "Glow"), IntegerProperty(c, "GlowSize"));
   }
-  bool ApplyProperty(Win32DialogWindow& dialog, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
     if (property == "Glow" || property == "GlowSize") {
       dialog.PlaceControl(control);
@@ -297,10 +295,10 @@ class GlowLabelWindow : public Win32ControlView {
     if (property == "Caption") InvalidateRect(control.window, nullptr, TRUE);
     return false;
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code == STN_CLICKED) dialog.Form().Click(*control.component);
   }
-  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+  void DrawItem(Win32ControlHost& dialog, Win32Control& control,
                 const DRAWITEMSTRUCT& draw) const override {
     const TDialogComponent& c = *control.component;
     GlowTextPaint paint;
@@ -318,7 +316,7 @@ class GlowLabelWindow : public Win32ControlView {
                                          : DT_LEFT) |
         (BooleanProperty(c, "WordWrap") ? DT_WORDBREAK | DT_END_ELLIPSIS : DT_SINGLELINE) |
         (BooleanProperty(c, "ShowAccelChar") ? 0 : DT_NOPREFIX);
-    DrawGlowText(dialog.Display().ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint,
+    DrawGlowText(dialog.ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint,
                  OnGlass(dialog, c));
   }
 };
@@ -336,7 +334,7 @@ class PngImageWindow : public Win32ControlView {
   Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {"STATIC", SS_OWNERDRAW, 0, ""};
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     auto extra = std::make_unique<PngImageExtra>();
     extra->picture = StoredPng(dialog, *control.component, "PngImage.Data");
     const int width = extra->picture.Width;
@@ -347,12 +345,12 @@ class PngImageWindow : public Win32ControlView {
       SetIntegerProperty(*control.component, "Height", height);
     }
   }
-  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost&, Win32Control& control,
                      const std::string& property) const override {
     if (property == "Enabled") InvalidateRect(control.window, nullptr, TRUE);
     return false;
   }
-  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+  void DrawItem(Win32ControlHost& dialog, Win32Control& control,
                 const DRAWITEMSTRUCT& draw) const override {
     RECT area = draw.rcItem;
     FillRect(draw.hDC, &area, dialog.Brush(dialog.BackgroundOf(*control.component)));

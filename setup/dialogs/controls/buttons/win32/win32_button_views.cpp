@@ -2,7 +2,8 @@
 
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/pictures/win32/win32_control_picture.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/pool_template.h"
 #include "setup/text/scoped_flag.h"
 
 namespace qex {
@@ -17,10 +18,10 @@ class PushButtonWindow : public Win32ControlView {
                                (BooleanProperty(c, "Default") ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)),
             0, TextProperty(c, "Caption")};
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     LoadControlPicture(dialog, control, true);
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code == BN_CLICKED) dialog.Form().Click(*control.component);
   }
 };
@@ -34,17 +35,17 @@ class CheckWindow : public Win32ControlView {
     return {"BUTTON", static_cast<DWORD>(WS_TABSTOP | (radio_ ? BS_RADIOBUTTON : BS_AUTOCHECKBOX)),
             0, TextProperty(c, "Caption")};
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "Checked");
   }
-  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost&, Win32Control& control,
                      const std::string& property) const override {
     if (property != "Checked") return false;
     SendMessageA(control.window, BM_SETCHECK,
                  BooleanProperty(*control.component, "Checked") ? BST_CHECKED : BST_UNCHECKED, 0);
     return true;
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code != BN_CLICKED) return;
     TDialogComponent& c = *control.component;
     if (radio_) {

@@ -3,7 +3,8 @@
 #include <commctrl.h>
 
 #include "setup/dialogs/control_access.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/pool_template.h"
 
 namespace qex {
 namespace {
@@ -44,7 +45,7 @@ class PageControlWindow : public Win32ControlView {
     return {WC_TABCONTROLA, WS_TABSTOP, 0, ""};
   }
   bool IsContainer() const override { return true; }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     int index = 0;
     for (const TDialogComponent* sheet : Sheets(dialog, *control.component)) {
       std::string caption = TextProperty(*sheet, "Caption");
@@ -54,8 +55,7 @@ class PageControlWindow : public Win32ControlView {
       SendMessageA(control.window, TCM_INSERTITEMA, index++, reinterpret_cast<LPARAM>(&item));
     }
   }
-  bool Notify(Win32DialogWindow& dialog, Win32Control& control,
-              const NMHDR& header) const override {
+  bool Notify(Win32ControlHost& dialog, Win32Control& control, const NMHDR& header) const override {
     if (header.code != TCN_SELCHANGE) return false;
     const std::vector<const TDialogComponent*> sheets = Sheets(dialog, *control.component);
     const int selected = TabCtrl_GetCurSel(control.window);
@@ -66,7 +66,7 @@ class PageControlWindow : public Win32ControlView {
   }
 
  private:
-  static std::vector<const TDialogComponent*> Sheets(Win32DialogWindow& dialog,
+  static std::vector<const TDialogComponent*> Sheets(Win32ControlHost& dialog,
                                                      const TDialogComponent& pages) {
     std::vector<const TDialogComponent*> sheets;
     for (const TDialogComponent* child : pages.Children()) {

@@ -6,8 +6,8 @@
 
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/control_binding.h"
-#include "setup/dialogs/win32/win32_dialog_display.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/dialog_runtime.h"
 #include "setup/text/scoped_flag.h"
 
 namespace qex {
@@ -26,7 +26,7 @@ DWORD CALLBACK StreamRichText(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG
 // and the typed text going to the model.
 class EditWindowBase : public Win32ControlView {
  public:
-  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost&, Win32Control& control,
                      const std::string& property) const override {
     const TDialogComponent& c = *control.component;
     if (property == "ReadOnly") {
@@ -40,7 +40,7 @@ class EditWindowBase : public Win32ControlView {
     return true;
   }
   bool PaintsOwnColour() const override { return true; }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code != EN_CHANGE || dialog.Syncing()) return;
     {
       const ScopedFlag syncing(dialog.Syncing());
@@ -64,11 +64,10 @@ class EditWindow : public EditWindowBase {
     if (TextProperty(c, "PasswordChar") != "#0") creation.style |= ES_PASSWORD;
     return creation;
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "MaxLength");
   }
-  void BeforeMessage(Win32DialogWindow& dialog, Win32Control& control,
-                     UINT message) const override {
+  void BeforeMessage(Win32ControlHost& dialog, Win32Control& control, UINT message) const override {
     if (!mask_ || message != WM_KEYUP) return;
     DWORD start = 0;
     DWORD end = 0;
@@ -76,9 +75,9 @@ class EditWindow : public EditWindowBase {
                  reinterpret_cast<LPARAM>(&end));
     dialog.Form().State(*control.component).TextSelected = start != end;
   }
-  void Shown(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void Shown(Win32ControlHost& dialog, Win32Control& control) const override {
     if (WantsFolderAutoComplete(dialog.Form(), *control.component)) {
-      dialog.Display().EnableFolderAutoComplete(control.window);
+      dialog.EnableFolderAutoComplete(control.window);
     }
   }
 
@@ -96,7 +95,7 @@ class MemoWindow : public EditWindowBase {
  public:
   explicit MemoWindow(bool rich) : rich_(rich) {}
 
-  const Win32ControlView& Substitute(Win32DialogWindow& dialog) const override;
+  const Win32ControlView& Substitute(Win32ControlHost& dialog) const override;
   Win32WindowCreation Creation(const TDialogComponent& c) const override {
     Win32WindowCreation creation{
         rich_ ? RICHEDIT_CLASSA : "EDIT",
@@ -106,13 +105,13 @@ class MemoWindow : public EditWindowBase {
     if (!BooleanProperty(c, "WordWrap")) creation.style |= ES_AUTOHSCROLL | WS_HSCROLL;
     return creation;
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     if (rich_) SendMessageA(control.window, EM_SETEVENTMASK, 0, ENM_CHANGE);
     ApplyProperty(dialog, control, "MaxLength");
     ApplyProperty(dialog, control, "Lines");
     ApplyState(dialog, control);
   }
-  bool ApplyProperty(Win32DialogWindow& dialog, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
     TDialogComponent& c = *control.component;
     if (property == "Lines") {
@@ -129,7 +128,7 @@ class MemoWindow : public EditWindowBase {
     }
     return EditWindowBase::ApplyProperty(dialog, control, property);
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     const ControlState& state = dialog.Form().State(*control.component);
     if (!rich_ || state.RichText.empty()) return;
     std::string_view rest = state.RichText;
@@ -137,18 +136,18 @@ class MemoWindow : public EditWindowBase {
     SendMessageA(control.window, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
   }
   bool PaintsOwnColour() const override { return !rich_; }
-  void AfterMessage(Win32DialogWindow& dialog, Win32Control& control, UINT message) const override {
+  void AfterMessage(Win32ControlHost& dialog, Win32Control& control, UINT message) const override {
     if (message == WM_KEYDOWN || message == WM_VSCROLL || message == WM_MOUSEWHEEL) {
       ScrollCheck(dialog, control);
     }
   }
-  bool FitScrollBars(Win32DialogWindow& dialog, Win32Control& control) const override;
+  bool FitScrollBars(Win32ControlHost& dialog, Win32Control& control) const override;
 
  private:
   void TakeText(Win32Control& control) const override {
     control.component->SetStringsProperty("Lines", SplitLines(WindowText(control.window)));
   }
-  static void ScrollCheck(Win32DialogWindow& dialog, Win32Control& control) {
+  static void ScrollCheck(Win32ControlHost& dialog, Win32Control& control) {
     TPoolTemplate& form = dialog.Form();
     TDialogComponent& c = *control.component;
     if (&c != form.HookedMemo && &c != form.HookedRichEdit) return;
@@ -171,13 +170,13 @@ const MemoWindow kRichEditWindow{true};
 
 // The rich edit library is loaded by the first dialog that has one; a plain memo stands in
 // where it is missing.
-const Win32ControlView& MemoWindow::Substitute(Win32DialogWindow& dialog) const {
-  if (rich_ && !dialog.Display().LoadRichEdit()) return kMemoWindow;
+const Win32ControlView& MemoWindow::Substitute(Win32ControlHost& dialog) const {
+  if (rich_ && !dialog.LoadRichEdit()) return kMemoWindow;
   return *this;
 }
 
 // Shows each scroll bar exactly when the text needs it, as measured with the control's font.
-bool MemoWindow::FitScrollBars(Win32DialogWindow& dialog, Win32Control& control) const {
+bool MemoWindow::FitScrollBars(Win32ControlHost& dialog, Win32Control& control) const {
   const TDialogComponent& memo = *control.component;
   HWND window = control.window;
   HDC dc = GetDC(window);
@@ -195,7 +194,7 @@ bool MemoWindow::FitScrollBars(Win32DialogWindow& dialog, Win32Control& control)
   size_t longest = 0;
   for (const std::string& line : lines) longest = std::max(longest, line.size());
   ShowScrollBar(window, SB_BOTH, TRUE);
-  dialog.Display().ProcessMessages();
+  dialog.Form().Runtime().ctx.seams.ui->ProcessMessages();
   RECT client{};
   GetClientRect(window, &client);
   const int line_count = static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0));
@@ -205,7 +204,7 @@ bool MemoWindow::FitScrollBars(Win32DialogWindow& dialog, Win32Control& control)
   const bool vertical = needed_height + 1 >= client.bottom;
   ShowScrollBar(window, SB_HORZ, horizontal);
   ShowScrollBar(window, SB_VERT, vertical);
-  dialog.Display().ProcessMessages();
+  dialog.Form().Runtime().ctx.seams.ui->ProcessMessages();
   return vertical;
 }
 

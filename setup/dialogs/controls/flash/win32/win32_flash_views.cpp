@@ -5,8 +5,8 @@
 #include "setup/context/message_table.h"
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/flash/win32/win32_flash_player.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {
@@ -30,7 +30,7 @@ class FlashFrameWindow : public Win32ControlView {
     return creation;
   }
   bool IsContainer() const override { return true; }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     TDialogComponent& c = *control.component;
     const ControlState& state = dialog.Form().State(c);
     const std::string movie = state.Playing ? state.Document : std::string();
@@ -44,8 +44,7 @@ class FlashFrameWindow : public Win32ControlView {
 
  private:
   // Loads and plays the movie; on failure the frame's caption says that it cannot be played.
-  static std::unique_ptr<FlashFrameMovie> LoadMovie(Win32DialogWindow& dialog,
-                                                    Win32Control& control,
+  static std::unique_ptr<FlashFrameMovie> LoadMovie(Win32ControlHost& dialog, Win32Control& control,
                                                     const std::string& movie) {
     TDialogComponent& c = *control.component;
     DialogRuntime& runtime = dialog.Form().Runtime();

@@ -5,9 +5,9 @@
 
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/html/html_document.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/png_image.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 
@@ -167,11 +167,11 @@ class HtmlViewerWindow : public Win32ControlView {
   Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {"STATIC", SS_OWNERDRAW | SS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, ""};
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     control.extra = std::make_unique<HtmlViewExtra>();
     ApplyState(dialog, control);
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     TPoolTemplate& form = dialog.Form();
     TDialogComponent& c = *control.component;
     const ControlState& state = form.State(c);
@@ -197,7 +197,7 @@ class HtmlViewerWindow : public Win32ControlView {
     Measure(control);
     InvalidateRect(control.window, nullptr, TRUE);
   }
-  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+  void DrawItem(Win32ControlHost& dialog, Win32Control& control,
                 const DRAWITEMSTRUCT& draw) const override {
     auto* extra = static_cast<HtmlViewExtra*>(control.extra.get());
     RECT area = draw.rcItem;
@@ -208,7 +208,7 @@ class HtmlViewerWindow : public Win32ControlView {
     LayOutPage(draw.hDC, extra->document, extra->pictures, control.font, area.right - area.left,
                extra->scroll, true, extra->links);
   }
-  bool HandleMessage(Win32DialogWindow& dialog, Win32Control& control, UINT message, WPARAM wparam,
+  bool HandleMessage(Win32ControlHost& dialog, Win32Control& control, UINT message, WPARAM wparam,
                      LPARAM lparam, LRESULT& result) const override {
     auto& extra = static_cast<HtmlViewExtra&>(*control.extra);
     result = 0;
@@ -301,8 +301,7 @@ class HtmlViewerWindow : public Win32ControlView {
     return folder + target;
   }
 
-  static void FollowLink(Win32DialogWindow& dialog, Win32Control& control,
-                         const std::string& link) {
+  static void FollowLink(Win32ControlHost& dialog, Win32Control& control, const std::string& link) {
     TPoolTemplate& form = dialog.Form();
     TDialogComponent& c = *control.component;
     if (form.HotSpotClick(c, link)) return;

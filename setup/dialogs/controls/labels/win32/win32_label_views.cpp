@@ -1,7 +1,8 @@
 #include "setup/dialogs/controls/labels/win32/win32_label_views.h"
 
 #include "setup/dialogs/control_access.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/pool_template.h"
 
 namespace qex {
 namespace {
@@ -23,7 +24,7 @@ class LabelWindow : public Win32ControlView {
     creation.text = TextProperty(c, "Caption");
     return creation;
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code == STN_CLICKED) dialog.Form().Click(*control.component);
   }
 

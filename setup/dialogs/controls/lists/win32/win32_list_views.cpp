@@ -7,7 +7,8 @@
 
 #include "platform/win32/buffer_text.h"
 #include "setup/dialogs/control_access.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/pool_template.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/scoped_flag.h"
 
@@ -68,12 +69,12 @@ class ComboWindow : public Win32ControlView {
             0, ""};
   }
   int ExtraHeight() const override { return kDropDownHeight; }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "Items");
     ApplyProperty(dialog, control, "Text");
     ApplyState(dialog, control);
   }
-  bool ApplyProperty(Win32DialogWindow& dialog, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
     HWND window = control.window;
     const TDialogComponent& c = *control.component;
@@ -100,7 +101,7 @@ class ComboWindow : public Win32ControlView {
     }
     return true;
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     if (kind_ == ComboKind::kItems) return;
     const ControlState& state = dialog.Form().State(*control.component);
     HWND window = control.window;
@@ -117,7 +118,7 @@ class ComboWindow : public Win32ControlView {
     SendMessageA(window, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(state.Location.c_str()));
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if ((code != CBN_SELCHANGE && code != CBN_EDITCHANGE) || dialog.Syncing()) return;
     TDialogComponent& c = *control.component;
     HWND window = control.window;
@@ -157,11 +158,11 @@ class ListWindow : public Win32ControlView {
     if (BooleanProperty(c, "MultiSelect")) creation.style |= LBS_EXTENDEDSEL;
     return creation;
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "Items");
     ApplyState(dialog, control);
   }
-  bool ApplyProperty(Win32DialogWindow& dialog, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
     if (property != "Items") return false;
     if (kind_ != ListKind::kItems) return true;
@@ -172,7 +173,7 @@ class ListWindow : public Win32ControlView {
     ApplyState(dialog, control);
     return true;
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     const TDialogComponent& c = *control.component;
     const ControlState& state = dialog.Form().State(*control.component);
     HWND window = control.window;
@@ -190,7 +191,7 @@ class ListWindow : public Win32ControlView {
       SendMessageA(window, LB_SETCURSEL, static_cast<WPARAM>(state.ItemIndex), 0);
     }
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code != LBN_SELCHANGE || dialog.Syncing()) return;
     TDialogComponent& c = *control.component;
     TPoolTemplate& form = dialog.Form();
@@ -236,7 +237,7 @@ class CheckListWindow : public Win32ControlView {
             WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
             WS_EX_CLIENTEDGE, ""};
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     // Switching check boxes on unchecks every item: that is no user's click (the dialog window
     // applies everything with its syncing flag raised).
     ListView_SetExtendedListViewStyle(control.window, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
@@ -248,7 +249,7 @@ class CheckListWindow : public Win32ControlView {
     ApplyProperty(dialog, control, "Items");
     ApplyState(dialog, control);
   }
-  bool ApplyProperty(Win32DialogWindow& dialog, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
     if (property != "Items") return false;
     const std::vector<std::string> items = control.component->StringsProperty("Items");
@@ -263,14 +264,13 @@ class CheckListWindow : public Win32ControlView {
     ApplyState(dialog, control);
     return true;
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     const ControlState& state = dialog.Form().State(*control.component);
     for (size_t i = 0; i < state.Checked.size(); ++i) {
       ListView_SetCheckState(control.window, static_cast<int>(i), state.Checked[i]);
     }
   }
-  bool Notify(Win32DialogWindow& dialog, Win32Control& control,
-              const NMHDR& header) const override {
+  bool Notify(Win32ControlHost& dialog, Win32Control& control, const NMHDR& header) const override {
     if (header.code != LVN_ITEMCHANGED) return false;
     TDialogComponent& c = *control.component;
     ControlState& state = dialog.Form().State(c);

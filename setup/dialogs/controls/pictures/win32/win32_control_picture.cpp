@@ -1,14 +1,14 @@
 #include "setup/dialogs/controls/pictures/win32/win32_control_picture.h"
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/dialog_runtime.h"
 #include "setup/dialogs/stored_objects.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
 #include "setup/text/exceptions.h"
 
 namespace qex {
 
-void LoadControlPicture(Win32DialogWindow& dialog, Win32Control& control, bool button) {
+void LoadControlPicture(Win32ControlHost& dialog, Win32Control& control, bool button) {
   TPoolTemplate& form = dialog.Form();
   TDialogComponent& c = *control.component;
   RunContext& ctx = form.Runtime().ctx;

@@ -7,7 +7,8 @@
 
 #include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/pictures/win32/win32_control_picture.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/pool_template.h"
 
 namespace qex {
 namespace {
@@ -21,10 +22,10 @@ class ImageWindow : public Win32ControlView {
     if (BooleanProperty(c, "Center")) creation.style |= SS_CENTERIMAGE;
     return creation;
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     LoadControlPicture(dialog, control, false);
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code == STN_CLICKED) dialog.Form().Click(*control.component);
   }
 };
@@ -35,10 +36,10 @@ class ShapeWindow : public Win32ControlView {
   Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0, ""};
   }
-  void Command(Win32DialogWindow& dialog, Win32Control& control, int code) const override {
+  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code == STN_CLICKED) dialog.Form().MouseUp(*control.component);
   }
-  void DrawItem(Win32DialogWindow& dialog, Win32Control& control,
+  void DrawItem(Win32ControlHost& dialog, Win32Control& control,
                 const DRAWITEMSTRUCT& draw) const override {
     const TDialogComponent& c = *control.component;
     RECT area = draw.rcItem;
@@ -63,18 +64,18 @@ class AnimateWindow : public Win32ControlView {
     if (BooleanProperty(c, "Timers")) creation.style |= ACS_TIMER;
     return creation;
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     Open(control);
     ApplyState(dialog, control);
   }
-  bool ApplyProperty(Win32DialogWindow& dialog, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
     if (property != "FileName" && property != "CommonAVI") return false;
     Open(control);
     ApplyState(dialog, control);
     return true;
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     const TDialogComponent& c = *control.component;
     if (!dialog.Form().State(*control.component).Playing) {
       SendMessageA(control.window, ACM_STOP, 0, 0);

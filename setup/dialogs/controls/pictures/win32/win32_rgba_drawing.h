@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "setup/dialogs/controls/win32/win32_pictures.h"
 #include "setup/dialogs/png_image.h"
-#include "setup/dialogs/win32/win32_pictures.h"
 
 namespace qex {
 

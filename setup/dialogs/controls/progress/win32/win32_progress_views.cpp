@@ -3,7 +3,8 @@
 #include <commctrl.h>
 
 #include "setup/dialogs/control_access.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
+#include "setup/dialogs/pool_template.h"
 #include "setup/text/scoped_flag.h"
 
 namespace qex {
@@ -31,11 +32,11 @@ class RangeWindow : public Win32ControlView {
         return {PROGRESS_CLASSA, 0, 0, ""};
     }
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "Max");
     ApplyState(dialog, control);
   }
-  bool ApplyProperty(Win32DialogWindow&, Win32Control& control,
+  bool ApplyProperty(Win32ControlHost&, Win32Control& control,
                      const std::string& property) const override {
     if (property != "Position" && property != "Progress" && property != "Max" &&
         property != "Min") {
@@ -64,7 +65,7 @@ class RangeWindow : public Win32ControlView {
     }
     return true;
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     if (kind_ != RangeKind::kProgressBar) return;
     const bool wanted = dialog.Form().State(*control.component).Marquee;
     const LONG_PTR style = GetWindowLongPtrA(control.window, GWL_STYLE);
@@ -73,7 +74,7 @@ class RangeWindow : public Win32ControlView {
                       wanted ? style | PBS_MARQUEE : style & ~PBS_MARQUEE);
     SendMessageA(control.window, PBM_SETMARQUEE, wanted, 100);
   }
-  void Scrolled(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void Scrolled(Win32ControlHost& dialog, Win32Control& control) const override {
     if (kind_ != RangeKind::kTrackBar) return;
     {
       const ScopedFlag syncing(dialog.Syncing());

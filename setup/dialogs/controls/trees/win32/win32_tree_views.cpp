@@ -3,10 +3,9 @@
 #include <commctrl.h>
 
 #include "setup/dialogs/control_access.h"
+#include "setup/dialogs/controls/trees/win32/win32_feature_menu.h"
+#include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/win32/win32_dialog_display.h"
-#include "setup/dialogs/win32/win32_dialog_window.h"
-#include "setup/dialogs/win32/win32_feature_menu.h"
 
 namespace qex {
 namespace {
@@ -43,14 +42,14 @@ class TreeWindow : public Win32ControlView {
             WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
             WS_EX_CLIENTEDGE, ""};
   }
-  void ApplyAll(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     if (Tag(*control.component) == 1) {
-      HIMAGELIST images = dialog.Display().Features().Get();
+      HIMAGELIST images = dialog.FeatureImageList();
       if (images != nullptr) TreeView_SetImageList(control.window, images, TVSIL_NORMAL);
     }
     ApplyState(dialog, control);
   }
-  void ApplyState(Win32DialogWindow& dialog, Win32Control& control) const override {
+  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
     const ControlState& state = dialog.Form().State(*control.component);
     TreeView_DeleteAllItems(control.window);
     control.tree_items.clear();
@@ -66,8 +65,7 @@ class TreeWindow : public Win32ControlView {
       if (item_path == state.SelectedNode) TreeView_SelectItem(control.window, item);
     }
   }
-  bool Notify(Win32DialogWindow& dialog, Win32Control& control,
-              const NMHDR& header) const override {
+  bool Notify(Win32ControlHost& dialog, Win32Control& control, const NMHDR& header) const override {
     TDialogComponent& c = *control.component;
     TPoolTemplate& form = dialog.Form();
     if (header.code == TVN_SELCHANGEDA) {
@@ -93,7 +91,7 @@ class TreeWindow : public Win32ControlView {
     }
     return false;
   }
-  FeatureMenuAction ShowFeatureMenu(Win32DialogWindow& dialog, Win32Control& control,
+  FeatureMenuAction ShowFeatureMenu(Win32ControlHost& dialog, Win32Control& control,
                                     bool at_cursor) const override {
     POINT at{};
     if (at_cursor) {
@@ -107,7 +105,7 @@ class TreeWindow : public Win32ControlView {
       ClientToScreen(control.window, &at);
     }
     return TrackFeatureMenu(dialog.Window(), at, FeatureMenuEntries(dialog.Form().Runtime().ctx),
-                            dialog.Display().Features());
+                            dialog.FeatureImageList());
   }
 
  private:

@@ -27,10 +27,10 @@ class FeatureImages {
   HIMAGELIST list_ = nullptr;
 };
 
-// Shows the install-state menu at a screen point, owned by `owner`, and waits for the user's
-// choice; kNone when the menu was closed without one.
+// Shows the install-state menu at a screen point, owned by `owner`, with the entries' pictures
+// from the feature images (none when `list` is null), and waits for the user's choice; kNone
+// when the menu was closed without one.
 FeatureMenuAction TrackFeatureMenu(HWND owner, POINT at,
-                                   const std::vector<FeatureMenuEntry>& entries,
-                                   FeatureImages& images);
+                                   const std::vector<FeatureMenuEntry>& entries, HIMAGELIST list);
 
 }  // namespace qex

@@ -1,4 +1,4 @@
-#include "setup/dialogs/win32/win32_pictures.h"
+#include "setup/dialogs/controls/win32/win32_pictures.h"
 
 #include <ocidl.h>
 #include <olectl.h>

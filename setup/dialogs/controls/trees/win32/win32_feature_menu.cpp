@@ -1,4 +1,4 @@
-#include "setup/dialogs/win32/win32_feature_menu.h"
+#include "setup/dialogs/controls/trees/win32/win32_feature_menu.h"
 
 #include <memory>
 #include <type_traits>
@@ -121,11 +121,9 @@ HIMAGELIST FeatureImages::Get() {
 }
 
 FeatureMenuAction TrackFeatureMenu(HWND owner, POINT at,
-                                   const std::vector<FeatureMenuEntry>& entries,
-                                   FeatureImages& images) {
+                                   const std::vector<FeatureMenuEntry>& entries, HIMAGELIST list) {
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return FeatureMenuAction::kNone;
-  HIMAGELIST list = images.Get();
   // The item bitmaps live until the menu is gone.
   std::vector<GdiObject> bitmaps;
   for (size_t i = 0; i < entries.size(); ++i) {
