@@ -19,7 +19,7 @@ TEST(PolishTextTest, UpperCasesPolishAndOtherLetters) {
   EXPECT_EQ(PolishUpperCase("Abc 123 ×÷"), "ABC 123 ×÷");
 }
 
-// Each text sorts before the next one.
+// Each text sorts before the next one, in UTF-8 and in UTF-16.
 TEST(PolishTextTest, SortsInOnePolishOrder) {
   const char* const ordered[] = {"",  " ", "-", "0", "9", "a", "A", "aa", "ą", "Ą", "b",
                                  "c", "ć", "d", "e", "ę", "l", "ł", "Ł",  "n", "ń", "o",
@@ -27,6 +27,10 @@ TEST(PolishTextTest, SortsInOnePolishOrder) {
   for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
     EXPECT_LT(PolishCompare(ordered[i], ordered[i + 1]), 0) << ordered[i] << " " << ordered[i + 1];
     EXPECT_GT(PolishCompare(ordered[i + 1], ordered[i]), 0) << ordered[i] << " " << ordered[i + 1];
+    const std::u16string wide = unicode::Utf8ToUtf16(ordered[i]);
+    const std::u16string next = unicode::Utf8ToUtf16(ordered[i + 1]);
+    EXPECT_LT(PolishCompare(wide, next), 0) << ordered[i] << " " << ordered[i + 1];
+    EXPECT_GT(PolishCompare(next, wide), 0) << ordered[i] << " " << ordered[i + 1];
   }
 }
 
