@@ -1,5 +1,6 @@
 // Sorts and groups the rows of a grid view model: 100,000 records of a customer (1,000 names),
-// a date, an amount and a count; prints the time of each step and of sorting and grouping.
+// a date, an amount and a count; prints the time of each step and of sorting and grouping, and
+// of counting every record's lines with cell auto height.
 //   qex_grid_model_bench [count]
 
 #include <chrono>
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
     customer.SetGroupIndex(0);
     view.EndUpdate();
   });
+  view.SetCellAutoHeight(true);
+  int lines = 0;
+  const double heights = Milliseconds([&] {
+    for (int record = 0; record < view.RecordCount(); ++record) {
+      lines += view.RecordLineCount(record);
+    }
+  });
   std::printf("%d records, %d rows shown\n", view.RecordCount(), view.RowCount());
   std::printf("first rows:       %8.1f ms\n", load);
   std::printf("sort by amount:   %8.1f ms\n", sort);
@@ -69,5 +77,6 @@ int main(int argc, char** argv) {
   std::printf("then by date:     %8.1f ms\n", group2);
   std::printf("expand all:       %8.1f ms\n", expand);
   std::printf("sort and group:   %8.1f ms (aim: under 200)\n", both);
+  std::printf("auto height:      %8.1f ms (%d lines)\n", heights, lines);
   return 0;
 }

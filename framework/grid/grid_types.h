@@ -21,6 +21,11 @@ enum class TcxGridLines { glBoth, glNone, glHorizontal, glVertical };
 
 enum class TcxSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
 
+// Where a cell's text lies: this far from each side of the cell, and in the first column
+// indented this far for each grouping level.
+inline constexpr int kGridCellTextMargin = 3;
+inline constexpr int kGridLevelIndent = 16;
+
 // The unit of a stored duration.
 enum TcxDurationEditValuePrecision : uint8_t { vpSeconds = 0, vpMinutes = 1, vpHours = 2 };
 

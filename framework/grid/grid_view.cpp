@@ -20,6 +20,7 @@ TGridView::~TGridView() = default;
 TGridColumn& TGridView::CreateColumn(std::string name, std::string field_name, TValueKind kind) {
   columns_.push_back(std::make_unique<TGridColumn>(*this, ColumnCount(), std::move(name),
                                                    std::move(field_name), kind));
+  display_columns_.push_back(columns_.back().get());
   for (auto& record : records_) record.push_back(Variant::Null());
   if (!focused_column_) focused_column_ = columns_.back().get();
   return *columns_.back();
@@ -34,8 +35,8 @@ TGridColumn* TGridView::FindColumn(const std::string& name) const {
 
 std::vector<TGridColumn*> TGridView::VisibleColumns() const {
   std::vector<TGridColumn*> visible;
-  for (const auto& column : columns_) {
-    if (column->Visible()) visible.push_back(column.get());
+  for (TGridColumn* column : display_columns_) {
+    if (column->Visible()) visible.push_back(column);
   }
   return visible;
 }
@@ -119,7 +120,10 @@ void TGridView::Changed() {
   Rebuild();
 }
 
-void TGridView::ColumnChanged(TGridColumn&) { Notify(); }
+void TGridView::ColumnChanged(TGridColumn&) {
+  record_lines_.clear();
+  Notify();
+}
 
 void TGridView::Notify() {
   if (Updating()) {
@@ -263,6 +267,7 @@ void TGridView::SetGridLines(TcxGridLines lines) {
 
 void TGridView::SetCellAutoHeight(bool value) {
   cell_auto_height_ = value;
+  record_lines_.clear();
   Notify();
 }
 
@@ -293,6 +298,7 @@ void TGridView::SetPreviewVisible(bool value) {
 
 void TGridView::SetTextMeasurer(std::function<int(const std::string&)> measurer) {
   measure_text_ = std::move(measurer);
+  record_lines_.clear();
 }
 
 void TGridView::ShowFilterBuilder() {

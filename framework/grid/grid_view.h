@@ -155,12 +155,16 @@ class TGridView {
 
   const data::FormatSettings& Format() const { return format_; }
 
-  // Columns, in creation order (which is the display order).
+  // Columns: Column(index) in creation order (the index of their values in a record).
   TGridColumn& CreateColumn(std::string name, std::string field_name, TValueKind kind);
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   TGridColumn& Column(int index) const { return *columns_.at(index); }
   TGridColumn* FindColumn(const std::string& name) const;
+  // The display order (creation order until a column moves), and its shown part.
+  const std::vector<TGridColumn*>& DisplayColumns() const { return display_columns_; }
   std::vector<TGridColumn*> VisibleColumns() const;
+  // Moves a column to `position` in the display order (clamped); the others keep their order.
+  void MoveColumn(TGridColumn& column, int position);
   std::vector<TGridColumn*> GroupedColumns() const;  // by group index
   int GroupedColumnCount() const;
 
@@ -270,8 +274,21 @@ class TGridView {
   bool PreviewVisible() const { return preview_visible_; }
   void SetPreviewVisible(bool value);
 
-  // Text width for best fit; by default 7 pixels a character. The Win32 view measures.
+  // Text width for best fit and cell auto height; by default 7 pixels a character. The Win32
+  // view measures.
   void SetTextMeasurer(std::function<int(const std::string&)> measurer);
+
+  // Cell auto height: a data row is as many lines tall as its tallest visible cell's text
+  // wrapped at the cell's text width; without it every row is one line. The preview line is
+  // not one of the row's lines.
+  // A data cell's text width: the column's width less the text margins and, in the first
+  // visible column, the indent of the grouping levels.
+  int CellTextWidth(const TGridColumn& column) const;
+  // A data cell's text as the lines it shows: wrapped with cell auto height, else one line.
+  std::vector<std::string> CellTextLines(int record, const TGridColumn& column) const;
+  // The lines of a record's data row, remembered until the records, the columns, the option
+  // or the measurer change.
+  int RecordLineCount(int record) const;
   // Fits a column's width to its caption and its cells' texts.
   void ApplyBestFit(TGridColumn& column);
 
@@ -302,9 +319,13 @@ class TGridView {
                     TcxSummaryKind kind) const;
   void RegroupColumn(TGridColumn& column, int index);
   void SortColumn(TGridColumn& column, TcxDataSortOrder order);
+  int TextWidth(const std::string& text) const;
 
   data::FormatSettings format_;
   std::vector<std::unique_ptr<TGridColumn>> columns_;
+  std::vector<TGridColumn*> display_columns_;
+  // Each record's line count with cell auto height, 0 until measured; empty when forgotten.
+  mutable std::vector<int> record_lines_;
   std::vector<std::vector<Variant>> records_;
   std::vector<TGridColumn*> sort_columns_;
   std::vector<int> order_;

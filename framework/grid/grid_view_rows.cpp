@@ -106,6 +106,7 @@ SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool desce
 }  // namespace
 
 void TGridView::Rebuild() {
+  record_lines_.clear();
   order_.resize(records_.size());
   std::iota(order_.begin(), order_.end(), 0);
   std::vector<TGridColumn*> grouped = GroupedColumns();

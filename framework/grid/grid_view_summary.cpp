@@ -13,13 +13,6 @@ namespace framework::grid {
 
 namespace {
 
-int DefaultTextWidth(const std::string& text) {
-  // Seven pixels a character; UTF-8 continuation bytes are no characters.
-  int characters = static_cast<int>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-  return characters * 7;
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -128,9 +121,7 @@ std::string TGridView::SummaryText(const Variant& value, const TGridColumn& colu
 }
 
 void TGridView::ApplyBestFit(TGridColumn& column) {
-  auto measure = [this](const std::string& text) {
-    return measure_text_ ? measure_text_(text) : DefaultTextWidth(text);
-  };
+  auto measure = [this](const std::string& text) { return TextWidth(text); };
   // Room for the sort and filter marks beside the caption, and the cell's margins.
   constexpr int kCellMargins = 8;
   constexpr int kHeaderMarks = 16;

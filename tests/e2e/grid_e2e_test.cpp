@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/grid/win32/group_by_box.h"
 #include "platform/win32/wide_text.h"
 #include "setup/dialogs/win32/window_screenshot.h"
 #include "tests/grid_viewer/grid_viewer.h"
@@ -89,6 +90,23 @@ std::string CellText(HWND list, int line, int column) {
 int FocusedLine(HWND list) {
   return static_cast<int>(
       SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+RECT LineBounds(HWND list, int line) {
+  RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageW(list, LVM_GETITEMRECT, line, reinterpret_cast<LPARAM>(&bounds));
+  return bounds;
+}
+
+// A press of the left button at `from`, moved to `to` and let go there (client points of
+// `window`), in the messages the mouse sends. Sent, not posted: each is handled (the drop done)
+// when the call returns, as the drag runs no loop of its own.
+void DragWithMouse(HWND window, POINT from, POINT to) {
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON,
+               MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
 }
 
 // One item of a menu as it shows: its caption (empty for a separator) and states.
@@ -212,6 +230,54 @@ class GridViewerTest : public ::testing::Test {
     PressGridKey(menu, VK_RETURN);
     ASSERT_TRUE(WaitFor([] { return FindOwnWindow(L"#32768", nullptr) == nullptr; }));
     Settle(viewer_->Window());
+  }
+
+  // The captions of the header's items, left to right.
+  std::vector<std::string> HeaderCaptions() const {
+    std::vector<std::string> captions;
+    const int count = static_cast<int>(SendMessageW(header_, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[128] = {};
+      HDITEMW item{};
+      item.mask = HDI_TEXT;
+      item.pszText = text;
+      item.cchTextMax = 128;
+      SendMessageW(header_, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+      captions.push_back(platform::ToUtf8(text));
+    }
+    return captions;
+  }
+
+  // The middle of a header item, in the header's client area.
+  POINT HeaderItemMiddle(int item) const {
+    RECT bounds{};
+    SendMessageW(header_, HDM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&bounds));
+    return POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  }
+
+  // The group-by box's buttons in the grid window, laid out as the grid lays them out.
+  std::vector<framework::grid::GroupByBoxItem> GroupByBoxButtons() const {
+    const HWND grid = viewer_->Grid().Handle();
+    RECT box{};
+    GetClientRect(grid, &box);
+    RECT list{};
+    GetWindowRect(list_, &list);
+    MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&list), 2);
+    box.bottom = list.top;
+    const HDC dc = GetDC(grid);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+    std::vector<framework::grid::GroupByBoxItem> buttons =
+        framework::grid::GroupByBoxLayout(dc, box, viewer_->View());
+    SelectObject(dc, old);
+    ReleaseDC(grid, dc);
+    return buttons;
+  }
+
+  // A point of the grid window in the header's client area.
+  POINT GridPointInHeader(POINT point) const {
+    MapWindowPoints(viewer_->Grid().Handle(), header_, &point, 1);
+    return point;
   }
 
   std::string file_;
@@ -503,6 +569,162 @@ TEST_F(GridViewerTest, DurationsStepWithTheArrowKeys) {
     PressGridKey(standalone, step.key);
     EXPECT_EQ(WaitForText(standalone, step.text), step.text);
   }
+}
+
+TEST_F(GridViewerTest, AutoHeightRowsTakeTheLinesOfTheirTallestCell) {
+  const framework::grid::TGridView& view = viewer_->View();
+  const framework::grid::TGridColumn& note = *view.FindColumn("colOpis");
+  constexpr int kNameColumn = 0;
+  constexpr int kNoteColumn = 5;
+  constexpr int kTallRow = 2;  // its description is long
+  ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Dopasuj wysokość");
+  ASSERT_TRUE(view.CellAutoHeight());
+
+  // The third row takes as many list lines as its description's wrapped lines; the next row
+  // starts below them. The other rows keep one line.
+  const GridWindow& grid = viewer_->Grid();
+  const std::vector<std::string> note_lines = view.CellTextLines(kTallRow, note);
+  const int tall = static_cast<int>(note_lines.size());
+  ASSERT_GE(tall, 2);
+  EXPECT_EQ(view.RecordLineCount(kTallRow), tall);
+  const int first = grid.LineOfRow(kTallRow);
+  EXPECT_EQ(first, kTallRow);
+  EXPECT_EQ(grid.LineOfRow(kTallRow + 1), first + tall);
+  const int line_height = LineBounds(list_, 0).bottom - LineBounds(list_, 0).top;
+  EXPECT_EQ(LineBounds(list_, first + tall).top - LineBounds(list_, first).top, tall * line_height);
+  // Every tenth row is as tall; all lines together in the list.
+  EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0),
+            kGridSampleRows + (kGridSampleRows / 10) * (tall - 1));
+  // Each line reads its part of the cells: the description wrapped at word boundaries, the name
+  // on the first line only.
+  std::string joined;
+  for (int part = 0; part < tall; ++part) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(CellText(list_, first + part, kNoteColumn), note_lines[part]);
+    EXPECT_EQ(CellText(list_, first + part, kNameColumn), part == 0 ? "Wiśniewski 3" : "");
+    joined += (part == 0 ? "" : " ") + note_lines[part];
+  }
+  EXPECT_EQ(joined, view.DisplayText(kTallRow, note));
+  EXPECT_EQ(CellText(list_, first + tall, kNameColumn), "Wójcik 4");
+
+  // On the screen: the description's second line holds text, the name's cell beside it none,
+  // and the next row's name is drawn below the tall row.
+  const HWND grid_window = grid.Handle();
+  SaveScreenshot(viewer_->Window(), "4_auto_height.png");
+  const RgbaImage picture = CaptureWindow(grid_window);
+  auto dark_pixels = [&](int line, int column) {
+    RECT cell{};
+    SendMessageW(header_, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&cell));
+    const RECT bounds = LineBounds(list_, line);
+    POINT corners[2] = {{cell.left + 1, bounds.top + 1}, {cell.right - 2, bounds.bottom - 2}};
+    MapWindowPoints(list_, grid_window, corners, 2);
+    int dark = 0;
+    for (int y = corners[0].y; y < corners[1].y; ++y) {
+      for (int x = corners[0].x; x < corners[1].x; ++x) {
+        const uint8_t* at = &picture.Pixels[(static_cast<size_t>(y) * picture.Width + x) * 4];
+        if (at[0] + at[1] + at[2] < 3 * 96) ++dark;
+      }
+    }
+    return dark;
+  };
+  EXPECT_GT(dark_pixels(first + 1, kNoteColumn), 0);
+  EXPECT_EQ(dark_pixels(first + 1, kNameColumn), 0);
+  EXPECT_GT(dark_pixels(first + tall, kNameColumn), 0);
+
+  // The keys move by rows: down from the second row onto the tall one, down again past its
+  // lines onto the fourth.
+  PressGridKey(list_, VK_DOWN);
+  PressGridKey(list_, VK_DOWN);
+  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow; }));
+  EXPECT_EQ(FocusedLine(list_), first);
+  PressGridKey(list_, VK_DOWN);
+  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow + 1; }));
+  EXPECT_EQ(FocusedLine(list_), first + tall);
+  // A click on the tall row's last line focuses the row; up from it is the row above.
+  const RECT last_line = LineBounds(list_, first + tall - 1);
+  const LPARAM click = MAKELPARAM(last_line.left + 20, (last_line.top + last_line.bottom) / 2);
+  PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, click);
+  PostMessageW(list_, WM_LBUTTONUP, 0, click);
+  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow; }));
+  PressGridKey(list_, VK_UP);
+  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow - 1; }));
+  EXPECT_EQ(FocusedLine(list_), first - 1);
+
+  // The description under each row follows the tall row's last line.
+  ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Opisy");
+  ASSERT_TRUE(view.PreviewVisible());
+  const int with_preview = grid.LineOfRow(kTallRow);
+  EXPECT_EQ(grid.LineOfRow(kTallRow + 1), with_preview + tall + 1);
+  EXPECT_EQ(CellText(list_, with_preview + tall, kNameColumn), view.DisplayText(kTallRow, note));
+  ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Opisy");
+
+  // Off again: one line a row.
+  ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Dopasuj wysokość");
+  EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), kGridSampleRows);
+  EXPECT_EQ(grid.LineOfRow(kTallRow + 1), kTallRow + 1);
+  EXPECT_EQ(CellText(list_, kTallRow, kNoteColumn), view.DisplayText(kTallRow, note));
+}
+
+TEST_F(GridViewerTest, ColumnsMoveAndGroupByDragging) {
+  const framework::grid::TGridView& view = viewer_->View();
+  const HWND grid = viewer_->Grid().Handle();
+  auto shown_captions = [&] {
+    std::vector<std::string> captions;
+    for (const framework::grid::TGridColumn* column : view.VisibleColumns())
+      captions.push_back(column->Caption());
+    return captions;
+  };
+  using Captions = std::vector<std::string>;
+
+  // "Miasto" dragged along the header onto the right half of "Data" goes behind it.
+  RECT date{};
+  SendMessageW(header_, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&date));
+  DragWithMouse(header_, HeaderItemMiddle(1), POINT{date.right - 5, HeaderItemMiddle(2).y});
+  const Captions moved = {"Nazwisko", "Data", "Miasto", "Kwota", "Czas pracy", "Opis"};
+  EXPECT_EQ(shown_captions(), moved);
+  EXPECT_EQ(HeaderCaptions(), moved);
+  EXPECT_EQ(CellText(list_, 0, 2), "Kraków");
+  // A press that hardly moves drags nothing.
+  DragWithMouse(header_, HeaderItemMiddle(0),
+                POINT{HeaderItemMiddle(0).x + 1, HeaderItemMiddle(0).y});
+  EXPECT_EQ(shown_captions(), moved);
+
+  // Dropped on the group-by box, the city groups the grid (and hides while grouped).
+  ChooseMenuItem(OpenHeaderMenu(0), "Pole \"Grupuj według\"");
+  ASSERT_TRUE(view.GroupByBoxVisible());
+  DragWithMouse(header_, HeaderItemMiddle(2), GridPointInHeader(POINT{40, 12}));
+  ASSERT_EQ(view.GroupedColumnCount(), 1);
+  EXPECT_EQ(view.GroupedColumns()[0]->Caption(), "Miasto");
+  EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), 5);
+  EXPECT_EQ(HeaderCaptions(), (Captions{"Nazwisko", "Data", "Kwota", "Czas pracy", "Opis"}));
+
+  // The date dropped right of the city's button groups second, left of it first.
+  std::vector<framework::grid::GroupByBoxItem> buttons = GroupByBoxButtons();
+  ASSERT_EQ(buttons.size(), 1u);
+  DragWithMouse(header_, HeaderItemMiddle(1),
+                GridPointInHeader(POINT{buttons[0].bounds.right + 20, 12}));
+  ASSERT_EQ(view.GroupedColumnCount(), 2);
+  EXPECT_EQ(view.GroupedColumns()[1]->Caption(), "Data");
+  SaveScreenshot(viewer_->Window(), "5_grouped_by_dragging.png");
+  buttons = GroupByBoxButtons();
+  ASSERT_EQ(buttons.size(), 2u);
+  const POINT date_button{(buttons[1].bounds.left + buttons[1].bounds.right) / 2,
+                          (buttons[1].bounds.top + buttons[1].bounds.bottom) / 2};
+  DragWithMouse(grid, date_button, POINT{buttons[0].bounds.left + 2, date_button.y});
+  ASSERT_EQ(view.GroupedColumnCount(), 2);
+  EXPECT_EQ(view.GroupedColumns()[0]->Caption(), "Data");
+  EXPECT_EQ(view.GroupedColumns()[1]->Caption(), "Miasto");
+
+  // A button dragged back onto the header ungroups its column, which shows again.
+  buttons = GroupByBoxButtons();
+  const POINT city_button{(buttons[1].bounds.left + buttons[1].bounds.right) / 2,
+                          (buttons[1].bounds.top + buttons[1].bounds.bottom) / 2};
+  POINT on_header = HeaderItemMiddle(0);
+  MapWindowPoints(header_, grid, &on_header, 1);
+  DragWithMouse(grid, city_button, on_header);
+  ASSERT_EQ(view.GroupedColumnCount(), 1);
+  EXPECT_EQ(view.GroupedColumns()[0]->Caption(), "Data");
+  EXPECT_EQ(HeaderCaptions(), (Captions{"Nazwisko", "Miasto", "Kwota", "Czas pracy", "Opis"}));
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ std::string SampleRow(int row) {
   std::snprintf(amount, sizeof(amount), "%d,%02d", (row * 37) % 1000, (row * 13) % 100);
   const std::string name =
       std::string(kSampleNames[row % kSampleNames.size()]) + " " + std::to_string(row + 1);
+  // Every tenth description, from the third row on, takes several lines in its cell.
+  const std::string note = row % 10 == 2 ? ": kontakt telefoniczny przed każdą dostawą" : "";
   return "  <KLIENT NAZWISKO=\"" + name + "\" MIASTO=\"" +
          kSampleCities[row % kSampleCities.size()] + "\" DATA=\"" + date + "\" KWOTA=\"" + amount +
-         "\" CZAS=\"" + std::to_string((row * 1234) % 200000) + "\" OPIS=\"Opis " + name +
+         "\" CZAS=\"" + std::to_string((row * 1234) % 200000) + "\" OPIS=\"Opis " + name + note +
          "\"/>\r\n";
 }
 
@@ -101,7 +103,6 @@ void GridViewer::DefineColumns() {
   amount.SetGroupSummaryKind(framework::grid::TcxSummaryKind::skSum);
   view_.FindColumn("colNazwisko")->SetFooterSummaryKind(framework::grid::TcxSummaryKind::skCount);
   view_.FindColumn("colNazwisko")->SetGroupSummaryKind(framework::grid::TcxSummaryKind::skCount);
-  view_.FindColumn("colOpis")->SetVisible(false);
 }
 
 bool GridViewer::Open(const std::string& file) {

@@ -15,7 +15,8 @@
 namespace qex::grid_viewer {
 
 // The clients' XML document of the viewer: `rows` rows of name, city, date, amount, time spent
-// and a description, made up from the row number.
+// and a description (every tenth a long one, from the third row on), made up from the row
+// number.
 void WriteSampleDataset(const std::string& file, int rows);
 
 // The grid test program's window ("Siatka"): a stand-alone duration editor above a grid of the

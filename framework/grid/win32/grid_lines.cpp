@@ -16,7 +16,9 @@ GridLines BuildGridLines(const TGridView& view) {
       continue;
     }
     result.line_of_row.push_back(static_cast<int>(lines.size()));
-    lines.push_back({i, view_row, false});
+    const int parts =
+        rows[i].kind == TGridRowKind::rkData ? view.RecordLineCount(rows[i].record) : 1;
+    for (int part = 0; part < parts; ++part) lines.push_back({i, view_row, false, part, parts});
     if (preview && rows[i].kind == TGridRowKind::rkData) lines.push_back({i, -1, true});
     ++view_row;
   }

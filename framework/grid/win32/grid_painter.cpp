@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "framework/grid/win32/group_by_box.h"
 #include "platform/win32/wide_text.h"
 
 namespace framework::grid {
 namespace {
 
-constexpr int kGridCellPadding = 3;
-constexpr int kGroupIndent = 16;
+constexpr int kGridCellPadding = kGridCellTextMargin;
+constexpr int kGroupIndent = kGridLevelIndent;
 constexpr COLORREF kGroupRowColor = RGB(228, 228, 228);
 constexpr COLORREF kGroupFooterColor = RGB(242, 238, 214);
 constexpr COLORREF kFooterColor = RGB(236, 236, 236);
@@ -77,9 +78,26 @@ void DataRowColors(const TGridView& view, int view_row, bool selected, bool focu
       style != nullptr ? static_cast<COLORREF>(style->text_color) : GetSysColor(COLOR_WINDOWTEXT);
 }
 
-void PaintDataRow(HDC dc, const RECT& bounds, const TGridView& view, const GridLine& line,
+// A cell's text with cell auto height: its wrapped lines from the top, one list line each.
+void DrawWrappedCellText(HDC dc, const TGridView& view, int record, const GridCellEdges& cell,
+                         RECT box, int line_height, COLORREF color) {
+  box.bottom = box.top + line_height;
+  for (const std::string& text : view.CellTextLines(record, *cell.column)) {
+    DrawGridText(dc, text, box, AlignmentFormat(cell.column->Alignment()), color);
+    OffsetRect(&box, 0, line_height);
+  }
+}
+
+// A data row of several lines is drawn whole by each of its lines, clipped to that line.
+void PaintDataRow(HDC dc, const RECT& line_bounds, const TGridView& view, const GridLine& line,
                   const std::vector<GridCellEdges>& cells, bool focused_window) {
   const TGridRow& row = view.DisplayRows()[line.display_row];
+  const int line_height = line_bounds.bottom - line_bounds.top;
+  RECT bounds = line_bounds;
+  bounds.top -= line.part * line_height;
+  bounds.bottom = bounds.top + line.parts * line_height;
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, line_bounds.left, line_bounds.top, line_bounds.right, line_bounds.bottom);
   COLORREF back = 0;
   COLORREF text = 0;
   DataRowColors(view, line.view_row, view.IsRowSelected(line.view_row), focused_window, back, text);
@@ -87,8 +105,12 @@ void PaintDataRow(HDC dc, const RECT& bounds, const TGridView& view, const GridL
   for (const GridCellEdges& cell : cells) {
     RECT box = CellRect(bounds, cell);
     if (&cell == &cells.front()) box.left += row.level * kGroupIndent;
-    DrawGridText(dc, view.DisplayText(row.record, *cell.column), box,
-                 AlignmentFormat(cell.column->Alignment()), text);
+    if (view.CellAutoHeight()) {
+      DrawWrappedCellText(dc, view, row.record, cell, box, line_height, text);
+    } else {
+      DrawGridText(dc, view.DisplayText(row.record, *cell.column), box,
+                   AlignmentFormat(cell.column->Alignment()), text);
+    }
   }
   if (line.view_row == view.FocusedRowIndex() && view.FocusedColumn() != nullptr) {
     for (const GridCellEdges& cell : cells) {
@@ -99,6 +121,7 @@ void PaintDataRow(HDC dc, const RECT& bounds, const TGridView& view, const GridL
     }
   }
   DrawGridLines(dc, bounds, view.GridLines(), cells);
+  RestoreDC(dc, saved);
 }
 
 void PaintGroupRow(HDC dc, const RECT& bounds, const TGridView& view, const GridLine& line,
@@ -170,15 +193,9 @@ void PaintGridFooter(HDC dc, const RECT& bounds, const TGridView& view,
 
 void PaintGroupByBox(HDC dc, const RECT& bounds, const TGridView& view) {
   FillGridRect(dc, bounds, GetSysColor(COLOR_APPWORKSPACE));
-  int left = bounds.left + 6;
-  for (const TGridColumn* column : view.GroupedColumns()) {
-    const std::wstring caption = platform::ToWide(column->Caption(), CP_UTF8);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    RECT box{left, bounds.top + 4, left + size.cx + 2 * 6, bounds.bottom - 4};
-    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONPUSH);
-    DrawGridText(dc, column->Caption(), box, DT_CENTER, GetSysColor(COLOR_BTNTEXT));
-    left = box.right + 4;
+  for (GroupByBoxItem& item : GroupByBoxLayout(dc, bounds, view)) {
+    DrawFrameControl(dc, &item.bounds, DFC_BUTTON, DFCS_BUTTONPUSH);
+    DrawGridText(dc, item.column->Caption(), item.bounds, DT_CENTER, GetSysColor(COLOR_BTNTEXT));
   }
 }
 

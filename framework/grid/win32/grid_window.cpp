@@ -8,6 +8,7 @@
 
 #include "framework/grid/win32/clipboard_text.h"
 #include "framework/grid/win32/column_chooser.h"
+#include "framework/grid/win32/column_drag.h"
 #include "framework/grid/win32/duration_edit_control.h"
 #include "framework/grid/win32/search_dialog.h"
 #include "platform/win32/common_controls.h"
@@ -63,16 +64,16 @@ GridWindow::GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view,
   menu_.hooks.focus_view_site = [this](TGridView&) {
     if (IsWindowEnabled(list_) && IsWindowVisible(list_)) SetFocus(list_);
   };
+  measure_dc_ = CreateCompatibleDC(nullptr);
+  SelectObject(measure_dc_, font_);
   view_.SetTextMeasurer([this](const std::string& text) {
-    const HDC dc = GetDC(list_);
-    const HGDIOBJ old = SelectObject(dc, font_);
     const std::wstring wide = platform::ToWide(text, CP_UTF8);
     SIZE size{};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(list_, dc);
+    GetTextExtentPoint32W(measure_dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
     return static_cast<int>(size.cx);
   });
+  column_drag_ = std::make_unique<ColumnDrag>(view_, Handle(), HeaderWindow(), font_,
+                                              [this] { return GroupByBoxBounds(); });
   view_.SetFilterBuilderHook([this](TGridView&) {
     MessageBoxW(Handle(), L"Kreator filtru nie jest dostępny w tej wersji programu.", L"Informacja",
                 MB_OK | MB_ICONINFORMATION);
@@ -87,6 +88,8 @@ GridWindow::~GridWindow() {
   view_.SetFilterBuilderHook(nullptr);
   cell_editor_.reset();
   column_chooser_.reset();
+  column_drag_.reset();
+  if (measure_dc_ != nullptr) DeleteDC(measure_dc_);
   if (list_ != nullptr)
     platform::RemoveSubclass(list_, &GridWindow::ListProcedure, kGridListSubclass);
   if (font_ != nullptr) DeleteObject(font_);
@@ -105,24 +108,26 @@ void GridWindow::Refresh() {
   lines_ = BuildGridLines(view_);
   SyncColumns();
   SendMessageW(list_, LVM_SETITEMCOUNT, lines_.lines.size(), LVSICF_NOSCROLL);
-  if (!syncing_) {
-    syncing_ = true;
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&state));
-    const int line = LineOfRow(view_.FocusedRowIndex());
-    if (line >= 0) {
-      state.state = LVIS_SELECTED | LVIS_FOCUSED;
-      SendMessageW(list_, LVM_SETITEMSTATE, line, reinterpret_cast<LPARAM>(&state));
-      SendMessageW(list_, LVM_ENSUREVISIBLE, line, FALSE);
-    }
-    syncing_ = false;
-  }
+  SyncListFocus();
   SyncColumnChooser();
   Layout();
   InvalidateRect(list_, nullptr, FALSE);
   InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void GridWindow::SyncListFocus() {
+  if (syncing_) return;
+  syncing_ = true;
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  const int line = LineOfRow(view_.FocusedRowIndex());
+  if (line >= 0) {
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list_, LVM_SETITEMSTATE, line, reinterpret_cast<LPARAM>(&state));
+    ShowRow(view_.FocusedRowIndex());
+  }
+  syncing_ = false;
 }
 
 void GridWindow::SyncColumnChooser() {
@@ -197,9 +202,7 @@ void GridWindow::Paint() {
   const HGDIOBJ old = SelectObject(dc, font_);
   RECT client{};
   GetClientRect(Handle(), &client);
-  if (view_.GroupByBoxVisible()) {
-    PaintGroupByBox(dc, RECT{0, 0, client.right, kGroupByBoxHeight}, view_);
-  }
+  if (view_.GroupByBoxVisible()) PaintGroupByBox(dc, GroupByBoxBounds(), view_);
   if (view_.FooterVisible()) {
     // The columns' edges in the list, moved into this window.
     RECT list{};
@@ -274,6 +277,27 @@ void GridWindow::MoveFocusedColumn(int step) {
   InvalidateRect(list_, nullptr, FALSE);
 }
 
+void GridWindow::MoveFocusedRow(int step) {
+  const int row = std::clamp(view_.FocusedRowIndex() + step, 0, view_.RowCount() - 1);
+  if (row < 0 || row == view_.FocusedRowIndex()) return;
+  FocusLine(LineOfRow(row), ControlKeyDown());
+  SyncListFocus();
+}
+
+void GridWindow::ShowRow(int view_row) {
+  const int line = LineOfRow(view_row);
+  if (line < 0) return;
+  SendMessageW(list_, LVM_ENSUREVISIBLE, line + lines_.lines[line].parts - 1, FALSE);
+  SendMessageW(list_, LVM_ENSUREVISIBLE, line, FALSE);
+}
+
+RECT GridWindow::GroupByBoxBounds() const {
+  if (!view_.GroupByBoxVisible()) return RECT{};
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  return RECT{0, 0, client.right, kGroupByBoxHeight};
+}
+
 void GridWindow::ToggleGroup(int line) {
   if (line < 0 || line >= static_cast<int>(lines_.lines.size())) return;
   const TGridRow& row = view_.DisplayRows()[lines_.lines[line].display_row];
@@ -344,6 +368,10 @@ void GridWindow::OnDisplayInfo(NMLVDISPINFOW& info) {
   std::string text;
   if (line.preview) {
     if (index == 0) text = view_.DisplayText(row.record, *view_.PreviewColumn());
+  } else if (row.kind == TGridRowKind::rkData && view_.CellAutoHeight()) {
+    // Each line of a row of several reads its own part of the cell.
+    std::vector<std::string> parts = view_.CellTextLines(row.record, column);
+    if (line.part < static_cast<int>(parts.size())) text = std::move(parts[line.part]);
   } else if (row.kind == TGridRowKind::rkData) {
     text = view_.DisplayText(row.record, column);
   } else if (row.kind == TGridRowKind::rkGroup) {
@@ -417,6 +445,10 @@ bool GridWindow::OnListKey(WPARAM key) {
   const bool on_group = line >= 0 && view_.DisplayRows()[lines_.lines[line].display_row].kind ==
                                          TGridRowKind::rkGroup;
   switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+      MoveFocusedRow(key == VK_DOWN ? 1 : -1);
+      return true;
     case VK_LEFT:
     case VK_RIGHT:
       if (on_group) {
@@ -498,6 +530,12 @@ LRESULT GridWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kCloseCellEditorMessage:
       CloseCellEditor(wparam != 0);
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (column_drag_ != nullptr && column_drag_->OnGridMouse(message, lparam)) return 0;
+      break;
     case WM_SIZE:
       Layout();
       return 0;

@@ -19,6 +19,7 @@
 namespace framework::grid {
 
 class ColumnChooser;
+class ColumnDrag;
 class DurationEditControl;
 
 // The grid on screen: a list-view control (report style, virtual, every line drawn here) that
@@ -26,7 +27,9 @@ class DurationEditControl;
 // view shows them. A right click on a column header pops up the header menu built from the
 // operation list; a double click (or Enter) on a group row expands or collapses it, on a
 // duration cell (or F2) opens the duration editor in the cell. The column customization form
-// shows while the view asks for it.
+// shows while the view asks for it. With cell auto height a data row takes several list lines;
+// focus, selection, clicks and keys work on the row. Columns are moved and grouped by dragging
+// (`ColumnDrag`).
 class GridWindow : public ControlWindow {
  public:
   // `menu` names the owner and the style and column names the menu looks up; the window lends
@@ -67,10 +70,17 @@ class GridWindow : public ControlWindow {
   void FocusLine(int line, bool add_to_selection);
   void MoveFocusedColumn(int step);
   void ToggleGroup(int line);
+  // Up and down by rows, whatever their lines.
+  void MoveFocusedRow(int step);
+  // Scrolls the list to show a row's lines.
+  void ShowRow(int view_row);
+  RECT GroupByBoxBounds() const;
 
   // The model changed: lines, columns, item count and focus again.
   void Refresh();
   void SyncColumns();
+  // The list's focused and selected line: the focused row's first.
+  void SyncListFocus();
   void SyncColumnChooser();
   void Layout();
   void Paint();
@@ -84,9 +94,12 @@ class GridWindow : public ControlWindow {
   HeaderMenu header_menu_;
   HWND list_ = nullptr;
   HFONT font_ = nullptr;
+  // Text is measured in the list's font on a memory DC of its own.
+  HDC measure_dc_ = nullptr;
   GridLines lines_;
   std::vector<TGridColumn*> shown_columns_;
   std::unique_ptr<ColumnChooser> column_chooser_;
+  std::unique_ptr<ColumnDrag> column_drag_;
   std::unique_ptr<DurationEditControl> cell_editor_;
   int edited_record_ = -1;
   TGridColumn* edited_column_ = nullptr;
