@@ -62,6 +62,9 @@ class ReadOnlyFile {
   // Up to `size` bytes from the current position on: empty at the end of the file, nullopt when
   // reading fails.
   virtual std::optional<std::string> Read(size_t size) = 0;
+  // Moves the position `count` bytes on without reading them (past the end, later reads find
+  // nothing). False when that fails.
+  virtual bool Skip(uint64_t count) = 0;
 };
 
 // A file opened for writing; closed when destroyed.

@@ -102,6 +102,12 @@ class FakeReadOnlyFile : public ReadOnlyFile {
     return chunk;
   }
 
+  bool Skip(uint64_t count) override {
+    if (fs_.failing_paths.contains(path_)) return false;
+    position_ += static_cast<size_t>(count);
+    return true;
+  }
+
  private:
   FakeFileSystem& fs_;
   std::string path_;

@@ -62,6 +62,12 @@ class Win32ReadOnlyFile : public ReadOnlyFile {
     return bytes;
   }
 
+  bool Skip(uint64_t count) override {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(count);
+    return SetFilePointerEx(file_.get(), distance, nullptr, FILE_CURRENT) != FALSE;
+  }
+
  private:
   Handle file_;
 };

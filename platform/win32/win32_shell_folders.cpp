@@ -25,22 +25,29 @@ std::u16string FromBuffer(const std::vector<wchar_t>& buffer) {
 
 }  // namespace
 
+// The shell the program imports answers for the folders itself on Windows 2000 and later;
+// shfolder.dll, which only passes the call on there, is loaded where it does not. No window
+// owns the call: the desktop window would start the desktop in a run that shows nothing.
+template <typename Function>
+Function Win32ShellFolders::FolderFunction(const char* name) {
+  if (auto own = SystemFunction<Function>("shell32.dll", name)) return own;
+  return shfolder_.Get<Function>(name);
+}
+
 std::optional<std::string> Win32ShellFolders::FolderPath(int csidl) {
-  auto get_folder_path = shfolder_.Get<GetFolderPathA>("SHGetFolderPathA");
+  auto get_folder_path = FolderFunction<GetFolderPathA>("SHGetFolderPathA");
   if (get_folder_path == nullptr) return std::nullopt;
   char path[MAX_PATH + 1] = {};
-  HRESULT result = get_folder_path(GetDesktopWindow(), csidl, nullptr, 0, path);
+  HRESULT result = get_folder_path(nullptr, csidl, nullptr, 0, path);
   if (result != S_OK) return std::nullopt;
   return std::string(path);
 }
 
 std::optional<std::u16string> Win32ShellFolders::FolderPathWide(int csidl) {
-  auto get_folder_path = shfolder_.Get<GetFolderPathW>("SHGetFolderPathW");
+  auto get_folder_path = FolderFunction<GetFolderPathW>("SHGetFolderPathW");
   if (get_folder_path == nullptr) return std::nullopt;
   std::vector<wchar_t> path(kWideBufferChars);
-  if (get_folder_path(GetDesktopWindow(), csidl, nullptr, 0, path.data()) != S_OK) {
-    return std::nullopt;
-  }
+  if (get_folder_path(nullptr, csidl, nullptr, 0, path.data()) != S_OK) return std::nullopt;
   return FromBuffer(path);
 }
 

@@ -18,7 +18,11 @@ class Win32ShellFolders : public ShellFolders {
   std::optional<std::string> SpecialFolderLocationPath(int csidl) override;
 
  private:
-  // Loaded on the first folder asked for and kept: the statement loop asks on every round.
+  // SHGetFolderPath's A or W form: the shell's own, else shfolder.dll's.
+  template <typename Function>
+  Function FolderFunction(const char* name);
+
+  // Loaded on the first folder asked for where the shell lacks the call, and kept.
   LazyLibrary shfolder_{"shfolder.dll"};
 };
 

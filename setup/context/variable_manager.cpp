@@ -20,17 +20,58 @@ void TVariableManager::Unlock(bool for_write) {
 
 void TVariableManager::AddValue(std::string_view name, std::string_view value) {
   std::lock_guard guard(lock_);
+  DropDeferred(name);
   table_.SetValue(name, value);
 }
 
 void TVariableManager::SetValue(std::string_view name, std::string_view value) {
   std::lock_guard guard(lock_);
+  DropDeferred(name);
   table_.SetValue(name, value);
+}
+
+void TVariableManager::SetDeferredValue(std::string_view name,
+                                        std::function<std::string()> compute) {
+  if (name.empty()) return;
+  std::lock_guard guard(lock_);
+  DropDeferred(name);
+  table_.SetValue(name, {});
+  deferred_.push_back(DeferredValue{std::string(name), std::move(compute)});
+  has_deferred_.store(true, std::memory_order_release);
 }
 
 void TVariableManager::Clear() {
   std::lock_guard guard(lock_);
+  deferred_.clear();
+  has_deferred_.store(false, std::memory_order_release);
   table_.Clear();
+}
+
+void TVariableManager::DropDeferred(std::string_view name) {
+  if (!has_deferred_.load(std::memory_order_acquire)) return;
+  std::erase_if(deferred_, [&](const DeferredValue& deferred) {
+    return table_.CaseSensitive() ? deferred.name == name : SameTextAscii(deferred.name, name);
+  });
+  has_deferred_.store(!deferred_.empty(), std::memory_order_release);
+}
+
+void TVariableManager::ResolveDeferred(std::string_view name) {
+  if (!has_deferred_.load(std::memory_order_acquire)) return;
+  std::lock_guard guard(lock_);
+  for (size_t i = 0; i < deferred_.size();) {
+    const std::string& deferred = deferred_[i].name;
+    if (!name.empty() &&
+        !(table_.CaseSensitive() ? deferred == name : SameTextAscii(deferred, name))) {
+      ++i;
+      continue;
+    }
+    // Taken off the list before it runs, so that a computation that reads the store does not
+    // run itself again.
+    DeferredValue taken = std::move(deferred_[i]);
+    deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(i));
+    table_.SetValue(taken.name, taken.compute());
+  }
+  has_deferred_.store(!deferred_.empty(), std::memory_order_release);
 }
 
 bool TVariableManager::Exists(std::string_view name) {
@@ -48,13 +89,15 @@ std::string TVariableManager::GetValue(std::string_view name) {
 
 bool TVariableManager::LookUp(std::string_view name, std::string& value) {
   if (name.empty()) return false;
+  ResolveDeferred(name);
   Lock(false);
   const bool found = table_.TryGetValue(name, value);
   Unlock(false);
   return found;
 }
 
-void TVariableManager::GetAll(std::vector<std::string>& list) const {
+void TVariableManager::GetAll(std::vector<std::string>& list) {
+  ResolveDeferred({});
   list.clear();
   for (auto it = table_.GetEnumerator(); it.MoveNext();) {
     TPair pair = it.Current();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,12 +31,17 @@ class TVariableManager {
 
   void AddValue(std::string_view name, std::string_view value);
   void SetValue(std::string_view name, std::string_view value);
+  // Defines `name` now with a value worked out by `compute` when something first reads it (a
+  // look-up, an expansion, the listing or direct table access), for values that cost a system
+  // call the run may never need. The result is kept: every read sees the same value. Writing the
+  // variable before that drops the computation.
+  void SetDeferredValue(std::string_view name, std::function<std::string()> compute);
   void Clear();
   bool Exists(std::string_view name);
   std::string GetValue(std::string_view name);
-  // Replaces `list` by name line, value line, ... in enumeration order. Takes no lock: it runs on
-  // the main thread while no worker runs.
-  void GetAll(std::vector<std::string>& list) const;
+  // Replaces `list` by name line, value line, ... in enumeration order. Takes no lock for the
+  // listing: it runs on the main thread while no worker runs.
+  void GetAll(std::vector<std::string>& list);
 
   // `$NAME$` expansion: each defined reference becomes its value, and the scan goes on inside the
   // inserted value; undefined references stay as written.
@@ -47,16 +54,33 @@ class TVariableManager {
   std::string ExpandValueOf(std::string_view name);
 
   // Direct access for code that brackets it with Lock/Unlock.
-  TStringHashTable& Table() { return table_; }
+  TStringHashTable& Table() {
+    ResolveDeferred({});
+    return table_;
+  }
 
  private:
+  struct DeferredValue {
+    std::string name;
+    std::function<std::string()> compute;
+  };
+
   bool LookUp(std::string_view name, std::string& value);
+  // Stores the computed value of `name` when it is still deferred; of every deferred variable
+  // when `name` is empty.
+  void ResolveDeferred(std::string_view name);
+  // Forgets the computation of `name`, which is being written; the caller holds the lock.
+  void DropDeferred(std::string_view name);
   // `origin` names the variable whose value `text` is (empty for a text of the caller's).
   std::string ExpandFrom(std::string_view text, std::string_view origin, bool quoted);
 
   std::recursive_mutex lock_;
   bool lock_reads_;
   TStringHashTable table_;
+  // The variables whose values are still to be worked out; each also sits in the table (empty),
+  // so that it exists and keeps its place in the enumeration order.
+  std::vector<DeferredValue> deferred_;
+  std::atomic<bool> has_deferred_{false};
 };
 
 }  // namespace qex

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "setup/components/component_table.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/run/process_exit.h"
@@ -87,6 +89,36 @@ TEST_F(PrologueTest, FillsTheStoreInOrderAndInjectsTheCommandLine) {
   EXPECT_EQ(Var("NEWLINE"), "\r\n");
   EXPECT_EQ(Var("LANGUAGE"), "");
   EXPECT_EQ(ctx.Views.PackagePlatform, "Win32");
+}
+
+// GLASS asks the window manager and the theme service when a script first reads it, not at
+// start: a silent run that never reads it loads neither library. The answer is kept.
+TEST(PrologueGlassTest, GlassIsAskedOnItsFirstReadAndKept) {
+  struct Case {
+    std::optional<bool> composition;
+    bool themes;
+    int major;
+    const char* glass;
+  };
+  const Case cases[] = {
+      {true, false, 6, "TRUE"},           {false, true, 6, "TRUE"},
+      {false, false, 6, "FALSE"},         {std::nullopt, true, 10, "TRUE"},
+      {std::nullopt, false, 10, "FALSE"}, {true, true, 5, "FALSE"},
+  };
+  for (const Case& c : cases) {
+    PrologueRun run;
+    // What the system says at start does not count.
+    run.fake.system_info.composition = !c.composition.value_or(false);
+    run.fake.startup_system.themes = !c.themes;
+    ASSERT_TRUE(run.RunIt());
+    run.fake.system_info.composition = c.composition;
+    run.fake.startup_system.themes = c.themes;
+    run.fake.system_info.version.major = c.major;
+    EXPECT_EQ(run.Var("GLASS"), c.glass) << c.major << c.themes;
+    run.fake.system_info.composition = !c.composition.value_or(false);
+    run.fake.startup_system.themes = !c.themes;
+    EXPECT_EQ(run.Var("GLASS"), c.glass) << c.major << c.themes;
+  }
 }
 
 TEST_F(PrologueTest, RejectedScriptEndsTheProcess) {

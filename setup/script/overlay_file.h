@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -14,5 +15,11 @@ namespace qex {
 // read or the target cannot be written.
 bool CopyOverlayToFile(platform::FileSystem& fs, const std::string& source,
                        const std::string& target, uint32_t image_size);
+
+// The bytes appended after the PE image of `path`, the image size found as CopyOverlayToFile
+// finds it: empty when nothing is appended, nullopt when the file cannot be opened or read. Only
+// the headers and the appended bytes are read, not the image between them.
+std::optional<std::string> ReadOverlay(platform::FileSystem& fs, const std::string& path,
+                                       uint32_t image_size);
 
 }  // namespace qex

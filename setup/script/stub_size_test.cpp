@@ -82,5 +82,43 @@ TEST(CopyOverlayToFileTest, UnreadableSourceOrUnwritableTargetRaises) {
   EXPECT_THROW(CopyOverlayToFile(fs, "setup.exe", "qex.tmp", 0x100), EInOutError);
 }
 
+// The appended bytes are found wherever the image ends: inside the first block read, past it
+// (the image between is passed over), and after headers longer than that block.
+TEST(ReadOverlayTest, FindsTheBytesAfterTheImage) {
+  platform::FakeFileSystem fs;
+  std::string small = PeHeaders({{0x200, 0x100}});
+  small.resize(0x300, 'i');
+  std::string large = PeHeaders({{0x400, 0x20000}});
+  large.resize(0x20400, 'i');
+  // 120 sections put the section table beyond the first 4 KiB.
+  std::vector<std::pair<uint32_t, uint32_t>> many(120, {0x2000, 0x10});
+  many.back() = {0x3000, 0x1000};
+  std::string long_headers = PeHeaders(many);
+  long_headers.resize(0x4000, 'i');
+  struct Case {
+    const char* what;
+    std::string file;
+    uint32_t image_size;
+    const char* appended;
+  };
+  const Case cases[] = {
+      {"small image", small + "script", 0, "script"},
+      {"large image", large + "script", 0, "script"},
+      {"long headers", long_headers + "script", 0, "script"},
+      {"size given", large + "script", 0x20400 + 2, "ript"},
+      {"nothing appended", large, 0, ""},
+      {"shorter than its image", large.substr(0, 0x1000), 0, ""},
+      {"no image", std::string(0x3000, 'x'), 0, ""},
+      {"long headers, nothing appended", long_headers, 0, ""},
+  };
+  for (const Case& c : cases) {
+    fs.files["setup.exe"] = c.file;
+    EXPECT_EQ(ReadOverlay(fs, "setup.exe", c.image_size), c.appended) << c.what;
+  }
+  EXPECT_EQ(ReadOverlay(fs, "missing.exe", 0), std::nullopt);
+  fs.unreadable_paths.insert("setup.exe");
+  EXPECT_EQ(ReadOverlay(fs, "setup.exe", 0), std::nullopt);
+}
+
 }  // namespace
 }  // namespace qex

@@ -11,7 +11,6 @@
 #include "setup/script/overlay_file.h"
 #include "setup/script/script_reader.h"
 #include "setup/script/statement_params.h"
-#include "setup/script/stub_size.h"
 #include "setup/startup/command_line.h"
 #include "setup/startup/temp_names.h"
 #include "setup/system/file_checks.h"
@@ -106,18 +105,17 @@ void LogLogoProblem(RunContext& ctx, const std::string& problem) {
 // Returns false when the program carries no script.
 bool ReadAppendedScript(RunContext& ctx, const std::string& exe) {
   ctx.Log.Write("    <StubSize>");
-  std::optional<std::string> bytes = ctx.seams.file_system->ReadFile(exe);
-  if (!bytes) throw EInOutError("Unable to read " + exe);
-  std::optional<uint32_t> image_size = GetStubSize(*bytes);
-  if (!image_size || bytes->size() <= *image_size) return false;
+  // The program's own image (megabytes) is not read: only its headers and the script after it.
+  std::optional<std::string> appended = ReadOverlay(*ctx.seams.file_system, exe, 0);
+  if (!appended) throw EInOutError("Unable to read " + exe);
+  if (appended->empty()) return false;
   ctx.Log.Write("    </StubSize>");
   ctx.Log.Write("    <StubData>");
   StepFile script(ctx, CreateUniqueFile(ctx, ctx.TempFolder, "qex", ".tmp"));
-  if (!ctx.seams.file_system->WriteFile(script.path(),
-                                        std::string_view(*bytes).substr(*image_size))) {
+  if (!ctx.seams.file_system->WriteFile(script.path(), *appended)) {
     throw EInOutError("Unable to write " + script.path());
   }
-  bytes.reset();
+  appended.reset();
   ctx.Log.Write("    </StubData>");
   ctx.Log.Write("    <GlobalLists>");
   LoadCompiledScript(ctx, script.path());

@@ -1,5 +1,6 @@
 #include "setup/variables/predefined_variables.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,14 @@ void SetPredefinedVariables(RunContext& ctx) {
   auto set_unless_defined = [&ctx, &set](const char* name, const std::string& value) {
     if (!VariableExists(ctx, name)) set(name, value);
   };
+  // A value worked out on its first read; one defined already is set now, by the rules of set.
+  auto set_deferred = [&ctx, &set](const char* name, std::function<std::string()> compute) {
+    if (VariableExists(ctx, name)) {
+      set(name, compute());
+    } else {
+      ctx.VariableStore.SetDeferredValue(name, std::move(compute));
+    }
+  };
   const CompiledScript& script = ctx.Script;
   std::string owner, organization;
   GetRegisteredOwner(ctx, owner, organization);
@@ -113,7 +122,9 @@ void SetPredefinedVariables(RunContext& ctx) {
   set("MINIMUM", "FALSE");
   set("PERSONALIZED", "FALSE");
   set("MODIFY", "TRUE");
-  set("GLASS", BoolToText(GlassEnabled(ctx)));
+  // Asking the window manager and the theme service loads their libraries: a run that never
+  // reads GLASS does not pay for them.
+  set_deferred("GLASS", [&ctx] { return BoolToText(GlassEnabled(ctx)); });
   set("REPAIR", "FALSE");
   set("REMOVE", "FALSE");
   set("ROOTDIR", AddBackslash(ctx.Prologue.RootFolder));

@@ -40,5 +40,26 @@ TEST(VariableStoreThreadsTest, ConcurrentWritersAndReadersKeepEveryValue) {
   EXPECT_EQ(ctx.VariableStore.Table().Count(), kThreads * 300u + 2u);
 }
 
+// Threads that read a deferred value at once all see the one value it was worked out to, once.
+TEST(VariableStoreThreadsTest, ConcurrentFirstReadsWorkADeferredValueOutOnce) {
+  platform::FakePlatform fake;
+  RunContext ctx(fake.Seams());
+  std::atomic<int> computed{0};
+  ctx.VariableStore.SetDeferredValue("GLASS", [&] { return std::to_string(++computed); });
+  constexpr int kThreads = 6;
+  std::atomic<int> bad_reads{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        if (ExpandVariables(ctx, "$GLASS$") != "1") bad_reads++;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(bad_reads.load(), 0);
+  EXPECT_EQ(computed.load(), 1);
+}
+
 }  // namespace
 }  // namespace qex

@@ -218,5 +218,103 @@ TEST_F(VariablesTest, ExportAndImportAsCommaText) {
   EXPECT_FALSE(VariableExists(other, "A"));
 }
 
+// A value worked out on its first read: every way of reading runs the computation once, before
+// it answers, and later reads see the same value; asking whether the variable exists does not
+// run it.
+TEST_F(VariablesTest, DeferredValueIsWorkedOutOnceOnItsFirstRead) {
+  struct Read {
+    const char* how;
+    std::string (*read)(RunContext&);
+    const char* answer;
+  };
+  const Read reads[] = {
+      {"look-up", [](RunContext& c) { return GetVariable(c, "glass"); }, "TRUE"},
+      {"expansion", [](RunContext& c) { return ExpandVariables(c, "<$GLASS$>"); }, "<TRUE>"},
+      {"quoted expansion", [](RunContext& c) { return ExpandVariablesQuoted(c, "$GLASS$"); },
+       "\"TRUE\""},
+      {"expanded look-up", [](RunContext& c) { return GetExpandedVariable(c, "$GLASS$"); }, "TRUE"},
+      {"listing",
+       [](RunContext& c) {
+         const std::string all = ExportVariables(c);
+         const size_t at = all.find("GLASS,");
+         return at == std::string::npos ? std::string() : all.substr(at + 6, 4);
+       },
+       "TRUE"},
+      {"table",
+       [](RunContext& c) {
+         std::string value;
+         c.VariableStore.Table().TryGetValue("GLASS", value);
+         return value;
+       },
+       "TRUE"},
+  };
+  for (const Read& read : reads) {
+    platform::FakePlatform platform;
+    RunContext run(platform.Seams());
+    SetVariable(run, "A", "1", "Initialization");
+    int computed = 0;
+    std::string system_answer = "TRUE";
+    run.VariableStore.SetDeferredValue("GLASS", [&] {
+      ++computed;
+      return system_answer;
+    });
+    EXPECT_TRUE(VariableExists(run, "Glass")) << read.how;
+    EXPECT_EQ(computed, 0) << read.how;
+    EXPECT_EQ(read.read(run), read.answer) << read.how;
+    EXPECT_EQ(computed, 1) << read.how;
+    // The system changed its answer since: the variable keeps the value first read.
+    system_answer = "FALSE";
+    EXPECT_EQ(read.read(run), read.answer) << read.how;
+    EXPECT_EQ(GetVariable(run, "GLASS"), "TRUE") << read.how;
+    EXPECT_EQ(computed, 1) << read.how;
+  }
+}
+
+// A variable written, cleared or replaced before anything read it never runs its computation.
+TEST_F(VariablesTest, DeferredValueWrittenFirstIsNeverWorkedOut) {
+  struct Write {
+    const char* how;
+    void (*write)(RunContext&);
+    bool exists;
+    const char* value;
+  };
+  const Write writes[] = {
+      {"set", [](RunContext& c) { SetVariable(c, "glass", "no", "Set Variable Action"); }, true,
+       "no"},
+      {"own reference", [](RunContext& c) { SetVariable(c, "GLASS", "$GLASS$", "x"); }, true, ""},
+      {"cleared", [](RunContext& c) { ClearVariables(c); }, false, ""},
+      {"imported", [](RunContext& c) { ImportVariables(c, "GLASS,imported"); }, true, "imported"},
+  };
+  for (const Write& write : writes) {
+    platform::FakePlatform platform;
+    RunContext run(platform.Seams());
+    int computed = 0;
+    run.VariableStore.SetDeferredValue("GLASS", [&] {
+      ++computed;
+      return std::string("TRUE");
+    });
+    write.write(run);
+    EXPECT_EQ(VariableExists(run, "GLASS"), write.exists) << write.how;
+    EXPECT_EQ(GetVariable(run, "GLASS"), write.value) << write.how;
+    EXPECT_EQ(ExportVariables(run).find("TRUE"), std::string::npos) << write.how;
+    EXPECT_EQ(computed, 0) << write.how;
+  }
+}
+
+// The listing keeps the order the store had when the value was set at once.
+TEST_F(VariablesTest, DeferredValueKeepsItsPlaceInTheListing) {
+  platform::FakePlatform platform;
+  RunContext deferred(platform.Seams());
+  for (int i = 0; i < 40; ++i) {
+    if (i == 20) {
+      Set("GLASS", "TRUE");
+      deferred.VariableStore.SetDeferredValue("GLASS", [] { return std::string("TRUE"); });
+    }
+    Set("V" + std::to_string(i), "x");
+    SetVariable(deferred, "V" + std::to_string(i), "x", "Initialization");
+  }
+  EXPECT_EQ(ExportVariables(deferred), ExportVariables(ctx));
+}
+
 }  // namespace
 }  // namespace qex

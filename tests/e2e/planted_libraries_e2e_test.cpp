@@ -33,6 +33,19 @@ constexpr const char* kLoadedByName[] = {
     "ws2_32.dll",     "zlib1.dll",
 };
 
+// A setup whose script only sets its exit code (7).
+constexpr const char* kExitCodeOnlyScript = R"([product]
+code = {11111111-2222-3333-4444-555555555555}
+title = E2E Planted
+package code = {AAAAAAAA-2222-3333-4444-666666666666}
+version = 1.0
+language = English
+
+[statements]
+Terminate with Exit Code
+  |7
+)";
+
 // What the program may import: libraries every system it runs on keeps among its known
 // libraries, which the loader takes from the system folder only. The loader resolves the imports
 // before any of the program's code runs, so an import of any other library would be taken from
@@ -74,6 +87,55 @@ std::string OwnFolder() {
   return own.substr(0, own.find_last_of('\\') + 1);
 }
 
+// The file names (lower case) of the libraries a process started for this thread to debug loads
+// until it ends, and its exit code.
+struct LibrariesOfARun {
+  std::set<std::string> loaded;
+  DWORD exit_code = STILL_ACTIVE;
+};
+
+std::string FileNameOf(HANDLE file) {
+  char path[MAX_PATH];
+  const DWORD length = GetFinalPathNameByHandleA(file, path, MAX_PATH, FILE_NAME_NORMALIZED);
+  if (length == 0 || length >= MAX_PATH) return {};
+  const std::string full(path, length);
+  return Lower(full.substr(full.find_last_of('\\') + 1));
+}
+
+LibrariesOfARun DebugUntilExit(HANDLE process) {
+  LibrariesOfARun run;
+  DEBUG_EVENT event{};
+  while (WaitForDebugEvent(&event, 60000)) {
+    DWORD status = DBG_CONTINUE;
+    switch (event.dwDebugEventCode) {
+      case CREATE_PROCESS_DEBUG_EVENT:
+        if (event.u.CreateProcessInfo.hFile != nullptr)
+          CloseHandle(event.u.CreateProcessInfo.hFile);
+        break;
+      case LOAD_DLL_DEBUG_EVENT:
+        if (event.u.LoadDll.hFile != nullptr) {
+          run.loaded.insert(FileNameOf(event.u.LoadDll.hFile));
+          CloseHandle(event.u.LoadDll.hFile);
+        }
+        break;
+      case EXCEPTION_DEBUG_EVENT:
+        // The loader's breakpoint is passed over; every other exception is the program's own.
+        if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT) {
+          status = DBG_EXCEPTION_NOT_HANDLED;
+        }
+        break;
+      case EXIT_PROCESS_DEBUG_EVENT:
+        run.exit_code = event.u.ExitProcess.dwExitCode;
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+        CloseHandle(process);
+        return run;
+    }
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+  }
+  CloseHandle(process);
+  return run;
+}
+
 class PlantedLibrariesTest : public ::testing::Test {
  protected:
   // Plants a copy of planted.dll under each name beside setup.exe, which runs in that folder.
@@ -112,21 +174,30 @@ TEST_F(PlantedLibrariesTest, TheProgramImportsOnlyKnownLibraries) {
 
 TEST_F(PlantedLibrariesTest, ASilentRunLoadsNoneOfThem) {
   SetupFolder setup("e2e_planted_silent");
-  setup.Pack(R"([product]
-code = {11111111-2222-3333-4444-555555555555}
-title = E2E Planted
-package code = {AAAAAAAA-2222-3333-4444-666666666666}
-version = 1.0
-language = English
-
-[statements]
-Terminate with Exit Code
-  |7
-)");
+  setup.Pack(kExitCodeOnlyScript);
   setup.AddResource("good.res");
   Plant(setup);
   EXPECT_EQ(setup.Run(), 7u);
   EXPECT_EQ(Loaded(setup), std::vector<std::string>{});
+}
+
+// A silent run whose script only sets its exit code loads a library only when it first needs
+// it: it shows no window and reads no folder the system answers through a library of its own,
+// nor GLASS; none of these load. The archive library extracts its resources.
+TEST(SilentRunLibrariesTest, ASilentExitCodeRunLoadsNoLibraryItDoesNotUse) {
+  SetupFolder setup("e2e_silent_libraries");
+  setup.Pack(kExitCodeOnlyScript);
+  setup.AddResource("good.res");
+  const LibrariesOfARun run = DebugUntilExit(setup.Start("", true, DEBUG_ONLY_THIS_PROCESS));
+  EXPECT_EQ(run.exit_code, 7u);
+  // The listing sees the program's libraries at all.
+  EXPECT_TRUE(run.loaded.contains("kernel32.dll"));
+  EXPECT_TRUE(run.loaded.contains("qex.lib"));
+  const char* const kUnused[] = {
+      "comctl32.dll", "uxtheme.dll", "dwmapi.dll",  "riched20.dll", "winmm.dll",
+      "shfolder.dll", "msi.dll",     "wininet.dll", "urlmon.dll",
+  };
+  for (const char* name : kUnused) EXPECT_FALSE(run.loaded.contains(name)) << name;
 }
 
 TEST_F(PlantedLibrariesTest, ARunWithItsWizardLoadsNoneOfThem) {

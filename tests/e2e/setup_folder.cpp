@@ -79,7 +79,8 @@ void SetupFolder::AddResource(const char* archive) {
   WriteAll(path() + program_ + ".res", ReadAll(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
 }
 
-void* SetupFolder::Start(const std::string& arguments, bool silent) const {
+void* SetupFolder::Start(const std::string& arguments, bool silent,
+                         unsigned long creation_flags) const {
   // The child takes its temporary folder from TMP.
   EnvironmentOverride tmp("TMP", temp_);
   EnvironmentOverride temp("TEMP", temp_);
@@ -89,8 +90,8 @@ void* SetupFolder::Start(const std::string& arguments, bool silent) const {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, path().c_str(),
-                      &startup, &process)) {
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, creation_flags, nullptr,
+                      path().c_str(), &startup, &process)) {
     throw std::runtime_error("cannot start " + command + " (error " +
                              std::to_string(GetLastError()) + ")");
   }

@@ -27,8 +27,10 @@ class SetupFolder {
   void AddResource(const char* archive);
 
   // Starts setup.exe with the arguments (after /s, unless `silent` is false, and /l=<log>); the
-  // process handle.
-  void* Start(const std::string& arguments, bool silent = true) const;
+  // process handle. `creation_flags` go to CreateProcess (DEBUG_ONLY_THIS_PROCESS: this thread
+  // debugs it).
+  void* Start(const std::string& arguments, bool silent = true,
+              unsigned long creation_flags = 0) const;
   // Runs setup.exe and returns its exit code.
   unsigned long Run(const std::string& arguments = "") const;
   static unsigned long Wait(void* process);

@@ -15,12 +15,14 @@ constexpr DWORD kAutoCompleteFileSystemDirectories = 0x20;
 
 }  // namespace
 
-Win32DialogDisplay::Win32DialogDisplay() {
-  platform::InitCommonControlClasses(ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
-                                     ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES);
-}
-
 std::unique_ptr<DialogWindow> Win32DialogDisplay::CreateDialogWindow(TPoolTemplate& form) {
+  // The common controls are registered before the first dialog makes its controls, never in a
+  // run that shows none: their library would load for nothing.
+  std::call_once(controls_registered_, [] {
+    platform::InitCommonControlClasses(ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
+                                       ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES |
+                                       ICC_LISTVIEW_CLASSES);
+  });
   return std::make_unique<Win32DialogWindow>(form, *this);
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/win32/lazy_library.h"
@@ -15,7 +16,7 @@ namespace qex {
 // Dialog windows are Win32DialogWindow views of their host forms.
 class Win32DialogDisplay : public DialogDisplay {
  public:
-  Win32DialogDisplay();
+  Win32DialogDisplay() = default;
   Win32DialogDisplay(const Win32DialogDisplay&) = delete;
   Win32DialogDisplay& operator=(const Win32DialogDisplay&) = delete;
 
@@ -54,6 +55,7 @@ class Win32DialogDisplay : public DialogDisplay {
   platform::LazyLibrary themes_{"uxtheme.dll"};
   platform::LazyLibrary window_manager_{"dwmapi.dll"};
   platform::LazyLibrary sound_{"winmm.dll"};
+  std::once_flag controls_registered_;
   bool quitting_ = false;
   FeatureImages feature_images_;
 };

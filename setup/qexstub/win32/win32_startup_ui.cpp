@@ -52,13 +52,7 @@ ScreenRect WindowPlace(HWND window) {
 }  // namespace
 
 Win32StartupUi::Win32StartupUi(bool windows_xp_or_later)
-    : windows_xp_or_later_(windows_xp_or_later) {
-  platform::InitCommonControlClasses(ICC_PROGRESS_CLASS);
-  RegisterFormClass();
-  font_ =
-      CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
-}
+    : windows_xp_or_later_(windows_xp_or_later) {}
 
 Win32StartupUi::~Win32StartupUi() {
   CloseStartupForms();
@@ -68,6 +62,7 @@ Win32StartupUi::~Win32StartupUi() {
 std::string Win32StartupUi::ShowStartupForms(const std::string& splash_bitmap,
                                              const std::string& caption, const std::string& text,
                                              const std::string& logo_file) {
+  PrepareForms();
   HINSTANCE instance = GetModuleHandleA(nullptr);
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);
@@ -186,6 +181,18 @@ void Win32StartupUi::ProcessMessages() {
 std::optional<int> Win32StartupUi::ChooseLanguage(const std::vector<std::string>& languages,
                                                   int selected, const LanguageChooserTexts& texts) {
   return ShowLanguageChooser(nullptr, languages, selected, texts, windows_xp_or_later_);
+}
+
+// The common controls, the form's class and its font are made ready when a form is first shown,
+// never in a run that shows none: loading the controls' library and touching the desktop cost
+// more than a silent run takes otherwise.
+void Win32StartupUi::PrepareForms() {
+  if (font_ != nullptr) return;
+  platform::InitCommonControlClasses(ICC_PROGRESS_CLASS);
+  RegisterFormClass();
+  font_ =
+      CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
 }
 
 // No message loop runs during the start-up: every change is painted at once.

@@ -36,6 +36,7 @@ class Win32StartupUi : public StartupUi {
   HWND logo() const { return logo_; }
 
  private:
+  void PrepareForms();
   std::string LoadLogo(const std::string& logo_file);
   void Repaint();
 
