@@ -96,7 +96,10 @@ MachineSnapshot NativeMachine(const std::vector<RegistryRoot>& keys) {
   char local[MAX_PATH];
   const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", local, MAX_PATH);
   const std::string own_folder = std::string(local, length) + "\\Ostwick\\";
-  return TakeSnapshot({"C:\\"}, {"C:\\windows\\", TempRoot(), own_folder}, all);
+  // The URL cache is written by every program that downloads in this prefix, also by the test
+  // programs running beside this one.
+  const std::string url_cache = std::string(local, length) + "\\Microsoft\\Windows\\INetCache\\";
+  return TakeSnapshot({"C:\\"}, {"C:\\windows\\", TempRoot(), own_folder, url_cache}, all);
 }
 
 RegistryValue ReadValue(HKEY root, const std::string& key, const std::string& name) {
