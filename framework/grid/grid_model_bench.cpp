@@ -1,6 +1,6 @@
 // Sorts and groups the rows of a grid view model: 100,000 records of a customer (1,000 names),
-// a date, an amount and a count; prints the time of each step and of sorting and grouping, and
-// of counting every record's lines with cell auto height.
+// a date, an amount and a count; prints the time of each step, of sorting and grouping, of
+// counting every record's lines with cell auto height, and of filtering the grouped rows.
 //   qex_grid_model_bench [count]
 
 #include <chrono>
@@ -16,6 +16,8 @@ namespace {
 
 using framework::Variant;
 using framework::grid::TcxDataSortOrder;
+using framework::grid::TcxFilterBoolOperator;
+using framework::grid::TcxFilterOperator;
 using framework::grid::TGridView;
 using framework::grid::TValueKind;
 
@@ -71,6 +73,12 @@ int main(int argc, char** argv) {
     }
   });
   std::printf("%d records, %d rows shown\n", view.RecordCount(), view.RowCount());
+  const double filter = Milliseconds([&] {
+    view.SetFilter({TcxFilterBoolOperator::fboAnd,
+                    {{&customer, TcxFilterOperator::foLike, Variant::String("%a 1%")},
+                     {&amount, TcxFilterOperator::foGreater, Variant::String("2500,00")}}});
+  });
+  const int filtered = static_cast<int>(view.SortedRecords().size());
   std::printf("first rows:       %8.1f ms\n", load);
   std::printf("sort by amount:   %8.1f ms\n", sort);
   std::printf("group by customer:%8.1f ms\n", group);
@@ -78,5 +86,6 @@ int main(int argc, char** argv) {
   std::printf("expand all:       %8.1f ms\n", expand);
   std::printf("sort and group:   %8.1f ms (aim: under 200)\n", both);
   std::printf("auto height:      %8.1f ms (%d lines)\n", heights, lines);
+  std::printf("filter (%6d):   %8.1f ms\n", filtered, filter);
   return 0;
 }

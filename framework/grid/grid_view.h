@@ -13,6 +13,7 @@
 #include "framework/data/dataset/array_dataset.h"
 #include "framework/data/dataset/format_settings.h"
 #include "framework/grid/cell_values.h"
+#include "framework/grid/grid_filter.h"
 #include "framework/grid/grid_types.h"
 #include "framework/grid/view_search_params.h"
 
@@ -298,6 +299,23 @@ class TGridView {
   }
   void ShowFilterBuilder();
 
+  // Filtering: a record shows (and counts in the summaries) when it passes the filter's
+  // conditions and every condition of the filter row; grouping and sorting take the records
+  // that pass. Conditions on columns that may not be filtered (CanFilter) are left out.
+  const TGridFilter& Filter() const { return filter_; }
+  void SetFilter(TGridFilter filter);
+  bool RecordPassesFilter(int record) const;
+  // The filter row under the header: one value per filterable column.
+  bool FilterRowVisible() const { return filter_row_visible_; }
+  void SetFilterRowVisible(bool value);
+  const std::vector<TGridFilterCondition>& FilterRowConditions() const { return filter_row_; }
+  // The value the filter row holds for the column; Null when it holds none.
+  Variant FilterRowValue(const TGridColumn& column) const;
+  // The filter row's condition on the column becomes "equals the value" (a text column's:
+  // "like the value"); a Null or empty value removes it. False when the column may not be
+  // filtered.
+  bool SetFilterRowValue(TGridColumn& column, const Variant& value);
+
   // Clipboard texts: the selected rows, all visible columns (with a caption line when
   // CopyCaptionsToClipboard), or the focused column only. Lines joined by CR LF.
   std::string CopyAllColumnsText() const;
@@ -319,6 +337,8 @@ class TGridView {
                     TcxSummaryKind kind) const;
   void RegroupColumn(TGridColumn& column, int index);
   void SortColumn(TGridColumn& column, TcxDataSortOrder order);
+  // The records that pass the filter, in record order.
+  std::vector<int> FilteredRecords() const;
   int TextWidth(const std::string& text) const;
 
   data::FormatSettings format_;
@@ -364,6 +384,9 @@ class TGridView {
   bool preview_visible_ = false;
   std::function<int(const std::string&)> measure_text_;
   std::function<void(TGridView&)> filter_builder_;
+  TGridFilter filter_;
+  std::vector<TGridFilterCondition> filter_row_;
+  bool filter_row_visible_ = false;
   TVqcxViewSearchParams search_params_;
 };
 

@@ -107,8 +107,7 @@ SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool desce
 
 void TGridView::Rebuild() {
   record_lines_.clear();
-  order_.resize(records_.size());
-  std::iota(order_.begin(), order_.end(), 0);
+  order_ = FilteredRecords();
   std::vector<TGridColumn*> grouped = GroupedColumns();
   std::vector<SortKey> keys;
   for (TGridColumn* column : grouped) {

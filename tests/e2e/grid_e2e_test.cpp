@@ -1,8 +1,9 @@
 // The grid test program's window, on a thread of its own in this process, driven the way a
 // user would: a right click on a column header opens the header menu (its items, pictures and
 // states read back from the menu), which sorts, groups and shows the footer summary; the
-// search dialog finds a row; a duration cell is stepped with the arrow keys. Screenshots of the
-// menu, the grouped grid and the dialog are saved in grid_screenshots_e2e/.
+// search dialog finds a row; a duration cell is stepped with the arrow keys; the filter builder
+// and the filter row filter the rows. Screenshots of the menu, the grouped grid and the dialogs
+// are saved in grid_screenshots_e2e/.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -92,6 +93,20 @@ int FocusedLine(HWND list) {
       SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }
 
+// Checks a dialog's control: its place in the client area and whether it is enabled. Answers
+// its place.
+RECT ExpectControlPlace(HWND dialog, HWND control, const RECT& expected, bool enabled) {
+  RECT bounds{};
+  GetWindowRect(control, &bounds);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
+  EXPECT_EQ(bounds.left, expected.left);
+  EXPECT_EQ(bounds.top, expected.top);
+  EXPECT_EQ(bounds.right, expected.right);
+  EXPECT_EQ(bounds.bottom, expected.bottom);
+  EXPECT_EQ(IsWindowEnabled(control) != FALSE, enabled);
+  return bounds;
+}
+
 RECT LineBounds(HWND list, int line) {
   RECT bounds{LVIR_BOUNDS, 0, 0, 0};
   SendMessageW(list, LVM_GETITEMRECT, line, reinterpret_cast<LPARAM>(&bounds));
@@ -139,11 +154,11 @@ std::vector<ShownMenuItem> ReadMenu(HMENU menu) {
 // The grid viewer on its own thread, with its message loop; closed at the end.
 class ViewerThread {
  public:
-  explicit ViewerThread(const std::string& file) {
+  ViewerThread(const std::string& file, const grid_viewer::GridViewerOptions& options) {
     const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread_ = std::thread([this, file, ready] {
+    thread_ = std::thread([this, file, options, ready] {
       grid_viewer::GridViewer viewer;
-      viewer_ = viewer.Open(file) ? &viewer : nullptr;
+      viewer_ = viewer.Open(file, options) ? &viewer : nullptr;
       SetEvent(ready);
       MSG message{};
       while (viewer_ != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -173,7 +188,7 @@ class GridViewerTest : public ::testing::Test {
     GetTempPathA(MAX_PATH, folder);
     file_ = std::string(folder) + "qex_grid_e2e.xml";
     grid_viewer::WriteSampleDataset(file_, kGridSampleRows);
-    viewer_thread_ = std::make_unique<ViewerThread>(file_);
+    viewer_thread_ = std::make_unique<ViewerThread>(file_, options_);
     ASSERT_NE(viewer_thread_->viewer(), nullptr);
     viewer_ = viewer_thread_->viewer();
     list_ = viewer_->Grid().ListWindow();
@@ -232,6 +247,17 @@ class GridViewerTest : public ::testing::Test {
     Settle(viewer_->Window());
   }
 
+  // The records whose cells pass `keep`, read from the view's model.
+  int CountRecords(const std::function<bool(int record)>& keep) const {
+    int count = 0;
+    for (int record = 0; record < viewer_->View().RecordCount(); ++record) count += keep(record);
+    return count;
+  }
+  std::string RecordText(int record, const char* column) const {
+    return viewer_->View().DisplayText(record, *viewer_->View().FindColumn(column));
+  }
+
+  grid_viewer::GridViewerOptions options_;
   // The captions of the header's items, left to right.
   std::vector<std::string> HeaderCaptions() const {
     std::vector<std::string> captions;
@@ -466,15 +492,8 @@ TEST_F(GridViewerTest, SearchDialogFindsARowAndKeepsItsSettings) {
     SCOPED_TRACE(platform::ToUtf8(expected.text));
     const HWND control = FindWindowExW(dialog, nullptr, nullptr, expected.text);
     ASSERT_NE(control, nullptr);
-    RECT bounds{};
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
-    EXPECT_EQ(bounds.left, expected.bounds.left);
-    EXPECT_EQ(bounds.top, expected.bounds.top);
-    EXPECT_EQ(bounds.right, expected.bounds.right);
-    EXPECT_EQ(bounds.bottom, expected.bounds.bottom);
+    const RECT bounds = ExpectControlPlace(dialog, control, expected.bounds, expected.enabled);
     EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, expected.checked);
-    EXPECT_EQ(IsWindowEnabled(control) != FALSE, expected.enabled);
     // A check box's or radio button's caption fits beside its box in the control's font.
     const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
     if (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON) {
@@ -725,6 +744,204 @@ TEST_F(GridViewerTest, ColumnsMoveAndGroupByDragging) {
   ASSERT_EQ(view.GroupedColumnCount(), 1);
   EXPECT_EQ(view.GroupedColumns()[0]->Caption(), "Data");
   EXPECT_EQ(HeaderCaptions(), (Captions{"Nazwisko", "Miasto", "Kwota", "Czas pracy", "Opis"}));
+}
+
+TEST_F(GridViewerTest, FilterBuilderFiltersTheRowsAndCancelKeepsTheFilter) {
+  ChooseMenuItem(OpenHeaderMenu(1), "Pokaż kreator filtru");
+  HWND dialog = nullptr;
+  ASSERT_TRUE(
+      WaitFor([&] { return (dialog = FindOwnWindow(nullptr, L"Kreator filtru")) != nullptr; }));
+  Settle(dialog);
+  RECT client{};
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, 480);
+  EXPECT_EQ(client.bottom, 284);
+  struct ExpectedControl {
+    const wchar_t* text;
+    RECT bounds;  // in the client area
+    bool enabled;
+  };
+  const ExpectedControl kControls[] = {
+      {L"Pokaż wiersze, które spełniają:", {12, 10, 468, 24}, true},
+      {L"wszystkie warunki (i)", {12, 28, 230, 44}, true},
+      {L"dowolny z warunków (lub)", {240, 28, 468, 44}, true},
+      {L" Nowy warunek ", {12, 176, 468, 248}, true},
+      {L"Dodaj", {392, 220, 458, 242}, true},
+      {L"Usuń warunek", {12, 254, 112, 276}, false},
+      {L"OK", {316, 254, 388, 276}, true},
+      {L"Anuluj", {396, 254, 468, 276}, true},
+  };
+  for (const ExpectedControl& expected : kControls) {
+    SCOPED_TRACE(platform::ToUtf8(expected.text));
+    const HWND control = FindWindowExW(dialog, nullptr, nullptr, expected.text);
+    ASSERT_NE(control, nullptr);
+    ExpectControlPlace(dialog, control, expected.bounds, expected.enabled);
+  }
+  const HWND columns = FindWindowExW(dialog, nullptr, L"ComboBox", nullptr);
+  const HWND operators = FindWindowExW(dialog, columns, L"ComboBox", nullptr);
+  const HWND conditions = FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr);
+  const HWND value = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+  ASSERT_NE(operators, nullptr);
+  ASSERT_NE(conditions, nullptr);
+  auto combo_items = [](HWND combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
+      wchar_t text[128] = {};
+      SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      items.push_back(platform::ToUtf8(text));
+    }
+    return items;
+  };
+  EXPECT_EQ(combo_items(columns), (std::vector<std::string>{"Nazwisko", "Miasto", "Data", "Kwota",
+                                                            "Czas pracy", "Opis"}));
+  EXPECT_EQ(combo_items(operators),
+            (std::vector<std::string>{"jest równe", "jest różne od", "jest mniejsze od",
+                                      "jest mniejsze lub równe", "jest większe od",
+                                      "jest większe lub równe", "jest podobne do", "jest puste",
+                                      "nie jest puste"}));
+  HWND header = reinterpret_cast<HWND>(SendMessageW(conditions, LVM_GETHEADER, 0, 0));
+  EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 3);
+  SaveScreenshot(dialog, "6_filter_builder.png");
+
+  auto choose = [dialog](HWND combo, int index) {
+    SendMessageW(combo, CB_SETCURSEL, index, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+  };
+  auto add = [&](int count) {
+    PostMessageW(FindWindowExW(dialog, nullptr, nullptr, L"Dodaj"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(conditions, LVM_GETITEMCOUNT, 0, 0) == count; }));
+  };
+  // The city is Kraków: a plain edit's text.
+  choose(columns, 1);
+  choose(operators, 0);
+  SendMessageW(value, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Kraków"));
+  add(1);
+  // And the time spent is over an hour: the duration editor, new at 0, stepped in the hours.
+  choose(columns, 4);
+  choose(operators, 4);
+  HWND spin = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return (spin = FindWindowExW(dialog, nullptr, L"QexGridSpinEdit", nullptr)) != nullptr;
+  }));
+  EXPECT_FALSE(IsWindowVisible(value));
+  const HWND duration = FindWindowExW(spin, nullptr, L"Edit", nullptr);
+  EXPECT_EQ(WaitForText(duration, "000d 00h 00m 00s"), "000d 00h 00m 00s");
+  SendMessageW(duration, EM_SETSEL, 7, 7);
+  PressGridKey(duration, VK_UP);
+  EXPECT_EQ(WaitForText(duration, "000d 01h 00m 00s"), "000d 01h 00m 00s");
+  add(2);
+  const std::vector<std::vector<std::string>> kShown = {
+      {"Miasto", "jest równe", "Kraków"}, {"Czas pracy", "jest większe od", "000d 01h 00m 00s"}};
+  for (int line = 0; line < 2; ++line) {
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_EQ(CellText(conditions, line, column), kShown[line][column]);
+    }
+  }
+  EXPECT_TRUE(IsWindowEnabled(FindWindowExW(dialog, nullptr, nullptr, L"Usuń warunek")));
+  SaveScreenshot(dialog, "7_filter_builder_conditions.png");
+  PostMessageW(FindWindowExW(dialog, nullptr, nullptr, L"OK"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  Settle(viewer_->Window());
+
+  const int passing = CountRecords([this](int record) {
+    return RecordText(record, "colMiasto") == "Kraków" &&
+           viewer_->View().Value(record, *viewer_->View().FindColumn("colCzas")).ToNumber() > 3600;
+  });
+  ASSERT_GT(passing, 0);
+  ASSERT_LT(passing, kGridSampleRows / 5);
+  EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), passing);
+  for (int line = 0; line < passing; ++line) EXPECT_EQ(CellText(list_, line, 1), "Kraków");
+
+  // Opened again: the conditions are there; one removed and then cancelled stays.
+  ChooseMenuItem(OpenHeaderMenu(0), "Pokaż kreator filtru");
+  ASSERT_TRUE(
+      WaitFor([&] { return (dialog = FindOwnWindow(nullptr, L"Kreator filtru")) != nullptr; }));
+  Settle(dialog);
+  const HWND reopened = FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr);
+  EXPECT_EQ(SendMessageW(reopened, LVM_GETITEMCOUNT, 0, 0), 2);
+  PostMessageW(FindWindowExW(dialog, nullptr, nullptr, L"Usuń warunek"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(reopened, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+  PostMessageW(FindWindowExW(dialog, nullptr, nullptr, L"Anuluj"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  Settle(viewer_->Window());
+  EXPECT_EQ(viewer_->View().Filter().conditions.size(), 2u);
+  EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), passing);
+}
+
+class GridFilterRowTest : public GridViewerTest {
+ protected:
+  GridFilterRowTest() { options_.filter_row = true; }
+
+  // Opens the filter row's duration editor of the focused column with the keys: up from the
+  // first row onto the filter row's line, then F2; answers the editor's edit window.
+  HWND OpenDurationFilterEditor() {
+    EXPECT_EQ(viewer_->View().FocusedRowIndex(), 0);
+    PressGridKey(list_, VK_UP);
+    EXPECT_TRUE(WaitFor([&] { return FocusedLine(list_) == 0; }));
+    PressGridKey(list_, VK_F2);
+    HWND editor = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      return (editor = FindWindowExW(list_, nullptr, L"QexGridSpinEdit", nullptr)) != nullptr;
+    }));
+    return editor != nullptr ? FindWindowExW(editor, nullptr, L"Edit", nullptr) : nullptr;
+  }
+};
+
+TEST_F(GridFilterRowTest, FilterRowFiltersByATypedDurationAndAClickedName) {
+  EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), kGridSampleRows + 1);
+  EXPECT_EQ(CellText(list_, 0, 0), "");
+  EXPECT_EQ(CellText(list_, 1, 0), "Kowalski 1");
+
+  // The time spent of the second row, 1234 seconds: typed digits, the last one stepped.
+  for (int i = 0; i < 4; ++i) PressGridKey(list_, VK_RIGHT);
+  HWND edit = OpenDurationFilterEditor();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(WaitForText(edit, "000d 00h 00m 00s"), "000d 00h 00m 00s");
+  Settle(edit);
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  for (const wchar_t digit : std::wstring(L"000002033")) PostMessageW(edit, WM_CHAR, digit, 0);
+  EXPECT_EQ(WaitForText(edit, "000d 00h 20m 33s"), "000d 00h 20m 33s");
+  SendMessageW(edit, EM_SETSEL, 14, 14);
+  PressGridKey(edit, VK_UP);
+  EXPECT_EQ(WaitForText(edit, "000d 00h 20m 34s"), "000d 00h 20m 34s");
+  Settle(edit);
+  SaveScreenshot(viewer_->Window(), "8_filter_row.png");
+  PressGridKey(edit, VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == 2; }));
+  EXPECT_EQ(CellText(list_, 0, 4), "000d 00h 20m 34s");
+  EXPECT_EQ(CellText(list_, 1, 0), "Nowak 2");
+
+  // Emptied, the editor removes the condition.
+  edit = OpenDurationFilterEditor();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(WaitForText(edit, "000d 00h 20m 34s"), "000d 00h 20m 34s");
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  PressGridKey(edit, VK_RETURN);
+  ASSERT_TRUE(
+      WaitFor([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == kGridSampleRows + 1; }));
+
+  // A name, in the editor a click on its filter cell opens: like the text typed, whatever its
+  // case.
+  RECT cell{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+  const LPARAM at = MAKELPARAM(cell.left + 20, (cell.top + cell.bottom) / 2);
+  PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list_, WM_LBUTTONUP, 0, at);
+  HWND name_editor = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] { return (name_editor = FindWindowExW(list_, nullptr, L"Edit", nullptr)) != nullptr; }));
+  edit = name_editor;
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kowalski 1%"));
+  PressGridKey(edit, VK_RETURN);
+  const int passing = CountRecords(
+      [this](int record) { return RecordText(record, "colNazwisko").rfind("Kowalski 1", 0) == 0; });
+  ASSERT_GT(passing, 1);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == passing + 1; }));
+  EXPECT_EQ(CellText(list_, 0, 0), "kowalski 1%");
+  for (int line = 1; line <= passing; ++line) {
+    EXPECT_EQ(CellText(list_, line, 0).rfind("Kowalski 1", 0), 0u) << CellText(list_, line, 0);
+  }
 }
 
 }  // namespace

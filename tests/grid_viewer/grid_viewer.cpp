@@ -105,10 +105,11 @@ void GridViewer::DefineColumns() {
   view_.FindColumn("colNazwisko")->SetGroupSummaryKind(framework::grid::TcxSummaryKind::skCount);
 }
 
-bool GridViewer::Open(const std::string& file) {
+bool GridViewer::Open(const std::string& file, const GridViewerOptions& options) {
   if (!adapter_->LoadFromFile(file)) return false;
   dataset_.Open();
   view_.LoadFromDataset(dataset_);
+  view_.SetFilterRowVisible(options.filter_row);
   view_.SetFocusedColumn(view_.FindColumn("colNazwisko"));
   view_.SetFocusedRowIndex(0);
 

@@ -19,6 +19,11 @@ namespace qex::grid_viewer {
 // number.
 void WriteSampleDataset(const std::string& file, int rows);
 
+// What the viewer shows besides the grid's defaults.
+struct GridViewerOptions {
+  bool filter_row = false;  // the grid's filter row (`--filter-row` on the command line)
+};
+
 // The grid test program's window ("Siatka"): a stand-alone duration editor above a grid of the
 // clients read from an XML dataset through MSXML. The grid's odd rows can be coloured with the
 // style "stlOdd" and its preview shows the column "colOpis"; its footer sums the amounts and
@@ -32,7 +37,7 @@ class GridViewer {
   GridViewer(const GridViewer&) = delete;
   GridViewer& operator=(const GridViewer&) = delete;
 
-  bool Open(const std::string& file);
+  bool Open(const std::string& file, const GridViewerOptions& options = {});
   HWND Window() const { return window_; }
   framework::grid::GridWindow& Grid() const { return *grid_; }
   framework::grid::DurationEditControl& DurationEditor() const { return *duration_; }

@@ -13,8 +13,9 @@ struct GridLine {
   int display_row = -1;  // into TGridView::DisplayRows()
   int view_row = -1;     // the view's row index; -1 for group footers and previews
   bool preview = false;
-  int part = 0;   // which of its row's lines
-  int parts = 1;  // how many lines its row has
+  int part = 0;             // which of its row's lines
+  int parts = 1;            // how many lines its row has
+  bool filter_row = false;  // the filter row above the rows (view_row and display_row -1)
 };
 
 struct GridLines {

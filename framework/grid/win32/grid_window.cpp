@@ -10,6 +10,8 @@
 #include "framework/grid/win32/column_chooser.h"
 #include "framework/grid/win32/column_drag.h"
 #include "framework/grid/win32/duration_edit_control.h"
+#include "framework/grid/win32/filter_builder.h"
+#include "framework/grid/win32/filter_row.h"
 #include "framework/grid/win32/search_dialog.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/wide_text.h"
@@ -74,9 +76,9 @@ GridWindow::GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view,
   });
   column_drag_ = std::make_unique<ColumnDrag>(view_, Handle(), HeaderWindow(), font_,
                                               [this] { return GroupByBoxBounds(); });
-  view_.SetFilterBuilderHook([this](TGridView&) {
-    MessageBoxW(Handle(), L"Kreator filtru nie jest dostępny w tej wersji programu.", L"Informacja",
-                MB_OK | MB_ICONINFORMATION);
+  view_.SetFilterBuilderHook([this](TGridView& filtered) {
+    ShowFilterBuilderDialog(GetAncestor(Handle(), GA_ROOT), filtered, filtered.FocusedColumn());
+    Refresh();
   });
   view_.SetOnChanged([this] { Refresh(); });
   Refresh();
@@ -87,6 +89,7 @@ GridWindow::~GridWindow() {
   view_.SetTextMeasurer(nullptr);
   view_.SetFilterBuilderHook(nullptr);
   cell_editor_.reset();
+  filter_editor_.reset();
   column_chooser_.reset();
   column_drag_.reset();
   if (measure_dc_ != nullptr) DeleteDC(measure_dc_);
@@ -106,6 +109,7 @@ int GridWindow::LineOfRow(int view_row) const {
 
 void GridWindow::Refresh() {
   lines_ = BuildGridLines(view_);
+  if (view_.FilterRowVisible()) AddFilterRowLine(lines_);
   SyncColumns();
   SendMessageW(list_, LVM_SETITEMCOUNT, lines_.lines.size(), LVSICF_NOSCROLL);
   SyncListFocus();
@@ -299,7 +303,7 @@ RECT GridWindow::GroupByBoxBounds() const {
 }
 
 void GridWindow::ToggleGroup(int line) {
-  if (line < 0 || line >= static_cast<int>(lines_.lines.size())) return;
+  if (line < 0 || line >= static_cast<int>(lines_.lines.size()) || IsFilterRowLine(line)) return;
   const TGridRow& row = view_.DisplayRows()[lines_.lines[line].display_row];
   if (row.kind != TGridRowKind::rkGroup) return;
   view_.SetExpanded(row.group, !view_.Groups().at(row.group).expanded);
@@ -361,12 +365,14 @@ void GridWindow::OnDisplayInfo(NMLVDISPINFOW& info) {
   info.item.pszText[0] = L'\0';
   if (info.item.iItem < 0 || info.item.iItem >= static_cast<int>(lines_.lines.size())) return;
   const GridLine& line = lines_.lines[info.item.iItem];
-  const TGridRow& row = view_.DisplayRows()[line.display_row];
   const int index = info.item.iSubItem;
   if (index < 0 || index >= static_cast<int>(shown_columns_.size())) return;
   const TGridColumn& column = *shown_columns_[index];
   std::string text;
-  if (line.preview) {
+  const TGridRow& row = line.filter_row ? TGridRow{} : view_.DisplayRows()[line.display_row];
+  if (line.filter_row) {
+    text = FilterRowText(view_, column);
+  } else if (line.preview) {
     if (index == 0) text = view_.DisplayText(row.record, *view_.PreviewColumn());
   } else if (row.kind == TGridRowKind::rkData && view_.CellAutoHeight()) {
     // Each line of a row of several reads its own part of the cell.
@@ -396,8 +402,12 @@ LRESULT GridWindow::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
       bounds.left = LVIR_BOUNDS;
       SendMessageW(list_, LVM_GETITEMRECT, line, reinterpret_cast<LPARAM>(&bounds));
       const HGDIOBJ old = SelectObject(draw.nmcd.hdc, font_);
-      PaintGridLine(draw.nmcd.hdc, bounds, view_, lines_.lines[line], CellEdges(),
-                    GetFocus() == list_);
+      if (IsFilterRowLine(line)) {
+        PaintFilterRow(draw.nmcd.hdc, bounds, view_, CellEdges());
+      } else {
+        PaintGridLine(draw.nmcd.hdc, bounds, view_, lines_.lines[line], CellEdges(),
+                      GetFocus() == list_);
+      }
       SelectObject(draw.nmcd.hdc, old);
       return CDRF_SKIPDEFAULT;
     }
@@ -425,6 +435,11 @@ LRESULT GridWindow::OnNotify(const NMHDR& header) {
     case NM_DBLCLK: {
       const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
       if (click.iItem < 0) return 0;
+      if (IsFilterRowLine(click.iItem)) {
+        if (click.iSubItem >= 0 && click.iSubItem < static_cast<int>(shown_columns_.size()))
+          OpenFilterEditor(*shown_columns_[click.iSubItem]);
+        return 0;
+      }
       FocusLine(click.iItem, ControlKeyDown());
       if (click.iSubItem >= 0 && click.iSubItem < static_cast<int>(shown_columns_.size()))
         view_.SetFocusedColumn(shown_columns_[click.iSubItem]);
@@ -441,6 +456,7 @@ LRESULT GridWindow::OnNotify(const NMHDR& header) {
 }
 
 bool GridWindow::OnListKey(WPARAM key) {
+  if (OnFilterRowKey(key)) return true;
   const int line = LineOfRow(view_.FocusedRowIndex());
   const bool on_group = line >= 0 && view_.DisplayRows()[lines_.lines[line].display_row].kind ==
                                          TGridRowKind::rkGroup;
@@ -492,6 +508,8 @@ LRESULT CALLBACK GridWindow::ListProcedure(HWND window, UINT message, WPARAM wpa
     case WM_SETFOCUS:
       if (self->cell_editor_ != nullptr)
         PostMessageW(self->Handle(), kCloseCellEditorMessage, 0, 0);
+      if (self->filter_editor_ != nullptr)
+        PostMessageW(self->Handle(), kCloseFilterEditorMessage, 1, 0);
       break;
     case WM_NOTIFY: {
       // The header's width changes: the column keeps what the user dragged.
@@ -529,6 +547,9 @@ LRESULT GridWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case kCloseCellEditorMessage:
       CloseCellEditor(wparam != 0);
+      return 0;
+    case kCloseFilterEditorMessage:
+      CloseFilterEditor(wparam != 0);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:

@@ -21,6 +21,7 @@ namespace framework::grid {
 class ColumnChooser;
 class ColumnDrag;
 class DurationEditControl;
+class FilterRowEditor;
 
 // The grid on screen: a list-view control (report style, virtual, every line drawn here) that
 // shows the view model's rows, with the group-by box above it and the footer below it when the
@@ -56,6 +57,11 @@ class GridWindow : public ControlWindow {
   using CellWriter = std::function<void(int record, TGridColumn& column, const Variant& value)>;
   void SetCellWriter(CellWriter writer) { cell_writer_ = std::move(writer); }
 
+  // The filter row (while the view shows it) is the list's first line: a click on a cell, or
+  // Enter or F2 on the line, opens the column's filter editor; Enter applies, Esc drops it.
+  bool OpenFilterEditor(TGridColumn& column);
+  void CloseFilterEditor(bool apply);
+
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
@@ -70,6 +76,10 @@ class GridWindow : public ControlWindow {
   void FocusLine(int line, bool add_to_selection);
   void MoveFocusedColumn(int step);
   void ToggleGroup(int line);
+  bool IsFilterRowLine(int line) const;
+  // Up from the first row onto the filter row, down from it back to the rows, Enter or F2 on
+  // it: true when the key was the filter row's.
+  bool OnFilterRowKey(WPARAM key);
   // Up and down by rows, whatever their lines.
   void MoveFocusedRow(int step);
   // Scrolls the list to show a row's lines.
@@ -104,6 +114,7 @@ class GridWindow : public ControlWindow {
   int edited_record_ = -1;
   TGridColumn* edited_column_ = nullptr;
   CellWriter cell_writer_;
+  std::unique_ptr<FilterRowEditor> filter_editor_;
   bool syncing_ = false;
 };
 

@@ -1,7 +1,8 @@
 #include "framework/grid/win32/search_form.h"
 
 #include "framework/grid/view_search.h"
-#include "platform/win32/dialog_template.h"
+#include "framework/grid/win32/control_window.h"
+#include "framework/grid/win32/form_controls.h"
 #include "platform/win32/wide_text.h"
 
 namespace framework::grid {
@@ -30,20 +31,11 @@ enum SearchControl : int {
   kBtnAnuluj = IDCANCEL,
 };
 
-struct SearchFormItem {
-  int id;
-  const wchar_t* window_class;
-  DWORD style;
-  DWORD ex_style;
-  RECT bounds;  // left, top, right, bottom
-  const wchar_t* text;
-};
-
 constexpr DWORD kTabStop = WS_TABSTOP;
 constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
 
 // In creation order, which is also the tab order. Each group box comes before what it holds.
-constexpr SearchFormItem kSearchFormItems[] = {
+constexpr FormControl kSearchFormItems[] = {
     {kLabel1,
      L"STATIC",
      SS_LEFT | SS_CENTERIMAGE,
@@ -96,13 +88,7 @@ struct SearchFormState {
 
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
-std::wstring EditText(HWND dialog) {
-  const HWND edit = GetDlgItem(dialog, kEdtTekst);
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring EditText(HWND dialog) { return ControlText(GetDlgItem(dialog, kEdtTekst)); }
 
 TVqcxViewSearchParams ReadSearchControls(HWND dialog) {
   TVqcxViewSearchParams params;
@@ -119,25 +105,8 @@ void UpdateSearchButton(HWND dialog) {
   EnableWindow(GetDlgItem(dialog, kBtnSzukaj), CanSearchText(platform::ToUtf8(EditText(dialog))));
 }
 
-void PlaceSearchForm(HWND dialog) {
-  RECT frame{0, 0, kSearchFormWidth, kSearchFormHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER);
-}
-
 void CreateSearchControls(HWND dialog, const SearchFormState& state) {
-  for (const SearchFormItem& item : kSearchFormItems) {
-    const HWND control = CreateWindowExW(
-        item.ex_style, item.window_class, item.text, item.style | WS_CHILD | WS_VISIBLE,
-        item.bounds.left, item.bounds.top, item.bounds.right - item.bounds.left,
-        item.bounds.bottom - item.bounds.top, dialog,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-  }
+  CreateFormControls(dialog, kSearchFormItems, state.font);
   const std::wstring caption = L" " + platform::ToWide(state.column_caption, CP_UTF8) + L" ";
   SetDlgItemTextW(dialog, kGroupKolumna, caption.c_str());
   const TVqcxViewSearchParams& params = state.params;
@@ -168,7 +137,7 @@ INT_PTR CALLBACK SearchFormProcedure(HWND dialog, UINT message, WPARAM wparam, L
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       SetWindowTextW(dialog, L"Wyszukiwanie");
       SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
-      PlaceSearchForm(dialog);
+      PlaceFormOnScreen(dialog, kSearchFormWidth, kSearchFormHeight);
       CreateSearchControls(dialog, *state);
       SetFocus(GetDlgItem(dialog, kEdtTekst));
       return FALSE;
@@ -202,11 +171,8 @@ TVqcxViewSearchParams ShowSearchForm(HWND owner, const std::string& column_capti
                                      const TVqcxViewSearchParams& params,
                                      const SearchFunction& search) {
   SearchFormState state{column_caption, params, &search, CreateFormFont()};
-  platform::DialogTemplate form;
-  form.Header(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
-              kSearchFormWidth / 2, kSearchFormHeight / 2);
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), form.Get(), owner, &SearchFormProcedure,
-                          reinterpret_cast<LPARAM>(&state));
+  RunModalForm(owner, kSearchFormWidth, kSearchFormHeight, &SearchFormProcedure,
+               reinterpret_cast<LPARAM>(&state));
   DeleteObject(state.font);
   return state.params;
 }
