@@ -31,7 +31,7 @@ int64_t FreeBytesOfTarget(RunContext& ctx) {
 
 }  // namespace
 
-std::string FormatSize(RunContext& ctx, int64_t bytes) {
+std::string FormatSize(const MessageTable& messages, int64_t bytes) {
   int64_t count = bytes;
   Msg unit = Msg::kBytes;
   if (bytes >= kGiga) {
@@ -44,21 +44,23 @@ std::string FormatSize(RunContext& ctx, int64_t bytes) {
   // The magnitude of the smallest 64-bit count does not fit a signed value.
   const uint64_t magnitude =
       count < 0 ? static_cast<uint64_t>(-(count + 1)) + 1 : static_cast<uint64_t>(count);
-  return (count < 0 ? "-" : "") + GroupedDigits(magnitude) + " " + ctx.Messages.Text(unit);
+  return (count < 0 ? "-" : "") + GroupedDigits(magnitude) + " " + messages.Text(unit);
 }
 
 std::string FormatComponentSize(RunContext& ctx, std::string_view name) {
-  return FormatSize(ctx, ComponentSize(ctx, name));
+  return FormatSize(ctx.Messages, ComponentSize(ctx, name));
 }
 
-std::string FormatSpaceRequired(RunContext& ctx) { return FormatSize(ctx, TotalSelectedSize(ctx)); }
+std::string FormatSpaceRequired(RunContext& ctx) {
+  return FormatSize(ctx.Messages, TotalSelectedSize(ctx));
+}
 
 std::string FormatSpaceAvailable(RunContext& ctx) {
-  return FormatSize(ctx, FreeBytesOfTarget(ctx));
+  return FormatSize(ctx.Messages, FreeBytesOfTarget(ctx));
 }
 
 std::string FormatSpaceRemaining(RunContext& ctx) {
-  return FormatSize(ctx, FreeBytesOfTarget(ctx) - TotalSelectedSize(ctx));
+  return FormatSize(ctx.Messages, FreeBytesOfTarget(ctx) - TotalSelectedSize(ctx));
 }
 
 }  // namespace qex

@@ -33,7 +33,7 @@ TEST_F(ComponentSizesTest, FormatSize) {
                {LLONG_MIN, "-9,223,372,036,854,775,808 bytes"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(FormatSize(ctx, c.bytes), c.text);
+    EXPECT_EQ(FormatSize(ctx.Messages, c.bytes), c.text);
   }
 }
 
@@ -43,8 +43,8 @@ TEST_F(ComponentSizesTest, UnitsFollowTheMessageTable) {
   block[6] = "Ko";
   block[7] = "Mo";
   ctx.Messages.ApplyBlock(block);
-  EXPECT_EQ(FormatSize(ctx, 12), "12 Bytes");
-  EXPECT_EQ(FormatSize(ctx, 2 << 20), "2,048 Ko");
+  EXPECT_EQ(FormatSize(ctx.Messages, 12), "12 Bytes");
+  EXPECT_EQ(FormatSize(ctx.Messages, 2 << 20), "2,048 Ko");
 }
 
 TEST_F(ComponentSizesTest, SpaceOnTheTargetDrive) {

@@ -8,16 +8,16 @@ namespace {
 
 ComponentTable& Table(RunContext& ctx) { return ctx.Components; }
 
-bool InList(RunContext& ctx, const std::vector<std::string>& list, std::string_view name) {
-  return FindComponentName(ctx, list, name) >= 0;
+bool InList(platform::Locale& locale, const std::vector<std::string>& list, std::string_view name) {
+  return FindComponentName(locale, list, name) >= 0;
 }
 
 // The name or an ancestor of it is in the list; ancestors are found by cutting at the last "\".
-bool InListWithAncestors(RunContext& ctx, const std::vector<std::string>& list,
+bool InListWithAncestors(platform::Locale& locale, const std::vector<std::string>& list,
                          std::string_view name) {
   std::string_view current = name;
   while (true) {
-    if (InList(ctx, list, current)) return true;
+    if (InList(locale, list, current)) return true;
     const size_t slash = current.rfind('\\');
     if (slash == std::string_view::npos) return false;
     current = current.substr(0, slash);
@@ -26,13 +26,13 @@ bool InListWithAncestors(RunContext& ctx, const std::vector<std::string>& list,
 
 void HaveSizeEntry(RunContext& ctx, const std::string& name) {
   auto& sizes = Table(ctx).Sizes;
-  if (InList(ctx, sizes, name)) return;
+  if (InList(*ctx.seams.locale, sizes, name)) return;
   sizes.push_back(name);
   sizes.push_back("0");
 }
 
-void StoreDescription(RunContext& ctx, size_t index, const std::string& description) {
-  auto& descriptions = Table(ctx).Descriptions;
+void StoreDescription(ComponentTable& table, size_t index, const std::string& description) {
+  auto& descriptions = table.Descriptions;
   if (descriptions.size() <= index) descriptions.resize(index + 1);
   descriptions[index] = description;
 }
@@ -47,21 +47,21 @@ int64_t SelectedComponentsSize(RunContext& ctx) {
 
 }  // namespace
 
-bool SameComponentName(RunContext& ctx, std::string_view a, std::string_view b) {
+bool SameComponentName(platform::Locale& locale, std::string_view a, std::string_view b) {
   if (a.size() == b.size() && a == b) return true;
-  return ctx.seams.locale->ChangeCase(a, true) == ctx.seams.locale->ChangeCase(b, true);
+  return locale.ChangeCase(a, true) == locale.ChangeCase(b, true);
 }
 
-int FindComponentName(RunContext& ctx, const std::vector<std::string>& list,
+int FindComponentName(platform::Locale& locale, const std::vector<std::string>& list,
                       std::string_view name) {
   for (size_t i = 0; i < list.size(); ++i) {
-    if (SameComponentName(ctx, list[i], name)) return static_cast<int>(i);
+    if (SameComponentName(locale, list[i], name)) return static_cast<int>(i);
   }
   return -1;
 }
 
 int ComponentIndex(RunContext& ctx, std::string_view name) {
-  return FindComponentName(ctx, Table(ctx).Names, name);
+  return FindComponentName(*ctx.seams.locale, Table(ctx).Names, name);
 }
 
 bool IsComponentDefined(RunContext& ctx, std::string_view name) {
@@ -69,7 +69,7 @@ bool IsComponentDefined(RunContext& ctx, std::string_view name) {
 }
 
 bool IsComponentDeleted(RunContext& ctx, std::string_view name) {
-  return InList(ctx, Table(ctx).Deleted, name);
+  return InList(*ctx.seams.locale, Table(ctx).Deleted, name);
 }
 
 bool IsComponentSelected(RunContext& ctx, std::string_view name) {
@@ -79,8 +79,8 @@ bool IsComponentSelected(RunContext& ctx, std::string_view name) {
   return static_cast<size_t>(index) < flags.size() && TextToBool(flags[index]);
 }
 
-void SetComponentSelected(RunContext& ctx, int index, bool selected) {
-  auto& flags = Table(ctx).Selected;
+void SetComponentSelected(ComponentTable& table, int index, bool selected) {
+  auto& flags = table.Selected;
   if (index < 0) return;
   if (flags.size() <= static_cast<size_t>(index)) flags.resize(index + 1);
   flags[index] = BoolToText(selected);
@@ -88,12 +88,12 @@ void SetComponentSelected(RunContext& ctx, int index, bool selected) {
 
 void SetComponentSelectedByName(RunContext& ctx, std::string_view name, bool selected) {
   const int index = ComponentIndex(ctx, name);
-  if (index >= 0) SetComponentSelected(ctx, index, selected);
+  if (index >= 0) SetComponentSelected(ctx.Components, index, selected);
 }
 
 int64_t ComponentSize(RunContext& ctx, std::string_view name) {
   const auto& sizes = Table(ctx).Sizes;
-  const int index = FindComponentName(ctx, sizes, name);
+  const int index = FindComponentName(*ctx.seams.locale, sizes, name);
   if (index < 0 || static_cast<size_t>(index) + 1 >= sizes.size()) return 0;
   return ParseDecimal(sizes[index + 1]).value_or(0);
 }
@@ -110,11 +110,11 @@ std::string GetComponentDescription(RunContext& ctx, std::string_view name) {
 }
 
 bool IsComponentChoiceLocked(RunContext& ctx, std::string_view name) {
-  return InListWithAncestors(ctx, Table(ctx).Locked, name);
+  return InListWithAncestors(*ctx.seams.locale, Table(ctx).Locked, name);
 }
 
 bool IsComponentHidden(RunContext& ctx, std::string_view name) {
-  return InListWithAncestors(ctx, Table(ctx).Hidden, name);
+  return InListWithAncestors(*ctx.seams.locale, Table(ctx).Hidden, name);
 }
 
 void DefineComponentEntry(RunContext& ctx, const std::string& name, const std::string& description,
@@ -123,15 +123,15 @@ void DefineComponentEntry(RunContext& ctx, const std::string& name, const std::s
   const int index = ComponentIndex(ctx, name);
   if (index < 0) {
     table.Names.push_back(name);
-    StoreDescription(ctx, table.Names.size() - 1, description);
+    StoreDescription(table, table.Names.size() - 1, description);
     HaveSizeEntry(ctx, name);
     table.Selected.resize(table.Names.size() - 1);
     table.Selected.push_back(BoolToText(selected));
     return;
   }
-  const int deleted = FindComponentName(ctx, table.Deleted, name);
+  const int deleted = FindComponentName(*ctx.seams.locale, table.Deleted, name);
   if (deleted >= 0) table.Deleted.erase(table.Deleted.begin() + deleted);
-  StoreDescription(ctx, index, description);
+  StoreDescription(table, index, description);
   HaveSizeEntry(ctx, name);
   // A redefinition keeps the choice the user (or a loaded selection) made.
   if (table.Selected.size() <= static_cast<size_t>(index)) table.Selected.resize(index + 1);
@@ -142,8 +142,7 @@ void DefinePredefinedComponent(RunContext& ctx) {
   DefineComponentEntry(ctx, kPredefinedComponent, "", true);
 }
 
-void ClearComponents(RunContext& ctx) {
-  ComponentTable& table = Table(ctx);
+void ClearComponents(ComponentTable& table) {
   table.Names.clear();
   table.Selected.clear();
   table.Descriptions.clear();
@@ -156,6 +155,6 @@ void SeedComponentSizes(RunContext& ctx) { Table(ctx).Sizes = ctx.Script.Compone
 
 void SumInstalledSize(RunContext& ctx) { Table(ctx).InstalledSize = SelectedComponentsSize(ctx); }
 
-void ClearInstalledSize(RunContext& ctx) { Table(ctx).InstalledSize = 0; }
+void ClearInstalledSize(ComponentTable& table) { table.InstalledSize = 0; }
 
 }  // namespace qex

@@ -19,7 +19,7 @@ int ComponentIndex(RunContext& ctx, std::string_view name);
 bool IsComponentDefined(RunContext& ctx, std::string_view name);
 bool IsComponentDeleted(RunContext& ctx, std::string_view name);
 bool IsComponentSelected(RunContext& ctx, std::string_view name);
-void SetComponentSelected(RunContext& ctx, int index, bool selected);
+void SetComponentSelected(ComponentTable& table, int index, bool selected);
 // Nothing for an undefined name.
 void SetComponentSelectedByName(RunContext& ctx, std::string_view name, bool selected);
 // The size after the first sizes-list entry equal to the name (sizes compared too); 0 when none
@@ -39,16 +39,17 @@ void DefineComponentEntry(RunContext& ctx, const std::string& name, const std::s
 // Defines QUIB-PREDEF-COMPONENT, selected.
 void DefinePredefinedComponent(RunContext& ctx);
 // Empties every list but the sizes.
-void ClearComponents(RunContext& ctx);
+void ClearComponents(ComponentTable& table);
 // The sizes list := the script's component sizes (at the start of the run).
 void SeedComponentSizes(RunContext& ctx);
 // Installed size := the sizes of the selected components (not deleted).
 void SumInstalledSize(RunContext& ctx);
-void ClearInstalledSize(RunContext& ctx);
+void ClearInstalledSize(ComponentTable& table);
 
 // Names equal without regard to case (the user's locale).
-bool SameComponentName(RunContext& ctx, std::string_view a, std::string_view b);
+bool SameComponentName(platform::Locale& locale, std::string_view a, std::string_view b);
 // Index of the first entry of `list` equal to `name` in that sense; -1 when none.
-int FindComponentName(RunContext& ctx, const std::vector<std::string>& list, std::string_view name);
+int FindComponentName(platform::Locale& locale, const std::vector<std::string>& list,
+                      std::string_view name);
 
 }  // namespace qex

@@ -64,7 +64,7 @@ TEST_F(ComponentTableTest, SelectionAndSizes) {
   EXPECT_EQ(TotalSelectedSize(ctx), 0);
   SetComponentSelectedByName(ctx, "A", false);
   EXPECT_EQ(TotalSelectedSize(ctx), -100);
-  ClearInstalledSize(ctx);
+  ClearInstalledSize(ctx.Components);
   EXPECT_EQ(TotalSelectedSize(ctx), 0);
 }
 
@@ -93,7 +93,7 @@ TEST_F(ComponentTableTest, ClearingKeepsTheSizes) {
   SeedComponentSizes(ctx);
   DefineComponentEntry(ctx, "A", "a", true);
   table.Hidden = {"A"};
-  ClearComponents(ctx);
+  ClearComponents(ctx.Components);
   EXPECT_TRUE(table.Names.empty() && table.Selected.empty() && table.Descriptions.empty() &&
               table.Hidden.empty());
   EXPECT_EQ(table.Sizes, (V{kPredefinedComponent, "0", "A", "0"}));

@@ -39,8 +39,8 @@ struct SelectionsFile {
   size_t head_lines = 0;
 };
 
-void LogRejected(RunContext& ctx, const std::string& file, const std::string& reason) {
-  ctx.Log.Write("Feature selections " + file + " not used: " + reason);
+void LogRejected(DebugLog& log, const std::string& file, const std::string& reason) {
+  log.Write("Feature selections " + file + " not used: " + reason);
 }
 
 std::optional<SelectionsFile> Parse(const std::vector<std::string>& lines, std::string& reason) {
@@ -76,12 +76,13 @@ std::optional<SelectionsFile> Parse(const std::vector<std::string>& lines, std::
   return parsed;
 }
 
-std::optional<SelectionsFile> ReadSelections(RunContext& ctx, const std::string& file) {
-  const auto lines = ReadTextFileLines(*ctx.seams.file_system, file);
+std::optional<SelectionsFile> ReadSelections(platform::FileSystem& fs, DebugLog& log,
+                                             const std::string& file) {
+  const auto lines = ReadTextFileLines(fs, file);
   if (!lines) return std::nullopt;
   std::string reason;
   auto parsed = Parse(*lines, reason);
-  if (!parsed) LogRejected(ctx, file, reason);
+  if (!parsed) LogRejected(log, file, reason);
   return parsed;
 }
 
@@ -90,7 +91,7 @@ void ApplyPairs(RunContext& ctx, const SelectionsFile& parsed) {
   for (size_t i = 0; i < pairs.size(); ++i) {
     const auto& [name, value] = pairs[i];
     if (name != kPlatformName) {
-      AddPersistedVariable(ctx, name);
+      AddPersistedVariable(ctx.PersistedVariables, name);
       // A password that does not read back on this machine leaves the variable as it is.
       const std::optional<std::string> clear = UnprotectText(
           *ctx.seams.data_protection, ctx.Log, value, "The persisted variable " + name);
@@ -124,7 +125,8 @@ void MergeInto(RunContext& ctx, const SelectionsFile& parsed) {
   const auto& names = parsed.lists[kNames];
   for (size_t i = 0; i < names.size(); ++i) {
     const int index = ComponentIndex(ctx, names[i]);
-    if (index >= 0) SetComponentSelected(ctx, index, TextToBool(parsed.lists[kFlags][i]));
+    if (index >= 0)
+      SetComponentSelected(ctx.Components, index, TextToBool(parsed.lists[kFlags][i]));
   }
   ComponentTable& table = ctx.Components;
   table.Deleted = parsed.lists[kDeleted];
@@ -132,8 +134,7 @@ void MergeInto(RunContext& ctx, const SelectionsFile& parsed) {
   table.Locked = parsed.lists[kLocked];
 }
 
-void AppendTo(RunContext& ctx, const SelectionsFile& parsed) {
-  ComponentTable& table = ctx.Components;
+void AppendTo(ComponentTable& table, const SelectionsFile& parsed) {
   const auto append = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
     to.insert(to.end(), from.begin(), from.end());
   };
@@ -217,7 +218,7 @@ std::optional<std::string> UpdatedText(RunContext& ctx, const std::string& file)
   std::string reason;
   const auto parsed = Parse(*lines, reason);
   if (!parsed) {
-    LogRejected(ctx, file, reason);
+    LogRejected(ctx.Log, file, reason);
     return std::nullopt;
   }
   std::string text;
@@ -226,19 +227,19 @@ std::optional<std::string> UpdatedText(RunContext& ctx, const std::string& file)
 }
 
 // Writes the text beside the file and moves it over the file, so the file is never half written.
-bool ReplaceFile(RunContext& ctx, const std::string& file, const std::string& text) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
+bool ReplaceFile(platform::FileSystem& fs, DebugLog& log, const std::string& file,
+                 const std::string& text) {
   const std::string temporary = file + ".dat";
   if (fs.WriteFile(temporary, text) && fs.MoveFileReplacing(temporary, file)) return true;
   fs.RemoveFile(temporary);
-  ctx.Log.Write("Feature selections " + file + " could not be written");
+  log.Write("Feature selections " + file + " could not be written");
   return false;
 }
 
 }  // namespace
 
-void AddPersistedVariable(RunContext& ctx, const std::string& name) {
-  auto& list = ctx.PersistedVariables;
+void AddPersistedVariable(std::vector<std::string>& persisted, const std::string& name) {
+  auto& list = persisted;
   if (std::none_of(list.begin(), list.end(),
                    [&](const std::string& item) { return SameTextAscii(item, name); })) {
     list.push_back(name);
@@ -248,20 +249,21 @@ void AddPersistedVariable(RunContext& ctx, const std::string& name) {
 bool SaveFeatureSelections(RunContext& ctx, const std::string& file, SelectionsSave mode,
                            const std::string& installer_cache_folder) {
   if (mode == SelectionsSave::kFull) {
-    return ReplaceFile(ctx, file, FullText(ctx, installer_cache_folder));
+    return ReplaceFile(*ctx.seams.file_system, ctx.Log, file,
+                       FullText(ctx, installer_cache_folder));
   }
   if (!ctx.seams.file_system->Attributes(file)) return true;
   const auto text = UpdatedText(ctx, file);
-  return text && ReplaceFile(ctx, file, *text);
+  return text && ReplaceFile(*ctx.seams.file_system, ctx.Log, file, *text);
 }
 
 bool LoadFeatureSelections(RunContext& ctx, const std::string& file, SelectionsLoad mode) {
-  const auto parsed = ReadSelections(ctx, file);
+  const auto parsed = ReadSelections(*ctx.seams.file_system, ctx.Log, file);
   if (!parsed) return false;
   if (mode == SelectionsLoad::kMerge) {
     MergeInto(ctx, *parsed);
   } else {
-    AppendTo(ctx, *parsed);
+    AppendTo(ctx.Components, *parsed);
   }
   ApplyFolderLines(ctx, *parsed);
   ApplyPairs(ctx, *parsed);

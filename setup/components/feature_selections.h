@@ -38,7 +38,7 @@ enum class SelectionsLoad {
 };
 
 // Adds a variable name to the ones the selections carry (once, names without regard to case).
-void AddPersistedVariable(RunContext& ctx, const std::string& name);
+void AddPersistedVariable(std::vector<std::string>& persisted, const std::string& name);
 
 // True when the file was written (an update save of a missing file counts as done).
 bool SaveFeatureSelections(RunContext& ctx, const std::string& file, SelectionsSave mode,

@@ -42,8 +42,8 @@ class FeatureSelectionsTest : public ::testing::Test {
     Set("ALLUSERS", "TRUE");
     Set("STARTMENU", "Demo");
     Set("NOTE", "line 1\r\nline 2\nline 3");
-    AddPersistedVariable(ctx, "NOTE");
-    AddPersistedVariable(ctx, "note");
+    AddPersistedVariable(ctx.PersistedVariables, "NOTE");
+    AddPersistedVariable(ctx.PersistedVariables, "note");
     ctx.Views.PackagePlatform = "x64";
     Set("OVERRIDECACHE", "D:\\Cache");
     Set("NATIVE_ENGINE", "TRUE");
@@ -145,7 +145,7 @@ TEST_F(FeatureSelectionsTest, PersistedPasswordsAreKeptOnlyProtectedForThisMachi
   Set("SERVICE_LOGON", "Svc-Pa55");
   Set("EMPTY_PWD", "");
   for (const char* name : {"DB_PASSWORD", "SERVICE_LOGON", "EMPTY_PWD"}) {
-    AddPersistedVariable(ctx, name);
+    AddPersistedVariable(ctx.PersistedVariables, name);
   }
   ctx.Prologue.InstallerProperties = {"PHD0_7", "Svc-Pa55"};
   ctx.Installer.SecretPropertyNames = {"PHD0_7"};

@@ -22,7 +22,7 @@ std::vector<std::string> PathParts(const std::string& name) {
 TreeNodeItem& FindOrAddNode(RunContext& ctx, std::vector<TreeNodeItem>& level,
                             const std::string& text) {
   for (TreeNodeItem& node : level) {
-    if (SameComponentName(ctx, node.Text, text)) return node;
+    if (SameComponentName(*ctx.seams.locale, node.Text, text)) return node;
   }
   TreeNodeItem node;
   node.Text = text;
@@ -42,7 +42,7 @@ bool Shown(RunContext& ctx, const std::string& name) {
 bool UnderItem(RunContext& ctx, const std::string& name, const std::string& item) {
   if (name.size() < item.size()) return false;
   if (name.size() > item.size() && name[item.size()] != '\\') return false;
-  return SameComponentName(ctx, name.substr(0, item.size()), item);
+  return SameComponentName(*ctx.seams.locale, name.substr(0, item.size()), item);
 }
 
 void SetImages(TreeNodeItem& node, bool selected) {
@@ -75,7 +75,7 @@ ComponentListItems FillComponentCheckList(RunContext& ctx) {
   const ComponentTable& table = ctx.Components;
   for (size_t index = 0; index < table.Names.size(); ++index) {
     const std::string& name = table.Names[index];
-    if (!Shown(ctx, name) || FindComponentName(ctx, table.Hidden, name) >= 0 ||
+    if (!Shown(ctx, name) || FindComponentName(*ctx.seams.locale, table.Hidden, name) >= 0 ||
         name.find('\\') != std::string::npos) {
       continue;
     }
@@ -96,7 +96,7 @@ void ApplyComponentCheckList(RunContext& ctx, const std::vector<std::string>& it
       const std::string& name = table.Names[index];
       if (!UnderItem(ctx, name, text)) continue;
       if (!IsComponentChoiceLocked(ctx, name)) {
-        SetComponentSelected(ctx, static_cast<int>(index), state);
+        SetComponentSelected(ctx.Components, static_cast<int>(index), state);
       }
       if (text.find('\\') == std::string::npos) checked[item] = TextToBool(Flag(table, index));
     }
@@ -150,7 +150,7 @@ std::string FeatureNodeComponent(RunContext& ctx, const TreeNodeItem& node) {
 
 void SetFeatureNodeState(RunContext& ctx, TreeNodeItem& node, bool recurse, bool selected) {
   if (!FeatureNodeComponent(ctx, node).empty()) {
-    SetComponentSelected(ctx, node.Data - 1, selected);
+    SetComponentSelected(ctx.Components, node.Data - 1, selected);
     SetImages(node, selected);
   }
   if (!recurse) return;

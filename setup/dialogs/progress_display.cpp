@@ -67,15 +67,15 @@ class ProgressRefresh {
 bool UpdateProgressDialog(DialogRuntime& runtime, std::string_view Text, bool SyncCancel,
                           int64_t Position, int64_t Max, int64_t Min) {
   RunContext& ctx = runtime.ctx;
-  const bool cancelled = TextToBool(ReadLocked(ctx, "Quib_IsCancelled"));
-  if (SyncCancel) WriteLocked(ctx, "Quib_thCancelled", BoolToText(cancelled));
+  const bool cancelled = TextToBool(ReadLocked(ctx.VariableStore, "Quib_IsCancelled"));
+  if (SyncCancel) WriteLocked(ctx.VariableStore, "Quib_thCancelled", BoolToText(cancelled));
   if (ctx.SilentMode) return cancelled;
   ProgressValues values{std::string(Text), Position, Max, Min};
   if (Text == kProgressFromVariables) {
-    values.text = ReadLocked(ctx, "Quib_thProgressText");
-    values.position = ProgressNumber(ReadLocked(ctx, "Quib_thProgress"));
-    values.max = ProgressNumber(ReadLocked(ctx, "Quib_thMax"));
-    values.min = ProgressNumber(ReadLocked(ctx, "Quib_thMin"));
+    values.text = ReadLocked(ctx.VariableStore, "Quib_thProgressText");
+    values.position = ProgressNumber(ReadLocked(ctx.VariableStore, "Quib_thProgress"));
+    values.max = ProgressNumber(ReadLocked(ctx.VariableStore, "Quib_thMax"));
+    values.min = ProgressNumber(ReadLocked(ctx.VariableStore, "Quib_thMin"));
   }
   if (runtime.DisplayedDialogKey.empty()) return cancelled;
   TPoolTemplate* form = runtime.FindDialog(runtime.DisplayedDialogKey);

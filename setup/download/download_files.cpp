@@ -26,21 +26,20 @@ bool TargetStaysInFolder(std::string_view target) {
   return true;
 }
 
-bool CommitDownload(RunContext& ctx, const std::string& partial, const std::string& target,
-                    uint64_t expected) {
-  platform::FileSystem& files = *ctx.seams.file_system;
+bool CommitDownload(platform::FileSystem& files, DebugLog& log, const std::string& partial,
+                    const std::string& target, uint64_t expected) {
   const std::optional<uint64_t> size = files.FileSize(partial);
   if (!size) {
-    ctx.Log.Write("Web download: the downloaded file " + partial + " cannot be read");
+    log.Write("Web download: the downloaded file " + partial + " cannot be read");
     return false;
   }
   if (expected != 0 && *size != expected) {
-    ctx.Log.Write("Web download: " + target + " is incomplete: " + std::to_string(*size) + " of " +
-                  std::to_string(expected) + " bytes");
+    log.Write("Web download: " + target + " is incomplete: " + std::to_string(*size) + " of " +
+              std::to_string(expected) + " bytes");
     return false;
   }
   if (!files.MoveFileReplacing(partial, target)) {
-    ctx.Log.Write("Web download: unable to rename " + partial + " to " + target);
+    log.Write("Web download: unable to rename " + partial + " to " + target);
     return false;
   }
   files.RemoveFile(ValidatorFileName(target));

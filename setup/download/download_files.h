@@ -22,7 +22,7 @@ bool TargetStaysInFolder(std::string_view target);
 // Gives the complete partial file the target's name, replacing the target, and removes the
 // validator kept for it. The partial file must hold `expected` bytes (any number when `expected`
 // is 0). False, and the reason in the debug log, otherwise.
-bool CommitDownload(RunContext& ctx, const std::string& partial, const std::string& target,
-                    uint64_t expected);
+bool CommitDownload(platform::FileSystem& files, DebugLog& log, const std::string& partial,
+                    const std::string& target, uint64_t expected);
 
 }  // namespace qex

@@ -221,7 +221,8 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
                   (response.error.empty() ? std::string() : ": " + response.error));
     return false;
   }
-  return CommitDownload(ctx, partial, target, static_cast<uint64_t>(session.TotalSize));
+  return CommitDownload(*ctx.seams.file_system, ctx.Log, partial, target,
+                        static_cast<uint64_t>(session.TotalSize));
 }
 
 }  // namespace qex

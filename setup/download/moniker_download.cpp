@@ -138,7 +138,7 @@ MonikerOutcome MonikerDownload(DownloadSession& session, const std::string& url,
     ctx.Log.Write("Web download: unable to copy " + source + " to " + partial);
     return MonikerOutcome::kFailed;
   }
-  if (!CommitDownload(ctx, partial, target, *size)) {
+  if (!CommitDownload(*ctx.seams.file_system, ctx.Log, partial, target, *size)) {
     files.RemoveFile(partial);
     return MonikerOutcome::kFailed;
   }

@@ -27,19 +27,19 @@ struct CopyEntry {
 // The files below `below` (with its trailing "\"); when one of them cannot be found under its
 // ANSI name (a name outside the ANSI code page), the whole folder is listed again with the wide
 // search, keeping the long names.
-void AddEntries(RunContext& ctx, const std::string& below, const std::string& target_folder,
-                std::vector<CopyEntry>& entries) {
-  if (AnsiSearchReachesAll(*ctx.seams.file_system, below)) {
-    for (const std::string& file : ListFiles(*ctx.seams.file_system, below + "*", true)) {
+void AddEntries(const platform::Platform& seams, const std::string& below,
+                const std::string& target_folder, std::vector<CopyEntry>& entries) {
+  if (AnsiSearchReachesAll(*seams.file_system, below)) {
+    for (const std::string& file : ListFiles(*seams.file_system, below + "*", true)) {
       const std::string relative_folder = ExtractFilePath(file.substr(below.size()));
       entries.push_back({file, target_folder + relative_folder, {}, {}});
     }
     return;
   }
-  platform::Locale& locale = *ctx.seams.locale;
+  platform::Locale& locale = *seams.locale;
   const std::u16string wide_below = locale.AnsiToUtf16(below);
   const std::u16string wide_target = locale.AnsiToUtf16(target_folder);
-  for (const std::u16string& relative : ListFilesWide(*ctx.seams.file_system, wide_below)) {
+  for (const std::u16string& relative : ListFilesWide(*seams.file_system, wide_below)) {
     const size_t cut = relative.find_last_of(u'\\');
     const std::u16string relative_folder =
         cut == std::u16string::npos ? std::u16string() : relative.substr(0, cut + 1);
@@ -48,29 +48,30 @@ void AddEntries(RunContext& ctx, const std::string& below, const std::string& ta
 }
 
 // Copies one entry unless its target exists; true when the target exists afterwards.
-bool PlaceEntry(RunContext& ctx, const CopyEntry& entry, const std::string& name, bool compress) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
+bool PlaceEntry(const platform::Platform& seams, DebugLog& log, const CopyEntry& entry,
+                const std::string& name, bool compress) {
+  platform::FileSystem& fs = *seams.file_system;
   if (!entry.wide_path.empty()) {
     const std::u16string placed =
         entry.wide_target_folder + entry.wide_path.substr(entry.wide_path.rfind(u'\\') + 1);
     fs.CreateFolderTreeWide(entry.wide_target_folder);
     if (!fs.AttributesWide(placed) && !fs.CopyFileWide(entry.wide_path, placed)) {
-      ctx.Log.Write("Media: " + name + " cannot be copied to " +
-                    ctx.seams.locale->Utf16ToAnsi(entry.wide_target_folder));
+      log.Write("Media: " + name + " cannot be copied to " +
+                seams.locale->Utf16ToAnsi(entry.wide_target_folder));
     }
     if (compress) {
       if (auto short_path = fs.ShortPathWide(placed))
-        SetNtfsCompression(*ctx.seams.file_system, *short_path, true);
+        SetNtfsCompression(*seams.file_system, *short_path, true);
     }
     return fs.AttributesWide(placed).has_value();
   }
-  ForceDirectoriesAnsi(*ctx.seams.file_system, entry.target_folder);
+  ForceDirectoriesAnsi(*seams.file_system, entry.target_folder);
   const std::string placed = entry.target_folder + name;
   if (!fs.Attributes(placed)) {
     if (!fs.CopyFileReplacing(entry.path, placed)) {
-      ctx.Log.Write("Media: " + entry.path + " cannot be copied to " + placed);
+      log.Write("Media: " + entry.path + " cannot be copied to " + placed);
     }
-    if (compress) SetNtfsCompression(*ctx.seams.file_system, placed, true);
+    if (compress) SetNtfsCompression(*seams.file_system, placed, true);
   }
   return fs.Attributes(placed).has_value();
 }
@@ -91,8 +92,8 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
     }
     const std::string target = AddBackslash(params.TargetFolder);
     std::vector<CopyEntry> entries;
-    AddEntries(ctx, source + "offline\\", target + "offline\\", entries);
-    AddEntries(ctx, source + "mergemod\\", target, entries);
+    AddEntries(ctx.seams, source + "offline\\", target + "offline\\", entries);
+    AddEntries(ctx.seams, source + "mergemod\\", target, entries);
     const int64_t count = static_cast<int64_t>(entries.size());
     for (int64_t i = 0; i < count; ++i) {
       const CopyEntry& entry = entries[static_cast<size_t>(i)];
@@ -103,12 +104,12 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
       control.ReportProgress(name + ", " + Int64ToText(percent) + percent_complete, percent, 100,
                              0);
       if (control.Terminated()) return std::any(false);
-      if (!PlaceEntry(ctx, entry, name, params.Compress)) return std::any(false);
+      if (!PlaceEntry(ctx.seams, ctx.Log, entry, name, params.Compress)) return std::any(false);
     }
     if (!params.CopyWebLock.empty()) {
-      CacheInstallerFile(ctx, GetLongPath(*ctx.seams.file_system, params.SetupPackage),
-                         AddBackslash(params.CopyWebLock) + ExtractFileName(params.SetupPackage),
-                         params.Compress);
+      CacheInstallerFile(
+          *ctx.seams.file_system, ctx.Log, GetLongPath(*ctx.seams.file_system, params.SetupPackage),
+          AddBackslash(params.CopyWebLock) + ExtractFileName(params.SetupPackage), params.Compress);
     }
     return std::any(true);
   };

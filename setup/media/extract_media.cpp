@@ -90,15 +90,16 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
       result.CannotOpen = error_text == kArchiveCannotOpenText;
     } else {
       if (!params.CopyWebLock.empty()) {
-        CacheInstallerFile(ctx, params.Archive,
+        CacheInstallerFile(*ctx.seams.file_system, ctx.Log, params.Archive,
                            AddBackslash(params.CopyWebLock) + ExtractFileName(params.Archive),
                            params.Compress);
       }
       if (!params.LocalCopy) fs.RemoveFile(params.Archive);
       const std::string rest = AddBackslash(params.TargetFolder) + archive_base;
-      result.Success = PlaceListedFiles(ctx, params, archive_base, extracted) &&
-                       (TransferFolderFiles(ctx, extracted, rest, true) ||
-                        TransferFolderFilesW(ctx, extracted, rest, true));
+      result.Success =
+          PlaceListedFiles(ctx, params, archive_base, extracted) &&
+          (TransferFolderFiles(*ctx.seams.file_system, ctx.Log, extracted, rest, true) ||
+           TransferFolderFilesW(ctx.seams, ctx.Log, extracted, rest, true));
     }
     for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, temp, true);
     fs.RemoveFolder(RemoveBackslash(temp));

@@ -7,13 +7,14 @@
 
 namespace qex {
 
-WorkerJob GrabMediaJob(RunContext& ctx, GrabMediaParams params, MediaDownloader& downloader) {
+WorkerJob GrabMediaJob(platform::FileSystem& fs, GrabMediaParams params,
+                       MediaDownloader& downloader) {
   WorkerJob job;
   job.kind = WorkerKind::kGrabMedia;
   job.handle_cancel = false;
-  job.body = [&ctx, &downloader, params = std::move(params)](WorkerControl& control) {
+  job.body = [&fs, &downloader, params = std::move(params)](WorkerControl& control) {
     if (params.Target.empty()) return std::any(false);
-    ForceDirectoriesAnsi(*ctx.seams.file_system, ExtractFilePath(params.Target));
+    ForceDirectoriesAnsi(fs, ExtractFilePath(params.Target));
     control.Synchronize([&downloader] { downloader.CreateForm(); });
     const MediaDownloadProgress progress = [&](int percent, const std::string& text) {
       control.ReportProgress(params.Caption + "\r" + text, percent, 100, 0);

@@ -48,6 +48,7 @@ struct GrabMediaParams {
 // The web media downloader (TGrabMedia): tries each source address in turn until one
 // download succeeds, with the download form made on the main thread around them. Its result is
 // a bool.
-WorkerJob GrabMediaJob(RunContext& ctx, GrabMediaParams params, MediaDownloader& downloader);
+WorkerJob GrabMediaJob(platform::FileSystem& fs, GrabMediaParams params,
+                       MediaDownloader& downloader);
 
 }  // namespace qex

@@ -23,17 +23,17 @@ constexpr char kOfflineFolder[] = "OFFLINE\\";
 constexpr char kCancelSource[] = "GrabMediaEx Extract Failure Cancel Trickle";
 
 // Empties a media folder (three passes) and removes it.
-void DiscardFolder(RunContext& ctx, const std::string& folder) {
-  for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, folder, true);
-  ctx.seams.file_system->RemoveFolder(RemoveBackslash(folder));
+void DiscardFolder(platform::FileSystem& fs, const std::string& folder) {
+  for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(fs, folder, true);
+  fs.RemoveFolder(RemoveBackslash(folder));
 }
 
-void MakeFolder(RunContext& ctx, const std::string& folder, bool compress) {
-  ForceDirectoriesAnsi(*ctx.seams.file_system, folder);
-  SetNtfsCompression(*ctx.seams.file_system, folder, compress);
+void MakeFolder(platform::FileSystem& fs, const std::string& folder, bool compress) {
+  ForceDirectoriesAnsi(fs, folder);
+  SetNtfsCompression(fs, folder, compress);
 }
 
-bool Cancelled(RunContext& ctx) { return TextToBool(GetVariable(ctx, "Quib_IsCancelled")); }
+bool Cancelled(TVariableManager& store) { return TextToBool(store.GetValue("Quib_IsCancelled")); }
 
 // The progress on the taskbar pauses while a question is shown.
 template <typename Ask>
@@ -44,8 +44,8 @@ auto AskPaused(RunContext& ctx, Ask ask) {
 
 }  // namespace
 
-MediaRequest CurrentMediaRequest(const RunContext& ctx, const std::string& media_folder) {
-  const WebMediaBlock& block = ctx.Media.Block;
+MediaRequest CurrentMediaRequest(const MediaState& media, const std::string& media_folder) {
+  const WebMediaBlock& block = media.Block;
   return MediaRequest{media_folder, block.Sources, block.ArchivePath, block.Value};
 }
 
@@ -78,8 +78,8 @@ void MediaAcquisition::MoveCache(const std::string& from, const std::string& to,
   for (const std::string& folder :
        ListSubfolders(*ctx_.seams.file_system, RemoveBackslash(from), false)) {
     const std::string target = AddBackslash(to) + ExtractFileName(folder);
-    MakeFolder(ctx_, target, compress);
-    if (!TransferFolderFiles(ctx_, folder, target, true)) {
+    MakeFolder(*ctx_.seams.file_system, target, compress);
+    if (!TransferFolderFiles(*ctx_.seams.file_system, ctx_.Log, folder, target, true)) {
       ctx_.Log.Write("Media: " + folder + " cannot be moved to " + target);
     }
   }
@@ -112,7 +112,7 @@ int MediaAcquisition::AcquireMedia(const MediaRequest& request) {
 void MediaAcquisition::CopyOffline(const std::string& data, const std::string& media_folder,
                                    bool compress) {
   const std::string folder = data + media_folder;
-  MakeFolder(ctx_, folder, compress);
+  MakeFolder(*ctx_.seams.file_system, folder, compress);
   CopyMediaParams params;
   params.SourceFolder =
       ctx_.Prologue.MediaCopySource.empty() ? ctx_.SetupDataFolder : ctx_.Prologue.MediaCopySource;
@@ -122,9 +122,9 @@ void MediaAcquisition::CopyOffline(const std::string& data, const std::string& m
   params.SetupPackage = AddBackslash(GetVariable(ctx_, "SFXPATH")) + GetVariable(ctx_, "SFXFILE");
   const WorkerOutcome outcome = workers_.Run(CopyMediaJob(ctx_, std::move(params)));
   const bool* copied = std::any_cast<bool>(&outcome.result);
-  if (copied != nullptr && *copied && !Cancelled(ctx_)) return;
+  if (copied != nullptr && *copied && !Cancelled(ctx_.VariableStore)) return;
   if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
-  DiscardFolder(ctx_, folder);
+  DiscardFolder(*ctx_.seams.file_system, folder);
   Fail(Msg::kUnableToCopyInstallationData);
 }
 
@@ -137,11 +137,12 @@ void MediaAcquisition::Download(const MediaRequest& request, const std::string& 
     params.Proxy = {state.ProxyServer, state.ProxyPort, state.ProxyUser, state.ProxyPassword};
     params.Resume = state.Resume;
     params.Caption = ctx_.Messages.Text(Msg::kDownloadingWebMedia) + caption_name;
-    const WorkerOutcome outcome = workers_.Run(GrabMediaJob(ctx_, std::move(params), downloader_));
+    const WorkerOutcome outcome =
+        workers_.Run(GrabMediaJob(*ctx_.seams.file_system, std::move(params), downloader_));
     const bool* fetched = std::any_cast<bool>(&outcome.result);
     if (fetched != nullptr && *fetched) return;
     if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
-    if (Cancelled(ctx_) || ctx_.SilentMode || questions >= kMaxDownloadQuestions) {
+    if (Cancelled(ctx_.VariableStore) || ctx_.SilentMode || questions >= kMaxDownloadQuestions) {
       Fail(Msg::kUnableToDownloadInstallationData);
     }
     if (downloader_.UsesUrlMoniker()) {
@@ -184,8 +185,8 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
 
   const std::string folder = data + media_folder;
   const std::string temp = AddBackslash(ctx_.TempFolder) + "quib\\";
-  MakeFolder(ctx_, folder, compress);
-  MakeFolder(ctx_, temp, compress);
+  MakeFolder(*ctx_.seams.file_system, folder, compress);
+  MakeFolder(*ctx_.seams.file_system, temp, compress);
   int attempts = 0;
   for (int questions = 0;;) {
     ExtractMediaParams params;
@@ -201,10 +202,10 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
     const WorkerOutcome outcome =
         workers_.Run(ExtractMediaJob(ctx_, std::move(params), extractor_));
     const auto* result = std::any_cast<ExtractMediaResult>(&outcome.result);
-    const bool cancelled = Cancelled(ctx_);
+    const bool cancelled = Cancelled(ctx_.VariableStore);
     if (result != nullptr && result->Success && !cancelled) break;
     if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
-    DiscardFolder(ctx_, folder);
+    DiscardFolder(*ctx_.seams.file_system, folder);
     const bool cannot_open = result != nullptr && result->CannotOpen;
     if (!cancelled && cannot_open && ++attempts < kCannotOpenAttempts) continue;
     if (cancelled || questions >= kMaxExtractQuestions) {
@@ -230,7 +231,7 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
       return Prepare(request);
     }
   }
-  MakeFolder(ctx_, folder, compress);
+  MakeFolder(*ctx_.seams.file_system, folder, compress);
   ctx_.seams.file_system->WriteFile(folder + ctx_.Script.PackageCode, "");
   return 1;
 }

@@ -22,7 +22,7 @@ struct MediaRequest {
 };
 
 // The request for a statement's media folder from the current web media block.
-MediaRequest CurrentMediaRequest(const RunContext& ctx, const std::string& media_folder);
+MediaRequest CurrentMediaRequest(const MediaState& media, const std::string& media_folder);
 
 // Limits that keep a failing acquisition from going on for ever, whoever answers the questions
 // (their forms answer by themselves after a minute).

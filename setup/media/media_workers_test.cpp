@@ -67,7 +67,8 @@ TEST_F(MediaWorkersTest, TransferMovesOrCopiesTheTree) {
     Put("C:\\From\\sub\\b.txt", "b");
     Put("C:\\To\\sub\\b.txt", "old");
     fake.file_system.file_attributes["C:\\To\\sub\\b.txt"] = platform::kFileAttributeReadOnly;
-    EXPECT_TRUE(TransferFolderFiles(ctx, "C:\\From", "C:\\To\\", move)) << move;
+    EXPECT_TRUE(TransferFolderFiles(fake.file_system, ctx.Log, "C:\\From", "C:\\To\\", move))
+        << move;
     EXPECT_EQ(fake.file_system.files["C:\\To\\a.txt"], "a");
     EXPECT_EQ(fake.file_system.files["C:\\To\\sub\\b.txt"], "b");
     EXPECT_EQ(fake.file_system.Attributes("C:\\From").has_value(), !move);
@@ -104,8 +105,8 @@ TEST_F(MediaWorkersTest, WideTransferTakesWhatTheAnsiOneCannot) {
     Put("C:\\From\\a.txt", "a");
     Put("C:\\From\\s\xFC\x62\\b\xE9.txt", "b");
     Put("C:\\To\\s\xFC\x62\\b\xE9.txt", "old");
-    EXPECT_FALSE(TransferFolderFiles(ctx, "C:\\From", "C:\\To\\", move));
-    EXPECT_TRUE(TransferFolderFilesW(ctx, "C:\\From", "C:\\To\\", move));
+    EXPECT_FALSE(TransferFolderFiles(fake.file_system, ctx.Log, "C:\\From", "C:\\To\\", move));
+    EXPECT_TRUE(TransferFolderFilesW(ctx.seams, ctx.Log, "C:\\From", "C:\\To\\", move));
     EXPECT_EQ(fake.file_system.files["C:\\To\\a.txt"], "a");
     EXPECT_EQ(fake.file_system.files["C:\\To\\s\xFC\x62\\b\xE9.txt"], "b");
     EXPECT_EQ(fake.file_system.Attributes("C:\\From").has_value(), !move);

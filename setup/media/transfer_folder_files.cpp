@@ -9,21 +9,20 @@
 
 namespace qex {
 
-bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::string& target,
-                         bool move) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
+bool TransferFolderFiles(platform::FileSystem& fs, DebugLog& log, const std::string& source,
+                         const std::string& target, bool move) {
   const std::string from_root = AddBackslash(source);
   const std::string to_root = AddBackslash(target);
   // A tree with names outside the ANSI code page is not touched here: the wide transfer takes it
   // whole.
-  if (!AnsiSearchReachesAll(*ctx.seams.file_system, from_root)) {
-    ctx.Log.Write("Media: " + source + " holds names outside the ANSI code page");
+  if (!AnsiSearchReachesAll(fs, from_root)) {
+    log.Write("Media: " + source + " holds names outside the ANSI code page");
     return false;
   }
-  for (const std::string& file : ListFiles(*ctx.seams.file_system, from_root + "*", true)) {
+  for (const std::string& file : ListFiles(fs, from_root + "*", true)) {
     const std::string relative = file.substr(from_root.size());
     const std::string to = to_root + relative;
-    ForceDirectoriesAnsi(*ctx.seams.file_system, ExtractFilePath(to));
+    ForceDirectoriesAnsi(fs, ExtractFilePath(to));
     bool done = false;
     if (move) {
       if (fs.Attributes(to)) {
@@ -35,13 +34,12 @@ bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::
       done = fs.CopyFileReplacing(file, to);
     }
     if (!done) {
-      ctx.Log.Write("Media: " + file + " cannot be " + (move ? "moved" : "copied") + " to " + to);
+      log.Write("Media: " + file + " cannot be " + (move ? "moved" : "copied") + " to " + to);
       return false;
     }
   }
   if (move) {
-    for (int pass = 0; pass < 3; ++pass)
-      DeleteFolderContents(*ctx.seams.file_system, from_root, true);
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(fs, from_root, true);
     fs.RemoveFolder(RemoveBackslash(source));
   }
   return true;
@@ -55,11 +53,9 @@ std::u16string WideFolderOf(const std::u16string& path) {
 }
 
 // Removes what is left below `root` (with its trailing "\") and the folder itself.
-void RemoveTreeWide(RunContext& ctx, const std::u16string& root) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
-  for (const std::u16string& file : ListFilesWide(*ctx.seams.file_system, root))
-    fs.RemoveFileWide(root + file);
-  for (const std::u16string& folder : ListSubfoldersWide(*ctx.seams.file_system, root)) {
+void RemoveTreeWide(platform::FileSystem& fs, const std::u16string& root) {
+  for (const std::u16string& file : ListFilesWide(fs, root)) fs.RemoveFileWide(root + file);
+  for (const std::u16string& folder : ListSubfoldersWide(fs, root)) {
     fs.RemoveFolderWide(root + folder);
   }
   fs.RemoveFolderWide(WideFolderOf(root));
@@ -67,13 +63,13 @@ void RemoveTreeWide(RunContext& ctx, const std::u16string& root) {
 
 }  // namespace
 
-bool TransferFolderFilesW(RunContext& ctx, const std::string& source, const std::string& target,
-                          bool move) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
-  platform::Locale& locale = *ctx.seams.locale;
+bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log, const std::string& source,
+                          const std::string& target, bool move) {
+  platform::FileSystem& fs = *seams.file_system;
+  platform::Locale& locale = *seams.locale;
   const std::u16string from_root = locale.AnsiToUtf16(AddBackslash(source));
   const std::u16string to_root = locale.AnsiToUtf16(AddBackslash(target));
-  for (const std::u16string& relative : ListFilesWide(*ctx.seams.file_system, from_root)) {
+  for (const std::u16string& relative : ListFilesWide(fs, from_root)) {
     const std::u16string from = from_root + relative;
     const std::u16string to = to_root + relative;
     fs.CreateFolderTreeWide(WideFolderOf(to));
@@ -85,25 +81,24 @@ bool TransferFolderFilesW(RunContext& ctx, const std::string& source, const std:
       done = fs.CopyFileWide(from, to);
     }
     if (!done) {
-      ctx.Log.Write("Media: " + locale.Utf16ToAnsi(from) + " cannot be " +
-                    (move ? "moved" : "copied") + " to " + locale.Utf16ToAnsi(to));
+      log.Write("Media: " + locale.Utf16ToAnsi(from) + " cannot be " + (move ? "moved" : "copied") +
+                " to " + locale.Utf16ToAnsi(to));
       return false;
     }
   }
-  if (move) RemoveTreeWide(ctx, from_root);
+  if (move) RemoveTreeWide(fs, from_root);
   return true;
 }
 
-void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::string& target,
-                        bool compress) {
+void CacheInstallerFile(platform::FileSystem& fs, DebugLog& log, const std::string& source,
+                        const std::string& target, bool compress) {
   if (ExtractFileDrive(target).empty()) return;
-  platform::FileSystem& fs = *ctx.seams.file_system;
   if (fs.FileSize(source).value_or(0) == fs.FileSize(target).value_or(0)) return;
   const std::string folder = ExtractFilePath(target);
-  ForceDirectoriesAnsi(*ctx.seams.file_system, folder);
-  SetNtfsCompression(*ctx.seams.file_system, folder, compress);
+  ForceDirectoriesAnsi(fs, folder);
+  SetNtfsCompression(fs, folder, compress);
   if (!fs.CopyFileReplacing(source, target)) {
-    ctx.Log.Write("Media: " + source + " cannot be kept as " + target);
+    log.Write("Media: " + source + " cannot be kept as " + target);
   }
 }
 

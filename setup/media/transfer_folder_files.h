@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "setup/context/run_context.h"
+#include "platform/platform.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 
@@ -10,18 +11,18 @@ namespace qex {
 // `target`, making the folders on the way; when moving, a file already at the target is given
 // normal attributes and deleted first. The first file that fails ends it with false. After a
 // complete move the source folder is emptied (three passes) and removed.
-bool TransferFolderFiles(RunContext& ctx, const std::string& source, const std::string& target,
-                         bool move);
+bool TransferFolderFiles(platform::FileSystem& fs, DebugLog& log, const std::string& source,
+                         const std::string& target, bool move);
 
 // The same with the wide-character file functions, so that names outside the ANSI code page are
 // found and kept: the folders are taken from the ANSI texts given (a short form names them).
-bool TransferFolderFilesW(RunContext& ctx, const std::string& source, const std::string& target,
-                          bool move);
+bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log, const std::string& source,
+                          const std::string& target, bool move);
 
 // Keeps a copy of an installer file: when `target` has a drive and the sizes of the two files
 // differ (a missing file counts as empty), makes the target's folder (compressed when `compress`)
 // and copies `source` over `target`.
-void CacheInstallerFile(RunContext& ctx, const std::string& source, const std::string& target,
-                        bool compress);
+void CacheInstallerFile(platform::FileSystem& fs, DebugLog& log, const std::string& source,
+                        const std::string& target, bool compress);
 
 }  // namespace qex

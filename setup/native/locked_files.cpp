@@ -34,10 +34,10 @@ bool HasExeExtension(const std::string& file) {
 
 }  // namespace
 
-bool DeleteOrRenameLockedFile(RunContext& ctx, const std::string& file, bool allow_rename,
-                              bool& renamed) {
+bool DeleteOrRenameLockedFile(const platform::Platform& seams, DebugLog& log,
+                              const std::string& file, bool allow_rename, bool& renamed) {
   renamed = false;
-  platform::FileSystem& files = *ctx.seams.file_system;
+  platform::FileSystem& files = *seams.file_system;
   if (!files.Attributes(file)) return false;
   files.SetAttributes(file, platform::kFileAttributeNormal);
   if (files.RemoveFile(file) || !files.Attributes(file)) return false;
@@ -45,8 +45,8 @@ bool DeleteOrRenameLockedFile(RunContext& ctx, const std::string& file, bool all
   const std::string moved = FirstFreeName(files, file + ".");
   if (!files.MoveFileReplacing(file, moved)) return true;
   renamed = true;
-  if (!ScheduleDeleteOnReboot(ctx.seams, moved)) {
-    ctx.Log.Write("The renamed file " + moved + " cannot be deleted at restart");
+  if (!ScheduleDeleteOnReboot(seams, moved)) {
+    log.Write("The renamed file " + moved + " cannot be deleted at restart");
   }
   return false;
 }
@@ -60,14 +60,15 @@ std::string CreateMoveFile(RunContext& ctx) {
   return files.WriteFile(name, "") ? name : "";
 }
 
-bool MoveFileOnRestart(RunContext& ctx, const std::string& source, const std::string& target) {
-  platform::FileSystem& files = *ctx.seams.file_system;
-  if (ctx.seams.system_info->IsWindowsNT()) {
+bool MoveFileOnRestart(const platform::Platform& seams, const std::string& source,
+                       const std::string& target) {
+  platform::FileSystem& files = *seams.file_system;
+  if (seams.system_info->IsWindowsNT()) {
     return target.empty() ? files.DeleteOnRestart(source) : files.MoveOnRestart(source, target);
   }
   const std::optional<std::string> short_source = files.ShortPath(source);
   if (!short_source) return false;
-  const std::string ini = AddBackslash(ctx.seams.shell_folders->WindowsFolder()) + "wininit.ini";
+  const std::string ini = AddBackslash(seams.shell_folders->WindowsFolder()) + "wininit.ini";
   return files.WriteIniValue(ini, "Rename", target.empty() ? "NUL" : target, *short_source);
 }
 
@@ -92,21 +93,17 @@ void AddRunOnceRegistration(RunContext& ctx, const std::string& command, const s
   }
 }
 
-bool IsRegistryKeyEmpty(RunContext& ctx, platform::RootKey root, const std::string& key) {
+bool IsRegistryKeyEmpty(platform::Registry& registry, uint32_t view_flag, platform::RootKey root,
+                        const std::string& key) {
   std::string names;
-  if (RegGetKeyNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, names) &&
-      !names.empty())
-    return false;
+  if (RegGetKeyNames(registry, view_flag, root, key, names) && !names.empty()) return false;
   names.clear();
-  if (RegGetValueNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, names) &&
-      !names.empty())
-    return false;
-  return !RegKeyHasDefaultValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key);
+  if (RegGetValueNames(registry, view_flag, root, key, names) && !names.empty()) return false;
+  return !RegKeyHasDefaultValue(registry, view_flag, root, key);
 }
 
-bool IsFolderEmpty(RunContext& ctx, const std::string& folder) {
-  for (const platform::FoundEntry& entry :
-       ctx.seams.file_system->Find(AddBackslash(folder) + "*")) {
+bool IsFolderEmpty(platform::FileSystem& fs, const std::string& folder) {
+  for (const platform::FoundEntry& entry : fs.Find(AddBackslash(folder) + "*")) {
     if (entry.name != "." && entry.name != "..") return false;
   }
   return true;

@@ -43,7 +43,8 @@ TEST_F(LockedFilesTest, DeletesOrRenamesAFileInUse) {
     machine.file_system.files["C:\\App\\a.dll.0"] = "an earlier one";
     if (c.locked) machine.file_system.locked_paths.insert(file);
     bool renamed = false;
-    EXPECT_EQ(DeleteOrRenameLockedFile(run, file, c.allow_rename, renamed), c.still_locked);
+    EXPECT_EQ(DeleteOrRenameLockedFile(run.seams, run.Log, file, c.allow_rename, renamed),
+              c.still_locked);
     EXPECT_EQ(renamed, c.renamed);
     EXPECT_EQ(machine.file_system.files.contains(file), c.still_locked);
     if (c.renamed) {
@@ -55,8 +56,8 @@ TEST_F(LockedFilesTest, DeletesOrRenamesAFileInUse) {
 }
 
 TEST_F(LockedFilesTest, MovesAtRestartOnNtAndThroughWininitOn9x) {
-  ASSERT_TRUE(MoveFileOnRestart(ctx, "C:\\App\\new.dll", "C:\\App\\a.dll"));
-  ASSERT_TRUE(MoveFileOnRestart(ctx, "C:\\App\\old.dll", ""));
+  ASSERT_TRUE(MoveFileOnRestart(ctx.seams, "C:\\App\\new.dll", "C:\\App\\a.dll"));
+  ASSERT_TRUE(MoveFileOnRestart(ctx.seams, "C:\\App\\old.dll", ""));
   EXPECT_EQ(
       fake.file_system.moves_on_restart,
       (std::vector<std::pair<std::string, std::string>>{{"C:\\App\\new.dll", "C:\\App\\a.dll"}}));
@@ -65,7 +66,7 @@ TEST_F(LockedFilesTest, MovesAtRestartOnNtAndThroughWininitOn9x) {
   fake.system_info.windows_nt = false;
   fake.file_system.files["C:\\Program Files\\new.dll"] = "x";
   fake.file_system.short_paths["C:\\Program Files\\new.dll"] = "C:\\PROGRA~1\\new.dll";
-  ASSERT_TRUE(MoveFileOnRestart(ctx, "C:\\Program Files\\new.dll", "C:\\App\\a.dll"));
+  ASSERT_TRUE(MoveFileOnRestart(ctx.seams, "C:\\Program Files\\new.dll", "C:\\App\\a.dll"));
   EXPECT_EQ(fake.file_system.ini_values.at("C:\\WINDOWS\\wininit.ini|Rename|C:\\App\\a.dll"),
             "C:\\PROGRA~1\\new.dll");
 }
@@ -102,14 +103,14 @@ TEST_F(LockedFilesTest, EmptyKeysAndFolders) {
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Default", "", "x");
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Named", "n", "x");
   fake.registry.PutString(RootKey::kLocalMachine, "SOFTWARE\\Parent\\Child", "n", "x");
-  EXPECT_TRUE(IsRegistryKeyEmpty(ctx, RootKey::kLocalMachine, "SOFTWARE\\Empty"));
-  EXPECT_FALSE(IsRegistryKeyEmpty(ctx, RootKey::kLocalMachine, "SOFTWARE\\Default"));
-  EXPECT_FALSE(IsRegistryKeyEmpty(ctx, RootKey::kLocalMachine, "SOFTWARE\\Named"));
-  EXPECT_FALSE(IsRegistryKeyEmpty(ctx, RootKey::kLocalMachine, "SOFTWARE\\Parent"));
+  EXPECT_TRUE(IsRegistryKeyEmpty(fake.registry, 0, RootKey::kLocalMachine, "SOFTWARE\\Empty"));
+  EXPECT_FALSE(IsRegistryKeyEmpty(fake.registry, 0, RootKey::kLocalMachine, "SOFTWARE\\Default"));
+  EXPECT_FALSE(IsRegistryKeyEmpty(fake.registry, 0, RootKey::kLocalMachine, "SOFTWARE\\Named"));
+  EXPECT_FALSE(IsRegistryKeyEmpty(fake.registry, 0, RootKey::kLocalMachine, "SOFTWARE\\Parent"));
 
-  EXPECT_TRUE(IsFolderEmpty(ctx, "C:\\App"));
+  EXPECT_TRUE(IsFolderEmpty(*ctx.seams.file_system, "C:\\App"));
   fake.file_system.files["C:\\App\\a.txt"] = "";
-  EXPECT_FALSE(IsFolderEmpty(ctx, "C:\\App\\"));
+  EXPECT_FALSE(IsFolderEmpty(*ctx.seams.file_system, "C:\\App\\"));
 }
 
 }  // namespace

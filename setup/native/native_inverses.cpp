@@ -58,7 +58,8 @@ bool DeleteRegistry(TNativeThread& thread, const NativeUndoData& data) {
   if (end == StepEnd::kDone) LogDone(thread, root_name + AddBackslash(key) + name);
   for (size_t level = 3; level < data.size(); ++level) {
     const std::string& level_key = data[level];
-    if (!IsRegistryKeyEmpty(ctx, *root, level_key)) break;
+    if (!IsRegistryKeyEmpty(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, level_key))
+      break;
     end = RetryStep(thread, [&](std::string& error_text) {
       uint32_t error = 0;
       if (RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, *root, level_key, error) ||
@@ -109,7 +110,7 @@ bool DeleteFolders(TNativeThread& thread, const NativeUndoData& data) {
   RunContext& ctx = thread.ctx();
   platform::FileSystem& files = *ctx.seams.file_system;
   for (const std::string& folder : data) {
-    if (files.Attributes(folder) && !IsFolderEmpty(ctx, folder)) break;
+    if (files.Attributes(folder) && !IsFolderEmpty(*ctx.seams.file_system, folder)) break;
     const StepEnd end = RetryStep(thread, [&](std::string& error_text) {
       if (!files.Attributes(folder) || files.RemoveFolder(folder)) return true;
       error_text = "The folder " + folder + " cannot be removed";
@@ -133,9 +134,9 @@ bool RestoreFile(TNativeThread& thread, const NativeUndoData& data) {
     if (files.Attributes(path)) files.SetAttributes(path, platform::kFileAttributeNormal);
     if (files.MoveFileReplacing(copy, path)) return true;
     bool renamed = false;
-    if (DeleteOrRenameLockedFile(ctx, path, true, renamed) && !renamed) {
+    if (DeleteOrRenameLockedFile(ctx.seams, ctx.Log, path, true, renamed) && !renamed) {
       // In use and not to be moved aside: the copy replaces it at the next restart.
-      if (MoveFileOnRestart(ctx, copy, path)) {
+      if (MoveFileOnRestart(ctx.seams, copy, path)) {
         thread.control().WriteToRun([](RunContext& run) { run.Native.RebootNeeded = true; });
         return true;
       }
@@ -203,8 +204,8 @@ StepEnd DeleteNativeFile(TNativeThread& thread, const std::string& path) {
     files.SetAttributes(path, platform::kFileAttributeNormal);
     if (files.RemoveFile(path) || !files.Attributes(path)) return true;
     bool renamed = false;
-    if (DeleteOrRenameLockedFile(ctx, path, true, renamed)) {
-      if (MoveFileOnRestart(ctx, path, "")) {
+    if (DeleteOrRenameLockedFile(ctx.seams, ctx.Log, path, true, renamed)) {
+      if (MoveFileOnRestart(ctx.seams, path, "")) {
         thread.control().WriteToRun([](RunContext& run) { run.Native.RebootNeeded = true; });
         return true;
       }

@@ -57,23 +57,23 @@ std::array<std::string, 4> FormatLines(const std::vector<NativeLogEntry>& entrie
   return texts;
 }
 
-bool EnsureFolder(RunContext& ctx, std::string_view base) {
+bool EnsureFolder(platform::FileSystem& fs, std::string_view base) {
   const std::string folder = ExtractFilePath(base);
-  return folder.empty() || ctx.seams.file_system->Attributes(RemoveBackslash(folder)) ||
-         ctx.seams.file_system->CreateFolderTree(RemoveBackslash(folder));
+  return folder.empty() || fs.Attributes(RemoveBackslash(folder)) ||
+         fs.CreateFolderTree(RemoveBackslash(folder));
 }
 
 // Opens the four files at their ends into the run's appender, creating them (and the base's
 // folder) when missing.
 bool OpenNativeLogsForAppending(RunContext& ctx, std::string_view base) {
-  if (!EnsureFolder(ctx, base)) return false;
+  if (!EnsureFolder(*ctx.seams.file_system, base)) return false;
   platform::FileSystem& files = *ctx.seams.file_system;
   NativeLogAppender& appender = ctx.Native.Appender;
   const std::array<std::string, 4> paths = NativeLogPaths(base);
   for (size_t i = 0; i < paths.size(); ++i) {
     appender.Files[i] = files.OpenForWriting(paths[i], files.FileSize(paths[i]).value_or(0));
     if (!appender.Files[i]) {
-      CloseNativeLogFiles(ctx);
+      CloseNativeLogFiles(ctx.Native);
       return false;
     }
   }
@@ -143,7 +143,7 @@ NativeLogRead ParseNativeLogs(const std::array<std::optional<std::string>, 4>& c
 }
 
 NativeLogRead ReadNativeLogs(RunContext& ctx, std::string_view base) {
-  CloseNativeLogFiles(ctx);
+  CloseNativeLogFiles(ctx.Native);
   std::array<std::optional<std::string>, 4> contents;
   const std::array<std::string, 4> paths = NativeLogPaths(base);
   for (size_t i = 0; i < paths.size(); ++i) {
@@ -174,7 +174,7 @@ bool AppendNativeLogEntries(RunContext& ctx, std::string_view base,
   if (entries.empty()) return true;
   NativeLogAppender& appender = ctx.Native.Appender;
   if (appender.Base != base || !appender.Files[0]) {
-    CloseNativeLogFiles(ctx);
+    CloseNativeLogFiles(ctx.Native);
     if (!OpenNativeLogsForAppending(ctx, base)) return false;
   }
   const std::array<std::string, 4> texts = FormatLines(entries);
@@ -186,12 +186,12 @@ bool AppendNativeLogEntries(RunContext& ctx, std::string_view base,
     }
   }
   // A file that failed is opened again for the next entry, at its end as it is then.
-  if (!written || !appender.Hold) CloseNativeLogFiles(ctx);
+  if (!written || !appender.Hold) CloseNativeLogFiles(ctx.Native);
   return written;
 }
 
-void CloseNativeLogFiles(RunContext& ctx) {
-  NativeLogAppender& appender = ctx.Native.Appender;
+void CloseNativeLogFiles(NativeEngineState& native) {
+  NativeLogAppender& appender = native.Appender;
   for (std::unique_ptr<platform::WritableFile>& file : appender.Files) file.reset();
   appender.Base.clear();
 }
@@ -203,13 +203,13 @@ HeldNativeLogFiles::HeldNativeLogFiles(RunContext& ctx) : ctx_(ctx) {
 HeldNativeLogFiles::~HeldNativeLogFiles() {
   ctx_.Native.Appender.Hold = false;
   ctx_.Native.Appender.HeldBase.clear();
-  CloseNativeLogFiles(ctx_);
+  CloseNativeLogFiles(ctx_.Native);
 }
 
 bool WriteNativeLogFiles(RunContext& ctx, std::string_view base,
                          const std::vector<NativeLogEntry>& entries) {
-  CloseNativeLogFiles(ctx);
-  if (!EnsureFolder(ctx, base)) return false;
+  CloseNativeLogFiles(ctx.Native);
+  if (!EnsureFolder(*ctx.seams.file_system, base)) return false;
   platform::FileSystem& files = *ctx.seams.file_system;
   const std::array<std::string, 4> paths = NativeLogPaths(base);
   const std::array<std::string, 4> texts = FormatLines(entries);
@@ -243,7 +243,7 @@ bool NativeLogsExist(RunContext& ctx, std::string_view base, bool create) {
 }
 
 bool DeleteNativeLogFiles(RunContext& ctx, std::string_view base) {
-  CloseNativeLogFiles(ctx);
+  CloseNativeLogFiles(ctx.Native);
   platform::FileSystem& files = *ctx.seams.file_system;
   bool all_gone = true;
   for (const std::string& path : NativeLogPaths(base)) {

@@ -53,7 +53,7 @@ bool AppendNativeLogEntries(RunContext& ctx, std::string_view base,
 
 // Closes the files held open for appending. Reading, rewriting and deleting the logs close them
 // first, since the open files share reading with nobody who writes.
-void CloseNativeLogFiles(RunContext& ctx);
+void CloseNativeLogFiles(NativeEngineState& native);
 
 // Keeps the files that appends open held open for its lifetime (the engine's worker run).
 class HeldNativeLogFiles {

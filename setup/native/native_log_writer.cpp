@@ -47,8 +47,8 @@ constexpr std::array<InverseKind, 11> kInverses = {{
 constexpr int64_t kRegistryLevelWeight = 512;
 constexpr int64_t kFolderLevelWeight = 1024;
 
-bool FolderExists(RunContext& ctx, const std::string& path) {
-  const std::optional<uint32_t> attributes = ctx.seams.file_system->Attributes(path);
+bool FolderExists(platform::FileSystem& fs, const std::string& path) {
+  const std::optional<uint32_t> attributes = fs.Attributes(path);
   return attributes && (*attributes & platform::kFileAttributeDirectory);
 }
 
@@ -87,9 +87,9 @@ bool Record(RunContext& ctx, NativeLogEntry entry) {
   return true;
 }
 
-NativeLogEntry Entry(RunContext& ctx, std::string_view inverse,
+NativeLogEntry Entry(const std::string& package_platform, std::string_view inverse,
                      const std::vector<std::string>& data, int64_t weight) {
-  return NativeLogEntry{std::string(inverse), ToCommaText(data), weight, ctx.Views.PackagePlatform};
+  return NativeLogEntry{std::string(inverse), ToCommaText(data), weight, package_platform};
 }
 
 bool LogWriteRegistry(RunContext& ctx, std::string_view target) {
@@ -113,14 +113,14 @@ bool LogWriteRegistry(RunContext& ctx, std::string_view target) {
     const size_t slash = key.rfind('\\');
     key = slash == std::string::npos ? std::string() : key.substr(0, slash);
   }
-  return Record(ctx, Entry(ctx, "Delete Registry", items, weight));
+  return Record(ctx, Entry(ctx.Views.PackagePlatform, "Delete Registry", items, weight));
 }
 
 bool LogCreateFolder(RunContext& ctx, std::string_view target) {
   std::vector<std::string> levels;
   std::string folder = RemoveBackslash(target);
   // Up to the first folder that exists, or the drive's root.
-  while (!folder.empty() && !FolderExists(ctx, folder) &&
+  while (!folder.empty() && !FolderExists(*ctx.seams.file_system, folder) &&
          RemoveBackslash(ExtractFileDrive(folder)) != folder) {
     levels.push_back(folder);
     const std::string parent = RemoveBackslash(ExtractFilePath(folder));
@@ -129,7 +129,7 @@ bool LogCreateFolder(RunContext& ctx, std::string_view target) {
   }
   if (levels.empty()) return true;
   const int64_t weight = kFolderLevelWeight * static_cast<int64_t>(levels.size());
-  return Record(ctx, Entry(ctx, "Delete Folder", levels, weight));
+  return Record(ctx, Entry(ctx.Views.PackagePlatform, "Delete Folder", levels, weight));
 }
 
 }  // namespace
@@ -168,12 +168,13 @@ std::string RootKeyName(platform::RootKey root) {
 }
 
 bool LogNativeUndoAction(RunContext& ctx, std::string_view action, std::string_view target) {
-  if (IsNativeLoggingOff(ctx)) return true;
+  if (IsNativeLoggingOff(ctx.VariableStore)) return true;
   if (action == "Write Registry") return LogWriteRegistry(ctx, target);
   if (action == "Create Folder") return LogCreateFolder(ctx, target);
   for (const InverseKind& kind : kInverses) {
     if (kind.action != action) continue;
-    return Record(ctx, Entry(ctx, kind.inverse, {std::string(target)}, kind.weight));
+    return Record(
+        ctx, Entry(ctx.Views.PackagePlatform, kind.inverse, {std::string(target)}, kind.weight));
   }
   ctx.Log.Write("Native change log: no inverse for " + std::string(action));
   return true;
@@ -188,15 +189,15 @@ bool IsCommaTextInverse(std::string_view inverse) {
 
 bool LogNativeRegistryReplace(RunContext& ctx, platform::RootKey root, const std::string& key,
                               const std::string& name, const platform::RegistryValue& prior) {
-  if (IsNativeLoggingOff(ctx)) return true;
-  return Record(ctx, Entry(ctx, kRestoreRegistryInverse,
+  if (IsNativeLoggingOff(ctx.VariableStore)) return true;
+  return Record(ctx, Entry(ctx.Views.PackagePlatform, kRestoreRegistryInverse,
                            {RootKeyHandleText(root), key, name, std::to_string(prior.type),
                             BytesToHex(prior.data)},
                            kRegistryLevelWeight));
 }
 
 bool LogNativeFileReplace(RunContext& ctx, const std::string& path) {
-  if (IsNativeLoggingOff(ctx)) return true;
+  if (IsNativeLoggingOff(ctx.VariableStore)) return true;
   platform::FileSystem& files = *ctx.seams.file_system;
   const std::optional<std::string> bytes = files.ReadFile(path);
   if (!bytes) {
@@ -219,7 +220,7 @@ bool LogNativeFileReplace(RunContext& ctx, const std::string& path) {
     files.RemoveFile(copy);
     return false;
   }
-  if (!Record(ctx, Entry(ctx, kRestoreFileInverse, {path, copy}, 1024))) {
+  if (!Record(ctx, Entry(ctx.Views.PackagePlatform, kRestoreFileInverse, {path, copy}, 1024))) {
     files.RemoveFile(copy);
     return false;
   }
@@ -233,7 +234,7 @@ std::string NativeBackupFolder(RunContext& ctx) {
 
 void DropLastNativeLogEntry(RunContext& ctx) {
   NativeEngineState& state = ctx.Native;
-  if (IsNativeLoggingOff(ctx) || state.RunEntries.empty()) return;
+  if (IsNativeLoggingOff(ctx.VariableStore) || state.RunEntries.empty()) return;
   NativeLogSegment& segment = state.RunSegments.back();
   const NativeLogRead read = ReadNativeLogs(ctx, segment.Base);
   const size_t keep = segment.Start + segment.Count - 1;

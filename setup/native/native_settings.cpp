@@ -9,47 +9,47 @@
 namespace qex {
 namespace {
 
-bool Is(RunContext& ctx, std::string_view name, std::string_view value) {
-  return SameTextAscii(GetVariable(ctx, name), value);
+bool Is(TVariableManager& store, std::string_view name, std::string_view value) {
+  return SameTextAscii(store.GetValue(name), value);
 }
 
 }  // namespace
 
-bool IsNativeEngine(RunContext& ctx) { return Is(ctx, "NATIVE_ENGINE", "TRUE"); }
+bool IsNativeEngine(TVariableManager& store) { return Is(store, "NATIVE_ENGINE", "TRUE"); }
 
-bool IsDelayUntilApplyChanges(RunContext& ctx) {
-  return Is(ctx, "DELAYUNTIL_APPLYCHANGES", "TRUE");
+bool IsDelayUntilApplyChanges(TVariableManager& store) {
+  return Is(store, "DELAYUNTIL_APPLYCHANGES", "TRUE");
 }
 
-bool IsNativeRollback(RunContext& ctx) { return !Is(ctx, "NATIVE_ROLLBACK", "FALSE"); }
+bool IsNativeRollback(TVariableManager& store) { return !Is(store, "NATIVE_ROLLBACK", "FALSE"); }
 
-bool IsNativeLoggingOff(RunContext& ctx) { return Is(ctx, "NATIVE_LOGGING", "FALSE"); }
+bool IsNativeLoggingOff(TVariableManager& store) { return Is(store, "NATIVE_LOGGING", "FALSE"); }
 
-bool IsNativeLogNamed(RunContext& ctx) {
-  return !GetVariable(ctx, "NATIVE_LOGGING").empty() && !IsNativeLoggingOff(ctx);
+bool IsNativeLogNamed(TVariableManager& store) {
+  return !store.GetValue("NATIVE_LOGGING").empty() && !IsNativeLoggingOff(store);
 }
 
-NativeOverwritePolicy GetNativeOverwritePolicy(RunContext& ctx) {
+NativeOverwritePolicy GetNativeOverwritePolicy(TVariableManager& store) {
   NativeOverwritePolicy policy;
-  policy.Older = Is(ctx, "NATIVE_OVERWRITE_OLDER", "TRUE");
-  policy.Never = Is(ctx, "NATIVE_OVERWRITE", "NEVER");
-  policy.Always = Is(ctx, "NATIVE_OVERWRITE", "ALWAYS");
+  policy.Older = Is(store, "NATIVE_OVERWRITE_OLDER", "TRUE");
+  policy.Never = Is(store, "NATIVE_OVERWRITE", "NEVER");
+  policy.Always = Is(store, "NATIVE_OVERWRITE", "ALWAYS");
   policy.Prompt = !policy.Never && !policy.Always;
   return policy;
 }
 
-NativeErrorPolicy GetNativeErrorPolicy(RunContext& ctx) {
+NativeErrorPolicy GetNativeErrorPolicy(TVariableManager& store) {
   NativeErrorPolicy policy;
-  policy.Abort = Is(ctx, "NATIVE_ERROR", "ABORT");
-  policy.Retry = Is(ctx, "NATIVE_ERROR", "RETRY");
-  policy.Ignore = Is(ctx, "NATIVE_ERROR", "IGNORE");
+  policy.Abort = Is(store, "NATIVE_ERROR", "ABORT");
+  policy.Retry = Is(store, "NATIVE_ERROR", "RETRY");
+  policy.Ignore = Is(store, "NATIVE_ERROR", "IGNORE");
   policy.Prompt = !policy.Abort && !policy.Retry && !policy.Ignore;
   return policy;
 }
 
 std::string GetNativeLogBase(RunContext& ctx) {
   const std::string named = GetVariable(ctx, "NATIVE_LOGGING");
-  if (IsNativeLogNamed(ctx)) {
+  if (IsNativeLogNamed(ctx.VariableStore)) {
     const std::string folder = RemoveBackslash(ExtractFilePath(named));
     if (ctx.seams.file_system->Attributes(folder) && NativeLogsExist(ctx, named, false)) {
       return named;

@@ -8,15 +8,15 @@ namespace qex {
 
 // The script variables that steer the native install engine, each compared without case.
 // NATIVE_ENGINE is "TRUE".
-bool IsNativeEngine(RunContext& ctx);
+bool IsNativeEngine(TVariableManager& store);
 // DELAYUNTIL_APPLYCHANGES is "TRUE": actions wait in the queue for "Apply Changes".
-bool IsDelayUntilApplyChanges(RunContext& ctx);
+bool IsDelayUntilApplyChanges(TVariableManager& store);
 // NATIVE_ROLLBACK is not "FALSE".
-bool IsNativeRollback(RunContext& ctx);
+bool IsNativeRollback(TVariableManager& store);
 // NATIVE_LOGGING is "FALSE": no change is recorded.
-bool IsNativeLoggingOff(RunContext& ctx);
+bool IsNativeLoggingOff(TVariableManager& store);
 // NATIVE_LOGGING names a log base (neither empty nor "FALSE").
-bool IsNativeLogNamed(RunContext& ctx);
+bool IsNativeLogNamed(TVariableManager& store);
 
 // What to do with a file that exists where a newer or older one is to go.
 struct NativeOverwritePolicy {
@@ -25,7 +25,7 @@ struct NativeOverwritePolicy {
   bool Always = false;
   bool Prompt = false;
 };
-NativeOverwritePolicy GetNativeOverwritePolicy(RunContext& ctx);
+NativeOverwritePolicy GetNativeOverwritePolicy(TVariableManager& store);
 
 // What to do when a step fails.
 struct NativeErrorPolicy {
@@ -34,7 +34,7 @@ struct NativeErrorPolicy {
   bool Ignore = false;
   bool Prompt = false;
 };
-NativeErrorPolicy GetNativeErrorPolicy(RunContext& ctx);
+NativeErrorPolicy GetNativeErrorPolicy(TVariableManager& store);
 
 // The base of the change logs: NATIVE_LOGGING when it names a base whose folder and four files
 // exist; otherwise <engine cache root><package code>\<product code>.

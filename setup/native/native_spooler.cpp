@@ -127,7 +127,7 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
 }
 
 void NativeEngine::RollbackNative() {
-  if (!IsNativeEngine(ctx_) || !IsNativeRollback(ctx_)) return;
+  if (!IsNativeEngine(ctx_.VariableStore) || !IsNativeRollback(ctx_.VariableStore)) return;
   if (ctx_.Native.RunEntries.empty()) {
     ctx_.Log.Write("Native engine: nothing of this run to roll back");
     return;

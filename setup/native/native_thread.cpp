@@ -125,9 +125,10 @@ bool TNativeThread::AddProgress(const std::string& text, int64_t amount) {
   if (Nested) amount = 0;
   int64_t value = amount;
   control_.WriteToRun([&](RunContext& run) {
-    const std::optional<int64_t> old = ParseDecimal(ReadLocked(run, "NATIVE_PROGRESS"));
+    const std::optional<int64_t> old =
+        ParseDecimal(ReadLocked(run.VariableStore, "NATIVE_PROGRESS"));
     if (old) value = *old + amount;
-    WriteLocked(run, "NATIVE_PROGRESS", std::to_string(value));
+    WriteLocked(run.VariableStore, "NATIVE_PROGRESS", std::to_string(value));
   });
   const int64_t position = Mode == "ROLLBACK" ? ProgressTotal - value : value;
   control_.ReportProgress(text, position, ProgressTotal, 1);
@@ -172,13 +173,15 @@ void TNativeThread::DropLastLogEntry() {
 
 void TNativeThread::SaveProgress() {
   control_.WriteToRun([](RunContext& run) {
-    WriteLocked(run, "NATIVE_PROGRESS_BACKUP", ReadLocked(run, "NATIVE_PROGRESS"));
+    WriteLocked(run.VariableStore, "NATIVE_PROGRESS_BACKUP",
+                ReadLocked(run.VariableStore, "NATIVE_PROGRESS"));
   });
 }
 
 void TNativeThread::RestoreProgress() {
   control_.WriteToRun([](RunContext& run) {
-    WriteLocked(run, "NATIVE_PROGRESS", ReadLocked(run, "NATIVE_PROGRESS_BACKUP"));
+    WriteLocked(run.VariableStore, "NATIVE_PROGRESS",
+                ReadLocked(run.VariableStore, "NATIVE_PROGRESS_BACKUP"));
   });
 }
 
@@ -202,7 +205,7 @@ bool TNativeThread::HandleError(const std::string& text, bool& retry, bool repor
   if (!report) return false;
   ctx_.Log.WriteBlock(
       {"        <NATIVE ERROR>", "          < " + text + " >", "        </NATIVE ERROR>"});
-  const NativeErrorPolicy policy = GetNativeErrorPolicy(ctx_);
+  const NativeErrorPolicy policy = GetNativeErrorPolicy(ctx_.VariableStore);
   if (policy.Retry) {
     retry = true;
     return false;
@@ -230,7 +233,7 @@ bool TNativeThread::HandleOverwrite(const std::string& new_file, const std::stri
                                     bool& overwrite) {
   overwrite = true;
   if (!ctx_.seams.file_system->Attributes(existing_file)) return false;
-  const NativeOverwritePolicy policy = GetNativeOverwritePolicy(ctx_);
+  const NativeOverwritePolicy policy = GetNativeOverwritePolicy(ctx_.VariableStore);
   if (policy.Never) {
     overwrite = false;
     return false;

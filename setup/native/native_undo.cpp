@@ -161,8 +161,8 @@ NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall) {
   } restore{thread, ctx.Views.PackagePlatform, thread.ProgressTotal};
   std::string progress;
   thread.control().WriteToRun([&](RunContext& run) {
-    progress = ReadLocked(run, "NATIVE_PROGRESS");
-    WriteLocked(run, "NATIVE_PROGRESS", "0");
+    progress = ReadLocked(run.VariableStore, "NATIVE_PROGRESS");
+    WriteLocked(run.VariableStore, "NATIVE_PROGRESS", "0");
   });
   thread.ProgressTotal = TotalWeight(entries);
 
@@ -179,7 +179,7 @@ NativeRunEnd UndoNativeChanges(TNativeThread& thread, bool uninstall) {
   }
 
   thread.control().WriteToRun(
-      [&](RunContext& run) { WriteLocked(run, "NATIVE_PROGRESS", progress); });
+      [&](RunContext& run) { WriteLocked(run.VariableStore, "NATIVE_PROGRESS", progress); });
   if (!uninstall && !stopped) ForgetRunEntries(thread);
   return NativeRunEnd{stopped ? 0 : 1, ""};
 }

@@ -34,7 +34,7 @@ void ProductDialogHost::SetProgressPause(bool pause, bool as_error) {
   qex::SetProgressPause(ctx_, pause, as_error, false);
 }
 
-void ProductDialogHost::HideTrayIcon() { qex::HideTrayIcon(ctx_); }
+void ProductDialogHost::HideTrayIcon() { qex::HideTrayIcon(*ctx_.seams.tray_icon, ctx_.Log); }
 
 bool ProductPlugInHost::RunPlugInStatement(int statement_index) {
   return qex::RunPlugInStatement(ctx_, workers_, script_host_, statement_index);
@@ -46,7 +46,8 @@ std::string ProductEngineCacheHost::EngineCacheRoot(bool all_users) {
 
 std::string ProductEngineCacheHost::UninstallCommand(const std::string& title, bool all_users) {
   return ReadUninstallCommand(
-      ctx_, all_users ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser, title);
+      *ctx_.seams.registry, ctx_.Views.RegistryViewFlag,
+      all_users ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser, title);
 }
 
 bool ProductEngineCacheHost::NativeChangeLogsExist(const std::string& package_folder) {
@@ -75,7 +76,7 @@ void ProductEngineCacheHost::PrepareInstallerCache(const std::string& media_fold
     throw Exception("Fetching the setup's media (" + media_folder +
                     ") needs the media acquisition's questions, which this host lacks");
   }
-  media_->PrepareInstallerCache(CurrentMediaRequest(ctx_, media_folder));
+  media_->PrepareInstallerCache(CurrentMediaRequest(ctx_.Media, media_folder));
 }
 
 std::string ProductLanguageHost::LoadLanguage(const std::string& language) {

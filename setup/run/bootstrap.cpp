@@ -58,9 +58,9 @@ void LoadInstalledState(RunContext& ctx, ScriptHost& host, const std::string& pa
 
 // The selections file of an older instance in its registered folder: the only *.dat other than
 // instance.dat, or of several the first whose .exe, .res, .msi and .par lie beside it.
-std::string OldSelectionsBase(RunContext& ctx, const std::string& folder) {
+std::string OldSelectionsBase(platform::FileSystem& fs, const std::string& folder) {
   std::vector<std::string> bases;
-  for (const platform::FoundEntry& entry : ctx.seams.file_system->Find(folder + "*.dat")) {
+  for (const platform::FoundEntry& entry : fs.Find(folder + "*.dat")) {
     if ((entry.attributes & platform::kFileAttributeDirectory) != 0) continue;
     if (SameTextAscii(entry.name, "instance.dat")) continue;
     bases.push_back(folder + entry.name.substr(0, entry.name.size() - 4));
@@ -69,7 +69,7 @@ std::string OldSelectionsBase(RunContext& ctx, const std::string& folder) {
   for (const std::string& base : bases) {
     bool complete = true;
     for (const char* extension : {".exe", ".res", ".msi", ".par"}) {
-      complete = complete && FileExistsAnsi(*ctx.seams.file_system, base + extension);
+      complete = complete && FileExistsAnsi(fs, base + extension);
     }
     if (complete) return base;
   }
@@ -97,7 +97,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
   Set(ctx, "PRODUCTCODE", script.ProductCode);
   Set(ctx, "REVISIONCODE", script.PackageCode);
 
-  const bool all_users = DefaultAllUsers(ctx);
+  const bool all_users = DefaultAllUsers(*ctx.seams.system_info);
   state.DefaultTargetFolder = DefaultTargetRoot(ctx) + script.ProductTitle + "\\";
   const std::string package_folder = GetEngineCacheRoot(ctx, all_users) + script.PackageCode + "\\";
   state.PackageFolder = package_folder;
@@ -130,9 +130,9 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
         script.PackageCode + "\\";
     LoadInstalledState(ctx, host, cache_folder);
   } else {
-    ClearComponents(ctx);
+    ClearComponents(ctx.Components);
     DefinePredefinedComponent(ctx);
-    ClearInstalledSize(ctx);
+    ClearInstalledSize(ctx.Components);
     state.InstallerProperties.clear();
     Set(ctx, "TARGETDIR", state.DefaultTargetFolder);
     Set(ctx, "STARTMENU", script.ProductTitle);
@@ -150,7 +150,7 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
     Set(ctx, "NATIVE_OLDLOG", AddBackslash(registered) + script.ProductCode);
   }
   if (!registered.empty() && DirectoryExistsAnsi(*ctx.seams.file_system, registered)) {
-    std::string base = OldSelectionsBase(ctx, AddBackslash(registered));
+    std::string base = OldSelectionsBase(*ctx.seams.file_system, AddBackslash(registered));
     if (!base.empty()) {
       if (state.LoadOldData) LoadFeatureSelections(ctx, base + ".dat", SelectionsLoad::kDirect);
       LoadPinListWhenPresent(ctx, base + ".lnk");

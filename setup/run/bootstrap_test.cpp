@@ -176,7 +176,7 @@ TEST_F(BootstrapTest, ApplicationDataFallbacks) {
   fake.shell_folders.current_version_folders[{"CommonFilesDir", 0x200}] = "C:\\Common";
   fake.shell_folders.current_version_folders[{"CommonFilesDir", 0}] = "C:\\Common";
   EXPECT_EQ(GetEngineCacheRoot(ctx, true), "C:\\Common\\");
-  EXPECT_FALSE(DefaultAllUsers(ctx));
+  EXPECT_FALSE(DefaultAllUsers(*ctx.seams.system_info));
 }
 
 TEST_F(BootstrapTest, OlderInstanceInTheRegisteredFolder) {

@@ -19,12 +19,11 @@ constexpr int kCsidlAppData = 0x1A;
 constexpr int kCsidlLocalAppData = 0x1C;
 constexpr int kCsidlCommonAppData = 0x23;
 
-std::string ReadDefaultText(RunContext& ctx, platform::RootKey root, const std::string& path,
-                            bool& key_exists) {
+std::string ReadDefaultText(platform::Registry& registry, uint32_t view_flag,
+                            platform::RootKey root, const std::string& path, bool& key_exists) {
   std::unique_ptr<platform::RegistryKey> key;
   key_exists =
-      ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.Views.RegistryViewFlag,
-                                  key) == platform::kErrorSuccess;
+      registry.OpenKey(root, path, platform::kKeyRead | view_flag, key) == platform::kErrorSuccess;
   if (!key_exists) return std::string();
   platform::RegistryValue value;
   if (key->QueryValue("", value) != platform::kErrorSuccess) return std::string();
@@ -32,9 +31,9 @@ std::string ReadDefaultText(RunContext& ctx, platform::RootKey root, const std::
   return WithoutTerminatingNul(value.data);
 }
 
-std::string ShellFolder(RunContext& ctx, int csidl) {
+std::string ShellFolder(const platform::Platform& seams, int csidl) {
   std::string path;
-  if (!GetShellFolderPath(ctx, csidl, path)) return std::string();
+  if (!GetShellFolderPath(seams, csidl, path)) return std::string();
   return path;
 }
 
@@ -44,10 +43,10 @@ std::string GetApplicationDataRoot(RunContext& ctx, bool all_users) {
   if (!ctx.seams.system_info->IsWindowsNT()) {
     return GetSpecialFolderPath(ctx, kCsidlProgramFilesCommon);
   }
-  std::string folder = ShellFolder(ctx, all_users ? kCsidlCommonAppData : kCsidlLocalAppData);
-  if (folder.empty()) folder = ShellFolder(ctx, kCsidlAppData);
+  std::string folder = ShellFolder(ctx.seams, all_users ? kCsidlCommonAppData : kCsidlLocalAppData);
+  if (folder.empty()) folder = ShellFolder(ctx.seams, kCsidlAppData);
   if (folder.empty()) {
-    std::string desktop = RemoveBackslash(ShellFolder(ctx, kCsidlDesktopDirectory));
+    std::string desktop = RemoveBackslash(ShellFolder(ctx.seams, kCsidlDesktopDirectory));
     folder = ExtractFilePath(desktop) + "Application Data\\";
   }
   return AddBackslash(folder);
@@ -56,10 +55,12 @@ std::string GetApplicationDataRoot(RunContext& ctx, bool all_users) {
 std::string GetRegisteredPackageFolder(RunContext& ctx) {
   const std::string path = std::string(kIdentCacheKey) + ctx.Script.ProductCode;
   bool key_exists = false;
-  std::string folder = ReadDefaultText(ctx, platform::RootKey::kLocalMachine, path, key_exists);
+  std::string folder = ReadDefaultText(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                       platform::RootKey::kLocalMachine, path, key_exists);
   if (key_exists && !folder.empty() && DirectoryExistsAnsi(*ctx.seams.file_system, folder))
     return folder;
-  return ReadDefaultText(ctx, platform::RootKey::kCurrentUser, path, key_exists);
+  return ReadDefaultText(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                         platform::RootKey::kCurrentUser, path, key_exists);
 }
 
 std::string GetEngineCacheRoot(RunContext& ctx, bool all_users) {
@@ -73,12 +74,12 @@ std::string GetEngineCacheRoot(RunContext& ctx, bool all_users) {
   return GetApplicationDataRoot(ctx, all_users);
 }
 
-std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root,
-                                 const std::string& title) {
+std::string ReadUninstallCommand(platform::Registry& registry, uint32_t view_flag,
+                                 platform::RootKey root, const std::string& title) {
   std::unique_ptr<platform::RegistryKey> key;
   const std::string path = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + title;
-  if (ctx.seams.registry->OpenKey(root, path, platform::kKeyRead | ctx.Views.RegistryViewFlag,
-                                  key) != platform::kErrorSuccess) {
+  if (registry.OpenKey(root, path, platform::kKeyRead | view_flag, key) !=
+      platform::kErrorSuccess) {
     return std::string();
   }
   platform::RegistryValue value;
@@ -86,15 +87,15 @@ std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root,
   return WithoutTerminatingNul(value.data);
 }
 
-bool DefaultAllUsers(RunContext& ctx) {
-  return ctx.seams.system_info->IsWindowsNT() && sys_info::HasAdminRights(ctx);
+bool DefaultAllUsers(platform::SystemInfo& info) {
+  return info.IsWindowsNT() && sys_info::HasAdminRights(info);
 }
 
 std::string DefaultTargetRoot(RunContext& ctx) {
-  if (!ctx.seams.system_info->IsWindowsNT() || sys_info::HasAdminRights(ctx)) {
+  if (!ctx.seams.system_info->IsWindowsNT() || sys_info::HasAdminRights(*ctx.seams.system_info)) {
     return GetSpecialFolderPath(ctx, kCsidlProgramFiles);
   }
-  std::string documents = RemoveBackslash(ShellFolder(ctx, kCsidlPersonal));
+  std::string documents = RemoveBackslash(ShellFolder(ctx.seams, kCsidlPersonal));
   return AddBackslash(ExtractFilePath(documents));
 }
 
@@ -103,8 +104,8 @@ std::string InstalledSetupFolder(RunContext& ctx) {
       TextToBool(GetVariable(ctx, "ALLUSERS")) || !ctx.seams.system_info->IsWindowsNT();
   const platform::RootKey root =
       machine ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser;
-  std::string folder =
-      InstalledFolderOf(ReadUninstallCommand(ctx, root, GetVariable(ctx, "TITLE")));
+  std::string folder = InstalledFolderOf(ReadUninstallCommand(
+      *ctx.seams.registry, ctx.Views.RegistryViewFlag, root, GetVariable(ctx, "TITLE")));
   if (!ctx.FolderOverride.empty()) folder = AddBackslash(ctx.FolderOverride);
   return folder;
 }

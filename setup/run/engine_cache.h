@@ -27,10 +27,11 @@ std::string GetApplicationDataRoot(RunContext& ctx, bool all_users);
 
 // The "UninstallString" of the product titled `title` under the root's
 // SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall; empty on any registry failure.
-std::string ReadUninstallCommand(RunContext& ctx, platform::RootKey root, const std::string& title);
+std::string ReadUninstallCommand(platform::Registry& registry, uint32_t view_flag,
+                                 platform::RootKey root, const std::string& title);
 
 // Installs for all users by default: administrator rights on the NT family.
-bool DefaultAllUsers(RunContext& ctx);
+bool DefaultAllUsers(platform::SystemInfo& info);
 
 // The folder new products go to by default, with a trailing backslash: the program files folder
 // on Windows 9x or with administrator rights, else the parent of the user's documents folder.

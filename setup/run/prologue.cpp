@@ -27,15 +27,15 @@ namespace {
 
 constexpr char kPreInitializationSource[] = "Pre-Initialization";
 
-bool ConstantIsTrue(RunContext& ctx, const char* constant) {
-  return SameTextAscii(ExpandConstants(ctx.Script.CompileConstants, constant), "TRUE");
+bool ConstantIsTrue(const CompiledScript& script, const char* constant) {
+  return SameTextAscii(ExpandConstants(script.CompileConstants, constant), "TRUE");
 }
 
 std::string PatchFile(RunContext& ctx) { return ctx.SupportFolder + ctx.BaseName + ".msp"; }
 
 // Takes the single-instance lock when the script asks for one; false while another run holds it.
 bool TakeSingleInstanceLock(RunContext& ctx) {
-  if (!ConstantIsTrue(ctx, "#SINGLEINSTANCE#")) return true;
+  if (!ConstantIsTrue(ctx.Script, "#SINGLEINSTANCE#")) return true;
   const std::string marker = ctx.TempFolder + ctx.Script.PackageCode + ".qex";
   ctx.SingleInstanceLock = ctx.seams.file_system->LockInstance(marker);
   return ctx.SingleInstanceLock != nullptr;
@@ -46,8 +46,11 @@ bool TakeSingleInstanceLock(RunContext& ctx) {
 void StartPatch(RunContext& ctx, ScriptHost& host) {
   if (!FileExistsAnsi(*ctx.seams.file_system, PatchFile(ctx))) return;
   const std::string title = GetVariable(ctx, "TITLE");
-  std::string command = ReadUninstallCommand(ctx, platform::RootKey::kCurrentUser, title);
-  if (command.empty()) command = ReadUninstallCommand(ctx, platform::RootKey::kLocalMachine, title);
+  std::string command = ReadUninstallCommand(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                             platform::RootKey::kCurrentUser, title);
+  if (command.empty())
+    command = ReadUninstallCommand(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                   platform::RootKey::kLocalMachine, title);
   size_t quote = command.find('"');
   if (quote != std::string::npos) command.erase(quote, 1);
   quote = command.find('"');
@@ -56,7 +59,7 @@ void StartPatch(RunContext& ctx, ScriptHost& host) {
   ctx.InstalledProductFolder = folder_name;
   ctx.Prologue.TranslationKeyName = folder_name;
   const std::string package_folder =
-      GetEngineCacheRoot(ctx, DefaultAllUsers(ctx)) + folder_name + "\\";
+      GetEngineCacheRoot(ctx, DefaultAllUsers(*ctx.seams.system_info)) + folder_name + "\\";
   const std::string base = package_folder + ctx.BaseName;
   LoadInstalledSelections(ctx, base + ".dat");
   LoadPinListWhenPresent(ctx, base + ".lnk");
@@ -94,7 +97,7 @@ void QueueCommandHeaders(RunContext& ctx, const StatementCatalogue& statements) 
   for (int i = 0; i < count; ++i) {
     std::string header = GetCommandHeader(ctx, statements, i);
     if (header.empty()) continue;
-    QueueInstallerProperty(ctx, "A" + header, "FALSE");
+    QueueInstallerProperty(ctx.Installer, "A" + header, "FALSE");
     ctx.Prologue.InstallerProperties.push_back("A" + header);
     ctx.Prologue.InstallerProperties.push_back("FALSE");
   }
@@ -147,7 +150,8 @@ bool ChooseRunLanguage(ScriptRun& run) {
   if (ctx.Script.LanguageChooser && !maintenance && !patch) {
     std::vector<std::string> languages;
     for (const std::string& name : names) languages.push_back(ExtensionWithoutDot(name));
-    const std::string ui_language = LcidToLanguageName(ctx, GetUILanguageId(ctx, true, true));
+    const std::string ui_language =
+        LcidToLanguageName(*ctx.seams.locale, GetUILanguageId(*ctx.seams.locale, true, true));
     int selected = -1;
     for (const std::string& wanted : {ui_language, ctx.Script.DefaultLanguage}) {
       for (size_t i = 0; i < languages.size() && selected < 0; ++i) {
@@ -201,12 +205,13 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   ctx.Log.Write("    </CompileScript>");
 
   ClearVariables(ctx);
-  ClearComponents(ctx);
+  ClearComponents(ctx.Components);
   SeedComponentSizes(ctx);
   SetReservedVariables(ctx);
   SetVariable(ctx, "TARGETDIR", state.DefaultTargetFolder, kPreInitializationSource);
   SetVariable(ctx, "STARTMENU", ctx.Script.ProductTitle, kPreInitializationSource);
-  SetVariable(ctx, "ALLUSERS", BoolToText(DefaultAllUsers(ctx)), kPreInitializationSource);
+  SetVariable(ctx, "ALLUSERS", BoolToText(DefaultAllUsers(*ctx.seams.system_info)),
+              kPreInitializationSource);
 
   ctx.Log.Write("    <BootStrap>");
   RunBootstrap(ctx, host);

@@ -29,18 +29,18 @@ std::string PackageFolderName(const RunContext& ctx) {
 
 // Empties and removes the subfolders of the package's cache folder but "OFFLINE": the media
 // fetched for this run. Errors leave what could not be deleted.
-void EmptyCachedMedia(RunContext& ctx, const std::string& package_folder) {
-  for (const std::string& folder : ListSubfolders(*ctx.seams.file_system, package_folder, false)) {
+void EmptyCachedMedia(platform::FileSystem& fs, DebugLog& log, const std::string& package_folder) {
+  for (const std::string& folder : ListSubfolders(fs, package_folder, false)) {
     if (SameTextAscii(ExtractFileName(folder), "OFFLINE")) continue;
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, folder, true);
-    if (!ctx.seams.file_system->RemoveFolder(folder)) {
-      ctx.Log.Write("The cached media folder " + folder + " cannot be removed");
+    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(fs, folder, true);
+    if (!fs.RemoveFolder(folder)) {
+      log.Write("The cached media folder " + folder + " cannot be removed");
     }
   }
 }
 
-bool ConstantIs(const RunContext& ctx, const char* constant, const char* value) {
-  return SameTextAscii(ExpandConstants(ctx.Script.CompileConstants, constant), value);
+bool ConstantIs(const CompiledScript& script, const char* constant, const char* value) {
+  return SameTextAscii(ExpandConstants(script.CompileConstants, constant), value);
 }
 
 // The package's cache folder is hidden and compressed as the script asks, and keeps the feature
@@ -90,8 +90,8 @@ bool UseAllUsersCache(RunContext& ctx, ScriptHost& host, const std::string& msi_
 }
 
 void RunCacheStep(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
-  if (ConstantIs(ctx, "#CACHESOURCES#", "FALSE") && ctx.Script.CacheMode == 2) {
-    EmptyCachedMedia(ctx,
+  if (ConstantIs(ctx.Script, "#CACHESOURCES#", "FALSE") && ctx.Script.CacheMode == 2) {
+    EmptyCachedMedia(*ctx.seams.file_system, ctx.Log,
                      host.EngineCache().EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) +
                          ctx.Script.PackageCode + "\\");
   }

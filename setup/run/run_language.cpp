@@ -9,8 +9,8 @@
 namespace qex {
 namespace {
 
-std::vector<std::string> Lines(RunContext& ctx, const std::string& file) {
-  auto lines = ReadTextFileLines(*ctx.seams.file_system, file);
+std::vector<std::string> Lines(platform::FileSystem& fs, const std::string& file) {
+  auto lines = ReadTextFileLines(fs, file);
   if (!lines) throw EInOutError("Unable to read " + file);
   return std::move(*lines);
 }
@@ -21,10 +21,10 @@ std::string LoadRunLanguage(RunContext& ctx, const std::string& language) {
   const std::string& folder = ctx.SupportFolder;
   try {
     ParameterTranslations translations;
-    translations.Keys =
-        HashedStringList(Lines(ctx, folder + ctx.Prologue.TranslationKeyName + ".mtx"));
-    translations.Originals = Lines(ctx, folder + "translations.Original");
-    translations.Translated = Lines(ctx, folder + "translations." + language);
+    translations.Keys = HashedStringList(
+        Lines(*ctx.seams.file_system, folder + ctx.Prologue.TranslationKeyName + ".mtx"));
+    translations.Originals = Lines(*ctx.seams.file_system, folder + "translations.Original");
+    translations.Translated = Lines(*ctx.seams.file_system, folder + "translations." + language);
     const std::string shared = folder + "shared.translations." + language;
     if (FileExistsAnsi(*ctx.seams.file_system, shared)) LoadMessageTable(ctx, shared);
     ctx.Translations = std::move(translations);

@@ -11,9 +11,8 @@ void ShowTrayIcon(RunContext& ctx) {
   }
 }
 
-void HideTrayIcon(RunContext& ctx) {
-  platform::TrayIcon& tray = *ctx.seams.tray_icon;
-  if (tray.Visible() && !tray.Hide()) ctx.Log.Write("The tray icon could not be hidden.");
+void HideTrayIcon(platform::TrayIcon& tray, DebugLog& log) {
+  if (tray.Visible() && !tray.Hide()) log.Write("The tray icon could not be hidden.");
 }
 
 }  // namespace qex

@@ -14,6 +14,6 @@ inline constexpr uint32_t kThumbBarRetryMs = 314;
 // written to the debug log; nothing else depends on the icon.
 void ShowTrayIcon(RunContext& ctx);
 // Hides the run's tray icon when it is shown; a refusal is written to the debug log.
-void HideTrayIcon(RunContext& ctx);
+void HideTrayIcon(platform::TrayIcon& tray, DebugLog& log);
 
 }  // namespace qex

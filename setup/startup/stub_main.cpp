@@ -64,16 +64,16 @@ void SetOperatingSystemValues(RunContext& ctx, const std::string& exe) {
 void LoadLanguageFile(RunContext& ctx) {
   const std::string library = ctx.ExeFolder + platform::kArchiveLibraryName;
   if (!FileExistsAnsi(*ctx.seams.file_system, library)) return;
-  StepFile language(ctx, CreateUniqueFile(ctx, ctx.TempFolder, "lang", ".loc"));
+  StepFile language(ctx, CreateUniqueFile(*ctx.seams.file_system, ctx.TempFolder, "lang", ".loc"));
   if (CopyOverlayToFile(*ctx.seams.file_system, library, language.path(), 0)) {
     LoadMessageTable(ctx, language.path());
   }
 }
 
-std::vector<std::string> Arguments(RunContext& ctx) {
+std::vector<std::string> Arguments(const platform::Platform& seams) {
   std::vector<std::string> arguments;
   for (int i = 1;; ++i) {
-    std::string argument = ParamStrSafe(ctx.seams, i);
+    std::string argument = ParamStrSafe(seams, i);
     if (argument.empty()) return arguments;
     arguments.push_back(std::move(argument));
   }
@@ -97,8 +97,8 @@ int32_t StartupError(RunContext& ctx, StartupUi& ui, const std::string& text, in
 }
 
 // The start-up goes on without the progress form's logo; why it is missing goes to the debug log.
-void LogLogoProblem(RunContext& ctx, const std::string& problem) {
-  if (!problem.empty()) ctx.Log.Write("    " + problem);
+void LogLogoProblem(DebugLog& log, const std::string& problem) {
+  if (!problem.empty()) log.Write("    " + problem);
 }
 
 // The script appended to the program, copied into a file of its own; the lists filled from it.
@@ -111,7 +111,7 @@ bool ReadAppendedScript(RunContext& ctx, const std::string& exe) {
   if (appended->empty()) return false;
   ctx.Log.Write("    </StubSize>");
   ctx.Log.Write("    <StubData>");
-  StepFile script(ctx, CreateUniqueFile(ctx, ctx.TempFolder, "qex", ".tmp"));
+  StepFile script(ctx, CreateUniqueFile(*ctx.seams.file_system, ctx.TempFolder, "qex", ".tmp"));
   if (!ctx.seams.file_system->WriteFile(script.path(), *appended)) {
     throw EInOutError("Unable to write " + script.path());
   }
@@ -172,7 +172,7 @@ std::optional<int32_t> RunGuardedPhase(RunContext& ctx, StartupUi& ui, StubHost&
   }
   ctx.Log.Write("    </ExtractArchive>");
 
-  if (forms) LogLogoProblem(ctx, ui.ReloadLogo(ctx.SupportFolder + "kestrova.png"));
+  if (forms) LogLogoProblem(ctx.Log, ui.ReloadLogo(ctx.SupportFolder + "kestrova.png"));
   ctx.Log.Write("    <ResourcePath>");
   CopyPackageFile(ctx, ".msi");
   CopyPackageFile(ctx, ".msp");
@@ -227,13 +227,13 @@ int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
   LoadLanguageFile(ctx);
   ctx.ResourceArchivePath = ctx.ExeFolder + ctx.BaseName + ".res";
   ctx.CommandLineText = CommandLineWithoutProgram(ctx.seams.processes->CommandLine());
-  CommandLineSwitches switches = ParseCommandLineSwitches(Arguments(ctx));
+  CommandLineSwitches switches = ParseCommandLineSwitches(Arguments(ctx.seams));
   ApplySwitches(ctx, switches);
 
   ctx.Log.Write("<Kestrova>");
   ctx.Log.Write("    <SupportDir>");
   try {
-    ctx.SupportFolder = CreateUniqueFolder(ctx, ctx.TempFolder, "qex");
+    ctx.SupportFolder = CreateUniqueFolder(*ctx.seams.file_system, ctx.TempFolder, "qex");
     ctx.Log.Write("    </SupportDir>");
     ctx.Log.Write("  <SetupSplash>");
 
@@ -241,10 +241,11 @@ int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
     if (forms) {
       const std::string bitmap = ctx.ExeFolder + "setup.bmp";
       LogLogoProblem(
-          ctx, ui.ShowStartupForms(
-                   FileExistsAnsi(*ctx.seams.file_system, bitmap) ? bitmap : std::string(),
-                   ctx.Messages.Text(Msg::kKestrovaWizard),
-                   ctx.Messages.Text(Msg::kPreparingWizard), ctx.SupportFolder + "kestrova.png"));
+          ctx.Log,
+          ui.ShowStartupForms(
+              FileExistsAnsi(*ctx.seams.file_system, bitmap) ? bitmap : std::string(),
+              ctx.Messages.Text(Msg::kKestrovaWizard), ctx.Messages.Text(Msg::kPreparingWizard),
+              ctx.SupportFolder + "kestrova.png"));
     }
     if (std::optional<int32_t> early = RunGuardedPhase(ctx, ui, host, exe, forms)) return *early;
   } catch (const EProcessExit& exit) {

@@ -11,32 +11,30 @@ constexpr int kMaxTries = 100000;
 // The first free numbered name that `create` makes. A name that exists, or that another process
 // takes first, is passed over; one that is free yet cannot be made ends the search.
 template <typename Create>
-std::string FirstCreated(RunContext& ctx, const std::string& base, const std::string& suffix,
-                         Create create) {
+std::string FirstCreated(platform::FileSystem& fs, const std::string& base,
+                         const std::string& suffix, Create create) {
   for (int n = 1; n <= kMaxTries; ++n) {
     std::string path = base + std::to_string(n) + suffix;
-    if (ctx.seams.file_system->Attributes(path)) continue;
+    if (fs.Attributes(path)) continue;
     if (create(path)) return path;
-    if (!ctx.seams.file_system->Attributes(path)) break;
+    if (!fs.Attributes(path)) break;
   }
   throw EInOutError("Unable to create " + base + "<N>" + suffix);
 }
 
 }  // namespace
 
-std::string CreateUniqueFolder(RunContext& ctx, const std::string& folder,
+std::string CreateUniqueFolder(platform::FileSystem& fs, const std::string& folder,
                                const std::string& prefix) {
-  std::string path = FirstCreated(ctx, folder + prefix, "", [&ctx](const std::string& p) {
-    return ctx.seams.file_system->CreateNewFolder(p);
-  });
+  std::string path = FirstCreated(fs, folder + prefix, "",
+                                  [&fs](const std::string& p) { return fs.CreateNewFolder(p); });
   return path + "\\";
 }
 
-std::string CreateUniqueFile(RunContext& ctx, const std::string& folder, const std::string& stem,
-                             const std::string& extension) {
-  return FirstCreated(ctx, folder + stem, extension, [&ctx](const std::string& p) {
-    return ctx.seams.file_system->CreateNewFile(p);
-  });
+std::string CreateUniqueFile(platform::FileSystem& fs, const std::string& folder,
+                             const std::string& stem, const std::string& extension) {
+  return FirstCreated(fs, folder + stem, extension,
+                      [&fs](const std::string& p) { return fs.CreateNewFile(p); });
 }
 
 }  // namespace qex

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "setup/context/run_context.h"
+#include "platform/file_system.h"
 
 namespace qex {
 
@@ -11,12 +11,12 @@ namespace qex {
 
 // Creates and returns <folder><prefix><N>\ for the smallest N with no such file or folder.
 // Raises EInOutError when no folder can be made.
-std::string CreateUniqueFolder(RunContext& ctx, const std::string& folder,
+std::string CreateUniqueFolder(platform::FileSystem& fs, const std::string& folder,
                                const std::string& prefix);
 
 // Creates an empty <folder><stem><N><extension> for the smallest free N and returns its name.
 // Raises EInOutError when no file can be made.
-std::string CreateUniqueFile(RunContext& ctx, const std::string& folder, const std::string& stem,
-                             const std::string& extension);
+std::string CreateUniqueFile(platform::FileSystem& fs, const std::string& folder,
+                             const std::string& stem, const std::string& extension);
 
 }  // namespace qex

@@ -4,10 +4,10 @@
 
 namespace qex {
 
-bool IsWow64(RunContext& ctx) { return ctx.seams.system_info->IsWow64(); }
+bool IsWow64(platform::SystemInfo& info) { return info.IsWow64(); }
 
 void UsePackageRegistryView(RunContext& ctx) {
-  if (!IsWow64(ctx)) {
+  if (!IsWow64(*ctx.seams.system_info)) {
     ctx.Views.RegistryViewFlag = 0;
   } else if (ctx.Views.PackagePlatform == "Win32") {
     ctx.Views.RegistryViewFlag = platform::kKeyWow64_32Key;
@@ -17,7 +17,7 @@ void UsePackageRegistryView(RunContext& ctx) {
 }
 
 void UseDefaultRegistryView(RunContext& ctx) {
-  ctx.Views.RegistryViewFlag = IsWow64(ctx) ? platform::kKeyWow64_32Key : 0;
+  ctx.Views.RegistryViewFlag = IsWow64(*ctx.seams.system_info) ? platform::kKeyWow64_32Key : 0;
 }
 
 }  // namespace qex

@@ -9,7 +9,7 @@ namespace qex {
 // switches to the package's view around the work that needs it.
 
 // True when the process is a 32-bit process on 64-bit Windows.
-bool IsWow64(RunContext& ctx);
+bool IsWow64(platform::SystemInfo& info);
 // 0 on 32-bit Windows; the 32-bit view for a "Win32" package, else the 64-bit view.
 void UsePackageRegistryView(RunContext& ctx);
 // The 32-bit view on 64-bit Windows, else 0.

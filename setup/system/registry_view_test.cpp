@@ -30,7 +30,7 @@ TEST(RegistryViewTest, PackageAndDefaultViews) {
     fake.SetWow64(c.wow64);
     RunContext ctx(fake.Seams());
     ctx.Views.PackagePlatform = c.package_platform;
-    EXPECT_EQ(IsWow64(ctx), c.wow64);
+    EXPECT_EQ(IsWow64(fake.system_info), c.wow64);
     UsePackageRegistryView(ctx);
     EXPECT_EQ(ctx.Views.RegistryViewFlag, c.package_view);
     UseDefaultRegistryView(ctx);

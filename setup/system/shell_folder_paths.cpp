@@ -12,8 +12,8 @@ constexpr uint32_t kKeyWow64_64Key = 0x100;
 constexpr uint32_t kKeyWow64_32Key = 0x200;
 
 // The ANSI path cannot stand for the folder: the wide one is needed.
-bool NeedsWidePath(RunContext& ctx, const std::string& path) {
-  return path.find('?') != std::string::npos || !DirectoryExistsAnsi(*ctx.seams.file_system, path);
+bool NeedsWidePath(platform::FileSystem& fs, const std::string& path) {
+  return path.find('?') != std::string::npos || !DirectoryExistsAnsi(fs, path);
 }
 
 // The registry view of the package's platform: none on a system without views.
@@ -25,12 +25,12 @@ uint32_t PackageRegistryView(RunContext& ctx) {
 // Gives the ANSI path unless it cannot stand for the folder and the wide path has a short form.
 // True when either path was given.
 template <typename WidePath>
-bool WithWideFallback(RunContext& ctx, const std::optional<std::string>& ansi, WidePath wide_path,
-                      std::string& path) {
+bool WithWideFallback(platform::FileSystem& fs, const std::optional<std::string>& ansi,
+                      WidePath wide_path, std::string& path) {
   path = ansi.value_or(std::string());
-  if (ansi && !NeedsWidePath(ctx, *ansi)) return true;
+  if (ansi && !NeedsWidePath(fs, *ansi)) return true;
   if (auto wide = wide_path()) {
-    if (auto short_path = ctx.seams.file_system->ShortPathWide(*wide)) {
+    if (auto short_path = fs.ShortPathWide(*wide)) {
       path = *short_path;
       return true;
     }
@@ -40,21 +40,23 @@ bool WithWideFallback(RunContext& ctx, const std::optional<std::string>& ansi, W
 
 }  // namespace
 
-bool GetShellFolderPath(RunContext& ctx, int csidl, std::string& path) {
-  platform::ShellFolders& shell = *ctx.seams.shell_folders;
+bool GetShellFolderPath(const platform::Platform& seams, int csidl, std::string& path) {
+  platform::ShellFolders& shell = *seams.shell_folders;
   return WithWideFallback(
-      ctx, shell.FolderPath(csidl), [&shell, csidl] { return shell.FolderPathWide(csidl); }, path);
+      *seams.file_system, shell.FolderPath(csidl),
+      [&shell, csidl] { return shell.FolderPathWide(csidl); }, path);
 }
 
-bool PathFromIDListSafe(RunContext& ctx, platform::ItemIdList list, std::string& buffer) {
-  platform::ShellFolders& shell = *ctx.seams.shell_folders;
+bool PathFromIDListSafe(const platform::Platform& seams, platform::ItemIdList list,
+                        std::string& buffer) {
+  platform::ShellFolders& shell = *seams.shell_folders;
   auto ansi = shell.PathFromIdList(list);
-  if (!ctx.seams.system_info->IsWindowsNT()) {
+  if (!seams.system_info->IsWindowsNT()) {
     buffer = ansi.value_or(std::string());
     return ansi.has_value();
   }
   return WithWideFallback(
-      ctx, ansi, [&shell, list] { return shell.PathFromIdListWide(list); }, buffer);
+      *seams.file_system, ansi, [&shell, list] { return shell.PathFromIdListWide(list); }, buffer);
 }
 
 std::string GetSpecialFolderPath(RunContext& ctx, int csidl) {
@@ -64,13 +66,13 @@ std::string GetSpecialFolderPath(RunContext& ctx, int csidl) {
     if (folder && !folder->empty()) return AddBackslash(*folder);
   }
   std::string path;
-  GetShellFolderPath(ctx, csidl, path);
+  GetShellFolderPath(ctx.seams, csidl, path);
   return AddBackslash(path);
 }
 
-bool BrowseForFolder(RunContext& ctx, const std::string& title, const std::string& root_folder,
+bool BrowseForFolder(platform::Ui& ui, const std::string& title, const std::string& root_folder,
                      std::string& folder, platform::WindowHandle owner) {
-  auto picked = ctx.seams.ui->BrowseForFolder(title, root_folder, owner);
+  auto picked = ui.BrowseForFolder(title, root_folder, owner);
   if (!picked) return false;
   folder = *picked;
   return true;

@@ -16,15 +16,16 @@ inline constexpr int kCsidlProgramFilesCommon = 0x2B;
 // taken in its 8.3 short form.
 
 // The folder of a CSIDL. True on success.
-bool GetShellFolderPath(RunContext& ctx, int csidl, std::string& path);
+bool GetShellFolderPath(const platform::Platform& seams, int csidl, std::string& path);
 // The file-system path of an item identifier list. True on success.
-bool PathFromIDListSafe(RunContext& ctx, platform::ItemIdList list, std::string& buffer);
+bool PathFromIDListSafe(const platform::Platform& seams, platform::ItemIdList list,
+                        std::string& buffer);
 // The folder of a CSIDL with a trailing "\". The program files folders come from the registry, in
 // the view of the package's platform.
 std::string GetSpecialFolderPath(RunContext& ctx, int csidl);
 // The shell's folder picker, limited to `root_folder` unless it is empty. True when the user
 // picked a folder.
-bool BrowseForFolder(RunContext& ctx, const std::string& title, const std::string& root_folder,
+bool BrowseForFolder(platform::Ui& ui, const std::string& title, const std::string& root_folder,
                      std::string& folder, platform::WindowHandle owner);
 
 }  // namespace qex

@@ -22,10 +22,10 @@ TEST_F(ShellFolderPathsTest, AnsiPathWhenItNamesTheFolder) {
   fs.CreateFolderTree("C:\\Users\\Ann\\AppData");
   shell.folders[kCsidlAppData] = "C:\\Users\\Ann\\AppData";
   std::string path;
-  EXPECT_TRUE(GetShellFolderPath(ctx, kCsidlAppData, path));
+  EXPECT_TRUE(GetShellFolderPath(fake.Seams(), kCsidlAppData, path));
   EXPECT_EQ(path, "C:\\Users\\Ann\\AppData");
   EXPECT_EQ(GetSpecialFolderPath(ctx, kCsidlAppData), "C:\\Users\\Ann\\AppData\\");
-  EXPECT_FALSE(GetShellFolderPath(ctx, 0x05, path));
+  EXPECT_FALSE(GetShellFolderPath(fake.Seams(), 0x05, path));
   EXPECT_EQ(path, "");
   EXPECT_EQ(GetSpecialFolderPath(ctx, 0x05), "");
 }
@@ -36,13 +36,13 @@ TEST_F(ShellFolderPathsTest, ShortWidePathWhenTheAnsiPathCannotHoldTheName) {
   shell.wide_folders[kCsidlAppData] = u"C:\\Users\\Zo\u015Bia";
   fs.wide_short_paths[u"C:\\Users\\Zo\u015Bia"] = "C:\\Users\\ZOFIA~1";
   std::string path;
-  EXPECT_TRUE(GetShellFolderPath(ctx, kCsidlAppData, path));
+  EXPECT_TRUE(GetShellFolderPath(fake.Seams(), kCsidlAppData, path));
   EXPECT_EQ(path, "C:\\Users\\ZOFIA~1");
 
   // A folder that does not exist yet has no short form: the ANSI path stands.
   shell.folders[0x1C] = "C:\\Users\\Ann\\Local";
   shell.wide_folders[0x1C] = u"C:\\Users\\Ann\\Local";
-  EXPECT_TRUE(GetShellFolderPath(ctx, 0x1C, path));
+  EXPECT_TRUE(GetShellFolderPath(fake.Seams(), 0x1C, path));
   EXPECT_EQ(path, "C:\\Users\\Ann\\Local");
 }
 
@@ -54,12 +54,12 @@ TEST_F(ShellFolderPathsTest, ItemListsFallBackToTheWidePathOnTheNtFamilyOnly) {
   shell.wide_id_list_paths[list] = u"C:\\D\\Zo\u015Bia";
   fs.wide_short_paths[u"C:\\D\\Zo\u015Bia"] = "C:\\D\\ZOFIA~1";
   std::string buffer;
-  EXPECT_TRUE(PathFromIDListSafe(ctx, list, buffer));
+  EXPECT_TRUE(PathFromIDListSafe(fake.Seams(), list, buffer));
   EXPECT_EQ(buffer, "C:\\D\\ZOFIA~1");
   fake.system_info.windows_nt = false;
-  EXPECT_TRUE(PathFromIDListSafe(ctx, list, buffer));
+  EXPECT_TRUE(PathFromIDListSafe(fake.Seams(), list, buffer));
   EXPECT_EQ(buffer, "C:\\D\\Zo?ia");
-  EXPECT_FALSE(PathFromIDListSafe(ctx, nullptr, buffer));
+  EXPECT_FALSE(PathFromIDListSafe(fake.Seams(), nullptr, buffer));
 }
 
 TEST_F(ShellFolderPathsTest, ProgramFilesComeFromTheRegistryViewOfThePackage) {
@@ -97,13 +97,13 @@ TEST_F(ShellFolderPathsTest, ProgramFilesComeFromTheRegistryViewOfThePackage) {
 
 TEST_F(ShellFolderPathsTest, BrowseForFolder) {
   std::string folder = "unchanged";
-  EXPECT_FALSE(BrowseForFolder(ctx, "Pick", "C:\\Root", folder, 42));
+  EXPECT_FALSE(BrowseForFolder(fake.ui, "Pick", "C:\\Root", folder, 42));
   EXPECT_EQ(folder, "unchanged");
   EXPECT_EQ(fake.ui.browse_title, "Pick");
   EXPECT_EQ(fake.ui.browse_root, "C:\\Root");
   EXPECT_EQ(fake.ui.browse_owner, 42u);
   fake.ui.picked_folder = "C:\\Root\\Sub";
-  EXPECT_TRUE(BrowseForFolder(ctx, "Pick", "", folder, 0));
+  EXPECT_TRUE(BrowseForFolder(fake.ui, "Pick", "", folder, 0));
   EXPECT_EQ(folder, "C:\\Root\\Sub");
 }
 

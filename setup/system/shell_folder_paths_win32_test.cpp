@@ -19,7 +19,7 @@ TEST(ShellFolderPathsWin32Test, RealSpecialFolders) {
     EXPECT_TRUE(platform::IsFolder(folder)) << folder;
   }
   std::string windows;
-  ASSERT_TRUE(GetShellFolderPath(ctx, CSIDL_WINDOWS, windows));
+  ASSERT_TRUE(GetShellFolderPath(ctx.seams, CSIDL_WINDOWS, windows));
   EXPECT_EQ(windows + "\\", GetSpecialFolderPath(ctx, CSIDL_WINDOWS));
 
   // A 64-bit package on 64-bit Windows installs into the native program files folder.

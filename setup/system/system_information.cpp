@@ -17,14 +17,14 @@ constexpr char kAppShortcutsFolderKey[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FolderDescriptions\\"
     "{A3918781-E5F2-4890-B3D9-A7E54332328C}";
 
-bool IsNT(RunContext& ctx) { return ctx.seams.system_info->IsWindowsNT(); }
+bool IsNT(platform::SystemInfo& info) { return info.IsWindowsNT(); }
 
-std::string ReadLocalMachineString(RunContext& ctx, const std::string& key,
-                                   const std::string& name) {
+std::string ReadLocalMachineString(platform::Registry& registry, uint32_t view_flag,
+                                   const std::string& key, const std::string& name) {
   uint32_t error = 0;
   std::string text;
-  if (!RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
-                     platform::RootKey::kLocalMachine, key, name, error, text)) {
+  if (!RegReadString(registry, view_flag, platform::RootKey::kLocalMachine, key, name, error,
+                     text)) {
     return std::string();
   }
   return text;
@@ -32,90 +32,96 @@ std::string ReadLocalMachineString(RunContext& ctx, const std::string& key,
 
 }  // namespace
 
-std::string GetComputerNameText(RunContext& ctx) { return ctx.seams.system_info->ComputerName(); }
+std::string GetComputerNameText(platform::SystemInfo& info) { return info.ComputerName(); }
 
-std::string GetAccountPart(RunContext& ctx, bool user_part) {
-  if (IsNT(ctx)) return ctx.seams.system_info->TokenAccountPart(user_part);
-  return user_part ? ctx.seams.system_info->UserName() : std::string();
+std::string GetAccountPart(platform::SystemInfo& info, bool user_part) {
+  if (IsNT(info)) return info.TokenAccountPart(user_part);
+  return user_part ? info.UserName() : std::string();
 }
 
-void GetRegisteredOwner(RunContext& ctx, std::string& owner, std::string& organization) {
+void GetRegisteredOwner(const platform::Platform& seams, uint32_t view_flag, std::string& owner,
+                        std::string& organization) {
   const std::string key = std::string("SOFTWARE\\Microsoft\\") +
-                          (IsNT(ctx) ? "Windows NT" : "Windows") + "\\CurrentVersion\\";
-  owner = ReadLocalMachineString(ctx, key, "RegisteredOwner");
-  organization = ReadLocalMachineString(ctx, key, "RegisteredOrganization");
+                          (IsNT(*seams.system_info) ? "Windows NT" : "Windows") +
+                          "\\CurrentVersion\\";
+  owner = ReadLocalMachineString(*seams.registry, view_flag, key, "RegisteredOwner");
+  organization = ReadLocalMachineString(*seams.registry, view_flag, key, "RegisteredOrganization");
 }
 
-bool IsProcessElevated(RunContext& ctx) {
-  return ctx.seams.system_info->TokenElevated().value_or(false);
-}
+bool IsProcessElevated(platform::SystemInfo& info) { return info.TokenElevated().value_or(false); }
 
-bool HasAdminRights(RunContext& ctx) {
-  if (!IsAdministrator(ctx)) return false;
-  if (IsNT(ctx) && ctx.seams.system_info->Version().major > 5) return IsProcessElevated(ctx);
+bool HasAdminRights(platform::SystemInfo& info) {
+  if (!IsAdministrator(info)) return false;
+  if (IsNT(info) && info.Version().major > 5) return IsProcessElevated(info);
   return true;
 }
 
-bool IsMemberOfBuiltinGroup(RunContext& ctx, uint32_t rid) {
-  if (!IsNT(ctx)) return true;
-  return ctx.seams.system_info->TokenHasBuiltinGroup(rid);
+bool IsMemberOfBuiltinGroup(platform::SystemInfo& info, uint32_t rid) {
+  if (!IsNT(info)) return true;
+  return info.TokenHasBuiltinGroup(rid);
 }
 
-bool IsAdministrator(RunContext& ctx) { return IsMemberOfBuiltinGroup(ctx, kAdministratorsRid); }
-bool IsUsersMember(RunContext& ctx) { return IsNT(ctx) && IsMemberOfBuiltinGroup(ctx, kUsersRid); }
-bool IsGuest(RunContext& ctx) { return IsNT(ctx) && IsMemberOfBuiltinGroup(ctx, kGuestsRid); }
-bool IsPowerUser(RunContext& ctx) {
-  return IsNT(ctx) && IsMemberOfBuiltinGroup(ctx, kPowerUsersRid);
+bool IsAdministrator(platform::SystemInfo& info) {
+  return IsMemberOfBuiltinGroup(info, kAdministratorsRid);
+}
+bool IsUsersMember(platform::SystemInfo& info) {
+  return IsNT(info) && IsMemberOfBuiltinGroup(info, kUsersRid);
+}
+bool IsGuest(platform::SystemInfo& info) {
+  return IsNT(info) && IsMemberOfBuiltinGroup(info, kGuestsRid);
+}
+bool IsPowerUser(platform::SystemInfo& info) {
+  return IsNT(info) && IsMemberOfBuiltinGroup(info, kPowerUsersRid);
 }
 
-void GetWindowsLanguage(RunContext& ctx, std::string& name, int& language_id) {
+void GetWindowsLanguage(platform::SystemInfo& info, std::string& name, int& language_id) {
   name.clear();
   language_id = 0;
-  platform::SystemInfo& info = *ctx.seams.system_info;
   const auto translation = info.FirstTranslation(AddBackslash(info.SystemFolder()) + "winver.exe");
   if (!translation) return;
   language_id = static_cast<int>(*translation & 0xFFFF);
   name = info.LanguageName(*translation);
 }
 
-int GetDisplayColors(RunContext& ctx) { return ctx.seams.system_info->DisplayBitsPerPixel(); }
+int GetDisplayColors(platform::SystemInfo& info) { return info.DisplayBitsPerPixel(); }
 
-std::string GetFirstCdromDrive(RunContext& ctx) {
+std::string GetFirstCdromDrive(platform::FileSystem& fs) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string root = std::string(1, letter) + ":\\";
-    if (ctx.seams.file_system->DriveType(root) == platform::kDriveCdRom) return root;
+    if (fs.DriveType(root) == platform::kDriveCdRom) return root;
   }
   return std::string();
 }
 
-std::string GetBootDir(RunContext& ctx) {
-  return ReadLocalMachineString(ctx, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup",
-                                "BootDir");
+std::string GetBootDir(platform::Registry& registry, uint32_t view_flag) {
+  return ReadLocalMachineString(registry, view_flag,
+                                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup", "BootDir");
 }
 
-void GetMemoryStatus(RunContext& ctx, bool total, int64_t& physical, int64_t& page_file,
+void GetMemoryStatus(platform::SystemInfo& info, bool total, int64_t& physical, int64_t& page_file,
                      int64_t& virtual_memory) {
-  const platform::MemoryStatus status = ctx.seams.system_info->Memory();
+  const platform::MemoryStatus status = info.Memory();
   physical = static_cast<int64_t>(total ? status.total_physical : status.available_physical);
   page_file = static_cast<int64_t>(total ? status.total_page_file : status.available_page_file);
   virtual_memory = static_cast<int64_t>(total ? status.total_virtual : status.available_virtual);
 }
 
-std::string GetSpecialFolder(RunContext& ctx, int csidl) {
+std::string GetSpecialFolder(platform::ShellFolders& shell_folders, uint32_t view_flag, int csidl) {
   std::optional<std::string> folder;
   if (csidl == kCsidlProgramFilesFolder || csidl == kCsidlCommonFilesFolder) {
     const char* value = csidl == kCsidlProgramFilesFolder ? "ProgramFilesDir" : "CommonFilesDir";
-    folder = ctx.seams.shell_folders->CurrentVersionFolder(value, ctx.Views.RegistryViewFlag);
+    folder = shell_folders.CurrentVersionFolder(value, view_flag);
   } else {
-    folder = ctx.seams.shell_folders->SpecialFolderLocationPath(csidl);
+    folder = shell_folders.SpecialFolderLocationPath(csidl);
   }
   if (!folder || folder->empty()) return std::string();
   return AddBackslash(*folder);
 }
 
-bool GetFileVersionNumbers(RunContext& ctx, const std::string& file, FileVersionNumbers& version) {
+bool GetFileVersionNumbers(platform::SystemInfo& info, const std::string& file,
+                           FileVersionNumbers& version) {
   version = FileVersionNumbers{};
-  const auto words = ctx.seams.system_info->FileVersion(file);
+  const auto words = info.FileVersion(file);
   if (!words) return false;
   version.version_ms = words->most_significant;
   version.version_ls = words->least_significant;
@@ -126,9 +132,9 @@ bool GetFileVersionNumbers(RunContext& ctx, const std::string& file, FileVersion
   return true;
 }
 
-void GetScreenSize(RunContext& ctx, int& width, int& height) {
-  width = ctx.seams.system_info->SystemMetric(kSmCxScreen);
-  height = ctx.seams.system_info->SystemMetric(kSmCyScreen);
+void GetScreenSize(platform::SystemInfo& info, int& width, int& height) {
+  width = info.SystemMetric(kSmCxScreen);
+  height = info.SystemMetric(kSmCyScreen);
 }
 
 int ServicePackNumber(const std::string& service_pack_text) {
@@ -138,10 +144,10 @@ int ServicePackNumber(const std::string& service_pack_text) {
   return 0;
 }
 
-OsVersionInfo GetOSVersion(RunContext& ctx) {
-  const platform::OsVersion version = ctx.seams.system_info->Version();
+OsVersionInfo GetOSVersion(platform::SystemInfo& system_info) {
+  const platform::OsVersion version = system_info.Version();
   OsVersionInfo info;
-  info.is_nt = IsNT(ctx);
+  info.is_nt = IsNT(system_info);
   info.major = version.major;
   info.minor = version.minor;
   if (!info.is_nt && version.major == 4 && version.minor == 10 &&
@@ -152,12 +158,13 @@ OsVersionInfo GetOSVersion(RunContext& ctx) {
   return info;
 }
 
-std::string GetAppShortcutsFolder(RunContext& ctx) {
-  const std::string local = GetSpecialFolder(ctx, kCsidlLocalAppData);
+std::string GetAppShortcutsFolder(const platform::Platform& seams, uint32_t view_flag) {
+  const std::string local = GetSpecialFolder(*seams.shell_folders, view_flag, kCsidlLocalAppData);
   if (local.empty()) return std::string();
   const std::string immersive = local + "Microsoft\\Windows\\Immersive Application Shortcuts\\";
-  if (DirectoryExistsAnsi(*ctx.seams.file_system, RemoveBackslash(immersive))) return immersive;
-  const std::string relative = ReadLocalMachineString(ctx, kAppShortcutsFolderKey, "RelativePath");
+  if (DirectoryExistsAnsi(*seams.file_system, RemoveBackslash(immersive))) return immersive;
+  const std::string relative =
+      ReadLocalMachineString(*seams.registry, view_flag, kAppShortcutsFolderKey, "RelativePath");
   if (relative.empty()) return std::string();
   return AddBackslash(local + relative);
 }

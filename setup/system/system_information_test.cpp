@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/context/run_context.h"
 
 namespace qex::sys_info {
 namespace {
@@ -14,7 +13,6 @@ class SystemInformationTest : public ::testing::Test {
  protected:
   platform::FakePlatform fake;
   platform::FakeSystemInfo& info = fake.system_info;
-  RunContext ctx{fake.Seams()};
 };
 
 TEST_F(SystemInformationTest, ServicePackIsTheLargestNumberInTheText) {
@@ -42,14 +40,14 @@ TEST_F(SystemInformationTest, OsVersionReadsWindows98SecondEditionAsMinor11) {
   for (const Case& c : cases) {
     info.windows_nt = c.nt;
     info.version = c.version;
-    const OsVersionInfo os = GetOSVersion(ctx);
+    const OsVersionInfo os = GetOSVersion(info);
     EXPECT_EQ(os.is_nt, c.nt);
     EXPECT_EQ(os.major, c.version.major);
     EXPECT_EQ(os.minor, c.minor);
   }
   info.windows_nt = true;
   info.version = {6, 0, 6002, "Service Pack 2"};
-  EXPECT_EQ(GetOSVersion(ctx).service_pack, 2);
+  EXPECT_EQ(GetOSVersion(info).service_pack, 2);
 }
 
 TEST_F(SystemInformationTest, AdminRightsNeedElevationFromVista) {
@@ -72,25 +70,25 @@ TEST_F(SystemInformationTest, AdminRightsNeedElevationFromVista) {
     info.builtin_groups =
         c.administrator ? std::set<uint32_t>{kAdministratorsRid} : std::set<uint32_t>{kUsersRid};
     info.elevated = c.elevated;
-    EXPECT_EQ(HasAdminRights(ctx), c.rights);
+    EXPECT_EQ(HasAdminRights(info), c.rights);
   }
 }
 
 TEST_F(SystemInformationTest, GroupsOnWindows9xAreAdministratorsOnly) {
   info.windows_nt = false;
   info.builtin_groups.clear();
-  EXPECT_TRUE(IsAdministrator(ctx));
-  EXPECT_FALSE(IsUsersMember(ctx));
-  EXPECT_FALSE(IsGuest(ctx));
-  EXPECT_FALSE(IsPowerUser(ctx));
-  EXPECT_TRUE(IsMemberOfBuiltinGroup(ctx, kGuestsRid));
+  EXPECT_TRUE(IsAdministrator(info));
+  EXPECT_FALSE(IsUsersMember(info));
+  EXPECT_FALSE(IsGuest(info));
+  EXPECT_FALSE(IsPowerUser(info));
+  EXPECT_TRUE(IsMemberOfBuiltinGroup(info, kGuestsRid));
 
   info.windows_nt = true;
   info.builtin_groups = {kGuestsRid, kPowerUsersRid};
-  EXPECT_FALSE(IsAdministrator(ctx));
-  EXPECT_FALSE(IsUsersMember(ctx));
-  EXPECT_TRUE(IsGuest(ctx));
-  EXPECT_TRUE(IsPowerUser(ctx));
+  EXPECT_FALSE(IsAdministrator(info));
+  EXPECT_FALSE(IsUsersMember(info));
+  EXPECT_TRUE(IsGuest(info));
+  EXPECT_TRUE(IsPowerUser(info));
 }
 
 TEST_F(SystemInformationTest, AccountPartsAndOwnerByFamily) {
@@ -100,40 +98,40 @@ TEST_F(SystemInformationTest, AccountPartsAndOwnerByFamily) {
                           "RegisteredOrganization", "Old Co");
   std::string owner;
   std::string organization;
-  GetRegisteredOwner(ctx, owner, organization);
+  GetRegisteredOwner(fake.Seams(), 0, owner, organization);
   EXPECT_EQ(owner, "Nina");
   EXPECT_EQ(organization, "");
-  EXPECT_EQ(GetAccountPart(ctx, true), "Ann");
-  EXPECT_EQ(GetAccountPart(ctx, false), "OFFICE");
+  EXPECT_EQ(GetAccountPart(info, true), "Ann");
+  EXPECT_EQ(GetAccountPart(info, false), "OFFICE");
 
   info.windows_nt = false;
   info.user_name = "Bob";
-  GetRegisteredOwner(ctx, owner, organization);
+  GetRegisteredOwner(fake.Seams(), 0, owner, organization);
   EXPECT_EQ(owner, "");
   EXPECT_EQ(organization, "Old Co");
-  EXPECT_EQ(GetAccountPart(ctx, true), "Bob");
-  EXPECT_EQ(GetAccountPart(ctx, false), "");
+  EXPECT_EQ(GetAccountPart(info, true), "Bob");
+  EXPECT_EQ(GetAccountPart(info, false), "");
 }
 
 TEST_F(SystemInformationTest, WindowsLanguageFromWinver) {
   std::string name = "stale";
   int id = 7;
-  GetWindowsLanguage(ctx, name, id);
+  GetWindowsLanguage(info, name, id);
   EXPECT_EQ(name, "");
   EXPECT_EQ(id, 0);
   info.translations["C:\\WINDOWS\\system32\\winver.exe"] = 0x04B00409;
   info.language_names[0x04B00409] = "English (United States)";
-  GetWindowsLanguage(ctx, name, id);
+  GetWindowsLanguage(info, name, id);
   EXPECT_EQ(name, "English (United States)");
   EXPECT_EQ(id, 0x0409);
 }
 
 TEST_F(SystemInformationTest, FirstCdromDrive) {
-  EXPECT_EQ(GetFirstCdromDrive(ctx), "");
+  EXPECT_EQ(GetFirstCdromDrive(fake.file_system), "");
   fake.file_system.drive_types['E'] = platform::kDriveCdRom;
   fake.file_system.drive_types['Z'] = platform::kDriveCdRom;
   fake.file_system.drive_types['D'] = platform::kDriveRemovable;
-  EXPECT_EQ(GetFirstCdromDrive(ctx), "E:\\");
+  EXPECT_EQ(GetFirstCdromDrive(fake.file_system), "E:\\");
 }
 
 TEST_F(SystemInformationTest, ProgramFilesFolderFollowsTheViewFlag) {
@@ -157,35 +155,34 @@ TEST_F(SystemInformationTest, ProgramFilesFolderFollowsTheViewFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    ctx.Views.RegistryViewFlag = c.view;
-    EXPECT_EQ(GetSpecialFolder(ctx, c.csidl), c.folder);
+    EXPECT_EQ(GetSpecialFolder(fake.shell_folders, c.view, c.csidl), c.folder);
   }
 }
 
 TEST_F(SystemInformationTest, AppShortcutsFolder) {
-  EXPECT_EQ(GetAppShortcutsFolder(ctx), "");
+  EXPECT_EQ(GetAppShortcutsFolder(fake.Seams(), 0), "");
   fake.shell_folders.folders[kCsidlLocalAppData] = "C:\\Users\\Ann\\AppData\\Local";
-  EXPECT_EQ(GetAppShortcutsFolder(ctx), "");
+  EXPECT_EQ(GetAppShortcutsFolder(fake.Seams(), 0), "");
   fake.registry.PutString(RootKey::kLocalMachine,
                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
                           "FolderDescriptions\\{A3918781-E5F2-4890-B3D9-A7E54332328C}",
                           "RelativePath", "Microsoft\\Windows\\Application Shortcuts");
-  EXPECT_EQ(GetAppShortcutsFolder(ctx),
+  EXPECT_EQ(GetAppShortcutsFolder(fake.Seams(), 0),
             "C:\\Users\\Ann\\AppData\\Local\\Microsoft\\Windows\\Application Shortcuts\\");
   fake.file_system.folders.insert(
       "C:\\Users\\Ann\\AppData\\Local\\Microsoft\\Windows\\Immersive Application Shortcuts");
-  EXPECT_EQ(GetAppShortcutsFolder(ctx),
+  EXPECT_EQ(GetAppShortcutsFolder(fake.Seams(), 0),
             "C:\\Users\\Ann\\AppData\\Local\\Microsoft\\Windows\\Immersive Application "
             "Shortcuts\\");
 }
 
 TEST_F(SystemInformationTest, FileVersionNumbersAndMemory) {
   FileVersionNumbers version{1, 2, 3, 4, 5, 6};
-  EXPECT_FALSE(GetFileVersionNumbers(ctx, "C:\\app.exe", version));
+  EXPECT_FALSE(GetFileVersionNumbers(info, "C:\\app.exe", version));
   EXPECT_EQ(version.major + version.minor + version.release + version.build, 0);
   EXPECT_EQ(version.version_ms + version.version_ls, 0u);
   info.file_versions["C:\\app.exe"] = {0x00060002, 0x0ABC0011};
-  ASSERT_TRUE(GetFileVersionNumbers(ctx, "C:\\app.exe", version));
+  ASSERT_TRUE(GetFileVersionNumbers(info, "C:\\app.exe", version));
   EXPECT_EQ(version.major, 6);
   EXPECT_EQ(version.minor, 2);
   EXPECT_EQ(version.release, 0x0ABC);
@@ -200,9 +197,9 @@ TEST_F(SystemInformationTest, FileVersionNumbersAndMemory) {
   int64_t physical = 0;
   int64_t page_file = 0;
   int64_t virtual_memory = 0;
-  GetMemoryStatus(ctx, true, physical, page_file, virtual_memory);
+  GetMemoryStatus(info, true, physical, page_file, virtual_memory);
   EXPECT_EQ(physical + page_file + virtual_memory, 8 + 16 + 32);
-  GetMemoryStatus(ctx, false, physical, page_file, virtual_memory);
+  GetMemoryStatus(info, false, physical, page_file, virtual_memory);
   EXPECT_EQ(physical, 4);
   EXPECT_EQ(page_file, 12);
   EXPECT_EQ(virtual_memory, 20);

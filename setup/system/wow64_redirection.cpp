@@ -10,8 +10,9 @@ bool SwitchApplies(RunContext& ctx) {
 
 // Drops a thread's state once it is back to the start, so that a later thread that gets the same
 // id starts afresh.
-void ForgetIfIdle(RunContext& ctx, std::map<std::thread::id, Wow64RedirectionState>::iterator it) {
-  if (it->second.SavedValue == 0 && !it->second.SwitchedOff) ctx.Views.Wow64Redirection.erase(it);
+void ForgetIfIdle(RegistryViewState& views,
+                  std::map<std::thread::id, Wow64RedirectionState>::iterator it) {
+  if (it->second.SavedValue == 0 && !it->second.SwitchedOff) views.Wow64Redirection.erase(it);
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ void DisableWow64Redirection(RunContext& ctx, bool force) {
       if (!force) state.SwitchedOff = true;
     }
   }
-  ForgetIfIdle(ctx, it);
+  ForgetIfIdle(ctx.Views, it);
 }
 
 bool RevertWow64Redirection(RunContext& ctx, bool force) {
@@ -40,13 +41,13 @@ bool RevertWow64Redirection(RunContext& ctx, bool force) {
     reverted = ctx.seams.file_system->RevertRedirection(state.SavedValue);
     if (reverted && !force) state.SwitchedOff = false;
   }
-  ForgetIfIdle(ctx, it);
+  ForgetIfIdle(ctx.Views, it);
   return reverted;
 }
 
-void ForgetWow64Redirection(RunContext& ctx, std::thread::id thread) {
-  std::lock_guard lock(ctx.Views.Wow64Lock);
-  ctx.Views.Wow64Redirection.erase(thread);
+void ForgetWow64Redirection(RegistryViewState& views, std::thread::id thread) {
+  std::lock_guard lock(views.Wow64Lock);
+  views.Wow64Redirection.erase(thread);
 }
 
 }  // namespace qex

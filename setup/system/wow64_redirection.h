@@ -19,7 +19,7 @@ bool RevertWow64Redirection(RunContext& ctx, bool force);
 // Forgets the switch state of `thread`, whose redirection ends with it: for a worker thread the
 // run gave up on, which can no longer switch back itself. A later thread that gets the same id
 // then starts afresh.
-void ForgetWow64Redirection(RunContext& ctx, std::thread::id thread);
+void ForgetWow64Redirection(RegistryViewState& views, std::thread::id thread);
 
 // Redirection switched off (without force) for the object's lifetime, also when the work in
 // between throws.

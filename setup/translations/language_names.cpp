@@ -72,17 +72,17 @@ uint32_t LcidOfName(std::string_view name) {
 
 std::string LanguageNameToLcid(std::string_view name) { return std::to_string(LcidOfName(name)); }
 
-std::string LcidToLanguageName(RunContext& ctx, uint32_t lcid) {
+std::string LcidToLanguageName(platform::Locale& locale, uint32_t lcid) {
   if (const Language* listed = FindByLcid(lcid)) return listed->display_name;
   // Another locale: its language's English name, looked up again; unknown ones give English.
-  std::string name = ctx.seams.locale->EnglishLanguageName(lcid).value_or("");
+  std::string name = locale.EnglishLanguageName(lcid).value_or("");
   return FindByLcid(LcidOfName(name))->display_name;
 }
 
-uint32_t GetUILanguageId(RunContext& ctx, bool user_default, bool default_language) {
+uint32_t GetUILanguageId(platform::Locale& locale, bool user_default, bool default_language) {
   using Scope = platform::Locale::Scope;
-  auto text = ctx.seams.locale->LanguageIdText(
-      user_default ? Scope::kUserDefault : Scope::kSystemDefault, default_language);
+  auto text = locale.LanguageIdText(user_default ? Scope::kUserDefault : Scope::kSystemDefault,
+                                    default_language);
   if (!text || text->empty()) return 0;
   return ParseHex32(*text).value_or(0);
 }

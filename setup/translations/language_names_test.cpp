@@ -52,7 +52,8 @@ TEST(LanguageNamesTest, LcidToName) {
       {0x7FFF, "English"},  // unknown to the system
       {0, "English"},
   };
-  for (const Case& c : cases) EXPECT_EQ(LcidToLanguageName(ctx, c.lcid), c.name) << c.lcid;
+  for (const Case& c : cases)
+    EXPECT_EQ(LcidToLanguageName(*ctx.seams.locale, c.lcid), c.name) << c.lcid;
 }
 
 TEST(LanguageNamesTest, UILanguageIdReadsTheHexadecimalText) {
@@ -62,15 +63,15 @@ TEST(LanguageNamesTest, UILanguageIdReadsTheHexadecimalText) {
   fake.locale.user_default_language = "0807";
   fake.locale.system_language = "0c0a";
   fake.locale.system_default_language = "041D";
-  EXPECT_EQ(GetUILanguageId(ctx, true, false), 0x0407u);
-  EXPECT_EQ(GetUILanguageId(ctx, true, true), 0x0807u);
-  EXPECT_EQ(GetUILanguageId(ctx, false, false), 0x0C0Au);
-  EXPECT_EQ(GetUILanguageId(ctx, false, true), 0x041Du);
+  EXPECT_EQ(GetUILanguageId(*ctx.seams.locale, true, false), 0x0407u);
+  EXPECT_EQ(GetUILanguageId(*ctx.seams.locale, true, true), 0x0807u);
+  EXPECT_EQ(GetUILanguageId(*ctx.seams.locale, false, false), 0x0C0Au);
+  EXPECT_EQ(GetUILanguageId(*ctx.seams.locale, false, true), 0x041Du);
 
   const std::optional<std::string> failures[] = {std::nullopt, "", "04x7", "zz"};
   for (const auto& text : failures) {
     fake.locale.user_language = text;
-    EXPECT_EQ(GetUILanguageId(ctx, true, false), 0u) << text.value_or("(failed)");
+    EXPECT_EQ(GetUILanguageId(*ctx.seams.locale, true, false), 0u) << text.value_or("(failed)");
   }
 }
 

@@ -26,8 +26,8 @@ void LoadMessageTable(RunContext& ctx, const std::string& file_name) {
   if (!content) throw EInOutError("Cannot open file \"" + file_name + "\"");
   LineReader reader(*content);
   ctx.Messages.ApplyBlock(NextBlock(reader));
-  const std::string user_language =
-      AsciiUpperCase(LcidToLanguageName(ctx, GetUILanguageId(ctx, true, false)));
+  const std::string user_language = AsciiUpperCase(
+      LcidToLanguageName(*ctx.seams.locale, GetUILanguageId(*ctx.seams.locale, true, false)));
   while (!reader.AtEnd()) {
     const std::string name = reader.Next();
     ctx.Messages.ApplyBlock(NextBlock(reader));

@@ -6,11 +6,11 @@
 
 namespace qex {
 
-void QueueInstallerProperty(RunContext& ctx, std::string_view name, std::string_view value,
-                            PropertySecrecy secrecy) {
-  ctx.Installer.PendingPropertyNames.emplace_back(name);
-  ctx.Installer.PendingPropertyValues.push_back(CollapseNewlines(value));
-  if (secrecy == PropertySecrecy::kSecret) ctx.Installer.SecretPropertyNames.emplace(name);
+void QueueInstallerProperty(InstallerState& installer, std::string_view name,
+                            std::string_view value, PropertySecrecy secrecy) {
+  installer.PendingPropertyNames.emplace_back(name);
+  installer.PendingPropertyValues.push_back(CollapseNewlines(value));
+  if (secrecy == PropertySecrecy::kSecret) installer.SecretPropertyNames.emplace(name);
 }
 
 std::vector<std::pair<std::string, std::string>> QueuedSecretProperties(

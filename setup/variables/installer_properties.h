@@ -12,10 +12,11 @@ namespace qex {
 // Whether a queued property holds a secret (a password): see InstallerState.
 enum class PropertySecrecy { kPlain, kSecret };
 
-// Queues a property for the package's next installer run (ctx.Installer): the name and the value
-// with every CR LF as "$NEWLINE$". A name queued twice stays twice; the later one is written last.
-// A secret property's name is marked secret for the rest of the run.
-void QueueInstallerProperty(RunContext& ctx, std::string_view name, std::string_view value,
+// Queues a property for the package's next installer run (the run's `Installer` group): the name
+// and the value with every CR LF as "$NEWLINE$". A name queued twice stays twice; the later one is
+// written last. A secret property's name is marked secret for the rest of the run.
+void QueueInstallerProperty(InstallerState& installer, std::string_view name,
+                            std::string_view value,
                             PropertySecrecy secrecy = PropertySecrecy::kPlain);
 
 // The queued properties marked secret, as the transaction's command line sets them: name and

@@ -12,11 +12,11 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 TEST(InstallerPropertiesTest, SecretPropertiesStayQueuedAndAreListedForTheCommandLine) {
   platform::FakePlatform fake;
   RunContext ctx{fake.Seams()};
-  QueueInstallerProperty(ctx, "AHD0", "TRUE");
-  QueueInstallerProperty(ctx, "PHD0_7", "first\r\npw", PropertySecrecy::kSecret);
-  QueueInstallerProperty(ctx, "PHD1_7", "other", PropertySecrecy::kSecret);
+  QueueInstallerProperty(ctx.Installer, "AHD0", "TRUE");
+  QueueInstallerProperty(ctx.Installer, "PHD0_7", "first\r\npw", PropertySecrecy::kSecret);
+  QueueInstallerProperty(ctx.Installer, "PHD1_7", "other", PropertySecrecy::kSecret);
   // A name once marked stays secret when queued again.
-  QueueInstallerProperty(ctx, "PHD0_7", "last");
+  QueueInstallerProperty(ctx.Installer, "PHD0_7", "last");
   EXPECT_EQ(ctx.Installer.PendingPropertyNames,
             (std::vector<std::string>{"AHD0", "PHD0_7", "PHD1_7", "PHD0_7"}));
   EXPECT_EQ(ctx.Installer.PendingPropertyValues[1], "first$NEWLINE$pw");

@@ -24,13 +24,14 @@ int IndexOfAsciiFold(const std::vector<std::string>& list, std::string_view item
 // In silent mode a variable named on the command line keeps its value against every source but
 // the command-line injection. The list alternates name and value lines; a match on a value line
 // counts only when the name also appears on a later name line.
-bool GivenOnCommandLine(const RunContext& ctx, std::string_view name) {
+bool GivenOnCommandLine(const std::vector<std::string>& command_line_properties,
+                        std::string_view name) {
   const std::string upper = AsciiUpperCase(name);
-  const int index = IndexOfAsciiFold(ctx.CommandLineProperties, upper, 0);
+  const int index = IndexOfAsciiFold(command_line_properties, upper, 0);
   if (index < 0) return false;
   if (index % 2 == 0) return true;
-  for (size_t i = static_cast<size_t>(index) + 1; i < ctx.CommandLineProperties.size(); i += 2) {
-    if (SameTextAscii(ctx.CommandLineProperties[i], upper)) return true;
+  for (size_t i = static_cast<size_t>(index) + 1; i < command_line_properties.size(); i += 2) {
+    if (SameTextAscii(command_line_properties[i], upper)) return true;
   }
   return false;
 }
@@ -54,7 +55,8 @@ void SetVariable(RunContext& ctx, std::string_view name, std::string_view value,
 
 void UpdateVariable(RunContext& ctx, std::string_view name, std::string_view value,
                     std::string_view source) {
-  if (ctx.SilentMode && GivenOnCommandLine(ctx, name) && source != kInjectOverrideCommandLine) {
+  if (ctx.SilentMode && GivenOnCommandLine(ctx.CommandLineProperties, name) &&
+      source != kInjectOverrideCommandLine) {
     return;
   }
   if (!ctx.VariableStore.Exists(name)) {

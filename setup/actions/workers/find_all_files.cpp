@@ -74,11 +74,11 @@ std::vector<std::string> FindAllFiles(platform::FileSystem& file_system, WorkerC
   return found;
 }
 
-WorkerJob FindAllFilesThreadJob(RunContext& ctx, FindAllFilesParams params) {
+WorkerJob FindAllFilesThreadJob(platform::FileSystem& fs, FindAllFilesParams params) {
   WorkerJob job;
   job.kind = WorkerKind::kFindAllFilesThread;
   job.redirection_off = true;
-  platform::FileSystem* file_system = ctx.seams.file_system;
+  platform::FileSystem* file_system = &fs;
   job.body = [file_system, params = std::move(params)](WorkerControl& control) -> std::any {
     int heartbeat = 0;
     return FindAllFiles(*file_system, control, params, heartbeat);

@@ -25,6 +25,6 @@ std::vector<std::string> FindAllFiles(platform::FileSystem& file_system, WorkerC
 
 // The file-search worker (TFindAllFilesThread), with redirection off; its result is the list of
 // paths (std::vector<std::string>).
-WorkerJob FindAllFilesThreadJob(RunContext& ctx, FindAllFilesParams params);
+WorkerJob FindAllFilesThreadJob(platform::FileSystem& fs, FindAllFilesParams params);
 
 }  // namespace qex

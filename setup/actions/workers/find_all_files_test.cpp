@@ -48,7 +48,7 @@ TEST_F(FindAllFilesTest, ListsDeepestFoldersFirstAndFoldersAfterTheirContents) {
     EXPECT_EQ(ListFilesAndFolders(fake.file_system, params), c.expected);
     ctx.SilentMode = true;
     WorkerRuntime workers(ctx);
-    WorkerOutcome outcome = workers.Run(FindAllFilesThreadJob(ctx, params));
+    WorkerOutcome outcome = workers.Run(FindAllFilesThreadJob(*ctx.seams.file_system, params));
     EXPECT_EQ(std::any_cast<List>(outcome.result), c.expected);
   }
   // The worker reported the last file as the text and moved the bar once per folder.

@@ -12,9 +12,9 @@
 namespace qex {
 namespace {
 
-std::string LibraryBelowMediaRoot(const RunContext& ctx, const std::string& media_folder,
+std::string LibraryBelowMediaRoot(const PrologueState& prologue, const std::string& media_folder,
                                   const std::string& library) {
-  return ctx.Prologue.MediaRoot + AddBackslash(media_folder) + library;
+  return prologue.MediaRoot + AddBackslash(media_folder) + library;
 }
 
 void UseMediaRoot(RunContext& ctx, const std::string& root) {
@@ -32,7 +32,7 @@ std::string AskForMediaRoot(RunContext& ctx, ScriptHost& host) {
   const std::string& marker = ctx.Script.ProductCode;
   for (;;) {
     std::string picked;
-    if (!BrowseForFolder(ctx, ctx.Messages.Text(Msg::kLocateSetupSources), "", picked,
+    if (!BrowseForFolder(*ctx.seams.ui, ctx.Messages.Text(Msg::kLocateSetupSources), "", picked,
                          ctx.DialogWindowHandle)) {
       return "";
     }
@@ -53,7 +53,7 @@ std::string FindInstalledLibrary(RunContext& ctx, ScriptHost& host, const std::s
   } else {
     ctx.Prologue.MediaRoot = ctx.SourceRoot;
   }
-  std::string path = LibraryBelowMediaRoot(ctx, media_folder, library);
+  std::string path = LibraryBelowMediaRoot(ctx.Prologue, media_folder, library);
   while (!FileExistsAnsi(fs, path)) {
     const std::string root = AskForMediaRoot(ctx, host);
     if (root.empty()) {
@@ -63,7 +63,7 @@ std::string FindInstalledLibrary(RunContext& ctx, ScriptHost& host, const std::s
       break;
     }
     UseMediaRoot(ctx, root);
-    path = LibraryBelowMediaRoot(ctx, media_folder, library);
+    path = LibraryBelowMediaRoot(ctx.Prologue, media_folder, library);
   }
   return path;
 }
@@ -80,9 +80,9 @@ PlugInLibrary LocatePlugInLibrary(RunContext& ctx, ScriptHost& host,
   }
   if (ctx.Script.CacheMode == 2) {
     if (!FetchStatementMedia(ctx, host, media_folder)) return {.Path = {}, .EndRun = true};
-    return {LibraryBelowMediaRoot(ctx, media_folder, library)};
+    return {LibraryBelowMediaRoot(ctx.Prologue, media_folder, library)};
   }
-  const std::string path = LibraryBelowMediaRoot(ctx, media_folder, library);
+  const std::string path = LibraryBelowMediaRoot(ctx.Prologue, media_folder, library);
   if (ctx.Script.CacheMode != 3 || FileExistsAnsi(*ctx.seams.file_system, path)) return {path};
   return {FindInstalledLibrary(ctx, host, media_folder, library)};
 }

@@ -24,11 +24,11 @@ LaunchEnd ProgramWorkerRunner::Launch(WorkerJob job, const std::string& program)
 
 LaunchEnd ProgramWorkerRunner::RunApp(const RunAppParams& params,
                                       const std::string& cancel_source) {
-  return Launch(RunAppJob(ctx_, params, cancel_source), params.Program);
+  return Launch(RunAppJob(*ctx_.seams.program_launcher, params, cancel_source), params.Program);
 }
 
 LaunchEnd ProgramWorkerRunner::RunAs(const RunAsParams& params) {
-  return Launch(RunAsJob(ctx_, params), params.Program);
+  return Launch(RunAsJob(*ctx_.seams.program_launcher, params), params.Program);
 }
 
 ExtractEnd ProgramWorkerRunner::DirectExtractMedia(const DirectExtractParams& params) {
@@ -46,7 +46,7 @@ ExtractEnd ProgramWorkerRunner::DirectExtractMedia(const DirectExtractParams& pa
 }
 
 FindEnd ProgramWorkerRunner::FindAllFiles(const FindAllFilesParams& params) {
-  WorkerOutcome outcome = workers_.Run(FindAllFilesThreadJob(ctx_, params));
+  WorkerOutcome outcome = workers_.Run(FindAllFilesThreadJob(*ctx_.seams.file_system, params));
   FindEnd end;
   end.stop_run = outcome.cancel == CancelEnd::kStopRun;
   if (auto* found = std::any_cast<std::vector<std::string>>(&outcome.result)) {

@@ -20,8 +20,7 @@ int64_t ProgressNumber(std::string_view text) {
   return value;
 }
 
-std::string ReadLocked(RunContext& ctx, std::string_view name) {
-  TVariableManager& store = ctx.VariableStore;
+std::string ReadLocked(TVariableManager& store, std::string_view name) {
   std::string value;
   store.Lock(false);
   store.Table().TryGetValue(name, value);
@@ -29,8 +28,7 @@ std::string ReadLocked(RunContext& ctx, std::string_view name) {
   return value;
 }
 
-void WriteLocked(RunContext& ctx, std::string_view name, std::string_view value) {
-  TVariableManager& store = ctx.VariableStore;
+void WriteLocked(TVariableManager& store, std::string_view name, std::string_view value) {
   store.Lock(true);
   store.Table().SetValue(name, value);
   store.Unlock(true);
@@ -38,21 +36,22 @@ void WriteLocked(RunContext& ctx, std::string_view name, std::string_view value)
 
 void ProgressDelegate(RunContext& ctx, std::string_view text, int64_t position, int64_t max,
                       int64_t min) {
-  WriteLocked(ctx, "Quib_LastDelegateTick", std::to_string(ctx.seams.clock->TickCount()));
+  WriteLocked(ctx.VariableStore, "Quib_LastDelegateTick",
+              std::to_string(ctx.seams.clock->TickCount()));
   std::string own_text;
   if (text == kProgressFromVariables) {
-    own_text = ReadLocked(ctx, "Quib_thProgressText");
+    own_text = ReadLocked(ctx.VariableStore, "Quib_thProgressText");
     text = own_text;
-    position = ProgressNumber(ReadLocked(ctx, "Quib_thProgress"));
-    max = ProgressNumber(ReadLocked(ctx, "Quib_thMax"));
-    min = ProgressNumber(ReadLocked(ctx, "Quib_thMin"));
+    position = ProgressNumber(ReadLocked(ctx.VariableStore, "Quib_thProgress"));
+    max = ProgressNumber(ReadLocked(ctx.VariableStore, "Quib_thMax"));
+    min = ProgressNumber(ReadLocked(ctx.VariableStore, "Quib_thMin"));
   }
   if (position != -1) {
-    WriteLocked(ctx, "Quib_thMax", std::to_string(max));
-    WriteLocked(ctx, "Quib_thMin", std::to_string(min));
-    WriteLocked(ctx, "Quib_thProgress", std::to_string(position));
+    WriteLocked(ctx.VariableStore, "Quib_thMax", std::to_string(max));
+    WriteLocked(ctx.VariableStore, "Quib_thMin", std::to_string(min));
+    WriteLocked(ctx.VariableStore, "Quib_thProgress", std::to_string(position));
   }
-  if (text != kProgressKeepText) WriteLocked(ctx, "Quib_thProgressText", text);
+  if (text != kProgressKeepText) WriteLocked(ctx.VariableStore, "Quib_thProgressText", text);
 }
 
 void MainThreadProgress(RunContext& ctx, std::string_view text, int64_t position, int64_t min,

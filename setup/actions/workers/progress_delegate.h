@@ -28,7 +28,7 @@ void MainThreadProgress(RunContext& ctx, std::string_view text, int64_t position
 int64_t ProgressNumber(std::string_view text);
 
 // One locked read or write of the store's table.
-std::string ReadLocked(RunContext& ctx, std::string_view name);
-void WriteLocked(RunContext& ctx, std::string_view name, std::string_view value);
+std::string ReadLocked(TVariableManager& store, std::string_view name);
+void WriteLocked(TVariableManager& store, std::string_view name, std::string_view value);
 
 }  // namespace qex

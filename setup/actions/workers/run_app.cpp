@@ -4,12 +4,13 @@
 
 namespace qex {
 
-WorkerJob RunAppJob(RunContext& ctx, RunAppParams params, std::string cancel_source) {
+WorkerJob RunAppJob(platform::ProgramLauncher& program_launcher, RunAppParams params,
+                    std::string cancel_source) {
   WorkerJob job;
   job.kind = WorkerKind::kRunApp;
   job.redirection_off = true;
   job.cancel_source = std::move(cancel_source);
-  platform::ProgramLauncher* launcher = ctx.seams.program_launcher;
+  platform::ProgramLauncher* launcher = &program_launcher;
   job.body = [launcher, params = std::move(params)](WorkerControl& control) -> std::any {
     const std::string program = RemoveQuotes(params.Program);
     const int32_t exit_code = launcher->ShellExecuteWait(

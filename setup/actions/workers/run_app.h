@@ -13,6 +13,7 @@ namespace qex {
 // its folder as working folder, shown or hidden, waiting for its end when asked. Its result is
 // the exit code (int32_t): -1 when the shell started nothing, 259 for a program still running.
 // A cancel request ends the wait; the program runs on.
-WorkerJob RunAppJob(RunContext& ctx, RunAppParams params, std::string cancel_source);
+WorkerJob RunAppJob(platform::ProgramLauncher& program_launcher, RunAppParams params,
+                    std::string cancel_source);
 
 }  // namespace qex

@@ -23,11 +23,11 @@ std::string QuotedCommandLine(const std::string& program, const std::string& par
   return "\"" + RemoveQuotes(program) + "\" " + parameters;
 }
 
-WorkerJob RunAsJob(RunContext& ctx, RunAsParams params) {
+WorkerJob RunAsJob(platform::ProgramLauncher& program_launcher, RunAsParams params) {
   WorkerJob job;
   job.kind = WorkerKind::kRunAs;
   job.redirection_off = true;
-  platform::ProgramLauncher* launcher = ctx.seams.program_launcher;
+  platform::ProgramLauncher* launcher = &program_launcher;
   job.body = [launcher, params = std::move(params)](WorkerControl& control) -> std::any {
     const std::string command_line = QuotedCommandLine(params.Program, params.Parameters);
     const std::string environment = EnvironmentBlock(params.Environment);

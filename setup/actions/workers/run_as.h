@@ -24,6 +24,6 @@ std::string QuotedCommandLine(const std::string& program, const std::string& par
 // The account runner (TRunAs), with redirection off: starts the command line as the desktop user
 // (user "$QUIB_UAC$"; password and domain are not used) or under the user's logon, in the
 // setup's current folder. Its result is the exit code (int32_t) or the launch's failure result.
-WorkerJob RunAsJob(RunContext& ctx, RunAsParams params);
+WorkerJob RunAsJob(platform::ProgramLauncher& program_launcher, RunAsParams params);
 
 }  // namespace qex

@@ -19,15 +19,15 @@ constexpr char kLibraryMissing[] =
     "Unable to load plug-in library. Please rebuild your project and make sure all required "
     "plug-ins are installed.\r\rAction skipped";
 
-bool BeforeWindows7(RunContext& ctx) {
-  const platform::OsVersion version = ctx.seams.system_info->Version();
+bool BeforeWindows7(platform::SystemInfo& info) {
+  const platform::OsVersion version = info.Version();
   return version.major < 6 || (version.major == 6 && version.minor < 1);
 }
 
-std::string StatementParam(RunContext& ctx, int statement_index, int index) {
-  const HashedStringList& ids = ctx.Script.StatementIds;
+std::string StatementParam(const CompiledScript& script, int statement_index, int index) {
+  const HashedStringList& ids = script.StatementIds;
   const std::string id = statement_index < ids.Count() ? ids.Get(statement_index) : "";
-  return GetStatementParam(ctx.Script.ParameterLists, id, index);
+  return GetStatementParam(script.ParameterLists, id, index);
 }
 
 // Runs the call with the package's registry view when the plug-in sees the native system (its
@@ -52,11 +52,11 @@ void ShowError(RunContext& ctx, const std::string& text) {
 
 }  // namespace
 
-WorkerJob ScriptThreadJob(RunContext& ctx, ScriptThreadParams params) {
+WorkerJob ScriptThreadJob(const platform::Platform& seams, ScriptThreadParams params) {
   WorkerJob job;
   job.kind = WorkerKind::kScriptThread;
-  job.redirection_off = PlugInSeesNativeSystem(ctx, params.LibraryPath);
-  platform::PluginLibraries* libraries = ctx.seams.plugin_libraries;
+  job.redirection_off = PlugInSeesNativeSystem(*seams.system_info, params.LibraryPath);
+  platform::PluginLibraries* libraries = seams.plugin_libraries;
   job.body = [libraries, params = std::move(params)](WorkerControl& control) -> std::any {
     auto progress = [&control](int32_t percent, const std::string& text) {
       control.ReportProgress(text, percent, 100, 0);
@@ -73,8 +73,8 @@ WorkerJob ScriptThreadJob(RunContext& ctx, ScriptThreadParams params) {
   return job;
 }
 
-bool PlugInSeesNativeSystem(RunContext& ctx, const std::string& library) {
-  return !SameTextAscii(ExtractFileName(library), "mMSIExec.dll") || BeforeWindows7(ctx);
+bool PlugInSeesNativeSystem(platform::SystemInfo& info, const std::string& library) {
+  return !SameTextAscii(ExtractFileName(library), "mMSIExec.dll") || BeforeWindows7(info);
 }
 
 bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& host,
@@ -83,20 +83,20 @@ bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& hos
   const std::string media_folder =
       statement_index < media_folders.Count() ? media_folders.Get(statement_index) : "";
   const PlugInLibrary located =
-      LocatePlugInLibrary(ctx, host, media_folder, StatementParam(ctx, statement_index, 2));
+      LocatePlugInLibrary(ctx, host, media_folder, StatementParam(ctx.Script, statement_index, 2));
   if (located.EndRun) return false;
   const std::string& library = located.Path;
   ScriptThreadParams params;
   params.LibraryPath = library;
   params.VariablesText = ExportVariables(ctx);
   const std::string variables_text = params.VariablesText;
-  params.Arguments = StatementParam(ctx, statement_index, 1);
+  params.Arguments = StatementParam(ctx.Script, statement_index, 1);
   if (library.empty() || !FileExistsAnsi(*ctx.seams.file_system, library)) {
     if (!ctx.SilentMode) ShowError(ctx, kLibraryMissing);
     return true;
   }
   params.HostWindow = ctx.DialogWindowHandle;
-  WorkerJob job = ScriptThreadJob(ctx, std::move(params));
+  WorkerJob job = ScriptThreadJob(ctx.seams, std::move(params));
   WorkerOutcome outcome = RunInCallFrame(ctx, workers, library, std::move(job));
   if (outcome.cancel == CancelEnd::kStopRun) return false;
   // Only this call's own result counts: an abandoned or failed worker leaves none.

@@ -20,12 +20,12 @@ struct ScriptThreadParams {
 
 // Whether the plug-in runs with file-system redirection off and the package's registry view:
 // every library but "mMSIExec.dll" on Windows 7 and later.
-bool PlugInSeesNativeSystem(RunContext& ctx, const std::string& library);
+bool PlugInSeesNativeSystem(platform::SystemInfo& info, const std::string& library);
 
 // The plug-in worker (TScriptThread): calls the library's export with progress reports that
 // answer "stop" once the worker is asked to terminate. The result text is the variables as the
 // plug-in gave them back, or the variables handed in when the call failed.
-WorkerJob ScriptThreadJob(RunContext& ctx, ScriptThreadParams params);
+WorkerJob ScriptThreadJob(const platform::Platform& seams, ScriptThreadParams params);
 
 // The plug-in statement `statement_index` (0-based) of the script: parameter 1 holds the
 // arguments, parameter 2 the library (LocatePlugInLibrary). Runs the call in the plug-in worker

@@ -182,7 +182,7 @@ TEST(ScriptThreadTest, RedirectionIsOffForEveryPlugInButTheInstallerOneFromWindo
     fake.system_info.version = c.version;
     ScriptThreadParams params;
     params.LibraryPath = c.library;
-    EXPECT_EQ(ScriptThreadJob(ctx, params).redirection_off, c.off);
+    EXPECT_EQ(ScriptThreadJob(ctx.seams, params).redirection_off, c.off);
   }
 }
 

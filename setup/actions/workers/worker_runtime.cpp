@@ -160,7 +160,8 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
     if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))) {
       wait.outcome.cancel_requested = true;
       if (!launch) {
-        WriteLocked(ctx_, "Quib_LastActiveTick", ReadLocked(ctx_, "Quib_LastDelegateTick"));
+        WriteLocked(ctx_.VariableStore, "Quib_LastActiveTick",
+                    ReadLocked(ctx_.VariableStore, "Quib_LastDelegateTick"));
       }
       wait.ticket->terminated = true;
       if (worker_class.watchdog) {
@@ -235,10 +236,10 @@ void WorkerRuntime::WatchdogTick(Wait& wait) {
   platform::Ui& ui = *ctx_.seams.ui;
   ui.StopTimer(watchdog.timer_id);
   if (watchdog.rule == WatchdogRule::kHeartbeat) {
-    const std::string last_seen = ReadLocked(ctx_, "Quib_LastActiveTick");
-    const std::string heartbeat = ReadLocked(ctx_, "Quib_LastDelegateTick");
+    const std::string last_seen = ReadLocked(ctx_.VariableStore, "Quib_LastActiveTick");
+    const std::string heartbeat = ReadLocked(ctx_.VariableStore, "Quib_LastDelegateTick");
     if (last_seen != heartbeat) {
-      WriteLocked(ctx_, "Quib_LastActiveTick", heartbeat);
+      WriteLocked(ctx_.VariableStore, "Quib_LastActiveTick", heartbeat);
       ui.StartTimer(watchdog.timer_id, kWatchdogIntervalMs, [this, &wait] { WatchdogTick(wait); });
       return;
     }
@@ -258,7 +259,7 @@ void WorkerRuntime::Abandon(Wait& wait) {
   // The thread runs out on its own; its handle is closed when it ends. Its redirection switch
   // ends with it: it can no longer switch back through the run.
   if (wait.thread.joinable()) {
-    ForgetWow64Redirection(ctx_, wait.thread.get_id());
+    ForgetWow64Redirection(ctx_.Views, wait.thread.get_id());
     wait.thread.detach();
   }
   wait.outcome.end = WorkerEnd::kAbandoned;

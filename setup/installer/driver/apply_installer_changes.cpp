@@ -20,8 +20,8 @@ int InstallerDriver::ApplyInstallerChanges(const InstallerRunParams& params,
   run.Params = params;
   run.InstallMode = params.Install || params.Advertise;
   run.AdvertiseMode = params.Advertise;
-  WriteLocked(ctx_, "Quib_thFinished", "FALSE");
-  WriteLocked(ctx_, "Quib_thCancelled", "FALSE");
+  WriteLocked(ctx_.VariableStore, "Quib_thFinished", "FALSE");
+  WriteLocked(ctx_.VariableStore, "Quib_thCancelled", "FALSE");
   ui_state_.LastInstallerMessage.clear();
   ProgressDelegate(ctx_, "", -1, 0, 0);
 
@@ -42,9 +42,9 @@ int InstallerDriver::ApplyInstallerChanges(const InstallerRunParams& params,
     run.Outcome.ErrorText =
         outcome.error.empty() ? ctx_.Messages.Text(Msg::kGeneralSetupFailure) : outcome.error;
     ctx_.Log.Write("Installer: the run ended by an error: " + run.Outcome.ErrorText);
-    MarkInstallerFinished(ctx_);
+    MarkInstallerFinished(ctx_.VariableStore);
   }
-  const bool cancelled = ReadLocked(ctx_, "Quib_thCancelled") == "TRUE";
+  const bool cancelled = ReadLocked(ctx_.VariableStore, "Quib_thCancelled") == "TRUE";
   error_text = run.Outcome.ErrorText;
   if (!run.Outcome.Failed) error_text.clear();
   return ApplyResultCode(run.Outcome, cancelled);

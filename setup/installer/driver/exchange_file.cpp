@@ -17,10 +17,9 @@ void AddTriple(std::string& text, const std::string& name, const std::string& va
 }
 
 // A path on a drive or a share that names no file and no folder.
-bool IsMissingPath(RunContext& ctx, const std::string& value) {
+bool IsMissingPath(platform::FileSystem& fs, const std::string& value) {
   if (ExtractFileDrive(value).empty()) return false;
-  return !FileExistsAnsi(*ctx.seams.file_system, value) &&
-         !DirectoryExistsAnsi(*ctx.seams.file_system, value);
+  return !FileExistsAnsi(fs, value) && !DirectoryExistsAnsi(fs, value);
 }
 
 }  // namespace
@@ -37,7 +36,8 @@ std::string PropertyExchangeText(RunContext& ctx, PackageEditCalls& edits,
   const std::vector<std::string> properties = FromCommaText(inputs.PropertiesText);
   for (size_t i = 0; i + 1 < properties.size(); i += 2) {
     std::string value = ExpandPath(ctx, properties[i + 1]);
-    if (inputs.Removal && !inputs.IsPatch && IsMissingPath(ctx, value)) value = inputs.DataFolder;
+    if (inputs.Removal && !inputs.IsPatch && IsMissingPath(*ctx.seams.file_system, value))
+      value = inputs.DataFolder;
     AddTriple(text, properties[i], value);
   }
   const std::vector<std::string> variables = FromCommaText(inputs.VariablesText);
@@ -48,8 +48,8 @@ std::string PropertyExchangeText(RunContext& ctx, PackageEditCalls& edits,
   return text;
 }
 
-std::string PropertyExchangePath(RunContext& ctx, const std::string& product_code) {
-  return AddBackslash(ctx.TempFolder) + product_code;
+std::string PropertyExchangePath(const std::string& temp_folder, const std::string& product_code) {
+  return AddBackslash(temp_folder) + product_code;
 }
 
 PropertyExchangeFile::PropertyExchangeFile(RunContext& ctx, std::string path,

@@ -27,7 +27,7 @@ std::string PropertyExchangeText(RunContext& ctx, PackageEditCalls& edits,
                                  const ExchangeFileInputs& inputs);
 
 // The file's path: <temporary folder><product code>.
-std::string PropertyExchangePath(RunContext& ctx, const std::string& product_code);
+std::string PropertyExchangePath(const std::string& temp_folder, const std::string& product_code);
 
 // The file while a transaction runs: created new and exclusive (a file left by an earlier run
 // is removed first), deleted when the object goes, whatever the run's outcome. The file can

@@ -68,7 +68,9 @@ class InstallerDriverTest : public testing::Test {
     fake.file_system.folders.insert("C:\\Temp");
     fake.file_system.folders.insert("C:\\Temp\\qex1");
     fake.file_system.folders.insert("C:\\Media");
-    driver.busy_pause = [this] { busy_texts.push_back(ReadLocked(ctx, "Quib_thProgressText")); };
+    driver.busy_pause = [this] {
+      busy_texts.push_back(ReadLocked(ctx.VariableStore, "Quib_thProgressText"));
+    };
     params.PackagePath = kPackage;
     params.ProductCode = kProduct;
     params.DataFolder = "C:\\Media\\data\\";
@@ -177,7 +179,7 @@ TEST_F(InstallerDriverTest, InstallRunsThePreparedPackage) {
   // The data folder was made; the handler is taken away after the run; nothing waits.
   EXPECT_TRUE(fake.file_system.folders.contains("C:\\Media\\data"));
   EXPECT_EQ(fake.installer.calls.back(), "SetExternalUi none");
-  EXPECT_EQ(ReadLocked(ctx, "Quib_thFinished"), "TRUE");
+  EXPECT_EQ(ReadLocked(ctx.VariableStore, "Quib_thFinished"), "TRUE");
   EXPECT_FALSE(fake.file_system.files.contains(kExchange));
 }
 
@@ -202,7 +204,7 @@ TEST_F(InstallerDriverTest, ResultCodes) {
     fake.installer.calls.clear();
     fake.installer.results.assign(c.codes.begin(), c.codes.end());
     fake.installer.during = [&] {
-      if (c.cancel_during) WriteLocked(ctx, "Quib_thCancelled", "TRUE");
+      if (c.cancel_during) WriteLocked(ctx.VariableStore, "Quib_thCancelled", "TRUE");
     };
     EXPECT_EQ(Apply(), c.result) << c.codes[0];
     EXPECT_EQ(error, c.error) << c.codes[0];
@@ -233,7 +235,7 @@ TEST_F(InstallerDriverTest, FailureWithoutCodeTextFallsBackToTheInstallersLastMe
 
 TEST_F(InstallerDriverTest, BusyInstallerWhileTheUserCancelsFails) {
   fake.installer.results = {1618, 1618, 1618, 1618};
-  driver.busy_pause = [this] { WriteLocked(ctx, "Quib_thCancelled", "TRUE"); };
+  driver.busy_pause = [this] { WriteLocked(ctx.VariableStore, "Quib_thCancelled", "TRUE"); };
   EXPECT_EQ(Apply(), 0);
   EXPECT_EQ(fake.installer.results.size(), 3u);
 }
@@ -245,7 +247,7 @@ TEST_F(InstallerDriverTest, CancelBeforeTheTransactionSkipsIt) {
   struct CancellingEdits : FakeEdits {
     RunContext* ctx = nullptr;
     void SetMsiWordCount(const std::string&) override {
-      WriteLocked(*ctx, "Quib_thCancelled", "TRUE");
+      WriteLocked(ctx->VariableStore, "Quib_thCancelled", "TRUE");
     }
   } cancelling;
   cancelling.ctx = &ctx;
@@ -261,7 +263,7 @@ TEST_F(InstallerDriverTest, AnExceptionOfTheWorkerEndsTheWaitAsAFailure) {
   const int result = Apply();
   EXPECT_EQ(result, -1);
   EXPECT_EQ(error, "edit failed");
-  EXPECT_EQ(ReadLocked(ctx, "Quib_thFinished"), "TRUE");
+  EXPECT_EQ(ReadLocked(ctx.VariableStore, "Quib_thFinished"), "TRUE");
   EXPECT_FALSE(ctx.WorkerActive);
   // The exchange file is gone also after the failure.
   EXPECT_FALSE(fake.file_system.files.contains(kExchange));
@@ -340,8 +342,8 @@ TEST_F(InstallerDriverTest, DebugLogGetsTheHeaderWithPasswordsMaskedThenTheInsta
 TEST_F(InstallerDriverTest, QueuedSecretsGoToTheTransactionAndItsHeaderMasksThem) {
   fake.system_info.windows_nt = false;  // ANSI log lines
   ctx.Log.SetPath("C:\\logs\\setup.log");
-  QueueInstallerProperty(ctx, "AHD0", "TRUE");
-  QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
+  QueueInstallerProperty(ctx.Installer, "AHD0", "TRUE");
+  QueueInstallerProperty(ctx.Installer, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
   params.PropertiesText = "AHD0,TRUE,PHD0_7,Svc-Pa55";
   params.SecretPropertyNames = ctx.Installer.SecretPropertyNames;
   params.VariablesText = "SILENT,TRUE,SVC_ACCOUNT,Svc-Pa55";

@@ -166,11 +166,11 @@ bool ReportInstallerProgress(WorkerControl& control, const std::string& text, in
                              int64_t max, int64_t min) {
   bool go_on = false;
   control.WriteToRun([&](RunContext& ctx) {
-    WriteLocked(ctx, "Quib_thProgress", std::to_string(position));
-    WriteLocked(ctx, "Quib_thMax", std::to_string(max));
-    WriteLocked(ctx, "Quib_thMin", std::to_string(min));
-    WriteLocked(ctx, "Quib_thProgressText", text);
-    go_on = ReadLocked(ctx, "Quib_thCancelled") == "FALSE";
+    WriteLocked(ctx.VariableStore, "Quib_thProgress", std::to_string(position));
+    WriteLocked(ctx.VariableStore, "Quib_thMax", std::to_string(max));
+    WriteLocked(ctx.VariableStore, "Quib_thMin", std::to_string(min));
+    WriteLocked(ctx.VariableStore, "Quib_thProgressText", text);
+    go_on = ReadLocked(ctx.VariableStore, "Quib_thCancelled") == "FALSE";
   });
   return go_on;
 }

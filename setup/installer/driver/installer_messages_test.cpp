@@ -156,12 +156,12 @@ TEST_F(InstallerMessagesTest, CallbackThatStopsCancelsTheInstaller) {
 
 TEST_F(InstallerMessagesTest, ReportInstallerProgressWritesTheVariablesAndReadsTheCancel) {
   EXPECT_TRUE(ReportInstallerProgress(control, "Copying", 30, 600, 0));
-  EXPECT_EQ(ReadLocked(ctx, "Quib_thProgress"), "30");
-  EXPECT_EQ(ReadLocked(ctx, "Quib_thMax"), "600");
-  EXPECT_EQ(ReadLocked(ctx, "Quib_thMin"), "0");
-  EXPECT_EQ(ReadLocked(ctx, "Quib_thProgressText"), "Copying");
+  EXPECT_EQ(ReadLocked(ctx.VariableStore, "Quib_thProgress"), "30");
+  EXPECT_EQ(ReadLocked(ctx.VariableStore, "Quib_thMax"), "600");
+  EXPECT_EQ(ReadLocked(ctx.VariableStore, "Quib_thMin"), "0");
+  EXPECT_EQ(ReadLocked(ctx.VariableStore, "Quib_thProgressText"), "Copying");
   for (const char* cancelled : {"TRUE", "true", ""}) {
-    WriteLocked(ctx, "Quib_thCancelled", cancelled);
+    WriteLocked(ctx.VariableStore, "Quib_thCancelled", cancelled);
     EXPECT_FALSE(ReportInstallerProgress(control, "Copying", 31, 600, 0)) << cancelled;
   }
 }

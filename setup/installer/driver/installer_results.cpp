@@ -4,8 +4,8 @@
 
 namespace qex {
 
-std::string FormatSystemError(RunContext& ctx, uint32_t code) {
-  std::string text = ctx.seams.system_info->SystemErrorMessage(code);
+std::string FormatSystemError(platform::SystemInfo& info, uint32_t code) {
+  std::string text = info.SystemErrorMessage(code);
   while (!text.empty()) {
     const unsigned char last = static_cast<unsigned char>(text.back());
     if (last > ' ' && last != '.') break;
@@ -14,14 +14,14 @@ std::string FormatSystemError(RunContext& ctx, uint32_t code) {
   return text;
 }
 
-void RecordInstallerResult(RunContext& ctx, uint32_t code, InstallerOutcome& outcome) {
+void RecordInstallerResult(platform::SystemInfo& info, uint32_t code, InstallerOutcome& outcome) {
   if (code == 0) return;
   if (code == kInstallerRestartRequired || code == kInstallerRestartInitiated) {
     outcome.RebootNeeded = true;
     return;
   }
   outcome.Failed = true;
-  outcome.ErrorText = FormatSystemError(ctx, code);
+  outcome.ErrorText = FormatSystemError(info, code);
 }
 
 bool RetryWhenInstallerBusy(WorkerControl& control, uint32_t code, std::string& dots,
@@ -31,8 +31,9 @@ bool RetryWhenInstallerBusy(WorkerControl& control, uint32_t code, std::string& 
   control.ReportProgress("Windows Installer" + dots, 100, 100, 0);
   pause();
   bool cancelled = true;
-  control.WriteToRun(
-      [&](RunContext& ctx) { cancelled = ReadLocked(ctx, "Quib_thCancelled") == "TRUE"; });
+  control.WriteToRun([&](RunContext& ctx) {
+    cancelled = ReadLocked(ctx.VariableStore, "Quib_thCancelled") == "TRUE";
+  });
   return cancelled;
 }
 
@@ -45,8 +46,9 @@ uint32_t CallUnlessBusy(WorkerControl& control, const std::function<uint32_t()>&
   }
 }
 
-std::string FallbackErrorText(RunContext& ctx, const std::string& last_installer_message) {
-  std::string text = last_installer_message.empty() ? ctx.Messages.Text(Msg::kGeneralSetupFailure)
+std::string FallbackErrorText(const MessageTable& messages,
+                              const std::string& last_installer_message) {
+  std::string text = last_installer_message.empty() ? messages.Text(Msg::kGeneralSetupFailure)
                                                     : last_installer_message;
   const size_t period = text.find('.');
   if (period != std::string::npos && period + 1 == text.size()) text.pop_back();

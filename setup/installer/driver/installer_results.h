@@ -22,11 +22,11 @@ struct InstallerOutcome {
 
 // The system's message for a Windows error code, without trailing blanks, control characters
 // and periods.
-std::string FormatSystemError(RunContext& ctx, uint32_t code);
+std::string FormatSystemError(platform::SystemInfo& info, uint32_t code);
 
 // Records an installer call's result code: 0 success; 3010 and 1641 success with a restart;
 // any other code a failure with the system's text for it.
-void RecordInstallerResult(RunContext& ctx, uint32_t code, InstallerOutcome& outcome);
+void RecordInstallerResult(platform::SystemInfo& info, uint32_t code, InstallerOutcome& outcome);
 
 // The busy rule between two tries of an installer call: any code but 1618 ends the retries
 // (true). For 1618 the progress shows "Windows Installer" and one to three cycling periods
@@ -40,7 +40,8 @@ uint32_t CallUnlessBusy(WorkerControl& control, const std::function<uint32_t()>&
 
 // The error text of a failed run without a code text: the installer's last message, else
 // "General setup failure"; a single period that ends the text is removed.
-std::string FallbackErrorText(RunContext& ctx, const std::string& last_installer_message);
+std::string FallbackErrorText(const MessageTable& messages,
+                              const std::string& last_installer_message);
 
 // The apply result: 0 cancelled (a failure after Quib_thCancelled), -1 failed, 2 done with a
 // restart, 1 done.

@@ -28,8 +28,8 @@ constexpr int kRunModeRebootNow = 7;
 
 // The short form of an existing folder, with trailing backslash; `quote` is set when there is
 // none or it holds a blank (the long form is kept then).
-std::string ShortFolder(RunContext& ctx, const std::string& folder, bool& quote) {
-  const std::string short_form = GetShortPath(*ctx.seams.file_system, AddBackslash(folder));
+std::string ShortFolder(platform::FileSystem& fs, const std::string& folder, bool& quote) {
+  const std::string short_form = GetShortPath(fs, AddBackslash(folder));
   quote = short_form.empty() || short_form.find(' ') != std::string::npos;
   return short_form.empty() ? AddBackslash(folder) : AddBackslash(short_form);
 }
@@ -43,13 +43,16 @@ std::string MediaPathOf(const std::string& data_folder) {
 
 bool IsExactlyTrue(WorkerControl& control, const char* name) {
   bool value = false;
-  control.WriteToRun([&](RunContext& ctx) { value = ReadLocked(ctx, name) == "TRUE"; });
+  control.WriteToRun(
+      [&](RunContext& ctx) { value = ReadLocked(ctx.VariableStore, name) == "TRUE"; });
   return value;
 }
 
 }  // namespace
 
-void MarkInstallerFinished(RunContext& ctx) { WriteLocked(ctx, "Quib_thFinished", "TRUE"); }
+void MarkInstallerFinished(TVariableManager& store) {
+  WriteLocked(store, "Quib_thFinished", "TRUE");
+}
 
 bool HasAdvertiseMarker(RunContext& ctx, bool advertise) {
   if (advertise) return false;
@@ -57,27 +60,29 @@ bool HasAdvertiseMarker(RunContext& ctx, bool advertise) {
   return DirectoryExistsAnsi(*ctx.seams.file_system, root + ctx.Script.PackageCode + "\\__ad");
 }
 
-std::string GetCurrentUserAccount(RunContext& ctx) {
-  if (!ctx.seams.system_info->IsWindowsNT()) return ctx.seams.system_info->UserName();
-  const std::string domain = sys_info::GetAccountPart(ctx, false);
-  const std::string user = sys_info::GetAccountPart(ctx, true);
+std::string GetCurrentUserAccount(platform::SystemInfo& info) {
+  if (!info.IsWindowsNT()) return info.UserName();
+  const std::string domain = sys_info::GetAccountPart(info, false);
+  const std::string user = sys_info::GetAccountPart(info, true);
   if (domain.empty() || user.empty()) return "";
   return domain + "\\" + user;
 }
 
 void TMSIThread::PrepareFolders() {
   InstallerRunParams& params = run_.Params;
-  run_.MsiFolder = ShortFolder(ctx_, ExtractFilePath(params.PackagePath), run_.QuoteMsiFolder);
+  run_.MsiFolder = ShortFolder(*ctx_.seams.file_system, ExtractFilePath(params.PackagePath),
+                               run_.QuoteMsiFolder);
   if (!SameTextAscii(ExtensionWithoutDot(params.PackagePath), "msp")) {
     if (!ForceDirectoriesAnsi(*ctx_.seams.file_system, params.DataFolder)) {
       ctx_.Log.Write("Installer: the data folder " + params.DataFolder + " cannot be made");
     }
   } else if (DirectoryExistsAnsi(*ctx_.seams.file_system, params.PatchSourceFolder)) {
-    params.PatchSourceFolder = ShortFolder(ctx_, params.PatchSourceFolder, run_.QuoteDataFolder);
+    params.PatchSourceFolder =
+        ShortFolder(*ctx_.seams.file_system, params.PatchSourceFolder, run_.QuoteDataFolder);
   }
   if (DirectoryExistsAnsi(*ctx_.seams.file_system, params.DataFolder)) {
     bool quote = false;
-    params.DataFolder = ShortFolder(ctx_, params.DataFolder, quote);
+    params.DataFolder = ShortFolder(*ctx_.seams.file_system, params.DataFolder, quote);
     run_.QuoteDataFolder = run_.QuoteDataFolder || quote;
   } else if (params.DataFolder.find(' ') != std::string::npos) {
     run_.QuoteDataFolder = true;
@@ -155,7 +160,7 @@ void TMSIThread::RemoveWithSession() {
   std::unique_ptr<platform::InstallerSession> session = installer.OpenPackage(params.PackagePath);
   if (!session) {
     ctx_.Log.Write("Installer: the package " + params.PackagePath + " cannot be opened");
-    RecordInstallerResult(ctx_, UnlessBusy([] { return 1627u; }), run_.Outcome);
+    RecordInstallerResult(*ctx_.seams.system_info, UnlessBusy([] { return 1627u; }), run_.Outcome);
     return;
   }
   session->SetProperty("ALLUSERS", IsExactlyTrue(control_, "ALLUSERS") ? "1" : "");
@@ -171,7 +176,7 @@ void TMSIThread::RemoveWithSession() {
     run_.Outcome.RebootNeeded = true;
   }
   session.reset();
-  RecordInstallerResult(ctx_, code, run_.Outcome);
+  RecordInstallerResult(*ctx_.seams.system_info, code, run_.Outcome);
   if (run_.Outcome.Failed) PinStep(PinStepKind::kB);
 }
 
@@ -206,17 +211,18 @@ void TMSIThread::Transaction(bool installed) {
   const std::string command_line = InstallerCommandLine(in);
   if (params.IsPatch) {
     installer.AddSource(params.ProductCode, "", params.PatchSourceFolder);
-    installer.AddSource(params.ProductCode, GetCurrentUserAccount(ctx_), params.PatchSourceFolder);
+    installer.AddSource(params.ProductCode, GetCurrentUserAccount(*ctx_.seams.system_info),
+                        params.PatchSourceFolder);
     PinStep(PinStepKind::kA);
-    RecordInstallerResult(ctx_, installer.ApplyPatch(params.PackagePath, command_line),
-                          run_.Outcome);
+    RecordInstallerResult(*ctx_.seams.system_info,
+                          installer.ApplyPatch(params.PackagePath, command_line), run_.Outcome);
     if (!run_.Outcome.Failed) PinStep(PinStepKind::kB);
     return;
   }
   PinStep(PinStepKind::kA);
   const uint32_t code =
       UnlessBusy([&] { return installer.InstallProduct(params.PackagePath, command_line); });
-  RecordInstallerResult(ctx_, code, run_.Outcome);
+  RecordInstallerResult(*ctx_.seams.system_info, code, run_.Outcome);
   if (run_.InstallMode) {
     if (!run_.Outcome.Failed) PinStep(PinStepKind::kB);
   } else if (run_.Outcome.Failed) {
@@ -231,7 +237,7 @@ void TMSIThread::Execute() {
   PrepareFolders();
   control_.ReportProgress(kProgressText, 0, 100, 0);
   {
-    PropertyExchangeFile exchange(ctx_, PropertyExchangePath(ctx_, params.ProductCode),
+    PropertyExchangeFile exchange(ctx_, PropertyExchangePath(ctx_.TempFolder, params.ProductCode),
                                   ExchangeText());
     control_.ReportProgress(kProgressText, 50, 100, 0);
     if (!params.IsPatch) {
@@ -274,9 +280,9 @@ void TMSIThread::Execute() {
     }
   }
   if (run_.Outcome.Failed && run_.Outcome.ErrorText.empty()) {
-    run_.Outcome.ErrorText = FallbackErrorText(ctx_, ui_state_.LastInstallerMessage);
+    run_.Outcome.ErrorText = FallbackErrorText(ctx_.Messages, ui_state_.LastInstallerMessage);
   }
-  control_.Synchronize([this] { MarkInstallerFinished(ctx_); });
+  control_.Synchronize([this] { MarkInstallerFinished(ctx_.VariableStore); });
 }
 
 }  // namespace qex

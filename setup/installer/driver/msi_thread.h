@@ -75,7 +75,7 @@ class TMSIThread {
 };
 
 // Sets Quib_thFinished to "TRUE": the worker's last step, made on the main thread.
-void MarkInstallerFinished(RunContext& ctx);
+void MarkInstallerFinished(TVariableManager& store);
 
 // The advertisement marker: false for an advertising run; else whether the folder "__ad" lies
 // in the package's engine cache folder (for ALLUSERS).
@@ -83,6 +83,6 @@ bool HasAdvertiseMarker(RunContext& ctx, bool advertise);
 
 // "<domain>\<user>" of the process token's user; the user name alone on Windows 9x; empty on
 // any failure.
-std::string GetCurrentUserAccount(RunContext& ctx);
+std::string GetCurrentUserAccount(platform::SystemInfo& info);
 
 }  // namespace qex

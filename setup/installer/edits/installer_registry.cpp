@@ -15,10 +15,10 @@ namespace {
 // KEY_ALL_ACCESS less KEY_CREATE_LINK: the keys are opened, never created.
 constexpr uint32_t kKeyAllAccess = 0x2001F;
 
-std::unique_ptr<platform::RegistryKey> OpenKey(RunContext& ctx, platform::RootKey root,
+std::unique_ptr<platform::RegistryKey> OpenKey(platform::Registry& registry, platform::RootKey root,
                                                const std::string& path) {
   std::unique_ptr<platform::RegistryKey> key;
-  if (ctx.seams.registry->OpenKey(root, path, kKeyAllAccess, key) != platform::kErrorSuccess) {
+  if (registry.OpenKey(root, path, kKeyAllAccess, key) != platform::kErrorSuccess) {
     return nullptr;
   }
   return key;
@@ -40,13 +40,12 @@ std::optional<std::string> ReadText(platform::RegistryKey& key, const std::strin
 }
 
 // Writes a text value: expandable on Windows NT, plain on Windows 9x. A failure is logged.
-void WriteText(RunContext& ctx, platform::RegistryKey& key, const std::string& path,
-               const std::string& name, const std::string& text) {
-  const uint32_t type =
-      ctx.seams.system_info->IsWindowsNT() ? platform::kRegExpandSz : platform::kRegSz;
+void WriteText(platform::SystemInfo& info, DebugLog& log, platform::RegistryKey& key,
+               const std::string& path, const std::string& name, const std::string& text) {
+  const uint32_t type = info.IsWindowsNT() ? platform::kRegExpandSz : platform::kRegSz;
   const uint32_t error = key.SetValue(name, type, text + std::string(1, '\0'));
   if (error != platform::kErrorSuccess) {
-    ctx.Log.Write("Writing " + path + "\\" + name + " failed with error " + std::to_string(error));
+    log.Write("Writing " + path + "\\" + name + " failed with error " + std::to_string(error));
   }
 }
 
@@ -63,32 +62,33 @@ int NextNetSource(platform::RegistryKey& key) {
   return largest + 1;
 }
 
-void WriteSourceList(RunContext& ctx, platform::RootKey root, const std::string& product_key,
-                     const std::string& msi_folder, const std::string& data_folder,
-                     const std::string& media_path) {
+void WriteSourceList(const platform::Platform& seams, DebugLog& log, platform::RootKey root,
+                     const std::string& product_key, const std::string& msi_folder,
+                     const std::string& data_folder, const std::string& media_path) {
   const std::string source_list = product_key + "\\SourceList";
-  if (auto key = OpenKey(ctx, root, source_list)) {
+  if (auto key = OpenKey(*seams.registry, root, source_list)) {
     const std::string old = ReadText(*key, "LastUsedSource").value_or("");
     const size_t semicolon = old.rfind(';');
     const std::string kept = semicolon == std::string::npos ? "" : old.substr(0, semicolon + 1);
-    WriteText(ctx, *key, source_list, "LastUsedSource", kept + msi_folder);
+    WriteText(*seams.system_info, log, *key, source_list, "LastUsedSource", kept + msi_folder);
   }
   const std::string media = source_list + "\\Media";
-  if (auto key = OpenKey(ctx, root, media)) {
-    if (ReadText(*key, "MediaPackage")) WriteText(ctx, *key, media, "MediaPackage", media_path);
+  if (auto key = OpenKey(*seams.registry, root, media)) {
+    if (ReadText(*key, "MediaPackage"))
+      WriteText(*seams.system_info, log, *key, media, "MediaPackage", media_path);
   }
   const std::string net = source_list + "\\Net";
-  if (auto key = OpenKey(ctx, root, net)) {
+  if (auto key = OpenKey(*seams.registry, root, net)) {
     const int next = NextNetSource(*key);
-    WriteText(ctx, *key, net, std::to_string(next), msi_folder);
-    WriteText(ctx, *key, net, std::to_string(next + 1), data_folder);
+    WriteText(*seams.system_info, log, *key, net, std::to_string(next), msi_folder);
+    WriteText(*seams.system_info, log, *key, net, std::to_string(next + 1), data_folder);
   }
 }
 
 }  // namespace
 
-void CleanTempPackages(RunContext& ctx, const std::string& product_code) {
-  auto key = OpenKey(ctx, platform::RootKey::kLocalMachine,
+void CleanTempPackages(platform::Registry& registry, const std::string& product_code) {
+  auto key = OpenKey(registry, platform::RootKey::kLocalMachine,
                      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\TempPackages");
   if (key == nullptr) return;
   const std::string code = AsciiUpperCase(product_code);
@@ -100,18 +100,18 @@ void CleanTempPackages(RunContext& ctx, const std::string& product_code) {
   }
 }
 
-void UpdateProductSourceList(RunContext& ctx, const std::string& product_code,
-                             const std::string& msi_folder, const std::string& data_folder,
-                             const std::string& media_path) {
+void UpdateProductSourceList(const platform::Platform& seams, DebugLog& log,
+                             const std::string& product_code, const std::string& msi_folder,
+                             const std::string& data_folder, const std::string& media_path) {
   const std::string packed = GuidToPackedGuid(product_code);
   if (packed.empty()) {
-    ctx.Log.Write("No source list for the product code " + product_code);
+    log.Write("No source list for the product code " + product_code);
     return;
   }
-  WriteSourceList(ctx, platform::RootKey::kCurrentUser,
+  WriteSourceList(seams, log, platform::RootKey::kCurrentUser,
                   "SOFTWARE\\Microsoft\\Installer\\Products\\" + packed, msi_folder, data_folder,
                   media_path);
-  WriteSourceList(ctx, platform::RootKey::kClassesRoot, "Installer\\Products\\" + packed,
+  WriteSourceList(seams, log, platform::RootKey::kClassesRoot, "Installer\\Products\\" + packed,
                   msi_folder, data_folder, media_path);
 }
 

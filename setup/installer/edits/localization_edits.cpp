@@ -47,9 +47,9 @@ void RenameProgId(PackageDatabase& package, const std::string& old_prog_id,
 
 }  // namespace
 
-void UpdateMsiShortcuts(RunContext& ctx, const std::string& package_path,
-                        const std::vector<std::string>& triples) {
-  PackageDatabase package(ctx, package_path);
+void UpdateMsiShortcuts(const platform::Platform& seams, DebugLog& log,
+                        const std::string& package_path, const std::vector<std::string>& triples) {
+  PackageDatabase package(seams, log, package_path);
   if (!package.is_open()) return;
   for (size_t i = 0; i + 2 < triples.size(); i += 3) {
     const QueryValue key(triples[i]);
@@ -61,9 +61,9 @@ void UpdateMsiShortcuts(RunContext& ctx, const std::string& package_path,
   package.Commit();
 }
 
-void UpdateMsiProgIds(RunContext& ctx, const std::string& package_path,
-                      const std::vector<std::string>& triples) {
-  PackageDatabase package(ctx, package_path);
+void UpdateMsiProgIds(const platform::Platform& seams, DebugLog& log,
+                      const std::string& package_path, const std::vector<std::string>& triples) {
+  PackageDatabase package(seams, log, package_path);
   if (!package.is_open()) return;
   for (size_t i = 0; i + 2 < triples.size(); i += 3) {
     // The description first, while the row still has its old key.

@@ -4,9 +4,10 @@
 
 namespace qex {
 
-PackageDatabase::PackageDatabase(RunContext& ctx, const std::string& path)
-    : ctx_(ctx), path_(path) {
-  platform::InstallerDatabases* databases = ctx.seams.installer_databases;
+PackageDatabase::PackageDatabase(const platform::Platform& seams, DebugLog& log,
+                                 const std::string& path)
+    : log_(log), path_(path) {
+  platform::InstallerDatabases* databases = seams.installer_databases;
   if (databases == nullptr) return;
   const uint32_t error = databases->OpenDirect(path, database_);
   if (error != platform::kDatabaseSuccess) {
@@ -17,7 +18,7 @@ PackageDatabase::PackageDatabase(RunContext& ctx, const std::string& path)
 
 void PackageDatabase::LogFailure(const std::string& what, uint32_t error) {
   if (error == platform::kDatabaseSuccess) return;
-  ctx_.Log.Write(what + " " + path_ + " failed with error " + std::to_string(error));
+  log_.Write(what + " " + path_ + " failed with error " + std::to_string(error));
 }
 
 uint32_t PackageDatabase::Execute(platform::DatabaseView& view,

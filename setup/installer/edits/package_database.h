@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/installer_database.h"
-#include "setup/context/run_context.h"
+#include "platform/platform.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 
@@ -23,7 +24,7 @@ struct QueryValue {
 // to the debug log and otherwise ignored: the edits go on as far as they can.
 class PackageDatabase {
  public:
-  PackageDatabase(RunContext& ctx, const std::string& path);
+  PackageDatabase(const platform::Platform& seams, DebugLog& log, const std::string& path);
   PackageDatabase(const PackageDatabase&) = delete;
   PackageDatabase& operator=(const PackageDatabase&) = delete;
 
@@ -48,7 +49,7 @@ class PackageDatabase {
   // Executes an open view with the values of its markers.
   uint32_t Execute(platform::DatabaseView& view, const std::vector<QueryValue>& values);
 
-  RunContext& ctx_;
+  DebugLog& log_;
   std::string path_;
   std::unique_ptr<platform::InstallerDatabase> database_;
 };

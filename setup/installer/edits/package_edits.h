@@ -19,33 +19,35 @@ namespace qex {
 void WriteMsiProperties(RunContext& ctx, const std::string& package_path);
 
 // Gives every component of the package a new component code.
-void RegenerateComponentIds(RunContext& ctx, const std::string& package_path);
+void RegenerateComponentIds(const platform::Platform& seams, DebugLog& log,
+                            const std::string& package_path);
 
 // Localized shortcut texts: triples Directory_ key, new Name, new Description.
-void UpdateMsiShortcuts(RunContext& ctx, const std::string& package_path,
-                        const std::vector<std::string>& triples);
+void UpdateMsiShortcuts(const platform::Platform& seams, DebugLog& log,
+                        const std::string& package_path, const std::vector<std::string>& triples);
 
 // Localized ProgIds: triples old ProgId, new ProgId, new Description.
-void UpdateMsiProgIds(RunContext& ctx, const std::string& package_path,
-                      const std::vector<std::string>& triples);
+void UpdateMsiProgIds(const platform::Platform& seams, DebugLog& log,
+                      const std::string& package_path, const std::vector<std::string>& triples);
 
 // Sets the summary Word Count to 8: long file names, uncompressed, no administrative image, no
 // elevation required.
-void SetMsiWordCount(RunContext& ctx, const std::string& package_path);
+void SetMsiWordCount(const platform::Platform& seams, DebugLog& log,
+                     const std::string& package_path);
 
 // Makes the package's Template platform and its components' 64-bit bits follow `platform`
 // ("Win32", "x64" or "ia64").
-void SetComponentBitness(RunContext& ctx, const std::string& package_path,
-                         const std::string& platform);
+void SetComponentBitness(const platform::Platform& seams, DebugLog& log,
+                         const std::string& package_path, const std::string& platform);
 
 // Removes the product's values from the installer's temporary-package key.
-void CleanTempPackages(RunContext& ctx, const std::string& product_code);
+void CleanTempPackages(platform::Registry& registry, const std::string& product_code);
 
 // Registers the run's folders as the product's sources, for per-user and per-machine
 // registrations.
-void UpdateProductSourceList(RunContext& ctx, const std::string& product_code,
-                             const std::string& msi_folder, const std::string& data_folder,
-                             const std::string& media_path);
+void UpdateProductSourceList(const platform::Platform& seams, DebugLog& log,
+                             const std::string& product_code, const std::string& msi_folder,
+                             const std::string& data_folder, const std::string& media_path);
 
 // `name` is one of Windows Installer's own property names (compared without regard to case).
 bool IsMsiPropertyName(std::string_view name);

@@ -94,7 +94,7 @@ TEST_F(PackageEditsTest, QueuedPropertiesReachThePropertyTable) {
       {"Odd'Name", "x"},
       {"INJECT", "' WHERE `Property`='Existing"},
   };
-  for (const auto& q : queued) QueueInstallerProperty(ctx, q.name, q.value);
+  for (const auto& q : queued) QueueInstallerProperty(ctx.Installer, q.name, q.value);
   EXPECT_EQ(ctx.Installer.PendingPropertyValues[1], "one$NEWLINE$two");
 
   WriteMsiProperties(ctx, kPackage);
@@ -128,10 +128,10 @@ TEST_F(PackageEditsTest, SecretPropertiesStayOutOfThePackageAndItsLog) {
   Package().tables.at("Property").rows.push_back({Text("MsiHiddenProperties"), Text("DB_PWD")});
   ctx.Installer.NewInstance = true;
   ctx.Script.ProductCode = "{NEW-PRODUCT}";
-  QueueInstallerProperty(ctx, "AHD0", "TRUE");
-  QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
-  QueueInstallerProperty(ctx, "PHD1_7", "other", PropertySecrecy::kSecret);
-  QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55-again");
+  QueueInstallerProperty(ctx.Installer, "AHD0", "TRUE");
+  QueueInstallerProperty(ctx.Installer, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
+  QueueInstallerProperty(ctx.Installer, "PHD1_7", "other", PropertySecrecy::kSecret);
+  QueueInstallerProperty(ctx.Installer, "PHD0_7", "Svc-Pa55-again");
   WriteMsiProperties(ctx, kPackage);
 
   for (const char* secret : {"PHD0_7", "PHD1_7"}) {
@@ -149,7 +149,7 @@ TEST_F(PackageEditsTest, SecretPropertiesStayOutOfThePackageAndItsLog) {
   EXPECT_EQ(Log(), "");
 
   // Queued again by a later run of the statement: listed once.
-  QueueInstallerProperty(ctx, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
+  QueueInstallerProperty(ctx.Installer, "PHD0_7", "Svc-Pa55", PropertySecrecy::kSecret);
   WriteMsiProperties(ctx, kPackage);
   EXPECT_EQ(Cell("Property", "MsiHiddenProperties", "Value"), Text("DB_PWD;PHD0_7;PHD1_7"));
   EXPECT_EQ(Cell("Property", "PHD0_7", "Value"), FakeCell{});
@@ -164,8 +164,8 @@ TEST_F(PackageEditsTest, NewInstanceGetsNewCodesOnce) {
   ctx.Installer.NewInstance = true;
   ctx.Script.ProductCode = "{NEW-PRODUCT}";
   ctx.Script.PackageCode = "{NEW-PACKAGE}";
-  QueueInstallerProperty(ctx, "A", "1");
-  QueueInstallerProperty(ctx, "B", "2");
+  QueueInstallerProperty(ctx.Installer, "A", "1");
+  QueueInstallerProperty(ctx.Installer, "B", "2");
   WriteMsiProperties(ctx, kPackage);
 
   for (const char* component : {"Main", "Helper32", "Registry"}) {
@@ -179,7 +179,7 @@ TEST_F(PackageEditsTest, NewInstanceGetsNewCodesOnce) {
 
   // A later write in the same run leaves the components' new codes alone.
   Package().tables.at("Component").rows[0][1] = Text("{KEPT}");
-  QueueInstallerProperty(ctx, "C", "3");
+  QueueInstallerProperty(ctx.Installer, "C", "3");
   WriteMsiProperties(ctx, kPackage);
   EXPECT_EQ(Cell("Component", "Main", "ComponentId"), Text("{KEPT}"));
 }
@@ -197,21 +197,21 @@ TEST_F(PackageEditsTest, NewInstanceWithAnEmptyQueueKeepsItsCodes) {
 
 TEST_F(PackageEditsTest, FailedOpenAndCommitAreLoggedAndChangeNothing) {
   fake.installer_databases.failing_commits.insert(kPackage);
-  QueueInstallerProperty(ctx, "A", "1");
+  QueueInstallerProperty(ctx.Installer, "A", "1");
   WriteMsiProperties(ctx, kPackage);
   EXPECT_EQ(Cell("Property", "A", "Value"), FakeCell{});
   EXPECT_NE(Log().find("Committing the package C:\\Temp\\qex1\\setup.msi failed with error 1627"),
             std::string::npos)
       << Log();
 
-  SetMsiWordCount(ctx, "C:\\missing.msi");
+  SetMsiWordCount(ctx.seams, ctx.Log, "C:\\missing.msi");
   EXPECT_NE(Log().find("Opening the package C:\\missing.msi failed with error 110"),
             std::string::npos)
       << Log();
 }
 
 TEST_F(PackageEditsTest, LocalizedShortcutsAndProgIds) {
-  UpdateMsiShortcuts(ctx, kPackage,
+  UpdateMsiShortcuts(ctx.seams, ctx.Log, kPackage,
                      {"PMenu_1", "BOBS~1|Bob's Tool", "Bob's \"best\" tool", "Nowhere", "X", "Y"});
   EXPECT_EQ(Cell("Shortcut", "Start", "Name"), Text("BOBS~1|Bob's Tool"));
   EXPECT_EQ(Cell("Shortcut", "Start", "Description"), Text("Bob's \"best\" tool"));
@@ -219,7 +219,7 @@ TEST_F(PackageEditsTest, LocalizedShortcutsAndProgIds) {
 
   // Windows Installer changes no key by UPDATE: the row moves to its new key whole, and the
   // rows that name it follow.
-  UpdateMsiProgIds(ctx, kPackage,
+  UpdateMsiProgIds(ctx.seams, ctx.Log, kPackage,
                    {"App.Doc", "App.Dokument", "Bob's Dokument", "Missing", "Other", "Z"});
   const std::vector<FakeCell> renamed = {Text("App.Dokument"),   FakeCell{},      Text("{CLSID}"),
                                          Text("Bob's Dokument"), Text("AppIcon"), FakeCell{3}};
@@ -233,7 +233,7 @@ TEST_F(PackageEditsTest, LocalizedShortcutsAndProgIds) {
 }
 
 TEST_F(PackageEditsTest, WordCount) {
-  SetMsiWordCount(ctx, kPackage);
+  SetMsiWordCount(ctx.seams, ctx.Log, kPackage);
   EXPECT_EQ(Package().summary.at(platform::kSummaryWordCount), FakeCell{8});
 }
 
@@ -257,7 +257,7 @@ TEST_F(PackageEditsTest, ComponentBitnessFollowsThePlatform) {
     auto& rows = Package().tables.at("Component").rows;
     for (size_t i = 0; i < rows.size(); ++i) rows[i][3] = FakeCell{c.attributes[i]};
 
-    SetComponentBitness(ctx, kPackage, c.platform);
+    SetComponentBitness(ctx.seams, ctx.Log, kPackage, c.platform);
 
     EXPECT_EQ(Package().summary.at(platform::kSummaryTemplate), Text(c.new_template));
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -267,9 +267,9 @@ TEST_F(PackageEditsTest, ComponentBitnessFollowsThePlatform) {
   // Converted once, a second run finds the template converted and leaves the components alone.
   Package().summary[platform::kSummaryTemplate] = Text("Intel;1033");
   Package().tables.at("Component").rows[1][3] = FakeCell{0x200};
-  SetComponentBitness(ctx, kPackage, "x64");
+  SetComponentBitness(ctx.seams, ctx.Log, kPackage, "x64");
   Package().tables.at("Component").rows[1][3] = FakeCell{0x200};
-  SetComponentBitness(ctx, kPackage, "x64");
+  SetComponentBitness(ctx.seams, ctx.Log, kPackage, "x64");
   EXPECT_EQ(Cell("Component", "Helper32", "Attributes"), FakeCell{0x200});
 }
 
@@ -311,7 +311,7 @@ TEST_F(InstallerRegistryTest, TempPackagesOfTheProductGo) {
                            "x{12345678-ABCD-EF01-2345-6789ABCDEF01}y"}) {
     fake.registry.PutString(RootKey::kLocalMachine, kTemp, name, "1");
   }
-  CleanTempPackages(ctx, "{12345678-abcd-ef01-2345-6789abcdef01}");
+  CleanTempPackages(fake.registry, "{12345678-abcd-ef01-2345-6789abcdef01}");
   EXPECT_EQ(Value(RootKey::kLocalMachine, kTemp,
                   "C:\\Windows\\Installer\\{12345678-ABCD-EF01-2345-6789ABCDEF01}.msi"),
             "<none>");
@@ -322,12 +322,12 @@ TEST_F(InstallerRegistryTest, TempPackagesOfTheProductGo) {
       std::string("1\0", 2));
 
   // Without a code, or without the key, nothing happens.
-  CleanTempPackages(ctx, "");
+  CleanTempPackages(fake.registry, "");
   EXPECT_EQ(
       Value(RootKey::kLocalMachine, kTemp, "C:\\Other\\{AAAAAAAA-ABCD-EF01-2345-6789ABCDEF01}.msi"),
       std::string("1\0", 2));
   ASSERT_EQ(fake.registry.DeleteKey(RootKey::kLocalMachine, kTemp, 0), 0u);
-  CleanTempPackages(ctx, kProduct);
+  CleanTempPackages(fake.registry, kProduct);
   EXPECT_FALSE(fake.registry.HasKey(RootKey::kLocalMachine, kTemp));
 }
 
@@ -350,7 +350,7 @@ TEST_F(InstallerRegistryTest, SourceListsOfBothRegistrations) {
     fake.registry.PutString(c.root, list + "\\Net", "3", "D:\\b\\");
     fake.registry.PutString(c.root, list + "\\Net", "x9", "D:\\c\\");
   }
-  UpdateProductSourceList(ctx, kProduct, "C:\\Temp\\qex1\\", "E:\\data\\", "\\");
+  UpdateProductSourceList(ctx.seams, ctx.Log, kProduct, "C:\\Temp\\qex1\\", "E:\\data\\", "\\");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     const std::string list = c.key + kPacked + "\\SourceList";
@@ -370,7 +370,7 @@ TEST_F(InstallerRegistryTest, SourceListWritesOnlyWhatExists) {
       std::string("SOFTWARE\\Microsoft\\Installer\\Products\\") + kPacked + "\\SourceList";
   fake.registry.PutString(RootKey::kCurrentUser, list + "\\Media", "Other", "1");
   fake.registry.PutString(RootKey::kCurrentUser, list + "\\Net", "Other", "1");
-  UpdateProductSourceList(ctx, kProduct, "C:\\m\\", "C:\\d\\", "\\");
+  UpdateProductSourceList(ctx.seams, ctx.Log, kProduct, "C:\\m\\", "C:\\d\\", "\\");
   auto last_used = fake.registry.Get(RootKey::kCurrentUser, list, "LastUsedSource");
   ASSERT_TRUE(last_used.has_value());
   EXPECT_EQ(last_used->type, platform::kRegSz);

@@ -82,9 +82,9 @@ TEST_F(PackageEditsWin32Test, QueuedPropertiesAndNewInstanceCodes) {
   ctx.Installer.NewInstance = true;
   ctx.Script.ProductCode = "{0F1E2D3C-4B5A-4968-8776-5A4B3C2D1E0F}";
   ctx.Script.PackageCode = "{9A8B7C6D-5E4F-4031-9213-243546576879}";
-  QueueInstallerProperty(ctx, "EXISTING", "it's new");
-  QueueInstallerProperty(ctx, "MULTI", "one\r\ntwo");
-  QueueInstallerProperty(ctx, "Odd'Name", "x' OR '1'='1");
+  QueueInstallerProperty(ctx.Installer, "EXISTING", "it's new");
+  QueueInstallerProperty(ctx.Installer, "MULTI", "one\r\ntwo");
+  QueueInstallerProperty(ctx.Installer, "Odd'Name", "x' OR '1'='1");
   WriteMsiProperties(ctx, package);
 
   EXPECT_EQ(Read("Property", "Value", "Property", "EXISTING"), "it$QUOTE$s new");
@@ -105,10 +105,11 @@ TEST_F(PackageEditsWin32Test, QueuedPropertiesAndNewInstanceCodes) {
 }
 
 TEST_F(PackageEditsWin32Test, LocalizationWordCountAndPlatform) {
-  UpdateMsiShortcuts(ctx, package, {"ProgramMenuFolder", "BOBS~1|Bob's Tool", "Bob's tool"});
-  UpdateMsiProgIds(ctx, package, {"Edits.Doc", "Edits.Dokument", "Bob's Dokument"});
-  SetMsiWordCount(ctx, package);
-  SetComponentBitness(ctx, package, "x64");
+  UpdateMsiShortcuts(ctx.seams, ctx.Log, package,
+                     {"ProgramMenuFolder", "BOBS~1|Bob's Tool", "Bob's tool"});
+  UpdateMsiProgIds(ctx.seams, ctx.Log, package, {"Edits.Doc", "Edits.Dokument", "Bob's Dokument"});
+  SetMsiWordCount(ctx.seams, ctx.Log, package);
+  SetComponentBitness(ctx.seams, ctx.Log, package, "x64");
 
   EXPECT_EQ(Read("Shortcut", "Name", "Shortcut", "ReadmeShortcut"), "BOBS~1|Bob's Tool");
   EXPECT_EQ(Read("Shortcut", "Description", "Shortcut", "ReadmeShortcut"), "Bob's tool");
@@ -124,8 +125,8 @@ TEST_F(PackageEditsWin32Test, LocalizationWordCountAndPlatform) {
 }
 
 TEST_F(PackageEditsWin32Test, AMissingPackageIsLeftAlone) {
-  SetMsiWordCount(ctx, temp.path() + "missing.msi");
-  UpdateMsiShortcuts(ctx, temp.path() + "missing.msi", {"a", "b", "c"});
+  SetMsiWordCount(ctx.seams, ctx.Log, temp.path() + "missing.msi");
+  UpdateMsiShortcuts(ctx.seams, ctx.Log, temp.path() + "missing.msi", {"a", "b", "c"});
   EXPECT_EQ(GetFileAttributesA((temp.path() + "missing.msi").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

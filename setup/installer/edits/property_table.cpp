@@ -61,12 +61,12 @@ void WriteMsiProperties(RunContext& ctx, const std::string& package_path) {
   InstallerState& state = ctx.Installer;
   if (state.NewInstance && !state.ComponentsRenumbered) {
     state.ComponentsRenumbered = true;
-    RegenerateComponentIds(ctx, package_path);
+    RegenerateComponentIds(ctx.seams, ctx.Log, package_path);
   }
   if (state.PendingPropertyNames.empty()) return;
 
   {
-    PackageDatabase package(ctx, package_path);
+    PackageDatabase package(ctx.seams, ctx.Log, package_path);
     const size_t count =
         std::min(state.PendingPropertyNames.size(), state.PendingPropertyValues.size());
     std::vector<std::string> secret_names;
@@ -92,14 +92,15 @@ void WriteMsiProperties(RunContext& ctx, const std::string& package_path) {
   state.PendingPropertyValues.clear();
 }
 
-void RegenerateComponentIds(RunContext& ctx, const std::string& package_path) {
-  PackageDatabase package(ctx, package_path);
+void RegenerateComponentIds(const platform::Platform& seams, DebugLog& log,
+                            const std::string& package_path) {
+  PackageDatabase package(seams, log, package_path);
   {
     auto view = package.Select("SELECT `ComponentId` FROM `Component`");
     if (view == nullptr) return;
     std::unique_ptr<platform::DatabaseRecord> record;
     while (view->Fetch(record) == platform::kDatabaseSuccess) {
-      record->SetString(1, NewGuidText(*ctx.seams.system_info));
+      record->SetString(1, NewGuidText(*seams.system_info));
       package.LogFailure("Renumbering a component of",
                          view->Modify(platform::kModifyUpdate, *record));
     }

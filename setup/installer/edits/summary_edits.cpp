@@ -65,8 +65,9 @@ void WriteComponentBitness(PackageDatabase& package, const std::string& platform
 
 }  // namespace
 
-void SetMsiWordCount(RunContext& ctx, const std::string& package_path) {
-  PackageDatabase package(ctx, package_path);
+void SetMsiWordCount(const platform::Platform& seams, DebugLog& log,
+                     const std::string& package_path) {
+  PackageDatabase package(seams, log, package_path);
   auto summary = package.Summary(1);
   if (summary == nullptr) return;
   package.LogFailure("Setting the word count of",
@@ -75,16 +76,16 @@ void SetMsiWordCount(RunContext& ctx, const std::string& package_path) {
   package.Commit();
 }
 
-void SetComponentBitness(RunContext& ctx, const std::string& package_path,
-                         const std::string& platform) {
+void SetComponentBitness(const platform::Platform& seams, DebugLog& log,
+                         const std::string& package_path, const std::string& platform) {
   bool changed = false;
   {
-    PackageDatabase package(ctx, package_path);
+    PackageDatabase package(seams, log, package_path);
     if (!package.is_open()) return;
     changed = WriteTemplatePlatform(package, platform);
   }
   if (!changed) return;
-  PackageDatabase package(ctx, package_path);
+  PackageDatabase package(seams, log, package_path);
   WriteComponentBitness(package, platform);
 }
 

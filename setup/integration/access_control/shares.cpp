@@ -4,17 +4,17 @@
 
 namespace qex {
 
-void CreateShare(RunContext& ctx, const std::string& computer,
-                 const platform::ShareDefinition& share) {
-  const uint32_t status = ctx.seams.access_control->AddShare(computer, share);
+void CreateShare(platform::AccessControl& access_control, DebugLog& log,
+                 const std::string& computer, const platform::ShareDefinition& share) {
+  const uint32_t status = access_control.AddShare(computer, share);
   if (status != 0) {
-    ctx.Log.Write("Create Share: the folder " + share.path + " was not shared as " + share.name +
-                  " on " + ComputerText(computer) + " (status " + std::to_string(status) + ")");
+    log.Write("Create Share: the folder " + share.path + " was not shared as " + share.name +
+              " on " + ComputerText(computer) + " (status " + std::to_string(status) + ")");
   }
 }
 
-void DeleteShare(RunContext& ctx, const std::string& computer, const std::string& name) {
-  platform::AccessControl& access_control = *ctx.seams.access_control;
+void DeleteShare(platform::AccessControl& access_control, DebugLog& log,
+                 const std::string& computer, const std::string& name) {
   uint32_t status = access_control.FindShare(computer, name);
   const char* step = "found";
   if (status == 0) {
@@ -22,8 +22,8 @@ void DeleteShare(RunContext& ctx, const std::string& computer, const std::string
     step = "deleted";
   }
   if (status != 0) {
-    ctx.Log.Write("Delete Share: the share " + name + " on " + ComputerText(computer) +
-                  " was not " + step + " (status " + std::to_string(status) + ")");
+    log.Write("Delete Share: the share " + name + " on " + ComputerText(computer) + " was not " +
+              step + " (status " + std::to_string(status) + ")");
   }
 }
 

@@ -12,15 +12,16 @@ bool IsSidText(const std::string& text) {
 
 }  // namespace
 
-std::string TrusteeSid(RunContext& ctx, Trustee trustee, const std::string& account) {
+std::string TrusteeSid(platform::Accounts& accounts, DebugLog& log, Trustee trustee,
+                       const std::string& account) {
   switch (trustee) {
     case Trustee::kEveryone:
       return kEveryoneSid;
     case Trustee::kAuthenticatedUsers:
       return kAuthenticatedUsersSid;
     case Trustee::kCurrentUser: {
-      std::string sid = ctx.seams.accounts->ProcessUserSid();
-      if (sid.empty()) ctx.Log.Write("Set Access Control: the process's user cannot be read");
+      std::string sid = accounts.ProcessUserSid();
+      if (sid.empty()) log.Write("Set Access Control: the process's user cannot be read");
       return sid;
     }
     case Trustee::kNamedAccount:
@@ -28,9 +29,9 @@ std::string TrusteeSid(RunContext& ctx, Trustee trustee, const std::string& acco
   }
   if (IsSidText(account)) return AsciiUpperCase(account);
   std::string sid;
-  if (const uint32_t status = GetAccountSid(ctx, "", account, sid); status != 0) {
-    ctx.Log.Write("Set Access Control: the account " + account + " was not found (status " +
-                  std::to_string(status) + ")");
+  if (const uint32_t status = GetAccountSid(accounts, "", account, sid); status != 0) {
+    log.Write("Set Access Control: the account " + account + " was not found (status " +
+              std::to_string(status) + ")");
     return {};
   }
   return sid;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "setup/context/run_context.h"
+#include "platform/accounts.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 
@@ -15,6 +16,7 @@ inline constexpr char kAuthenticatedUsersSid[] = "S-1-5-11";
 // The SID text of the account: the well-known ones, the user the process runs as, or an account
 // of this computer or domain given by name or by SID text ("S-1-..."). Empty when the account
 // cannot be found, which goes to the debug log.
-std::string TrusteeSid(RunContext& ctx, Trustee trustee, const std::string& account);
+std::string TrusteeSid(platform::Accounts& accounts, DebugLog& log, Trustee trustee,
+                       const std::string& account);
 
 }  // namespace qex

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/secret_text.h"
-#include "setup/context/run_context.h"
+#include "setup/debug_log/debug_log.h"
 
 namespace qex {
 
@@ -52,29 +53,31 @@ struct NewLocalUser {
 // installed system gives it. A user that could not be created is put in no group (a user of
 // that name that existed before keeps its groups); that failure and every group that could not
 // take the user are written to the debug log. The password goes to the system only.
-uint32_t CreateLocalUser(RunContext& ctx, const NewLocalUser& user,
+uint32_t CreateLocalUser(const platform::Platform& seams, DebugLog& log, const NewLocalUser& user,
                          const platform::SecretText& password);
-uint32_t CreateLocalGroup(RunContext& ctx, const std::string& server, const std::string& name,
-                          const std::string& comment);
-uint32_t DeleteLocalGroup(RunContext& ctx, const std::string& server, const std::string& name);
-uint32_t DeleteLocalUser(RunContext& ctx, const std::string& server, const std::string& name);
+uint32_t CreateLocalGroup(platform::Accounts& accounts, const std::string& server,
+                          const std::string& name, const std::string& comment);
+uint32_t DeleteLocalGroup(platform::Accounts& accounts, const std::string& server,
+                          const std::string& name);
+uint32_t DeleteLocalUser(platform::Accounts& accounts, const std::string& server,
+                         const std::string& name);
 
 // Puts the account into the group, naming it by its SID. 0 without doing anything when either
 // name is empty or the account's SID cannot be found (written to the debug log).
-uint32_t AddLocalGroupMember(RunContext& ctx, const std::string& server, const std::string& account,
-                             const std::string& group);
+uint32_t AddLocalGroupMember(platform::Accounts& accounts, DebugLog& log, const std::string& server,
+                             const std::string& account, const std::string& group);
 
 // The SID text of an English built-in group name (compared ignoring case in the user's locale);
 // empty for any other name.
-std::string GetBuiltinGroupSid(RunContext& ctx, std::string_view name);
+std::string GetBuiltinGroupSid(platform::Locale& locale, std::string_view name);
 
 // The name of the account a SID text names, without its domain; false when the text is no SID,
 // names no account or the system cannot convert SID texts.
-bool SidToAccountName(RunContext& ctx, const std::string& sid_text, std::string& name);
+bool SidToAccountName(platform::Accounts& accounts, const std::string& sid_text, std::string& name);
 
 // The SID text of an account on a computer: 0 and the SID, or the lookup's error code.
-uint32_t GetAccountSid(RunContext& ctx, const std::string& server, const std::string& account,
-                       std::string& sid);
+uint32_t GetAccountSid(platform::Accounts& accounts, const std::string& server,
+                       const std::string& account, std::string& sid);
 
 // "this computer" or the server's name, as the debug log names where a change was asked.
 std::string ComputerText(const std::string& server);

@@ -22,11 +22,11 @@ class LocalAccountsTest : public ::testing::Test {
  protected:
   uint32_t Create(const NewLocalUser& user, std::string password = "Secret-1") {
     const platform::SecretText secret(password);
-    return CreateLocalUser(ctx, user, secret);
+    return CreateLocalUser(fake.Seams(), log, user, secret);
   }
   std::string SidOf(const std::string& name) {
     std::string sid;
-    EXPECT_EQ(GetAccountSid(ctx, "", name, sid), 0u) << name;
+    EXPECT_EQ(GetAccountSid(fake.accounts, "", name, sid), 0u) << name;
     return sid;
   }
   bool LogHas(const std::string& text) {
@@ -35,12 +35,12 @@ class LocalAccountsTest : public ::testing::Test {
   }
   void SetUp() override {
     fake.system_info.windows_nt = false;
-    ctx.Log.SetPath(kLog);
+    log.SetPath(kLog);
   }
 
   static constexpr char kLog[] = "C:\\setup.log";
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
+  DebugLog log{&fake.file_system, &fake.locale, &fake.system_info};
 };
 
 TEST_F(LocalAccountsTest, UserFlagsFollowEachBooleanAndTheRecordKeepsItsTexts) {
@@ -76,7 +76,7 @@ TEST_F(LocalAccountsTest, UserFlagsFollowEachBooleanAndTheRecordKeepsItsTexts) {
 // English built-in group names reach the groups under the names the system gives them.
 TEST_F(LocalAccountsTest, GroupsByEnglishNameOnAGermanSystem) {
   fake.accounts.SetGermanNames();
-  ASSERT_EQ(CreateLocalGroup(ctx, "", "Buchhaltung", "Accounting"), 0u);
+  ASSERT_EQ(CreateLocalGroup(fake.accounts, "", "Buchhaltung", "Accounting"), 0u);
   ASSERT_EQ(
       Create(Named("anna", {"administrators", "USERS", "Buchhaltung", "Nirgendwo", "Guests"})), 0u);
   EXPECT_EQ(fake.accounts.GroupsOf("", SidOf("anna")),
@@ -117,14 +117,15 @@ TEST_F(LocalAccountsTest, FailedUserIsPutInNoGroup) {
 TEST_F(LocalAccountsTest, GroupMemberNeedsBothNamesAndAKnownAccount) {
   ASSERT_EQ(Create(Named("bob")), 0u);
   fake.accounts.calls.clear();
-  EXPECT_EQ(AddLocalGroupMember(ctx, "", "bob", ""), 0u);
-  EXPECT_EQ(AddLocalGroupMember(ctx, "", "", "Users"), 0u);
+  EXPECT_EQ(AddLocalGroupMember(fake.accounts, log, "", "bob", ""), 0u);
+  EXPECT_EQ(AddLocalGroupMember(fake.accounts, log, "", "", "Users"), 0u);
   EXPECT_TRUE(fake.accounts.calls.empty());
-  EXPECT_EQ(AddLocalGroupMember(ctx, "", "nobody", "Users"), 0u);
+  EXPECT_EQ(AddLocalGroupMember(fake.accounts, log, "", "nobody", "Users"), 0u);
   EXPECT_TRUE(fake.accounts.FindGroup("", "Users")->members.empty());
   EXPECT_TRUE(LogHas("the account nobody was not found on this computer (status 1332)"));
-  EXPECT_EQ(AddLocalGroupMember(ctx, "", "bob", "Users"), 0u);
-  EXPECT_EQ(AddLocalGroupMember(ctx, "", "bob", "Users"), platform::kErrorMemberInAlias);
+  EXPECT_EQ(AddLocalGroupMember(fake.accounts, log, "", "bob", "Users"), 0u);
+  EXPECT_EQ(AddLocalGroupMember(fake.accounts, log, "", "bob", "Users"),
+            platform::kErrorMemberInAlias);
   EXPECT_EQ(fake.accounts.FindGroup("", "Users")->members, std::vector<std::string>{SidOf("bob")});
 }
 
@@ -141,44 +142,44 @@ TEST_F(LocalAccountsTest, BuiltinGroupSids) {
   };
   for (const auto& [name, sid] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(GetBuiltinGroupSid(ctx, name), sid);
+    EXPECT_EQ(GetBuiltinGroupSid(fake.locale, name), sid);
   }
 }
 
 TEST_F(LocalAccountsTest, SidToAccountNameGivesTheLocalName) {
   std::string name;
-  EXPECT_TRUE(SidToAccountName(ctx, "S-1-5-32-544", name));
+  EXPECT_TRUE(SidToAccountName(fake.accounts, "S-1-5-32-544", name));
   EXPECT_EQ(name, "Administrators");
   fake.accounts.SetGermanNames();
-  EXPECT_TRUE(SidToAccountName(ctx, "S-1-5-32-544", name));
+  EXPECT_TRUE(SidToAccountName(fake.accounts, "S-1-5-32-544", name));
   EXPECT_EQ(name, "Administratoren");
   name = "kept";
-  EXPECT_FALSE(SidToAccountName(ctx, "S-1-5-32-999", name));
-  EXPECT_FALSE(SidToAccountName(ctx, "no sid", name));
+  EXPECT_FALSE(SidToAccountName(fake.accounts, "S-1-5-32-999", name));
+  EXPECT_FALSE(SidToAccountName(fake.accounts, "no sid", name));
   EXPECT_EQ(name, "kept");
 }
 
 TEST_F(LocalAccountsTest, GroupsAndUsersAreCreatedAndDeleted) {
-  EXPECT_EQ(CreateLocalGroup(ctx, "", "Team", "Our team"), 0u);
+  EXPECT_EQ(CreateLocalGroup(fake.accounts, "", "Team", "Our team"), 0u);
   EXPECT_EQ(fake.accounts.FindGroup("", "team")->comment, "Our team");
-  EXPECT_EQ(CreateLocalGroup(ctx, "", "Team", ""), platform::kNerrGroupExists);
-  EXPECT_EQ(DeleteLocalGroup(ctx, "", "TEAM"), 0u);
-  EXPECT_EQ(DeleteLocalGroup(ctx, "", "Team"), platform::kNerrGroupNotFound);
+  EXPECT_EQ(CreateLocalGroup(fake.accounts, "", "Team", ""), platform::kNerrGroupExists);
+  EXPECT_EQ(DeleteLocalGroup(fake.accounts, "", "TEAM"), 0u);
+  EXPECT_EQ(DeleteLocalGroup(fake.accounts, "", "Team"), platform::kNerrGroupNotFound);
   ASSERT_EQ(Create(Named("carl")), 0u);
-  EXPECT_EQ(DeleteLocalUser(ctx, "", "carl"), 0u);
-  EXPECT_EQ(DeleteLocalUser(ctx, "", "carl"), platform::kNerrUserNotFound);
+  EXPECT_EQ(DeleteLocalUser(fake.accounts, "", "carl"), 0u);
+  EXPECT_EQ(DeleteLocalUser(fake.accounts, "", "carl"), platform::kNerrUserNotFound);
 }
 
 TEST_F(LocalAccountsTest, AMissingLibraryRaisesAnErrorNamingIt) {
   fake.accounts.missing = "netapi32.dll";
   const auto calls = {
-      +[](RunContext& c) { CreateLocalGroup(c, "", "g", ""); },
-      +[](RunContext& c) { DeleteLocalGroup(c, "", "g"); },
-      +[](RunContext& c) { DeleteLocalUser(c, "", "u"); },
+      +[](platform::Accounts& a) { CreateLocalGroup(a, "", "g", ""); },
+      +[](platform::Accounts& a) { DeleteLocalGroup(a, "", "g"); },
+      +[](platform::Accounts& a) { DeleteLocalUser(a, "", "u"); },
   };
   for (auto call : calls) {
     try {
-      call(ctx);
+      call(fake.accounts);
       ADD_FAILURE() << "no error";
     } catch (const platform::MissingSystemFunction& error) {
       EXPECT_NE(std::string(error.what()).find("netapi32.dll"), std::string::npos);

@@ -43,10 +43,10 @@ bool AssemblyNameValues(platform::InstallerDatabase& database, const std::string
 
 }  // namespace
 
-bool ReadPackageAssemblies(RunContext& ctx, const std::string& package,
+bool ReadPackageAssemblies(platform::InstallerDatabases& databases, const std::string& package,
                            std::vector<PackageAssembly>& assemblies) {
   std::unique_ptr<platform::InstallerDatabase> database;
-  if (ctx.seams.installer_databases->OpenReadOnly(package, database) != kDatabaseSuccess) {
+  if (databases.OpenReadOnly(package, database) != kDatabaseSuccess) {
     return false;
   }
   std::vector<std::string> components;
@@ -65,12 +65,14 @@ bool ReadPackageAssemblies(RunContext& ctx, const std::string& package,
   return true;
 }
 
-int32_t RemoveAssemblies(RunContext& ctx, const std::string& package, const std::string& utility) {
+int32_t RemoveAssemblies(const platform::Platform& seams, const std::string& package,
+                         const std::string& utility) {
   std::vector<PackageAssembly> assemblies;
-  if (!ReadPackageAssemblies(ctx, package, assemblies)) return 0;
+  if (!ReadPackageAssemblies(*seams.installer_databases, package, assemblies)) return 0;
   int32_t exit_code = 0;
   for (const PackageAssembly& assembly : assemblies) {
-    exit_code = RunToolHidden(ctx, utility, "/u " + assembly.name + ",Version=" + assembly.version,
+    exit_code = RunToolHidden(*seams.program_launcher, utility,
+                              "/u " + assembly.name + ",Version=" + assembly.version,
                               ExtractFilePath(utility));
   }
   return exit_code;
@@ -79,9 +81,11 @@ int32_t RemoveAssemblies(RunContext& ctx, const std::string& package, const std:
 int32_t RemovePackageAssemblies(RunContext& ctx, const std::string& package) {
   for (auto extract : {ExtractGacUtility40, ExtractGacUtility20}) {
     const std::string utility = extract(ctx);
-    if (!utility.empty() && RemoveAssemblies(ctx, package, utility) == 0) return 0;
+    if (!utility.empty() && RemoveAssemblies(ctx.seams, package, utility) == 0) return 0;
   }
-  return RemoveAssemblies(ctx, package, FrameworkToolFolder(ctx, "v1.1.4322") + "gacutil.exe");
+  return RemoveAssemblies(
+      ctx.seams, package,
+      FrameworkToolFolder(*ctx.seams.shell_folders, "v1.1.4322") + "gacutil.exe");
 }
 
 }  // namespace qex

@@ -18,13 +18,14 @@ struct PackageAssembly {
 // the values of its "Name" and "Version" rows of MsiAssemblyName, paired in order. False when
 // the package cannot be opened, a query fails, the names and versions do not pair up or there is
 // no name at all. The component goes to the queries as a parameter, never into their text.
-bool ReadPackageAssemblies(RunContext& ctx, const std::string& package,
+bool ReadPackageAssemblies(platform::InstallerDatabases& databases, const std::string& package,
                            std::vector<PackageAssembly>& assemblies);
 
 // Removes the package's assemblies from the global assembly cache with the cache utility
 // `utility`, run hidden from its own folder once per assembly ("/u name,Version=version"): the
 // exit code of the last run; 0 when there is nothing to remove or the package cannot be read.
-int32_t RemoveAssemblies(RunContext& ctx, const std::string& package, const std::string& utility);
+int32_t RemoveAssemblies(const platform::Platform& seams, const std::string& package,
+                         const std::string& utility);
 
 // RemoveAssemblies with the setup program's 4.0 utility, then, while the result is not 0, its
 // 2.0 utility and the 1.1 framework's gacutil.exe; a utility the program does not carry is

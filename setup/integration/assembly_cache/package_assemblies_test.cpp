@@ -64,7 +64,7 @@ TEST_F(PackageAssembliesTest, ReadsNamesAndVersionsOfEveryComponent) {
                                                {"It's.Tools", "Name", "Acme.Tools"},
                                                {"It's.Tools", "Version", "2.0.0.0"}});
   std::vector<PackageAssembly> assemblies;
-  ASSERT_TRUE(ReadPackageAssemblies(ctx, kPackage, assemblies));
+  ASSERT_TRUE(ReadPackageAssemblies(fake.installer_databases, kPackage, assemblies));
   ASSERT_EQ(assemblies.size(), 2u);
   EXPECT_EQ(assemblies[0].name, "Acme.Core");
   EXPECT_EQ(assemblies[0].version, "1.0.0.0");
@@ -79,7 +79,7 @@ TEST_F(PackageAssembliesTest, ValuesLongerThanAnyFixedBufferAreReadWhole) {
   const std::string long_name(20000, 'N');
   fake.installer_databases.packages[kPackage] =
       AssemblyPackage({"Core"}, {{"Core", "Name", long_name}, {"Core", "Version", "1.0.0.0"}});
-  EXPECT_EQ(RemoveAssemblies(ctx, kPackage, "C:\\u\\gac.exe"), 0);
+  EXPECT_EQ(RemoveAssemblies(ctx.seams, kPackage, "C:\\u\\gac.exe"), 0);
   EXPECT_EQ(Parameters(),
             std::vector<std::string>{"C:\\u\\gac.exe /u " + long_name + ",Version=1.0.0.0"});
 }
@@ -101,7 +101,7 @@ TEST_F(PackageAssembliesTest, NothingRunsForAPackageThatGivesNoPairs) {
     fake.installer_databases.packages.clear();
     if (c.present) fake.installer_databases.packages[kPackage] = c.package;
     fake.program_launcher.exit_code = 7;
-    EXPECT_EQ(RemoveAssemblies(ctx, kPackage, "C:\\u\\gac.exe"), 0);
+    EXPECT_EQ(RemoveAssemblies(ctx.seams, kPackage, "C:\\u\\gac.exe"), 0);
     EXPECT_TRUE(fake.program_launcher.Launches().empty());
   }
 }
@@ -113,7 +113,7 @@ TEST_F(PackageAssembliesTest, UtilityRunsOncePerAssemblyFromItsFolder) {
                                    {"B", "Name", "Acme.B"},
                                    {"B", "Version", "3.1.0.0"}});
   fake.program_launcher.results = {4, 9};
-  EXPECT_EQ(RemoveAssemblies(ctx, kPackage, "C:\\u t\\gac.exe"), 9);
+  EXPECT_EQ(RemoveAssemblies(ctx.seams, kPackage, "C:\\u t\\gac.exe"), 9);
   const auto launches = fake.program_launcher.Launches();
   ASSERT_EQ(launches.size(), 2u);
   EXPECT_EQ(launches[0].parameters, "/u Acme.A,Version=1.0.0.0");

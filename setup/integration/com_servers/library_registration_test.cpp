@@ -38,7 +38,7 @@ TEST_F(LibraryRegistrationTest, KindByExtensionWithoutCase) {
     fake.com_servers.type_library_calls.clear();
     fake.com_servers.server_calls.clear();
     fake.processes.started.clear();
-    EXPECT_EQ(RegisterLibrary(ctx, c.file, c.register_it), c.result);
+    EXPECT_EQ(RegisterLibrary(ctx.seams, ctx.Log, c.file, c.register_it), c.result);
     EXPECT_EQ(fake.com_servers.type_library_calls.size(), c.type_library_calls);
     EXPECT_EQ(fake.com_servers.server_calls.size(), c.server_calls);
     EXPECT_EQ(fake.processes.started.size(), c.started);
@@ -48,14 +48,14 @@ TEST_F(LibraryRegistrationTest, KindByExtensionWithoutCase) {
 TEST_F(LibraryRegistrationTest, TypeLibraryCannotBeUnregisteredWithoutTheSystemCall) {
   fake.com_servers.registrable = {"C:\\x.TLB"};
   fake.com_servers.unregister_type_library_present = false;
-  EXPECT_FALSE(RegisterLibrary(ctx, "C:\\x.TLB", false));
-  EXPECT_TRUE(RegisterLibrary(ctx, "C:\\x.TLB", true));
+  EXPECT_FALSE(RegisterLibrary(ctx.seams, ctx.Log, "C:\\x.TLB", false));
+  EXPECT_TRUE(RegisterLibrary(ctx.seams, ctx.Log, "C:\\x.TLB", true));
 }
 
 // Unquoted, "C:\sys srv\x.exe /regserver" would start C:\sys.exe.
 TEST_F(LibraryRegistrationTest, ServerPathIsQuoted) {
-  EXPECT_TRUE(RegisterExeServer(ctx, "C:\\sys srv\\x.exe", true));
-  EXPECT_TRUE(RegisterExeServer(ctx, "C:\\sys srv\\x.exe", false));
+  EXPECT_TRUE(RegisterExeServer(fake.processes, "C:\\sys srv\\x.exe", true));
+  EXPECT_TRUE(RegisterExeServer(fake.processes, "C:\\sys srv\\x.exe", false));
   EXPECT_EQ(fake.processes.started,
             (std::vector<std::string>{"\"C:\\sys srv\\x.exe\" /regserver",
                                       "\"C:\\sys srv\\x.exe\" /unregserver"}));
@@ -63,8 +63,8 @@ TEST_F(LibraryRegistrationTest, ServerPathIsQuoted) {
 
 TEST_F(LibraryRegistrationTest, ServerThatDoesNotStartRaisesAndRegistersNothing) {
   fake.processes.start_succeeds = false;
-  EXPECT_THROW(RegisterExeServer(ctx, "C:\\x.exe", true), Exception);
-  EXPECT_FALSE(RegisterLibrary(ctx, "C:\\x.exe", true));
+  EXPECT_THROW(RegisterExeServer(fake.processes, "C:\\x.exe", true), Exception);
+  EXPECT_FALSE(RegisterLibrary(ctx.seams, ctx.Log, "C:\\x.exe", true));
 }
 
 // Records the current folder that each start finds.
@@ -101,7 +101,7 @@ TEST_F(LibraryRegistrationTest, ServerStartsInItsOwnFolder) {
     SCOPED_TRACE(c.file);
     processes.folders_at_start.clear();
     processes.start_succeeds = c.starts;
-    EXPECT_EQ(RegisterLibrary(ctx, c.file, true), c.starts);
+    EXPECT_EQ(RegisterLibrary(ctx.seams, ctx.Log, c.file, true), c.starts);
     EXPECT_EQ(processes.folders_at_start, std::vector<std::string>{c.folder});
     EXPECT_EQ(fake.program_launcher.CurrentFolder(), "C:\\start");
   }
@@ -156,7 +156,7 @@ TEST_F(LibraryRegistrationTest, LibraryOfTheOtherBitnessGoesToTheMatchingRegsvr3
     fake.system_info.wow64 = c.wow64;
     const size_t launches_before = fake.program_launcher.Launches().size();
     fake.com_servers.server_calls.clear();
-    EXPECT_TRUE(RegisterLibrary(ctx, c.library, c.register_it));
+    EXPECT_TRUE(RegisterLibrary(ctx.seams, ctx.Log, c.library, c.register_it));
     const auto launches = fake.program_launcher.Launches();
     if (std::string(c.server).empty()) {
       EXPECT_EQ(launches.size(), launches_before);
@@ -179,7 +179,7 @@ TEST_F(LibraryRegistrationTest, Regsvr32ThatFailsAnswersFalse) {
   for (const int32_t result : {3, platform::kLaunchFailed}) {
     SCOPED_TRACE(result);
     fake.program_launcher.exit_code = result;
-    EXPECT_FALSE(RegisterLibrary(ctx, "C:\\lib\\x64.dll", true));
+    EXPECT_FALSE(RegisterLibrary(ctx.seams, ctx.Log, "C:\\lib\\x64.dll", true));
   }
 }
 

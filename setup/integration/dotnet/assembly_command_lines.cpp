@@ -39,16 +39,17 @@ std::string RegisterAssemblyParameters(const std::string& assembly, bool registe
          " " + QuotedAssembly(assembly) + " /silent";
 }
 
-std::string ResolveAssemblyDisplayName(RunContext& ctx, const std::string& assembly) {
+std::string ResolveAssemblyDisplayName(const platform::Platform& seams,
+                                       const std::string& assembly) {
   if (!ExtractFilePath(assembly).empty()) return assembly;
   const std::string name = assembly.substr(0, assembly.find(','));
   const std::string token = DisplayNameField(assembly, "PublicKeyToken=", true);
   const std::string version = DisplayNameField(assembly, "Version=", false);
   const std::string relative = name + "\\" + version + "__" + token + "\\" + name + ".dll";
-  const std::string cache = AddBackslash(ctx.seams.shell_folders->WindowsFolder()) + "assembly\\";
+  const std::string cache = AddBackslash(seams.shell_folders->WindowsFolder()) + "assembly\\";
   for (const char* folder : {"GAC_MSIL\\", "GAC_32\\", "GAC_64\\", "GAC\\"}) {
     const std::string candidate = cache + folder + relative;
-    if (FileExistsAnsi(*ctx.seams.file_system, candidate)) return candidate;
+    if (FileExistsAnsi(*seams.file_system, candidate)) return candidate;
   }
   return assembly;
 }

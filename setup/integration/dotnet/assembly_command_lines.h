@@ -26,6 +26,7 @@ std::string RegisterAssemblyParameters(const std::string& assembly, bool registe
 // PublicKeyToken=...") in the global assembly cache below the Windows folder: the first of the
 // GAC_MSIL, GAC_32, GAC_64 and GAC folders that holds it. A text with a folder part is a file
 // and is given back as it is, as is a display name that no cache folder holds.
-std::string ResolveAssemblyDisplayName(RunContext& ctx, const std::string& assembly);
+std::string ResolveAssemblyDisplayName(const platform::Platform& seams,
+                                       const std::string& assembly);
 
 }  // namespace qex

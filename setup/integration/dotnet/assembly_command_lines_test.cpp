@@ -56,8 +56,7 @@ TEST(AssemblyCommandLinesTest, DisplayNamesResolveThroughTheCacheFolders) {
     for (const std::string& folder : c.present) {
       fake.file_system.files[cache + folder + "\\" + relative] = "MZ";
     }
-    RunContext ctx(fake.Seams());
-    EXPECT_EQ(ResolveAssemblyDisplayName(ctx, kName), c.expected);
+    EXPECT_EQ(ResolveAssemblyDisplayName(fake.Seams(), kName), c.expected);
   }
 }
 
@@ -67,12 +66,12 @@ TEST(AssemblyCommandLinesTest, DisplayNameFieldsAndFilesTakenAsTheyAre) {
   // The version ends at the next comma; the token runs to the end.
   const std::string file = cache + "Lib\\2.0.0.0__ff00, Version=2.0.0.0\\Lib.dll";
   fake.file_system.files[file] = "MZ";
-  RunContext ctx(fake.Seams());
-  EXPECT_EQ(ResolveAssemblyDisplayName(ctx, "Lib, PublicKeyToken=ff00, Version=2.0.0.0"), file);
+  EXPECT_EQ(ResolveAssemblyDisplayName(fake.Seams(), "Lib, PublicKeyToken=ff00, Version=2.0.0.0"),
+            file);
   // A text with a folder part is a file, even when the cache holds its name.
   fake.file_system.files[cache + "Lib\\__\\Lib.dll"] = "MZ";
-  EXPECT_EQ(ResolveAssemblyDisplayName(ctx, "D:\\Lib"), "D:\\Lib");
-  EXPECT_EQ(ResolveAssemblyDisplayName(ctx, "Lib"), cache + "Lib\\__\\Lib.dll");
+  EXPECT_EQ(ResolveAssemblyDisplayName(fake.Seams(), "D:\\Lib"), "D:\\Lib");
+  EXPECT_EQ(ResolveAssemblyDisplayName(fake.Seams(), "Lib"), cache + "Lib\\__\\Lib.dll");
 }
 
 }  // namespace

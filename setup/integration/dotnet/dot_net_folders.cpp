@@ -23,11 +23,10 @@ constexpr FrameworkVersion kVersions[] = {
     {"\\Policy\\v1.1", "v1.1.4322", 0},
 };
 
-bool PolicyKeyOpens(RunContext& ctx, const char* policy) {
+bool PolicyKeyOpens(platform::Registry& registry, const char* policy) {
   std::unique_ptr<platform::RegistryKey> key;
-  return ctx.seams.registry->OpenKey(platform::RootKey::kLocalMachine,
-                                     std::string(kFrameworkKey) + policy, platform::kKeyQueryValue,
-                                     key) == platform::kErrorSuccess;
+  return registry.OpenKey(platform::RootKey::kLocalMachine, std::string(kFrameworkKey) + policy,
+                          platform::kKeyQueryValue, key) == platform::kErrorSuccess;
 }
 
 }  // namespace
@@ -53,7 +52,8 @@ std::string GetDotNetFrameworkDir(RunContext& ctx, int choice) {
   const std::string root = GetDotNetInstallRoot(ctx);
   if (root.empty()) return {};
   for (const auto& version : kVersions) {
-    if ((choice == version.choice || choice == 3) && PolicyKeyOpens(ctx, version.policy)) {
+    if ((choice == version.choice || choice == 3) &&
+        PolicyKeyOpens(*ctx.seams.registry, version.policy)) {
       cached = root + version.folder + "\\";
       return cached;
     }

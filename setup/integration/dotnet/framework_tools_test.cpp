@@ -34,8 +34,7 @@ TEST(FrameworkToolsTest, FallsBackFromTheNewestVersionUntilAToolSucceeds) {
     SCOPED_TRACE(testing::PrintToString(c.run));
     platform::FakePlatform fake;
     fake.program_launcher.results = c.exit_codes;
-    RunContext ctx(fake.Seams());
-    EXPECT_EQ(RunFrameworkTool(ctx, "ngen.exe", "install \"C:\\a b\\x.dll\"", "C:\\a b\\"),
+    EXPECT_EQ(RunFrameworkTool(fake.Seams(), "ngen.exe", "install \"C:\\a b\\x.dll\"", "C:\\a b\\"),
               c.result);
     const auto launches = fake.program_launcher.Launches();
     ASSERT_EQ(launches.size(), c.run.size());
@@ -54,9 +53,7 @@ TEST(FrameworkToolsTest, ToolsComeFromThe32BitFrameworkOfTheWindowsFolder) {
   platform::FakePlatform fake;
   fake.shell_folders.windows_folder = "D:\\Win\\";
   fake.SetWow64(true);
-  RunContext ctx(fake.Seams());
-  ctx.Views.PackagePlatform = "x64";
-  EXPECT_EQ(FrameworkToolFolder(ctx, "v2.0.50727"),
+  EXPECT_EQ(FrameworkToolFolder(fake.shell_folders, "v2.0.50727"),
             "D:\\Win\\Microsoft.NET\\Framework\\v2.0.50727\\");
 }
 

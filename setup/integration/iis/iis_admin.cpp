@@ -73,11 +73,11 @@ std::unique_ptr<AdsiObject> GetOrCreate(AdsiObject& parent, const std::string& c
 // Runs one operation's steps; a failure of any step is written to the debug log and gives
 // `failure`.
 template <typename Result, typename Steps>
-Result Attempt(RunContext& ctx, std::string_view operation, Result failure, Steps&& steps) {
+Result Attempt(DebugLog& log, std::string_view operation, Result failure, Steps&& steps) {
   try {
     return steps();
   } catch (const std::exception& error) {
-    ctx.Log.Write(std::string(operation) + " failed: " + error.what());
+    log.Write(std::string(operation) + " failed: " + error.what());
     return failure;
   }
 }
@@ -104,7 +104,7 @@ std::optional<int32_t> ApplicationMode(int32_t application) {
 }
 
 // Creates the application pool when it does not exist; its own failures are ignored.
-void EnsureAppPool(RunContext& ctx, AdsiObject& service, const std::string& pool) {
+void EnsureAppPool(DebugLog& log, AdsiObject& service, const std::string& pool) {
   try {
     std::unique_ptr<AdsiObject> pools = service.GetChildObject("IISApplicationPools", "AppPools");
     try {
@@ -113,7 +113,7 @@ void EnsureAppPool(RunContext& ctx, AdsiObject& service, const std::string& pool
       pools->Create("IISApplicationPool", pool)->SetInfo();
     }
   } catch (const AdsiError& error) {
-    ctx.Log.Write("IIS application pool " + pool + " not created: " + error.what());
+    log.Write("IIS application pool " + pool + " not created: " + error.what());
   }
 }
 
@@ -131,44 +131,44 @@ void AddMimeMaps(AdsiObject& folder, const std::string& mime_maps) {
 // happened after the site was created.
 class TemporarySite {
  public:
-  TemporarySite(RunContext& ctx, AdsiObject& service, int32_t number)
-      : ctx_(ctx), service_(service), number_(number) {}
+  TemporarySite(DebugLog& log, AdsiObject& service, int32_t number)
+      : log_(log), service_(service), number_(number) {}
   TemporarySite(const TemporarySite&) = delete;
   TemporarySite& operator=(const TemporarySite&) = delete;
   ~TemporarySite() {
     try {
       service_.Delete(kWebServerClass, std::to_string(number_));
     } catch (const std::exception& error) {
-      ctx_.Log.Write("IIS temporary site " + std::to_string(number_) +
-                     " not deleted: " + error.what());
+      log_.Write("IIS temporary site " + std::to_string(number_) + " not deleted: " + error.what());
     }
   }
 
  private:
-  RunContext& ctx_;
+  DebugLog& log_;
   AdsiObject& service_;
   int32_t number_;
 };
 
 }  // namespace
 
-std::optional<int64_t> InstalledIisVersion(RunContext& ctx, bool values_required) {
-  platform::Registry& registry = *ctx.seams.registry;
+std::optional<int64_t> InstalledIisVersion(platform::Registry& registry, uint32_t view_flag,
+                                           bool values_required) {
   constexpr platform::RootKey kRoot = platform::RootKey::kLocalMachine;
-  if (!RegKeyExists(registry, ctx.Views.RegistryViewFlag, kRoot, kInetStpKey)) return std::nullopt;
+  if (!RegKeyExists(registry, view_flag, kRoot, kInetStpKey)) return std::nullopt;
   uint32_t error = 0;
   uint32_t major = 0;
   uint32_t minor = 0;
-  const bool has_major = RegReadDWord(registry, ctx.Views.RegistryViewFlag, kRoot, kInetStpKey,
-                                      "MajorVersion", error, major);
-  const bool has_minor = RegReadDWord(registry, ctx.Views.RegistryViewFlag, kRoot, kInetStpKey,
-                                      "MinorVersion", error, minor);
+  const bool has_major =
+      RegReadDWord(registry, view_flag, kRoot, kInetStpKey, "MajorVersion", error, major);
+  const bool has_minor =
+      RegReadDWord(registry, view_flag, kRoot, kInetStpKey, "MinorVersion", error, minor);
   if (values_required && !(has_major && has_minor)) return std::nullopt;
   return int64_t{major} * 10 + minor;
 }
 
 bool UseIISHelper(RunContext& ctx) {
-  const std::optional<int64_t> version = InstalledIisVersion(ctx, true);
+  const std::optional<int64_t> version =
+      InstalledIisVersion(*ctx.seams.registry, ctx.Views.RegistryViewFlag, true);
   if (!version || *version < kIisHelperVersion) return false;
   if (!ctx.Iis.HelperFolder.empty()) return true;
   return ExtractIISHelpers(ctx, GetVariable(ctx, "SUPPORTDIR"));
@@ -176,7 +176,7 @@ bool UseIISHelper(RunContext& ctx) {
 
 int32_t IISGetFreeSiteId(RunContext& ctx) {
   if (UseIISHelper(ctx)) return IisHelperGetFreeSiteId(ctx);
-  return Attempt(ctx, "IISGetFreeSiteId", int32_t{-1}, [&] {
+  return Attempt(ctx.Log, "IISGetFreeSiteId", int32_t{-1}, [&] {
     IisObjects objects = OpenWebService(ctx);
     for (int32_t number = 1;; ++number) {
       try {
@@ -190,7 +190,7 @@ int32_t IISGetFreeSiteId(RunContext& ctx) {
 
 bool IISCreateSite(RunContext& ctx, const IisSiteSettings& settings) {
   if (UseIISHelper(ctx)) return IisHelperCreateSite(ctx, settings);
-  return Attempt(ctx, "IISCreateSite", false, [&] {
+  return Attempt(ctx.Log, "IISCreateSite", false, [&] {
     const std::optional<int32_t> given = TryStrToInt(settings.SiteNumber);
     const int32_t number = given ? *given : IISGetFreeSiteId(ctx);
     IisObjects objects = OpenWebService(ctx);
@@ -228,7 +228,7 @@ bool IISCreateSite(RunContext& ctx, const IisSiteSettings& settings) {
 
 std::string IISGetSiteList(RunContext& ctx) {
   if (UseIISHelper(ctx)) return IisHelperGetSiteList(ctx);
-  return Attempt(ctx, "IISGetSiteList", std::string(), [&] {
+  return Attempt(ctx.Log, "IISGetSiteList", std::string(), [&] {
     std::string list;
     for (const std::unique_ptr<AdsiObject>& child : OpenWebService(ctx).service->Children()) {
       if (!IsWebServer(*child)) continue;
@@ -243,7 +243,7 @@ bool IISGetProperty(RunContext& ctx, int32_t site, bool of_site, const std::stri
                     const std::string& name, std::string& value, bool use_ex) {
   if (UseIISHelper(ctx)) return IisHelperGetProperty(ctx, site, path, name, value, use_ex);
   value = kIisErrorValue;
-  return Attempt(ctx, "IISGetProperty", false, [&] {
+  return Attempt(ctx.Log, "IISGetProperty", false, [&] {
     IisObjects objects = OpenSite(ctx, site);
     std::unique_ptr<AdsiObject> folder;
     if (!of_site) folder = objects.site->GetChildObject(kVirtualDirClass, FolderPath(path));
@@ -255,7 +255,7 @@ bool IISGetProperty(RunContext& ctx, int32_t site, bool of_site, const std::stri
 bool IISSetProperty(RunContext& ctx, int32_t site, bool of_site, const std::string& path,
                     const std::string& name, const std::string& value, bool use_ex) {
   if (UseIISHelper(ctx)) return IisHelperSetProperty(ctx, site, path, name, value, use_ex);
-  return Attempt(ctx, "IISSetProperty", false, [&] {
+  return Attempt(ctx.Log, "IISSetProperty", false, [&] {
     IisObjects objects = OpenSite(ctx, site);
     std::unique_ptr<AdsiObject> folder;
     if (!of_site) folder = objects.site->GetChildObject(kVirtualDirClass, FolderPath(path));
@@ -268,7 +268,7 @@ bool IISSetProperty(RunContext& ctx, int32_t site, bool of_site, const std::stri
 
 bool IISCreateVirtualFolder(RunContext& ctx, const IisFolderSettings& settings) {
   if (UseIISHelper(ctx)) return IisHelperCreateFolder(ctx, settings);
-  return Attempt(ctx, "IISCreateVirtualFolder", false, [&] {
+  return Attempt(ctx.Log, "IISCreateVirtualFolder", false, [&] {
     IisObjects objects = OpenSite(ctx, settings.Site);
     std::unique_ptr<AdsiObject> folder =
         GetOrCreate(*objects.site, kVirtualDirClass, FolderPath(settings.Path));
@@ -280,7 +280,7 @@ bool IISCreateVirtualFolder(RunContext& ctx, const IisFolderSettings& settings) 
     folder->Put("DontLog", !settings.EnableLogging);
     folder->Put("ContentIndexed", settings.ContentIndexed);
     if (!settings.AppPool.empty()) {
-      EnsureAppPool(ctx, *objects.service, settings.AppPool);
+      EnsureAppPool(ctx.Log, *objects.service, settings.AppPool);
       folder->Put("AppPoolId", settings.AppPool);
     }
     if (const std::optional<int32_t> mode = ApplicationMode(settings.Application)) {
@@ -304,7 +304,7 @@ bool IISCreateVirtualFolder(RunContext& ctx, const IisFolderSettings& settings) 
 
 bool IISDeleteVirtualFolder(RunContext& ctx, int32_t site, const std::string& path) {
   if (UseIISHelper(ctx)) return IisHelperDeleteFolder(ctx, site, path);
-  return Attempt(ctx, "IISDeleteVirtualFolder", false, [&] {
+  return Attempt(ctx.Log, "IISDeleteVirtualFolder", false, [&] {
     OpenSite(ctx, site).site->Delete(kVirtualDirClass, FolderPath(path));
     return true;
   });
@@ -312,7 +312,7 @@ bool IISDeleteVirtualFolder(RunContext& ctx, int32_t site, const std::string& pa
 
 int32_t IISGetSiteState(RunContext& ctx, int32_t site) {
   if (UseIISHelper(ctx)) return IisHelperGetSiteState(ctx, site);
-  return Attempt(ctx, "IISGetSiteState", int32_t{-1}, [&] {
+  return Attempt(ctx.Log, "IISGetSiteState", int32_t{-1}, [&] {
     return StrToInt(AdsiValueText(OpenSite(ctx, site).site->Property("Status")));
   });
 }
@@ -320,7 +320,7 @@ int32_t IISGetSiteState(RunContext& ctx, int32_t site) {
 bool IISControlSite(RunContext& ctx, int32_t site, int32_t command) {
   if (UseIISHelper(ctx)) return IisHelperControlSite(ctx, site, command);
   if (IISGetSiteState(ctx, site) == -1) return false;
-  return Attempt(ctx, "IISControlSite", false, [&] {
+  return Attempt(ctx.Log, "IISControlSite", false, [&] {
     IisObjects objects = OpenSite(ctx, site);
     if (command == kIisStart || command == kIisPause || command == kIisContinue) {
       objects.site->Call("Start", {});
@@ -334,7 +334,7 @@ bool IISControlSite(RunContext& ctx, int32_t site, int32_t command) {
 
 bool IISDeleteSite(RunContext& ctx, int32_t site) {
   if (UseIISHelper(ctx)) return IisHelperDeleteSite(ctx, site);
-  return Attempt(ctx, "IISDeleteSite", false, [&] {
+  return Attempt(ctx.Log, "IISDeleteSite", false, [&] {
     OpenWebService(ctx).service->Delete(kWebServerClass, std::to_string(site));
     return true;
   });
@@ -342,7 +342,7 @@ bool IISDeleteSite(RunContext& ctx, int32_t site) {
 
 int32_t IISGetSiteIndex(RunContext& ctx, const std::string& server_comment) {
   if (UseIISHelper(ctx)) return IisHelperGetSiteIndex(ctx, server_comment);
-  return Attempt(ctx, "IISGetSiteIndex", int32_t{0}, [&] {
+  return Attempt(ctx.Log, "IISGetSiteIndex", int32_t{0}, [&] {
     for (const std::unique_ptr<AdsiObject>& child : OpenWebService(ctx).service->Children()) {
       if (IsWebServer(*child) && AdsiValueText(child->Get("ServerComment")) == server_comment) {
         return StrToInt(AdsiValueText(child->Property("Name")));
@@ -356,11 +356,11 @@ std::string IISGetAnonymousUser(RunContext& ctx) {
   if (UseIISHelper(ctx)) return IisHelperGetAnonymousUser(ctx);
   const int32_t number = IISGetFreeSiteId(ctx);
   if (number == -1) return {};
-  return Attempt(ctx, "IISGetAnonymousUser", std::string(), [&] {
+  return Attempt(ctx.Log, "IISGetAnonymousUser", std::string(), [&] {
     IisObjects objects = OpenWebService(ctx);
     std::unique_ptr<AdsiObject> site =
         objects.service->Create(kWebServerClass, std::to_string(number));
-    const TemporarySite temporary(ctx, *objects.service, number);
+    const TemporarySite temporary(ctx.Log, *objects.service, number);
     site->SetInfo();
     return AdsiValueText(site->Get("AnonymousUserName"));
   });

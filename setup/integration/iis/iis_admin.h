@@ -79,7 +79,8 @@ inline constexpr char kIisErrorValue[] = "!ERROR!";
 
 // MajorVersion x 10 + MinorVersion of HKEY_LOCAL_MACHINE "SOFTWARE\Microsoft\INetStp"; nullopt
 // when the key is missing, or (with `values_required`) when either value is (else it counts 0).
-std::optional<int64_t> InstalledIisVersion(RunContext& ctx, bool values_required);
+std::optional<int64_t> InstalledIisVersion(platform::Registry& registry, uint32_t view_flag,
+                                           bool values_required);
 
 // True on IIS 7.0 and later (above 6.9) once the IIS 7 libraries are written: the first true
 // answer of the run writes them into the folder named by SUPPORTDIR (ExtractIISHelpers). False

@@ -356,7 +356,7 @@ TEST_F(IisAdminTest, Iis7AndLaterGoThroughTheLibraries) {
   fake.registry.Put(platform::RootKey::kLocalMachine, "SOFTWARE\\Microsoft\\INetStp",
                     "MajorVersion", platform::kRegDword, std::string("\x0a\0\0\0", 4));
   EXPECT_FALSE(UseIISHelper(ctx));
-  EXPECT_EQ(InstalledIisVersion(ctx, false), 100);
+  EXPECT_EQ(InstalledIisVersion(fake.registry, 0, false), 100);
 }
 
 }  // namespace

@@ -38,18 +38,18 @@ std::optional<ExportAnswer> CallHelper(RunContext& ctx, const char* export_name,
 }
 
 // The export's truth answer; a false answer is written to the debug log.
-bool HelperTruth(RunContext& ctx, const char* export_name,
+bool HelperTruth(DebugLog& log, const char* export_name,
                  const std::optional<ExportAnswer>& answer) {
   if (!answer) return false;
-  if (answer->result == 0) ctx.Log.Write(std::string("IIS 7 library: ") + export_name + " failed");
+  if (answer->result == 0) log.Write(std::string("IIS 7 library: ") + export_name + " failed");
   return answer->result != 0;
 }
 
 // The text of the export's one buffer; empty when the call could not be made.
-std::string HelperText(RunContext& ctx, const char* export_name,
+std::string HelperText(DebugLog& log, const char* export_name,
                        const std::optional<ExportAnswer>& answer) {
   if (!answer || answer->buffers.empty()) return {};
-  return IisHelperBufferText(ctx, export_name, answer->buffers.front());
+  return IisHelperBufferText(log, export_name, answer->buffers.front());
 }
 
 // The integer the export wrote into its cell, which holds `fallback` before the call and stays
@@ -97,19 +97,19 @@ void DeleteIISHelpers(RunContext& ctx) {
   ctx.Iis.HelperFolder.clear();
 }
 
-std::string IisHelperBufferText(RunContext& ctx, std::string_view export_name,
+std::string IisHelperBufferText(DebugLog& log, std::string_view export_name,
                                 const std::string& buffer) {
   const size_t end = buffer.find('\0');
   if (end != std::string::npos) return buffer.substr(0, end);
-  ctx.Log.Write("IIS 7 library: " + std::string(export_name) + " filled its " +
-                std::to_string(buffer.size()) +
-                "-byte buffer without a terminator; the text is cut at the buffer's end");
+  log.Write("IIS 7 library: " + std::string(export_name) + " filled its " +
+            std::to_string(buffer.size()) +
+            "-byte buffer without a terminator; the text is cut at the buffer's end");
   return buffer;
 }
 
 bool IisHelperCreateSite(RunContext& ctx, const IisSiteSettings& s) {
   return HelperTruth(
-      ctx, "CreateIISSite",
+      ctx.Log, "CreateIISSite",
       CallHelper(ctx, "CreateIISSite",
                  {s.ServerComment, s.SiteNumber, s.IpAddress, s.HostHeader, s.Port, s.SslPort,
                   s.ConnectionTimeout, Truth(s.AllowKeepAlive), Truth(s.EnableLogging),
@@ -118,7 +118,7 @@ bool IisHelperCreateSite(RunContext& ctx, const IisSiteSettings& s) {
 }
 
 std::string IisHelperGetSiteList(RunContext& ctx) {
-  return HelperText(ctx, "GetIISSiteList",
+  return HelperText(ctx.Log, "GetIISSiteList",
                     CallHelper(ctx, "GetIISSiteList", {TextBuffer(), BufferSize()}));
 }
 
@@ -127,20 +127,20 @@ bool IisHelperGetProperty(RunContext& ctx, int32_t site, const std::string& path
   const char* export_name = use_ex ? "GetIISPropertyEx" : "GetIISProperty";
   const std::optional<ExportAnswer> answer =
       CallHelper(ctx, export_name, {site, path, name, TextBuffer(), BufferSize()}, use_ex);
-  value = answer ? HelperText(ctx, export_name, answer) : kIisErrorValue;
-  return HelperTruth(ctx, export_name, answer);
+  value = answer ? HelperText(ctx.Log, export_name, answer) : kIisErrorValue;
+  return HelperTruth(ctx.Log, export_name, answer);
 }
 
 bool IisHelperSetProperty(RunContext& ctx, int32_t site, const std::string& path,
                           const std::string& name, const std::string& value, bool use_ex) {
   const char* export_name = use_ex ? "SetIISPropertyEx" : "SetIISProperty";
-  return HelperTruth(ctx, export_name,
+  return HelperTruth(ctx.Log, export_name,
                      CallHelper(ctx, export_name, {site, path, name, value}, use_ex));
 }
 
 bool IisHelperCreateFolder(RunContext& ctx, const IisFolderSettings& s) {
   return HelperTruth(
-      ctx, "CreateIISSiteFolder",
+      ctx.Log, "CreateIISSiteFolder",
       CallHelper(ctx, "CreateIISSiteFolder",
                  {s.Path, s.Site, s.PhysicalPath, Truth(s.AccessSource), Truth(s.AccessRead),
                   Truth(s.AccessWrite), Truth(s.EnableDirBrowsing), Truth(s.EnableLogging),
@@ -150,12 +150,12 @@ bool IisHelperCreateFolder(RunContext& ctx, const IisFolderSettings& s) {
 }
 
 bool IisHelperDeleteFolder(RunContext& ctx, int32_t site, const std::string& path) {
-  return HelperTruth(ctx, "DeleteIISSiteFolder",
+  return HelperTruth(ctx.Log, "DeleteIISSiteFolder",
                      CallHelper(ctx, "DeleteIISSiteFolder", {site, path}));
 }
 
 std::string IisHelperGetAnonymousUser(RunContext& ctx) {
-  return HelperText(ctx, "GetIISAnonUser",
+  return HelperText(ctx.Log, "GetIISAnonUser",
                     CallHelper(ctx, "GetIISAnonUser", {TextBuffer(), BufferSize()}));
 }
 
@@ -164,11 +164,11 @@ int32_t IisHelperGetSiteIndex(RunContext& ctx, const std::string& server_comment
 }
 
 bool IisHelperDeleteSite(RunContext& ctx, int32_t site) {
-  return HelperTruth(ctx, "DeleteIISSite", CallHelper(ctx, "DeleteIISSite", {site}));
+  return HelperTruth(ctx.Log, "DeleteIISSite", CallHelper(ctx, "DeleteIISSite", {site}));
 }
 
 bool IisHelperControlSite(RunContext& ctx, int32_t site, int32_t command) {
-  return HelperTruth(ctx, "ControlIISSite", CallHelper(ctx, "ControlIISSite", {site, command}));
+  return HelperTruth(ctx.Log, "ControlIISSite", CallHelper(ctx, "ControlIISSite", {site, command}));
 }
 
 int32_t IisHelperGetFreeSiteId(RunContext& ctx) {

@@ -50,7 +50,7 @@ class IisHelpersAtExit {
 // The text an export left in its buffer: the bytes up to the first terminator, never past the
 // buffer. A buffer filled without one gives the text cut at the buffer's end and a debug-log
 // line naming the export.
-std::string IisHelperBufferText(RunContext& ctx, std::string_view export_name,
+std::string IisHelperBufferText(DebugLog& log, std::string_view export_name,
                                 const std::string& buffer);
 
 // The export calls, each with the result of the IIS operation of the same meaning. A library

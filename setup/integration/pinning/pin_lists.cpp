@@ -8,16 +8,16 @@ namespace {
 // The flags, each a target of its own, in the order they are taken out.
 constexpr char kPinFlags[] = {'X', '7', '8'};
 
-bool SameShortcut(RunContext& ctx, const std::string& a, const std::string& b) {
-  return ctx.seams.locale->ChangeCase(a, true) == ctx.seams.locale->ChangeCase(b, true);
+bool SameShortcut(platform::Locale& locale, const std::string& a, const std::string& b) {
+  return locale.ChangeCase(a, true) == locale.ChangeCase(b, true);
 }
 
 // `flags` less each flag that an entry of `others` for the same shortcut has too.
-std::string FlagsOnlyHere(RunContext& ctx, const PinEntry& entry,
+std::string FlagsOnlyHere(platform::Locale& locale, const PinEntry& entry,
                           const std::vector<PinEntry>& others) {
   std::string flags = entry.flags;
   for (const PinEntry& other : others) {
-    if (!SameShortcut(ctx, entry.shortcut, other.shortcut)) continue;
+    if (!SameShortcut(locale, entry.shortcut, other.shortcut)) continue;
     for (const char flag : kPinFlags) {
       const size_t here = flags.find(flag);
       if (here != std::string::npos && other.flags.find(flag) != std::string::npos) {
@@ -71,12 +71,12 @@ void ApplyPinLists(RunContext& ctx, bool apply, const std::vector<std::string>& 
   const std::vector<PinEntry> pins = SplitPinList(pin_list);
   for (const PinEntry& entry : pins) {
     if (entry.flags.empty()) continue;
-    const std::string flags = FlagsOnlyHere(ctx, entry, unpins);
+    const std::string flags = FlagsOnlyHere(*ctx.seams.locale, entry, unpins);
     if (!flags.empty()) PinWithFlags(ctx, entry, flags, true, progress);
   }
   for (const PinEntry& entry : unpins) {
     if (entry.flags.empty()) continue;
-    const std::string flags = FlagsOnlyHere(ctx, entry, pins);
+    const std::string flags = FlagsOnlyHere(*ctx.seams.locale, entry, pins);
     if (!flags.empty()) PinWithFlags(ctx, entry, flags, false, progress);
   }
 }
@@ -85,10 +85,10 @@ void ApplyShortcutLists(RunContext& ctx, bool apply, const std::vector<std::stri
                         const std::vector<std::string>& pin_list, const PinProgress& progress) {
   const std::vector<std::string>& app_ids = ctx.Shortcuts.AppIds;
   for (size_t i = 0; i + 1 < app_ids.size(); i += 2) {
-    SetShortcutAppId(ctx, app_ids[i], app_ids[i + 1]);
+    SetShortcutAppId(ctx.seams, ctx.Log, app_ids[i], app_ids[i + 1]);
   }
   for (const std::string& shortcut : ctx.Shortcuts.NewInstallExclusions) {
-    ExcludeShortcutFromNewInstall(ctx, shortcut);
+    ExcludeShortcutFromNewInstall(ctx.seams, ctx.Log, shortcut);
   }
   ApplyPinLists(ctx, apply, unpin_list, pin_list, progress);
 }

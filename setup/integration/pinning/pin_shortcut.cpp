@@ -23,15 +23,15 @@ constexpr char kQuickLaunchPath[] = "Microsoft\\Internet Explorer\\Quick Launch\
 constexpr char kPinnedToTaskbar[] = "User Pinned\\TaskBar\\";
 constexpr char kPinnedToStartMenu[] = "User Pinned\\StartMenu\\";
 
-void LogPinning(RunContext& ctx, const std::string& line) { ctx.Log.Write("Pinning: " + line); }
+void LogPinning(DebugLog& log, const std::string& line) { log.Write("Pinning: " + line); }
 
 std::string StepName(bool pin, bool taskbar) {
   return std::string(pin ? "pin to " : "unpin from ") +
          (taskbar ? "the taskbar" : "the Start menu");
 }
 
-bool WindowsAtLeast(RunContext& ctx, int major, int minor) {
-  const platform::OsVersion version = ctx.seams.system_info->Version();
+bool WindowsAtLeast(platform::SystemInfo& info, int major, int minor) {
+  const platform::OsVersion version = info.Version();
   return version.major > major || (version.major == major && version.minor >= minor);
 }
 
@@ -53,12 +53,13 @@ std::string PinnedCopyName(const std::string& shortcut) {
 
 // The application-shortcuts folder keeps a copy of the shortcut in a subfolder named after it.
 void ApplyAppShortcutCopy(RunContext& ctx, const std::string& shortcut, bool pin) {
-  const std::string folder = sys_info::GetAppShortcutsFolder(ctx);
+  const std::string folder = sys_info::GetAppShortcutsFolder(ctx.seams, ctx.Views.RegistryViewFlag);
   if (folder.empty()) return;
   const std::string name = ExtractFileNameNoExt(shortcut);
   const std::string file_name = ExtractFileName(shortcut);
   if (!IsPlainFileName(name) || !IsPlainFileName(file_name)) {
-    LogPinning(ctx, shortcut + ": no application-shortcuts copy for a name that is no file name");
+    LogPinning(ctx.Log,
+               shortcut + ": no application-shortcuts copy for a name that is no file name");
     return;
   }
   platform::FileSystem& files = *ctx.seams.file_system;
@@ -67,12 +68,12 @@ void ApplyAppShortcutCopy(RunContext& ctx, const std::string& shortcut, bool pin
   if (pin) {
     if (!ForceDirectoriesAnsi(*ctx.seams.file_system, subfolder) ||
         !files.CopyFileReplacing(shortcut, copy)) {
-      LogPinning(ctx, shortcut + " cannot be copied to " + copy);
+      LogPinning(ctx.Log, shortcut + " cannot be copied to " + copy);
     }
     return;
   }
   if (FileExistsAnsi(files, copy) && !files.RemoveFile(copy)) {
-    LogPinning(ctx, "the application-shortcuts copy " + copy + " cannot be deleted");
+    LogPinning(ctx.Log, "the application-shortcuts copy " + copy + " cannot be deleted");
   }
   files.RemoveFolder(subfolder);
 }
@@ -80,13 +81,14 @@ void ApplyAppShortcutCopy(RunContext& ctx, const std::string& shortcut, bool pin
 // Renames the shell's pinned copies of `from` after `to`, in the pinned folders of the targets.
 void MovePinnedCopies(RunContext& ctx, const std::string& from, const std::string& to, bool taskbar,
                       bool start_menu) {
-  const std::string quick_launch = GetQuickLaunchFolder(ctx);
+  const std::string quick_launch =
+      GetQuickLaunchFolder(*ctx.seams.registry, ctx.Views.RegistryViewFlag);
   if (quick_launch.empty()) return;
   const std::string from_name = PinnedCopyName(from);
   const std::string to_name = PinnedCopyName(to);
   if (from_name.empty() || to_name.empty()) {
-    LogPinning(ctx, "the pinned copies of " + from + " are not renamed after " + to +
-                        ": one of the names is no file name");
+    LogPinning(ctx.Log, "the pinned copies of " + from + " are not renamed after " + to +
+                            ": one of the names is no file name");
     return;
   }
   platform::FileSystem& files = *ctx.seams.file_system;
@@ -96,7 +98,7 @@ void MovePinnedCopies(RunContext& ctx, const std::string& from, const std::strin
     if (!wanted || !FileExistsAnsi(files, source)) continue;
     const std::string target = quick_launch + folder + to_name;
     if (!files.MoveFileReplacing(source, target)) {
-      LogPinning(ctx, "the pinned copy " + source + " cannot be renamed to " + target);
+      LogPinning(ctx.Log, "the pinned copy " + source + " cannot be renamed to " + target);
     }
   }
 }
@@ -113,13 +115,15 @@ class ShortcutPinning {
         RemoveBackslash(ExtractFilePath(shortcut_)), ExtractFileName(shortcut_));
     const int count = item ? item->Count() : 0;
     if (count == 0) {
-      LogPinning(ctx_, "the shell shows no verbs for " + shortcut_ + " (" + OpenSteps(open) + ")");
+      LogPinning(ctx_.Log,
+                 "the shell shows no verbs for " + shortcut_ + " (" + OpenSteps(open) + ")");
       return open;
     }
     for (int i = 1; i <= count && (open.start_menu || open.taskbar); ++i) {
       const std::optional<std::string> name = item->Name(i - 1);
       if (!name)
-        LogPinning(ctx_, "the shell does not name verb " + std::to_string(i) + " of " + shortcut_);
+        LogPinning(ctx_.Log,
+                   "the shell does not name verb " + std::to_string(i) + " of " + shortcut_);
       const std::string verb = name.value_or("");
       if (progress_) progress_(verb, i, 0, count);
       if (open.start_menu && Matches(verb, false)) {
@@ -132,10 +136,11 @@ class ShortcutPinning {
       }
     }
     if (open.start_menu)
-      LogPinning(ctx_,
+      LogPinning(ctx_.Log,
                  "the shell offers no verb to " + StepName(pin_, false) + " for " + shortcut_);
     if (open.taskbar)
-      LogPinning(ctx_, "the shell offers no verb to " + StepName(pin_, true) + " for " + shortcut_);
+      LogPinning(ctx_.Log,
+                 "the shell offers no verb to " + StepName(pin_, true) + " for " + shortcut_);
     return open;
   }
 
@@ -147,14 +152,14 @@ class ShortcutPinning {
 
   bool Matches(const std::string& verb, bool taskbar) {
     std::optional<std::vector<std::string>>& texts = taskbar ? taskbar_verbs_ : start_menu_verbs_;
-    if (!texts) texts = GetPinVerbs(ctx_, pin_, taskbar);
-    return MatchesPinVerb(ctx_, verb, *texts);
+    if (!texts) texts = GetPinVerbs(ctx_.seams, pin_, taskbar);
+    return MatchesPinVerb(*ctx_.seams.locale, verb, *texts);
   }
 
   void Invoke(platform::ShellItemVerbs& item, int index, const std::string& verb, bool taskbar) {
     if (!item.Invoke(index)) {
-      LogPinning(ctx_, "the shell could not run \"" + verb + "\" (" + StepName(pin_, taskbar) +
-                           ") for " + shortcut_);
+      LogPinning(ctx_.Log, "the shell could not run \"" + verb + "\" (" + StepName(pin_, taskbar) +
+                               ") for " + shortcut_);
     }
   }
 
@@ -175,9 +180,10 @@ void PinWithShell(RunContext& ctx, const std::string& shortcut, const std::strin
     return;
   }
   PinTargets open = targets;
-  open.start_menu = targets.start_menu && WindowsAtLeast(ctx, 5, 1);
-  open.taskbar = targets.taskbar && WindowsAtLeast(ctx, 6, 1);
-  if (targets.app_shortcuts && WindowsAtLeast(ctx, 6, 2)) ApplyAppShortcutCopy(ctx, shortcut, pin);
+  open.start_menu = targets.start_menu && WindowsAtLeast(*ctx.seams.system_info, 5, 1);
+  open.taskbar = targets.taskbar && WindowsAtLeast(*ctx.seams.system_info, 6, 1);
+  if (targets.app_shortcuts && WindowsAtLeast(*ctx.seams.system_info, 6, 2))
+    ApplyAppShortcutCopy(ctx, shortcut, pin);
   open.app_shortcuts = false;
   if (!open.start_menu && !open.taskbar) return;
   open = ShortcutPinning(ctx, shortcut, pin, progress).RunShellVerbs(open);
@@ -185,7 +191,7 @@ void PinWithShell(RunContext& ctx, const std::string& shortcut, const std::strin
       !FileExistsAnsi(files, alternative)) {
     return;
   }
-  LogPinning(ctx, "trying the alternative shortcut " + alternative + " for " + shortcut);
+  LogPinning(ctx.Log, "trying the alternative shortcut " + alternative + " for " + shortcut);
   if (!pin) MovePinnedCopies(ctx, shortcut, alternative, open.taskbar, open.start_menu);
   PinWithShell(ctx, alternative, "", open, pin, progress);
   if (pin) MovePinnedCopies(ctx, alternative, shortcut, open.taskbar, open.start_menu);
@@ -193,12 +199,11 @@ void PinWithShell(RunContext& ctx, const std::string& shortcut, const std::strin
 
 }  // namespace
 
-std::string GetQuickLaunchFolder(RunContext& ctx) {
+std::string GetQuickLaunchFolder(platform::Registry& registry, uint32_t view_flag) {
   uint32_t error = 0;
   std::string app_data;
-  if (!RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
-                     platform::RootKey::kCurrentUser, kShellFoldersKey, "AppData", error,
-                     app_data) ||
+  if (!RegReadString(registry, view_flag, platform::RootKey::kCurrentUser, kShellFoldersKey,
+                     "AppData", error, app_data) ||
       app_data.empty()) {
     return std::string();
   }
@@ -210,7 +215,7 @@ void PinShortcut(RunContext& ctx, const std::string& shortcut, const std::string
   try {
     PinWithShell(ctx, shortcut, alternative, targets, pin, progress);
   } catch (const std::exception& error) {
-    LogPinning(ctx, shortcut + ": " + error.what());
+    LogPinning(ctx.Log, shortcut + ": " + error.what());
   }
 }
 

@@ -21,7 +21,7 @@ struct PinTargets {
 
 // The current user's Quick Launch folder with a trailing backslash; empty when the shell's folder
 // list has no application data folder.
-std::string GetQuickLaunchFolder(RunContext& ctx);
+std::string GetQuickLaunchFolder(platform::Registry& registry, uint32_t view_flag);
 
 // Pins (or unpins) a shortcut file to the targets Windows has. The application-shortcuts copy is
 // made by the engine; the taskbar and the Start menu only through the shell's own verbs. When

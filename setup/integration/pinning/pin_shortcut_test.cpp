@@ -206,11 +206,11 @@ TEST_F(PinShortcutTest, EachVerbLookedAtIsReported) {
 TEST(QuickLaunchFolderTest, IsTheUsersApplicationDataFolderOrNothing) {
   platform::FakePlatform fake;
   RunContext ctx{fake.Seams()};
-  EXPECT_EQ(GetQuickLaunchFolder(ctx), "");
+  EXPECT_EQ(GetQuickLaunchFolder(fake.registry, 0), "");
   fake.registry.PutString(platform::RootKey::kCurrentUser,
                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
                           "AppData", "C:\\Users\\u\\AppData\\Roaming");
-  EXPECT_EQ(GetQuickLaunchFolder(ctx), kQuickLaunch);
+  EXPECT_EQ(GetQuickLaunchFolder(fake.registry, 0), kQuickLaunch);
 }
 
 }  // namespace

@@ -25,25 +25,25 @@ std::string WithoutAmpersands(std::string text) {
   return text;
 }
 
-std::string CaseKey(RunContext& ctx, const std::string& text) {
-  return ctx.seams.locale->ChangeCase(text, true);
+std::string CaseKey(platform::Locale& locale, const std::string& text) {
+  return locale.ChangeCase(text, true);
 }
 
 }  // namespace
 
-std::vector<std::string> GetPinVerbs(RunContext& ctx, bool pin, bool taskbar) {
+std::vector<std::string> GetPinVerbs(const platform::Platform& seams, bool pin, bool taskbar) {
   const uint32_t id = VerbTextId(pin, taskbar);
-  const std::string system = RemoveBackslash(ctx.seams.system_info->SystemFolder());
+  const std::string system = RemoveBackslash(seams.system_info->SystemFolder());
   std::vector<std::string> modules;
-  if (ctx.seams.system_info->Version().major >= 6) {
-    modules = ListFiles(*ctx.seams.file_system, system + "\\shell32.dll.mui", true);
+  if (seams.system_info->Version().major >= 6) {
+    modules = ListFiles(*seams.file_system, system + "\\shell32.dll.mui", true);
   } else if (!taskbar) {
     modules.push_back(system + "\\shell32.dll");
   }
   std::vector<std::pair<std::string, std::string>> keyed;
   for (const std::string& module : modules) {
-    std::string text = ctx.seams.shell_pins->ModuleString(module, id);
-    if (!text.empty()) keyed.emplace_back(CaseKey(ctx, text), std::move(text));
+    std::string text = seams.shell_pins->ModuleString(module, id);
+    if (!text.empty()) keyed.emplace_back(CaseKey(*seams.locale, text), std::move(text));
   }
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -55,21 +55,22 @@ std::vector<std::string> GetPinVerbs(RunContext& ctx, bool pin, bool taskbar) {
   return verbs;
 }
 
-bool MatchesPinVerb(RunContext& ctx, const std::string& verb_name,
+bool MatchesPinVerb(platform::Locale& locale, const std::string& verb_name,
                     const std::vector<std::string>& verbs) {
   if (verb_name.empty()) return false;
   const auto matches = [&](const std::string& name, auto&& prepare) {
-    const std::string wanted = CaseKey(ctx, prepare(name));
+    const std::string wanted = CaseKey(locale, prepare(name));
     return std::any_of(verbs.begin(), verbs.end(), [&](const std::string& verb) {
-      return CaseKey(ctx, prepare(verb)) == wanted;
+      return CaseKey(locale, prepare(verb)) == wanted;
     });
   };
   return matches(verb_name, [](const std::string& text) { return text; }) ||
          matches(verb_name, WithoutAmpersands);
 }
 
-bool IsPinVerb(RunContext& ctx, const std::string& verb_name, bool pin, bool taskbar) {
-  return MatchesPinVerb(ctx, verb_name, GetPinVerbs(ctx, pin, taskbar));
+bool IsPinVerb(const platform::Platform& seams, const std::string& verb_name, bool pin,
+               bool taskbar) {
+  return MatchesPinVerb(*seams.locale, verb_name, GetPinVerbs(seams, pin, taskbar));
 }
 
 }  // namespace qex

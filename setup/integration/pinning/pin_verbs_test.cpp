@@ -33,7 +33,7 @@ TEST_F(PinVerbsTest, TheVerbTextsComeFromEveryLanguageOrFromShell32BeforeVista) 
     SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor) +
                  (c.pin ? " pin" : " unpin") + (c.taskbar ? " taskbar" : " start menu"));
     fake.system_info.version = {c.major, c.minor};
-    EXPECT_EQ(GetPinVerbs(ctx, c.pin, c.taskbar), c.verbs);
+    EXPECT_EQ(GetPinVerbs(fake.Seams(), c.pin, c.taskbar), c.verbs);
   }
 }
 
@@ -55,13 +55,13 @@ TEST_F(PinVerbsTest, CaptionsMatchWithoutRegardToCaseAndAmpersands) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
-    EXPECT_EQ(IsPinVerb(ctx, c.caption, c.pin, c.taskbar), c.is_verb);
+    EXPECT_EQ(IsPinVerb(fake.Seams(), c.caption, c.pin, c.taskbar), c.is_verb);
   }
 }
 
 TEST_F(PinVerbsTest, AResourceTextWithoutAmpersandMatchesACaptionWithOne) {
-  EXPECT_TRUE(MatchesPinVerb(ctx, "Pin to Tas&kbar", {"Pin to Taskbar"}));
-  EXPECT_FALSE(MatchesPinVerb(ctx, "", {""}));
+  EXPECT_TRUE(MatchesPinVerb(fake.locale, "Pin to Tas&kbar", {"Pin to Taskbar"}));
+  EXPECT_FALSE(MatchesPinVerb(fake.locale, "", {""}));
 }
 
 }  // namespace

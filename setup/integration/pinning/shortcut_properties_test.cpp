@@ -14,17 +14,17 @@ class ShortcutPropertiesTest : public pinning_testing::PinningTest {};
 TEST_F(ShortcutPropertiesTest, PropertiesAreWrittenOnlyIntoExistingLinksOfASystemThatHasThem) {
   const std::string link = AddShortcut("Demo.lnk");
   const std::string missing = std::string(pinning_testing::kLinks) + "\\Missing.lnk";
-  SetShortcutAppId(ctx, missing, "Brannic.Demo");
-  ExcludeShortcutFromNewInstall(ctx, missing);
+  SetShortcutAppId(fake.Seams(), ctx.Log, missing, "Brannic.Demo");
+  ExcludeShortcutFromNewInstall(fake.Seams(), ctx.Log, missing);
   shell.properties_available = false;
-  SetShortcutAppId(ctx, link, "Brannic.Demo");
-  ExcludeShortcutFromNewInstall(ctx, link);
+  SetShortcutAppId(fake.Seams(), ctx.Log, link, "Brannic.Demo");
+  ExcludeShortcutFromNewInstall(fake.Seams(), ctx.Log, link);
   EXPECT_TRUE(shell.texts.empty());
   EXPECT_TRUE(shell.flags.empty());
 
   shell.properties_available = true;
-  SetShortcutAppId(ctx, link, "Brannic.Demo");
-  ExcludeShortcutFromNewInstall(ctx, link);
+  SetShortcutAppId(fake.Seams(), ctx.Log, link, "Brannic.Demo");
+  ExcludeShortcutFromNewInstall(fake.Seams(), ctx.Log, link);
   EXPECT_EQ(shell.LinkText(link, LinkProperty::kAppUserModelId), "Brannic.Demo");
   EXPECT_EQ(shell.LinkFlag(link, LinkProperty::kExcludeFromShowInNewInstall), true);
 }
@@ -32,8 +32,8 @@ TEST_F(ShortcutPropertiesTest, PropertiesAreWrittenOnlyIntoExistingLinksOfASyste
 TEST_F(ShortcutPropertiesTest, AFailedWriteIsLoggedAndGoesNoFurther) {
   const std::string link = AddShortcut("Demo.lnk");
   shell.property_error = "Committing the link's properties failed";
-  SetShortcutAppId(ctx, link, "Brannic.Demo");
-  ExcludeShortcutFromNewInstall(ctx, link);
+  SetShortcutAppId(fake.Seams(), ctx.Log, link, "Brannic.Demo");
+  ExcludeShortcutFromNewInstall(fake.Seams(), ctx.Log, link);
   EXPECT_NE(Log().find("the application id of " + link +
                        " not written: Committing the link's properties failed"),
             std::string::npos);

@@ -59,8 +59,9 @@ ServiceWaitEnd WaitWhileServicePending(platform::Services& services, platform::C
   }
 }
 
-int GetServiceState(RunContext& ctx, const std::string& machine, const std::string& service) {
-  auto state = ctx.seams.services->CurrentState(machine, service);
+int GetServiceState(platform::Services& services, const std::string& machine,
+                    const std::string& service) {
+  auto state = services.CurrentState(machine, service);
   return state ? static_cast<int>(*state) : -1;
 }
 

@@ -7,7 +7,6 @@
 
 #include "platform/clock.h"
 #include "platform/services.h"
-#include "setup/context/run_context.h"
 
 namespace qex {
 
@@ -38,6 +37,7 @@ ServiceWaitEnd WaitWhileServicePending(platform::Services& services, platform::C
 
 // The current state of a service (SERVICE_STOPPED 1 ... SERVICE_PAUSED 7) on a machine (empty:
 // this one); -1 on failure.
-int GetServiceState(RunContext& ctx, const std::string& machine, const std::string& service);
+int GetServiceState(platform::Services& services, const std::string& machine,
+                    const std::string& service);
 
 }  // namespace qex

@@ -28,10 +28,9 @@ TEST(BuildDependencyListTest, ServicesFirstThenGroups) {
 
 TEST(ServiceStateTest, StateOfAKnownServiceElseMinusOne) {
   platform::FakePlatform fake;
-  RunContext ctx{fake.Seams()};
   fake.services.states[{"", "Spooler"}] = 4;
-  EXPECT_EQ(GetServiceState(ctx, "", "Spooler"), 4);
-  EXPECT_EQ(GetServiceState(ctx, "", "NoSuchService"), -1);
+  EXPECT_EQ(GetServiceState(fake.services, "", "Spooler"), 4);
+  EXPECT_EQ(GetServiceState(fake.services, "", "NoSuchService"), -1);
 }
 
 }  // namespace

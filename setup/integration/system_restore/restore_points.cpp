@@ -54,8 +54,8 @@ int64_t RemoveRestorePoint(RunContext& ctx, uint32_t sequence) {
   return result ? int64_t{*result} : kRestoreApiMissing;
 }
 
-std::string GetRestoreStatusName(RunContext& ctx) {
-  switch (ctx.Restore.LastRestoreStatus) {
+std::string GetRestoreStatusName(const RestoreState& restore) {
+  switch (restore.LastRestoreStatus) {
     case 0:
       return std::string();
     case 10:

@@ -29,6 +29,6 @@ bool EndRestorePoint(RunContext& ctx, int64_t sequence, bool cancel);
 // Removes a point; the system's answer, or kRestoreApiMissing without the library.
 int64_t RemoveRestorePoint(RunContext& ctx, uint32_t sequence);
 // LastRestoreStatus by name: empty for success, "DISABLED", "UNINSTALLED", ..., "UNKNOWN".
-std::string GetRestoreStatusName(RunContext& ctx);
+std::string GetRestoreStatusName(const RestoreState& restore);
 
 }  // namespace qex

@@ -17,10 +17,10 @@ class RestorePointsTest : public ::testing::Test {
 TEST_F(RestorePointsTest, WithoutTheLibraryEveryCallReportsUninstalled) {
   restore.available = false;
   EXPECT_EQ(BeginRestorePoint(ctx, "Demo", 0), kRestoreApiMissing);
-  EXPECT_EQ(GetRestoreStatusName(ctx), "UNINSTALLED");
+  EXPECT_EQ(GetRestoreStatusName(ctx.Restore), "UNINSTALLED");
   ctx.Restore.LastRestoreStatus = 0;
   EXPECT_FALSE(EndRestorePoint(ctx, 5, false));
-  EXPECT_EQ(GetRestoreStatusName(ctx), "UNINSTALLED");
+  EXPECT_EQ(GetRestoreStatusName(ctx.Restore), "UNINSTALLED");
   EXPECT_EQ(RemoveRestorePoint(ctx, 5), kRestoreApiMissing);
   EXPECT_TRUE(restore.requests.empty());
 }
@@ -28,7 +28,7 @@ TEST_F(RestorePointsTest, WithoutTheLibraryEveryCallReportsUninstalled) {
 TEST_F(RestorePointsTest, BeginAndEndPassTheSystemRecords) {
   EXPECT_EQ(BeginRestorePoint(ctx, std::string(100, 'd'), 12), 41);
   EXPECT_EQ(ctx.Restore.LastRestoreStatus, 0);
-  EXPECT_EQ(GetRestoreStatusName(ctx), "");
+  EXPECT_EQ(GetRestoreStatusName(ctx.Restore), "");
   EXPECT_TRUE(EndRestorePoint(ctx, 41, true));
   EXPECT_TRUE(EndRestorePoint(ctx, 41, false));
   ASSERT_EQ(restore.requests.size(), 3u);
@@ -70,7 +70,7 @@ TEST_F(RestorePointsTest, RefusalKeepsTheSystemStatus) {
     SCOPED_TRACE(c.name);
     restore.answer = {.succeeded = false, .status = c.status};
     EXPECT_EQ(BeginRestorePoint(ctx, "Demo", 0), kRestoreApiMissing);
-    EXPECT_EQ(GetRestoreStatusName(ctx), c.name);
+    EXPECT_EQ(GetRestoreStatusName(ctx.Restore), c.name);
     EXPECT_FALSE(EndRestorePoint(ctx, 3, false));
     EXPECT_EQ(ctx.Restore.LastRestoreStatus, c.recorded);
   }

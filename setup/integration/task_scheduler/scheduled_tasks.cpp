@@ -33,9 +33,9 @@ constexpr std::array<WeekdayBit, 7> kWeekdayBits{{
     {"sunday", 0x1},
 }};
 
-void LogTaskFailure(RunContext& ctx, const char* statement, const std::string& task,
+void LogTaskFailure(DebugLog& log, const char* statement, const std::string& task,
                     const std::string& reason) {
-  ctx.Log.Write(std::string(statement) + " \"" + task + "\": " + reason);
+  log.Write(std::string(statement) + " \"" + task + "\": " + reason);
 }
 
 // A reader of the time grammar: blanks, numbers, separators and the day-half markers.
@@ -107,7 +107,7 @@ TaskFlags FlagsOf(const ScheduleTaskRequest& request) {
   return flags;
 }
 
-void SetTrigger(RunContext& ctx, TTaskItem& task, const ScheduleTaskRequest& request) {
+void SetTrigger(platform::Clock& clock, TTaskItem& task, const ScheduleTaskRequest& request) {
   task.Triggers().DeleteAll();
   TTrigger& trigger = task.Triggers().Add();
   trigger.SetTriggerType(kTriggerOnce);
@@ -122,7 +122,7 @@ void SetTrigger(RunContext& ctx, TTaskItem& task, const ScheduleTaskRequest& req
   }
   if (request.AtLogon) trigger.SetTriggerType(kTriggerAtLogon);
   if (request.AtSystemStart) trigger.SetTriggerType(kTriggerAtSystemStart);
-  const platform::LocalTime today = ctx.seams.clock->LocalNow();
+  const platform::LocalTime today = clock.LocalNow();
   trigger.SetStartDate(today.year, today.month, today.day);
   trigger.SetTypeData(type_data);
   trigger.Apply();
@@ -131,16 +131,16 @@ void SetTrigger(RunContext& ctx, TTaskItem& task, const ScheduleTaskRequest& req
 
 // Starts and activates the scheduler and points it at the computer. False (logged) when that
 // fails; the scheduler is then left inactive unless activating it failed.
-bool Connect(RunContext& ctx, TTaskScheduler& scheduler, const char* statement,
+bool Connect(DebugLog& log, TTaskScheduler& scheduler, const char* statement,
              const std::string& task, const std::string& computer) {
   try {
     if (!scheduler.StartScheduler()) {
-      LogTaskFailure(ctx, statement, task, kSchedulerNotRunningText);
+      LogTaskFailure(log, statement, task, kSchedulerNotRunningText);
       return false;
     }
     scheduler.SetActive(true);
   } catch (const std::exception& error) {
-    LogTaskFailure(ctx, statement, task, error.what());
+    LogTaskFailure(log, statement, task, error.what());
     return false;
   }
   try {
@@ -149,16 +149,16 @@ bool Connect(RunContext& ctx, TTaskScheduler& scheduler, const char* statement,
     if (!target.starts_with("\\\\")) scheduler.SetTargetComputer("\\\\" + target);
   } catch (const std::exception& error) {
     scheduler.SetActive(false);
-    LogTaskFailure(ctx, statement, task, "computer \"" + computer + "\": " + error.what());
+    LogTaskFailure(log, statement, task, "computer \"" + computer + "\": " + error.what());
     return false;
   }
   return true;
 }
 
-bool RefusedTaskName(RunContext& ctx, const char* statement, const std::string& task) {
+bool RefusedTaskName(DebugLog& log, const char* statement, const std::string& task) {
   const std::optional<std::string> fault = TaskNameFault(task);
   if (!fault) return false;
-  LogTaskFailure(ctx, statement, task, "refused: " + *fault);
+  LogTaskFailure(log, statement, task, "refused: " + *fault);
   return true;
 }
 
@@ -196,8 +196,8 @@ std::optional<TimeOfDay> ReadEnglishUsTime(const std::string& text) {
 void ScheduleTask(RunContext& ctx, TTaskScheduler& scheduler, ScheduleTaskRequest& request) {
   const platform::WipedOnExit password_wiped(request.Password);
   const Wow64RedirectionOff redirection_off(ctx);
-  if (RefusedTaskName(ctx, kScheduleTask, request.TaskName)) return;
-  if (!Connect(ctx, scheduler, kScheduleTask, request.TaskName, request.TargetComputer)) return;
+  if (RefusedTaskName(ctx.Log, kScheduleTask, request.TaskName)) return;
+  if (!Connect(ctx.Log, scheduler, kScheduleTask, request.TaskName, request.TargetComputer)) return;
   TTaskItem* task = nullptr;
   try {
     task = scheduler.FindTask(request.TaskName);
@@ -210,30 +210,31 @@ void ScheduleTask(RunContext& ctx, TTaskScheduler& scheduler, ScheduleTaskReques
     task->SetParameters(request.Parameters);
     task->SetApplicationName(request.Program);
     task->SetFlags(FlagsOf(request));
-    SetTrigger(ctx, *task, request);
+    SetTrigger(*ctx.seams.clock, *task, request);
     task->SetAccountInformation(request.Account, request.Password);
     platform::WipeText(request.Password);
   } catch (const std::exception& error) {
     // The scheduler stays active: the next task statement activates it anew.
-    LogTaskFailure(ctx, kScheduleTask, request.TaskName, error.what());
+    LogTaskFailure(ctx.Log, kScheduleTask, request.TaskName, error.what());
     return;
   }
   try {
     task->Save();
   } catch (const std::exception& error) {
-    LogTaskFailure(ctx, kScheduleTask, request.TaskName, std::string("not saved: ") + error.what());
+    LogTaskFailure(ctx.Log, kScheduleTask, request.TaskName,
+                   std::string("not saved: ") + error.what());
   }
   scheduler.SetActive(false);
 }
 
-void DeleteScheduledTask(RunContext& ctx, TTaskScheduler& scheduler, const std::string& task_name,
+void DeleteScheduledTask(DebugLog& log, TTaskScheduler& scheduler, const std::string& task_name,
                          const std::string& target_computer) {
-  if (RefusedTaskName(ctx, kDeleteScheduledTask, task_name)) return;
-  if (!Connect(ctx, scheduler, kDeleteScheduledTask, task_name, target_computer)) return;
+  if (RefusedTaskName(log, kDeleteScheduledTask, task_name)) return;
+  if (!Connect(log, scheduler, kDeleteScheduledTask, task_name, target_computer)) return;
   try {
     scheduler.DeleteTask(task_name);
   } catch (const std::exception& error) {
-    LogTaskFailure(ctx, kDeleteScheduledTask, task_name, error.what());
+    LogTaskFailure(log, kDeleteScheduledTask, task_name, error.what());
   }
   scheduler.SetActive(false);
 }

@@ -50,7 +50,7 @@ std::optional<TimeOfDay> ReadEnglishUsTime(const std::string& text);
 // to the debug log with the task and the reason, never to the script.
 void ScheduleTask(RunContext& ctx, TTaskScheduler& scheduler, ScheduleTaskRequest& request);
 // Deletes the task; failures go to the debug log.
-void DeleteScheduledTask(RunContext& ctx, TTaskScheduler& scheduler, const std::string& task_name,
+void DeleteScheduledTask(DebugLog& log, TTaskScheduler& scheduler, const std::string& task_name,
                          const std::string& target_computer);
 
 }  // namespace qex

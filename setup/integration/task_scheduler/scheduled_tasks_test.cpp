@@ -314,7 +314,7 @@ TEST_F(ScheduledTasksTest, ANameOutsideTheTasksFolderIsRefusedAndLogged) {
     request.TaskName = name;
     request.Password = "Task-Pa55word";
     ScheduleTask(ctx, scheduler, request);
-    DeleteScheduledTask(ctx, scheduler, name, "");
+    DeleteScheduledTask(ctx.Log, scheduler, name, "");
     EXPECT_TRUE(system.calls.empty());
     EXPECT_TRUE(system.jobs.empty());
     EXPECT_EQ(request.Password, "");
@@ -331,10 +331,10 @@ TEST_F(ScheduledTasksTest, DeleteRemovesTheTaskAndLogsAMissingOne) {
   ScheduleTaskRequest request = Weekly();
   ScheduleTask(ctx, scheduler, request);
   ASSERT_NE(Saved(), nullptr);
-  DeleteScheduledTask(ctx, scheduler, "nightly backup", "");
+  DeleteScheduledTask(ctx.Log, scheduler, "nightly backup", "");
   EXPECT_EQ(Saved(), nullptr);
   EXPECT_FALSE(scheduler.Active());
-  DeleteScheduledTask(ctx, scheduler, "Nightly Backup", "");
+  DeleteScheduledTask(ctx.Log, scheduler, "Nightly Backup", "");
   EXPECT_NE(LogText().find("Delete Scheduled Task \"Nightly Backup\": OLE error 80070002"),
             std::string::npos);
   EXPECT_FALSE(scheduler.Active());

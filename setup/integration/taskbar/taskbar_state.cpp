@@ -4,10 +4,10 @@ namespace qex {
 namespace {
 
 // Windows 7 and later with the taskbar list created.
-bool TaskbarReady(RunContext& ctx) {
-  platform::OsVersion version = ctx.seams.system_info->Version();
+bool TaskbarReady(const platform::Platform& seams) {
+  platform::OsVersion version = seams.system_info->Version();
   bool windows7 = version.major > 6 || (version.major == 6 && version.minor >= 1);
-  return ctx.seams.system_info->IsWindowsNT() && windows7 && ctx.seams.taskbar->Ready();
+  return seams.system_info->IsWindowsNT() && windows7 && seams.taskbar->Ready();
 }
 
 platform::TaskbarProgress ProgressStateOf(const std::string& mode) {
@@ -25,7 +25,7 @@ void SetTaskbarOverlayIcon(RunContext& ctx, bool show, bool restore) {
   } else {
     ctx.Taskbar.OverlayShown = show;
   }
-  if (!TaskbarReady(ctx)) return;
+  if (!TaskbarReady(ctx.seams)) return;
   ctx.seams.taskbar->SetOverlayIcon(ctx.DialogWindowHandle, show,
                                     ctx.VariableStore.GetValue("TITLE"));
 }
@@ -39,7 +39,7 @@ void SetProgressPause(RunContext& ctx, bool pause, bool as_error, bool restore) 
     memory.Pause = pause;
     memory.AsError = as_error;
   }
-  if (!TaskbarReady(ctx)) return;
+  if (!TaskbarReady(ctx.seams)) return;
   TVariableManager& store = ctx.VariableStore;
   if (pause) {
     if (!memory.Paused) {

@@ -80,8 +80,8 @@ bool RemoveAssembly(TNativeThread& thread, const NativeUndoData& data) {
 void AddAssemblyActions(NativeActionTable& table) {
   table.actions["Install Assembly"] = {
       [](RunContext& ctx, int number) {
-        return PrefixedDescription(ctx,
-                                   {PathParam(ctx, number, 3), StatementParam(ctx, number, 2)});
+        return PrefixedDescription(
+            ctx.Native, {PathParam(ctx, number, 3), StatementParam(ctx.Script, number, 2)});
       },
       FramedAction(InstallAssembly), nullptr};
   table.inverses["Remove Assembly"] = {false,

@@ -42,14 +42,13 @@ void BroadcastEnvironmentChange(TNativeThread& thread) {
 }
 
 // The value as it is stored; nullopt when there is none.
-std::optional<platform::RegistryValue> ReadValue(RunContext& ctx, platform::RootKey root,
-                                                 const std::string& key, const std::string& name) {
+std::optional<platform::RegistryValue> ReadValue(platform::Registry& registry, uint32_t view_flag,
+                                                 platform::RootKey root, const std::string& key,
+                                                 const std::string& name) {
   platform::RegistryValue value;
   uint32_t error = 0;
-  if (!RegGetValueType(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name,
-                       value.type) ||
-      !RegReadValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
-                    value.data, value.type)) {
+  if (!RegGetValueType(registry, view_flag, root, key, name, value.type) ||
+      !RegReadValue(registry, view_flag, root, key, name, error, value.data, value.type)) {
     return std::nullopt;
   }
   return value;
@@ -60,7 +59,7 @@ bool IsText(const platform::RegistryValue& value) {
 }
 
 std::string SetEnvironmentDescription(RunContext& ctx, int number) {
-  auto param = [&](int index) { return StatementParam(ctx, number, index); };
+  auto param = [&](int index) { return StatementParam(ctx.Script, number, index); };
   return ToCommaText({ExpandedParam(ctx, number, 1), ExpandedParam(ctx, number, 2), param(3),
                       param(4), param(5), param(6)});
 }
@@ -81,7 +80,8 @@ bool SetEnvironment(TNativeThread& thread, const ActionFields& fields) {
   if (!thread.AddProgress(subject, kNativeSetEnvironmentWeight)) return false;
 
   FileActionScope scope(thread);
-  const std::optional<platform::RegistryValue> prior = ReadValue(ctx, root, key, name);
+  const std::optional<platform::RegistryValue> prior =
+      ReadValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name);
   if (operation == kEnvironmentOnlyWhenAbsent && prior) return true;
   const bool expandable = prior && prior->type == platform::kRegExpandSz;
   const uint32_t type = expandable ? platform::kRegExpandSz : platform::kRegSz;

@@ -13,8 +13,8 @@ namespace {
 
 bool IsProgram(const std::string& file) { return SameTextAscii(ExtensionWithoutDot(file), "EXE"); }
 
-std::string SystemRegsvr32(RunContext& ctx) {
-  return AddBackslash(ctx.seams.system_info->SystemFolder()) + "regsvr32.exe";
+std::string SystemRegsvr32(platform::SystemInfo& info) {
+  return AddBackslash(info.SystemFolder()) + "regsvr32.exe";
 }
 
 // The package platform of the file's bitness for the object's lifetime.
@@ -41,7 +41,7 @@ bool Register(TNativeThread& thread, const std::string& file, bool register_it,
   RunContext& ctx = thread.ctx();
   if (IsProgram(file)) {
     try {
-      return RegisterExeServer(ctx, file, register_it);
+      return RegisterExeServer(*ctx.seams.processes, file, register_it);
     } catch (const Exception& error) {
       error_text = error.what();
       return false;
@@ -53,7 +53,7 @@ bool Register(TNativeThread& thread, const std::string& file, bool register_it,
   const PlatformOfFile platform(thread, file);
   if (switch_here) DisableWow64Redirection(ctx, true);
   const bool registered = RegisterWithSystemServer(
-      ctx, file, register_it, Is64BitExecutable(*ctx.seams.file_system, ctx.Log, file),
+      ctx.seams, file, register_it, Is64BitExecutable(*ctx.seams.file_system, ctx.Log, file),
       [&thread] { return !thread.control().Terminated(); }, error_text);
   if (switch_here) RevertWow64Redirection(ctx, true);
   return registered;
@@ -75,10 +75,10 @@ void RegisterNativeFileAtLogon(TNativeThread& thread, const std::string& written
   const uint32_t view_flag = ctx.Views.RegistryViewFlag;
   if (IsProgram(target)) {
     // A program registers itself ("/regserver").
-    AddRunOnceRegistration(ctx, SystemRegsvr32(ctx), target);
+    AddRunOnceRegistration(ctx, SystemRegsvr32(*ctx.seams.system_info), target);
   } else {
     const PlatformOfFile platform(thread, written);
-    AddRunOnceRegistration(ctx, SystemRegsvr32(ctx), target);
+    AddRunOnceRegistration(ctx, SystemRegsvr32(*ctx.seams.system_info), target);
   }
   ctx.Views.RegistryViewFlag = view_flag;
 }

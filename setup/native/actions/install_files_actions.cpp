@@ -151,9 +151,9 @@ bool InstallFiles(TNativeThread& thread, const ActionFields& action_fields) {
 std::string DescribeInstallFiles(RunContext& ctx, int number) {
   std::vector<std::string> fields = {PathParam(ctx, number, 3)};
   for (int index : {4, 5, 6, 7, 9, 10, 11, 12}) {
-    fields.push_back(StatementParam(ctx, number, index));
+    fields.push_back(StatementParam(ctx.Script, number, index));
   }
-  return PrefixedDescription(ctx, fields);
+  return PrefixedDescription(ctx.Native, fields);
 }
 
 bool Unregister(TNativeThread& thread, const std::string& path) {

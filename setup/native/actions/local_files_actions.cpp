@@ -40,10 +40,9 @@ LocalFilesFields ReadLocalFilesFields(const ActionFields& fields) {
   return read;
 }
 
-std::vector<std::string> ListSources(RunContext& ctx, const LocalFilesFields& fields) {
+std::vector<std::string> ListSources(platform::FileSystem& fs, const LocalFilesFields& fields) {
   return ListFilesAndFolders(
-      *ctx.seams.file_system,
-      FindAllFilesParams{fields.source_folder + fields.mask, fields.recurse, false});
+      fs, FindAllFilesParams{fields.source_folder + fields.mask, fields.recurse, false});
 }
 
 bool CopyLocalFiles(TNativeThread& thread, const ActionFields& action_fields) {
@@ -57,7 +56,7 @@ bool CopyLocalFiles(TNativeThread& thread, const ActionFields& action_fields) {
   options.move = !fields.copy;
   options.plain_fallback = true;
   options.subject_with_source = true;
-  for (const std::string& source : ListSources(ctx, fields)) {
+  for (const std::string& source : ListSources(*ctx.seams.file_system, fields)) {
     // The file's folder below the source folder, kept below the target folder.
     const std::string source_folder = ExtractFilePath(source);
     const std::string below = source_folder.starts_with(fields.source_folder)
@@ -77,11 +76,11 @@ bool CopyLocalFiles(TNativeThread& thread, const ActionFields& action_fields) {
 }
 
 std::string DescribeLocalFiles(RunContext& ctx, int number) {
-  const std::string recurse_param = StatementParam(ctx, number, 6);
+  const std::string recurse_param = StatementParam(ctx.Script, number, 6);
   const size_t bar = recurse_param.find('|');
   const std::string recurse = bar == std::string::npos ? "FALSE" : recurse_param.substr(bar + 1);
   return ToCommaText({PathParam(ctx, number, 1), ExpandedParam(ctx, number, 2),
-                      PathParam(ctx, number, 3), StatementParam(ctx, number, 5), recurse,
+                      PathParam(ctx, number, 3), StatementParam(ctx.Script, number, 5), recurse,
                       PathParam(ctx, number, 4)});
 }
 
@@ -90,7 +89,7 @@ int64_t LocalFilesWeight(RunContext& ctx, const std::string& description) {
   const LocalFilesFields fields = ReadLocalFilesFields(FromCommaText(description));
   const Wow64RedirectionOff redirection(ctx);
   int64_t weight = 0;
-  for (const std::string& source : ListSources(ctx, fields)) {
+  for (const std::string& source : ListSources(*ctx.seams.file_system, fields)) {
     const std::optional<uint64_t> size = ctx.seams.file_system->FileSize(source);
     if (size) weight += static_cast<int64_t>(*size);
   }

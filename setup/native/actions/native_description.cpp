@@ -8,21 +8,21 @@
 
 namespace qex {
 
-std::string StatementParam(RunContext& ctx, int statement_number, int index) {
-  return GetStatementParam(ctx.Script.ParameterLists,
-                           ctx.Script.StatementIds.Get(statement_number - 1), index);
+std::string StatementParam(const CompiledScript& script, int statement_number, int index) {
+  return GetStatementParam(script.ParameterLists, script.StatementIds.Get(statement_number - 1),
+                           index);
 }
 
 std::string ExpandedParam(RunContext& ctx, int statement_number, int index) {
-  return ExpandVariables(ctx, StatementParam(ctx, statement_number, index));
+  return ExpandVariables(ctx, StatementParam(ctx.Script, statement_number, index));
 }
 
 std::string PathParam(RunContext& ctx, int statement_number, int index) {
-  return ExpandPath(ctx, StatementParam(ctx, statement_number, index));
+  return ExpandPath(ctx, StatementParam(ctx.Script, statement_number, index));
 }
 
 std::string BracketedParam(RunContext& ctx, int statement_number, int index) {
-  std::string text = StatementParam(ctx, statement_number, index);
+  std::string text = StatementParam(ctx.Script, statement_number, index);
   std::replace_if(
       text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; }, '$');
   return ExpandVariables(ctx, text);
@@ -30,8 +30,9 @@ std::string BracketedParam(RunContext& ctx, int statement_number, int index) {
 
 std::string HeadOf(std::string_view text) { return std::string(text.substr(0, text.find('|'))); }
 
-std::string PrefixedDescription(RunContext& ctx, const std::vector<std::string>& fields) {
-  std::vector<std::string> items = ctx.Native.DescriptionPrefix;
+std::string PrefixedDescription(const NativeEngineState& native,
+                                const std::vector<std::string>& fields) {
+  std::vector<std::string> items = native.DescriptionPrefix;
   items.insert(items.end(), fields.begin(), fields.end());
   return ToCommaText(items);
 }

@@ -12,7 +12,7 @@ namespace qex {
 // the statement's 1-based number, `index` the parameter's.
 
 // The parameter as written.
-std::string StatementParam(RunContext& ctx, int statement_number, int index);
+std::string StatementParam(const CompiledScript& script, int statement_number, int index);
 // The parameter with its variables expanded.
 std::string ExpandedParam(RunContext& ctx, int statement_number, int index);
 // The parameter as a path (variables expanded, path rules applied).
@@ -26,6 +26,7 @@ std::string HeadOf(std::string_view text);
 
 // The description of a "prefix" action: the lines the statement put into the description
 // prefix, then `fields`.
-std::string PrefixedDescription(RunContext& ctx, const std::vector<std::string>& fields);
+std::string PrefixedDescription(const NativeEngineState& native,
+                                const std::vector<std::string>& fields);
 
 }  // namespace qex

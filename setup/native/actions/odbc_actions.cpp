@@ -27,7 +27,7 @@ namespace {
 
 std::string DescribeDataSource(RunContext& ctx, int number) {
   return ToCommaText({ExpandedParam(ctx, number, 1), ExpandedParam(ctx, number, 2),
-                      StatementParam(ctx, number, 3), BracketedParam(ctx, number, 4)});
+                      StatementParam(ctx.Script, number, 3), BracketedParam(ctx, number, 4)});
 }
 
 // A new data source is recorded before it is made; a failure takes the record back and is
@@ -65,8 +65,8 @@ bool UndoCreateDataSource(TNativeThread& thread, const NativeUndoData& data) {
 }
 
 std::string DescribeDriver(RunContext& ctx, int number) {
-  return PrefixedDescription(ctx, {ExpandedParam(ctx, number, 1), PathParam(ctx, number, 4),
-                                   BracketedParam(ctx, number, 6)});
+  return PrefixedDescription(ctx.Native, {ExpandedParam(ctx, number, 1), PathParam(ctx, number, 4),
+                                          BracketedParam(ctx, number, 6)});
 }
 
 // Registers the driver in ODBCINST.INI with one more use; its files are `driver_file` and

@@ -17,16 +17,18 @@ namespace qex {
 namespace {
 
 // The four version numbers; nullopt when the file has none (all four 0 counts as none).
-std::optional<std::array<int, 4>> VersionNumbers(RunContext& ctx, const std::string& file) {
+std::optional<std::array<int, 4>> VersionNumbers(platform::SystemInfo& info,
+                                                 const std::string& file) {
   sys_info::FileVersionNumbers version;
-  if (!sys_info::GetFileVersionNumbers(ctx, file, version)) return std::nullopt;
+  if (!sys_info::GetFileVersionNumbers(info, file, version)) return std::nullopt;
   const std::array<int, 4> numbers = {version.major, version.minor, version.release, version.build};
   if (numbers == std::array<int, 4>{}) return std::nullopt;
   return numbers;
 }
 
-std::string VersionText(RunContext& ctx, const std::optional<std::array<int, 4>>& numbers) {
-  if (!numbers) return ctx.Messages.Text(Msg::kNoVersionInformation);
+std::string VersionText(const MessageTable& messages,
+                        const std::optional<std::array<int, 4>>& numbers) {
+  if (!numbers) return messages.Text(Msg::kNoVersionInformation);
   return std::to_string((*numbers)[0]) + "." + std::to_string((*numbers)[1]) + "." +
          std::to_string((*numbers)[2]) + "." + std::to_string((*numbers)[3]);
 }
@@ -45,9 +47,10 @@ struct Destination {
 std::optional<Destination> ClearTarget(TNativeThread& thread, const std::string& target) {
   RunContext& ctx = thread.ctx();
   bool renamed = false;
-  if (!DeleteOrRenameLockedFile(ctx, target, true, renamed)) return Destination{target, false};
+  if (!DeleteOrRenameLockedFile(ctx.seams, ctx.Log, target, true, renamed))
+    return Destination{target, false};
   const std::string move_file = CreateMoveFile(ctx);
-  if (move_file.empty() || !MoveFileOnRestart(ctx, move_file, target)) {
+  if (move_file.empty() || !MoveFileOnRestart(ctx.seams, move_file, target)) {
     if (!move_file.empty()) ctx.seams.file_system->RemoveFile(move_file);
     return std::nullopt;
   }
@@ -185,10 +188,12 @@ PlacedFile PlaceNativeFile(TNativeThread& thread, const std::string& source,
 NativeFileFacts CompareFileVersions(RunContext& ctx, const std::string& new_file,
                                     const std::string& old_file) {
   NativeFileFacts facts;
-  const std::optional<std::array<int, 4>> new_version = VersionNumbers(ctx, new_file);
-  const std::optional<std::array<int, 4>> old_version = VersionNumbers(ctx, old_file);
-  facts.NewVersion = VersionText(ctx, new_version);
-  facts.OldVersion = VersionText(ctx, old_version);
+  const std::optional<std::array<int, 4>> new_version =
+      VersionNumbers(*ctx.seams.system_info, new_file);
+  const std::optional<std::array<int, 4>> old_version =
+      VersionNumbers(*ctx.seams.system_info, old_file);
+  facts.NewVersion = VersionText(ctx.Messages, new_version);
+  facts.OldVersion = VersionText(ctx.Messages, old_version);
   facts.NewDate = FileDateText(ctx, new_file);
   facts.OldDate = FileDateText(ctx, old_file);
   if (new_version && old_version) {

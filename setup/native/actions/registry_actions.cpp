@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kErrorNotAnInteger = 1700;
 
 std::string WriteRegistryDescription(RunContext& ctx, int number) {
-  auto param = [&](int index) { return StatementParam(ctx, number, index); };
+  auto param = [&](int index) { return StatementParam(ctx.Script, number, index); };
   std::string root = param(2);
   // 4: the machine's or the user's key, as the installation is for all users or not.
   if (root == "4") root = TextToBool(GetVariable(ctx, "ALLUSERS")) ? "2" : "1";
@@ -54,9 +54,10 @@ std::string JoinedItems(std::string_view text) {
   return joined;
 }
 
-std::optional<RegistryData> DataOfType(RunContext& ctx, platform::RootKey root,
-                                       const std::string& key, const std::string& name,
-                                       const std::string& data, const std::string& type) {
+std::optional<RegistryData> DataOfType(platform::Registry& registry, uint32_t view_flag,
+                                       platform::RootKey root, const std::string& key,
+                                       const std::string& name, const std::string& data,
+                                       const std::string& type) {
   RegistryData value;
   if (type == "STRING" || type == "EXPANDSTRING") {
     value.type = type == "STRING" ? platform::kRegSz : platform::kRegExpandSz;
@@ -75,8 +76,7 @@ std::optional<RegistryData> DataOfType(RunContext& ctx, platform::RootKey root,
     uint32_t error = 0;
     // Only a multi-string is extended; a value of another type is replaced by the one item.
     std::string items = data;
-    if (RegReadMultiString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
-                           old)) {
+    if (RegReadMultiString(registry, view_flag, root, key, name, error, old)) {
       old = JoinedItems(old);
       // An empty list gets the item alone: an empty first string would end the list.
       if (!old.empty()) items = type == "APPEND" ? old + '\0' + data : data + '\0' + old;
@@ -133,7 +133,8 @@ bool WriteRegistryAction(TNativeThread& thread, const ActionFields& fields) {
   if (!thread.AddProgress(subject, kNativeWriteRegistryWeight)) return false;
 
   FileActionScope scope(thread);
-  const std::optional<RegistryData> value = DataOfType(ctx, root, key, name, data, type);
+  const std::optional<RegistryData> value =
+      DataOfType(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, data, type);
   if (!value) {
     ctx.Log.Write("        < " + subject + " > not written: no value type " + type);
     return true;
@@ -159,7 +160,8 @@ bool WriteRegistryAction(TNativeThread& thread, const ActionFields& fields) {
 
 std::string FileTypeDescription(RunContext& ctx, int number) {
   // The statement put the type's key, program, description, icon file and icon index first.
-  return PrefixedDescription(ctx, {StatementParam(ctx, number, 6), StatementParam(ctx, number, 7)});
+  return PrefixedDescription(
+      ctx.Native, {StatementParam(ctx.Script, number, 6), StatementParam(ctx.Script, number, 7)});
 }
 
 bool CreateFileType(TNativeThread& thread, const ActionFields& fields) {

@@ -26,10 +26,10 @@ enum ServiceOperation { kStart = 0, kStop = 1, kStopAndDelete = 2 };
 constexpr char kServicesKey[] = "SYSTEM\\CurrentControlSet\\Services\\";
 
 std::string DescribeControlService(RunContext& ctx, int number) {
-  const int operation = StrToIntDef(StatementParam(ctx, number, 3), 0) % 3;
-  return PrefixedDescription(
-      ctx, {PathParam(ctx, number, 2), std::to_string(operation < 0 ? operation + 3 : operation),
-            StatementParam(ctx, number, 4)});
+  const int operation = StrToIntDef(StatementParam(ctx.Script, number, 3), 0) % 3;
+  return PrefixedDescription(ctx.Native, {PathParam(ctx, number, 2),
+                                          std::to_string(operation < 0 ? operation + 3 : operation),
+                                          StatementParam(ctx.Script, number, 4)});
 }
 
 // Waits while the service is `pending`; a cancel of the run ends the wait.
@@ -155,9 +155,9 @@ bool UndoCreateService(TNativeThread& thread, const NativeUndoData& data) {
 
 std::string DescribeInstallService(RunContext& ctx, int number) {
   std::vector<std::string> fields = {PathParam(ctx, number, 2)};
-  for (int index : {7, 8, 11, 12}) fields.push_back(StatementParam(ctx, number, index));
+  for (int index : {7, 8, 11, 12}) fields.push_back(StatementParam(ctx.Script, number, index));
   for (int index : {13, 14, 15}) fields.push_back(ExpandedParam(ctx, number, index));
-  return PrefixedDescription(ctx, fields);
+  return PrefixedDescription(ctx.Native, fields);
 }
 
 // The service the fields describe, its program being `program`.

@@ -19,9 +19,10 @@ namespace qex {
 namespace {
 
 std::string DescribeShortcut(RunContext& ctx, int number) {
-  return PrefixedDescription(
-      ctx, {ExpandPath(ctx, HeadOf(StatementParam(ctx, number, 7))),
-            HeadOf(StatementParam(ctx, number, 8)), HeadOf(StatementParam(ctx, number, 9))});
+  return PrefixedDescription(ctx.Native,
+                             {ExpandPath(ctx, HeadOf(StatementParam(ctx.Script, number, 7))),
+                              HeadOf(StatementParam(ctx.Script, number, 8)),
+                              HeadOf(StatementParam(ctx.Script, number, 9))});
 }
 
 // The show command of the show code: normal, maximized, minimized (normal for anything else).
@@ -31,9 +32,8 @@ int ShowCommand(const std::string& code) {
   return 1;
 }
 
-bool FolderExists(RunContext& ctx, const std::string& folder) {
-  const std::optional<uint32_t> attributes =
-      ctx.seams.file_system->Attributes(RemoveBackslash(folder));
+bool FolderExists(platform::FileSystem& fs, const std::string& folder) {
+  const std::optional<uint32_t> attributes = fs.Attributes(RemoveBackslash(folder));
   return attributes && (*attributes & platform::kFileAttributeDirectory);
 }
 
@@ -52,7 +52,8 @@ bool CreateShortcut(TNativeThread& thread, const ActionFields& fields) {
                                     Field(fields, 6),
                                     ShowCommand(Field(fields, 8)),
                                     StrToIntDef(Field(fields, 7), 0)};
-  if (!FolderExists(ctx, folder) && !CreateFolderNested(thread, folder)) return false;
+  if (!FolderExists(*ctx.seams.file_system, folder) && !CreateFolderNested(thread, folder))
+    return false;
   if (!thread.AddProgress(link.link_file, kNativeShortcutWeight)) return false;
   // A link that is there already is kept for the undo.
   StepEnd end = LogUndoStep(thread, link.link_file, [&] {

@@ -47,13 +47,14 @@ class AccessControlParams {
   InstallParams params_;
 };
 
-void PutEntries(RunContext& ctx, const AccessControlParams& params, SecuredObject& object) {
+void PutEntries(platform::Accounts& accounts, DebugLog& log, const AccessControlParams& params,
+                SecuredObject& object) {
   const bool read = params.Flag(7);
   const bool full = params.Flag(8);
   const std::string account = params.AccountName();
   for (const TrusteeParameter& parameter : kTrusteeParameters) {
     if (!params.Flag(parameter.index)) continue;
-    const std::string sid = TrusteeSid(ctx, parameter.trustee, account);
+    const std::string sid = TrusteeSid(accounts, log, parameter.trustee, account);
     if (sid.empty()) continue;
     if (read) {
       object.PutEntry(sid, false);
@@ -103,7 +104,7 @@ void StatementSetAccessControl(ScriptRun& run) {
   }
   SecuredObject object(ctx, *kind, name);
   if (params.Flag(9)) {
-    PutEntries(ctx, params, object);
+    PutEntries(*ctx.seams.accounts, ctx.Log, params, object);
   } else if (params.Flag(10)) {
     EmptyList(object);
   } else if (params.Flag(11)) {

@@ -28,14 +28,14 @@ void StatementCreateShare(ScriptRun& run) {
   share.name = params.LocalizedPath(2, 1);
   share.remark = params.LocalizedPath(3, 2);
   const Wow64RedirectionOff redirection_off(ctx);
-  CreateShare(ctx, ExpandPath(ctx, computer), share);
+  CreateShare(*ctx.seams.access_control, ctx.Log, ExpandPath(ctx, computer), share);
 }
 
 void StatementDeleteShare(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const auto [name, computer] = SplitAtBar(InstallParams(run).InRunLanguage(1, 1));
   const Wow64RedirectionOff redirection_off(ctx);
-  DeleteShare(ctx, ExpandPath(ctx, computer), ExpandPath(ctx, name));
+  DeleteShare(*ctx.seams.access_control, ctx.Log, ExpandPath(ctx, computer), ExpandPath(ctx, name));
 }
 
 }  // namespace qex

@@ -13,9 +13,9 @@ namespace qex {
 namespace {
 
 // The status of a call whose result the script never sees: a failure goes to the debug log.
-void LogAccountFailure(RunContext& ctx, const std::string& what, uint32_t status) {
+void LogAccountFailure(DebugLog& log, const std::string& what, uint32_t status) {
   if (status == 0) return;
-  ctx.Log.Write(what + " (status " + std::to_string(status) + ")");
+  log.Write(what + " (status " + std::to_string(status) + ")");
 }
 
 // The group list of Create User: comma text whose items are comma text, the first field of
@@ -43,10 +43,10 @@ void CreateUser(ScriptRun& run) {
   std::string expanded_password = params.Expanded(4);
   const platform::SecretText password(expanded_password);
   // A user that was not created is in the debug log already.
-  CreateLocalUser(run.ctx, user, password);
+  CreateLocalUser(run.ctx.seams, run.ctx.Log, user, password);
 }
 
-using AccountRemoval = uint32_t (*)(RunContext&, const std::string&, const std::string&);
+using AccountRemoval = uint32_t (*)(platform::Accounts&, const std::string&, const std::string&);
 
 // Delete Group and Delete User: parameter 1 names the account, parameter 2 the computer. What
 // fails is logged after `what` ("Delete Group: the group ").
@@ -54,8 +54,8 @@ void DeleteAccount(ScriptRun& run, const std::string& what, AccountRemoval remov
   const InstallParams params(run);
   const std::string name = params.Expanded(1);
   const std::string server = params.Expanded(2);
-  LogAccountFailure(run.ctx, what + name + " on " + ComputerText(server) + " was not deleted",
-                    remove(run.ctx, server, name));
+  LogAccountFailure(run.ctx.Log, what + name + " on " + ComputerText(server) + " was not deleted",
+                    remove(*run.ctx.seams.accounts, server, name));
 }
 
 }  // namespace
@@ -65,9 +65,9 @@ void StatementCreateGroup(ScriptRun& run) {
   const std::string name = params.Expanded(1);
   const std::string server = params.Expanded(3);
   LogAccountFailure(
-      run.ctx,
+      run.ctx.Log,
       "Create Group: the group " + name + " on " + ComputerText(server) + " was not created",
-      CreateLocalGroup(run.ctx, server, name, params.Localized(2, 1)));
+      CreateLocalGroup(*run.ctx.seams.accounts, server, name, params.Localized(2, 1)));
 }
 
 void StatementDeleteGroup(ScriptRun& run) {

@@ -23,13 +23,14 @@ bool Flag(ScriptRun& run) { return TextToBool(run.Param(2)); }
 
 // Adds a defined component to a list once.
 void AddDefined(ScriptRun& run, std::vector<std::string>& list, const std::string& name) {
-  if (IsComponentDefined(run.ctx, name) && FindComponentName(run.ctx, list, name) < 0) {
+  if (IsComponentDefined(run.ctx, name) &&
+      FindComponentName(*run.ctx.seams.locale, list, name) < 0) {
     list.push_back(name);
   }
 }
 
 void RemoveFirst(ScriptRun& run, std::vector<std::string>& list, const std::string& name) {
-  const int index = FindComponentName(run.ctx, list, name);
+  const int index = FindComponentName(*run.ctx.seams.locale, list, name);
   if (index >= 0) list.erase(list.begin() + index);
 }
 
@@ -45,7 +46,7 @@ void DefineComponent(ScriptRun& run) {
   if (!run.language.empty()) {
     const int64_t size = ComponentSize(ctx, ExpandVariables(ctx, run.Param(1)));
     auto& sizes = ctx.Components.Sizes;
-    if (size != 0 && FindComponentName(ctx, sizes, name) < 0) {
+    if (size != 0 && FindComponentName(*ctx.seams.locale, sizes, name) < 0) {
       sizes.push_back(name);
       sizes.push_back(Int64ToText(size));
     }
@@ -82,7 +83,7 @@ void SetComponentSpace(ScriptRun& run) {
   const std::optional<int64_t> size = ParseDecimal(ExpandVariables(ctx, run.Param(2)));
   if (!IsComponentDefined(ctx, name) || !size) return;
   auto& sizes = ctx.Components.Sizes;
-  const int index = FindComponentName(ctx, sizes, name);
+  const int index = FindComponentName(*ctx.seams.locale, sizes, name);
   if (index < 0) {
     sizes.push_back(name);
     sizes.push_back(Int64ToText(*size));

@@ -105,8 +105,8 @@ platform::BalloonIcon BalloonIconOf(int32_t icon) {
 }
 
 // The shell shows balloons from Windows 2000 on, and on Windows Me (4.90).
-bool ShellHasBalloons(RunContext& ctx) {
-  const platform::OsVersion version = ctx.seams.system_info->Version();
+bool ShellHasBalloons(platform::SystemInfo& info) {
+  const platform::OsVersion version = info.Version();
   return version.major >= 5 || (version.major == 4 && version.minor == 90);
 }
 
@@ -156,7 +156,7 @@ void StatementMessageBalloon(ScriptRun& run) {
     host.Dialogs().SetProgressPause(false, false);
   });
   platform::TrayIcon& tray = *ctx.seams.tray_icon;
-  if (ShellHasBalloons(ctx)) {
+  if (ShellHasBalloons(*ctx.seams.system_info)) {
     tray.ShowBalloon(title, text, icon, timeout_ms);
   } else {
     tray.ShowOwnBalloon(title, text, icon, timeout_ms);
@@ -180,7 +180,7 @@ void StatementSystemTray(ScriptRun& run) {
   }
   if (on(3)) run.host.Dialogs().RestoreFromTray();
   if (on(4)) {
-    HideTrayIcon(ctx);
+    HideTrayIcon(*ctx.seams.tray_icon, ctx.Log);
     SetTaskbarOverlayIcon(ctx, false, false);
     run.host.Dialogs().RestoreFromTray();
   }

@@ -218,15 +218,15 @@ TEST_F(MessageStatementsTest, SilentMinimizeStillMarksTheRunMinimized) {
 
 TEST_F(MessageStatementsTest, RunEndHidesTheTrayIconEvenWhenTheShellRefuses) {
   fake.tray_icon.visible = true;
-  HideTrayIcon(ctx);
+  HideTrayIcon(*ctx.seams.tray_icon, ctx.Log);
   EXPECT_FALSE(fake.tray_icon.visible);
   fake.tray_icon.visible = true;
   fake.tray_icon.refuse = true;
-  HideTrayIcon(ctx);
+  HideTrayIcon(*ctx.seams.tray_icon, ctx.Log);
   EXPECT_EQ(fake.tray_icon.hides, 2);
   // Nothing is asked of an icon not shown.
   fake.tray_icon.visible = false;
-  HideTrayIcon(ctx);
+  HideTrayIcon(*ctx.seams.tray_icon, ctx.Log);
   EXPECT_EQ(fake.tray_icon.hides, 2);
 }
 

@@ -38,7 +38,8 @@ void StatementGenerateNativeImages(ScriptRun& run) {
   const Wow64RedirectionOff redirection(ctx);
   const std::vector<std::string> parts = BarParts(ExpandVariables(ctx, run.Param(1)));
   const std::string& assembly = parts[0];
-  RunFrameworkTool(ctx, "ngen.exe", NativeImagesParameters(assembly, PartFlag(parts, 1, true)),
+  RunFrameworkTool(ctx.seams, "ngen.exe",
+                   NativeImagesParameters(assembly, PartFlag(parts, 1, true)),
                    ExtractFilePath(RemoveQuotes(assembly)));
 }
 
@@ -47,7 +48,7 @@ void StatementRunDotNetInstallerClass(ScriptRun& run) {
   const Wow64RedirectionOff redirection(ctx);
   const std::string assembly = ExpandVariables(ctx, run.Param(1));
   const bool install = TextToBool(ExpandPath(ctx, run.Param(2)));
-  RunFrameworkTool(ctx, "installutil.exe", InstallerClassParameters(assembly, install),
+  RunFrameworkTool(ctx.seams, "installutil.exe", InstallerClassParameters(assembly, install),
                    ExtractFilePath(RemoveQuotes(assembly)));
 }
 
@@ -55,9 +56,9 @@ void StatementRegisterAssembly(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const Wow64RedirectionOff redirection(ctx);
   const std::vector<std::string> parts = BarParts(ExpandVariables(ctx, run.Param(1)));
-  const std::string assembly = ResolveAssemblyDisplayName(ctx, parts[0]);
+  const std::string assembly = ResolveAssemblyDisplayName(ctx.seams, parts[0]);
   RunFrameworkTool(
-      ctx, "regasm.exe",
+      ctx.seams, "regasm.exe",
       RegisterAssemblyParameters(assembly, PartFlag(parts, 1, true), PartFlag(parts, 2, false)),
       ExtractFilePath(RemoveQuotes(assembly)));
 }

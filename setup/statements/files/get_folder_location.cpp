@@ -8,6 +8,7 @@
 #include "setup/system/registry_readers.h"
 #include "setup/system/registry_view.h"
 #include "setup/system/shell_folder_paths.h"
+#include "setup/system/system_information.h"
 #include "setup/system/system_queries.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/exceptions.h"
@@ -55,30 +56,20 @@ constexpr std::array<ShellFolderPair, 23> kShellFolders = {{
 constexpr int kCsidlLocalAppData = 0x1C;
 
 // A text value (plain or with environment references), as written; empty when it cannot be read.
-std::string ReadText(RunContext& ctx, RootKey root, const std::string& key,
-                     const std::string& name) {
+std::string ReadText(platform::Registry& registry, uint32_t view_flag, RootKey root,
+                     const std::string& key, const std::string& name) {
   uint32_t error = 0;
   std::string text;
-  if (RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
-                    text) ||
-      RegReadExpandString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, name, error,
-                          text)) {
+  if (RegReadString(registry, view_flag, root, key, name, error, text) ||
+      RegReadExpandString(registry, view_flag, root, key, name, error, text)) {
     return text;
   }
   return std::string();
 }
 
-std::string GetBootFolder(RunContext& ctx) {
-  return ReadText(ctx, RootKey::kLocalMachine,
+std::string GetBootFolder(platform::Registry& registry, uint32_t view_flag) {
+  return ReadText(registry, view_flag, RootKey::kLocalMachine,
                   "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup", "BootDir");
-}
-
-std::string GetFirstCdRomDrive(RunContext& ctx) {
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::string root = std::string(1, letter) + ":\\";
-    if (ctx.seams.file_system->DriveType(root) == platform::kDriveCdRom) return root;
-  }
-  return std::string();
 }
 
 std::string GetSystemFolder(RunContext& ctx) {
@@ -89,9 +80,9 @@ std::string GetSystemFolder(RunContext& ctx) {
   return ctx.seams.shell_folders->SystemFolder();
 }
 
-std::string GetQuickLaunchFolder(RunContext& ctx) {
+std::string GetQuickLaunchFolder(platform::Registry& registry, uint32_t view_flag) {
   const std::string app_data =
-      ReadText(ctx, RootKey::kCurrentUser,
+      ReadText(registry, view_flag, RootKey::kCurrentUser,
                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData");
   if (app_data.empty()) return std::string();
   return app_data + "\\Microsoft\\Internet Explorer\\Quick Launch\\";
@@ -104,15 +95,18 @@ std::string GetWebRoot(RunContext& ctx) {
   // The system's limit for an expanded environment text.
   constexpr size_t kExpansionBytes = 266240;
   const std::string configured =
-      ReadText(ctx, RootKey::kLocalMachine, "SOFTWARE\\Microsoft\\InetStp", "PathWWWRoot");
+      ReadText(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kLocalMachine,
+               "SOFTWARE\\Microsoft\\InetStp", "PathWWWRoot");
   std::string root = ctx.seams.system_info->ExpandEnvironmentText(configured, kExpansionBytes)
                          .value_or(std::string());
   if (!root.empty()) return root;
   constexpr char kVirtualRoots[] =
       "SYSTEM\\CurrentControlSet\\Services\\W3SVC\\Parameters\\Virtual Roots";
-  root = BeforeComma(ReadText(ctx, RootKey::kLocalMachine, kVirtualRoots, "/"));
+  root = BeforeComma(ReadText(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                              RootKey::kLocalMachine, kVirtualRoots, "/"));
   if (!root.empty()) return root;
-  return BeforeComma(ReadText(ctx, RootKey::kLocalMachine, kVirtualRoots, "/,"));
+  return BeforeComma(ReadText(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                              RootKey::kLocalMachine, kVirtualRoots, "/,"));
 }
 
 std::string GetAppShortcutsFolder(RunContext& ctx) {
@@ -122,7 +116,7 @@ std::string GetAppShortcutsFolder(RunContext& ctx) {
       local_app_data + "Microsoft\\Windows\\Immersive Application Shortcuts\\";
   if (DirectoryExistsAnsi(*ctx.seams.file_system, immersive)) return immersive;
   const std::string relative =
-      ReadText(ctx, RootKey::kLocalMachine,
+      ReadText(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kLocalMachine,
                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FolderDescriptions\\"
                "{A3918781-E5F2-4890-B3D9-A7E54332328C}",
                "RelativePath");
@@ -139,15 +133,15 @@ std::string FolderLocation(RunContext& ctx, int32_t number, bool all_users) {
   }
   switch (number) {
     case 9:
-      return GetBootFolder(ctx);
+      return GetBootFolder(*ctx.seams.registry, ctx.Views.RegistryViewFlag);
     case 10:
-      return GetFirstCdRomDrive(ctx);
+      return sys_info::GetFirstCdromDrive(*ctx.seams.file_system);
     case 23:
       return GetSystemFolder(ctx);
     case 25:
       return ctx.seams.shell_folders->WindowsFolder();
     case 26:
-      return GetQuickLaunchFolder(ctx);
+      return GetQuickLaunchFolder(*ctx.seams.registry, ctx.Views.RegistryViewFlag);
     case 27:
       return GetWebRoot(ctx);
     case 29:

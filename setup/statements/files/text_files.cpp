@@ -50,24 +50,23 @@ TextFileReader* ReaderFor(RunContext& ctx, const std::string& path) {
 
 // Adds the text as first or last line of the file; the reason when that fails. An existing file
 // that cannot be read is left as it was, and the file keeps its attributes.
-std::optional<std::string> AddLine(RunContext& ctx, const std::string& file,
+std::optional<std::string> AddLine(platform::FileSystem& files, const std::string& file,
                                    const std::string& text, bool insert) {
-  platform::FileSystem& files = *ctx.seams.file_system;
   const std::optional<uint32_t> attributes = files.Attributes(file);
   std::vector<std::string> lines;
   if (attributes) {
     if (*attributes & platform::kFileAttributeDirectory) return "it is a folder";
-    std::optional<std::vector<std::string>> read = ReadTextFileLines(*ctx.seams.file_system, file);
+    std::optional<std::vector<std::string>> read = ReadTextFileLines(files, file);
     if (!read) return "the file cannot be read; it is left as it was";
     lines = std::move(*read);
   }
   lines.insert(insert ? lines.begin() : lines.end(), text);
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  if (!attributes) return ReplaceFileContents(*ctx.seams.file_system, file, bytes);
+  if (!attributes) return ReplaceFileContents(files, file, bytes);
   // A read-only file cannot be replaced: its attributes are set back afterwards.
   files.SetAttributes(file, platform::kFileAttributeNormal);
-  std::optional<std::string> failure = ReplaceFileContents(*ctx.seams.file_system, file, bytes);
+  std::optional<std::string> failure = ReplaceFileContents(files, file, bytes);
   const uint32_t kept = *attributes & kKeptAttributes;
   files.SetAttributes(file, kept != 0 ? kept : platform::kFileAttributeNormal);
   return failure;
@@ -113,7 +112,7 @@ void StatementWriteToTextFile(ScriptRun& run) {
   if (IsOpenReadFile(ctx, path)) ctx.OpenReadFile.reset();
 
   Wow64RedirectionOff redirection(ctx);
-  if (std::optional<std::string> failure = AddLine(ctx, path, text, insert)) {
+  if (std::optional<std::string> failure = AddLine(*ctx.seams.file_system, path, text, insert)) {
     const std::string message = "Write to Text File \"" + path + "\": " + *failure;
     ctx.Log.Write(message);
     UpdateVariable(ctx, "LASTERROR", message, "Write to Text File Action");

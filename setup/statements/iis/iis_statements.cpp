@@ -49,11 +49,11 @@ void StoreIisResult(RunContext& ctx, const std::string& parameter, const std::st
 // a failed operation, IIS 7 libraries that cannot be written) go to the debug log and the run
 // goes on.
 template <typename Steps>
-void Unreported(RunContext& ctx, std::string_view statement, Steps&& steps) {
+void Unreported(DebugLog& log, std::string_view statement, Steps&& steps) {
   try {
     steps();
   } catch (const std::exception& error) {
-    ctx.Log.Write(std::string(statement) + ": " + error.what());
+    log.Write(std::string(statement) + ": " + error.what());
   }
 }
 
@@ -90,16 +90,16 @@ std::string AspNetFolder(const std::string& choice) {
 
 // Registers ASP.NET of the chosen framework for the folder's metabase path with the
 // framework's aspnet_regiis; a framework that is not there runs nothing.
-void RegisterAspNet(RunContext& ctx, const std::string& choice, const std::string& site,
-                    const std::string& folder) {
+void RegisterAspNet(const platform::Platform& seams, const std::string& choice,
+                    const std::string& site, const std::string& folder) {
   const std::string metabase_path =
       "w3svc/" + site + "/" + (folder.empty() ? "Root" : "Root/" + folder);
-  const std::string program = AddBackslash(ctx.seams.shell_folders->WindowsFolder()) +
+  const std::string program = AddBackslash(seams.shell_folders->WindowsFolder()) +
                               "Microsoft.NET\\Framework\\" + AspNetFolder(choice) +
                               "\\aspnet_regiis.exe";
-  ctx.seams.program_launcher->ShellExecuteWait(program, "-s \"" + metabase_path + "\"",
-                                               ExtractFilePath(program), false, true,
-                                               [] { return true; });
+  seams.program_launcher->ShellExecuteWait(program, "-s \"" + metabase_path + "\"",
+                                           ExtractFilePath(program), false, true,
+                                           [] { return true; });
 }
 
 void StatementGetIisSiteList(ScriptRun& run) {
@@ -120,7 +120,7 @@ void StatementGetIisProperty(ScriptRun& run) {
   std::string value = kIisErrorValue;
   {
     const Wow64RedirectionOff redirection(ctx);
-    Unreported(ctx, "Get IIS Property", [&] {
+    Unreported(ctx.Log, "Get IIS Property", [&] {
       const PropertyTarget target = ReadPropertyTarget(run);
       IISGetProperty(ctx, target.site, target.of_site, target.path, target.name, value,
                      target.use_ex);
@@ -133,7 +133,7 @@ void StatementSetIisProperty(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   TakeIisHost(ctx);
   const Wow64RedirectionOff redirection(ctx);
-  Unreported(ctx, "Set IIS Property", [&] {
+  Unreported(ctx.Log, "Set IIS Property", [&] {
     const PropertyTarget target = ReadPropertyTarget(run);
     IISSetProperty(ctx, target.site, target.of_site, target.path, target.name,
                    DoublyExpanded(ctx, run.Param(6)), target.use_ex);
@@ -143,7 +143,7 @@ void StatementSetIisProperty(ScriptRun& run) {
 void StatementCreateIisSite(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   TakeIisHost(ctx);
-  Unreported(ctx, "Create IIS Site", [&] {
+  Unreported(ctx.Log, "Create IIS Site", [&] {
     const auto path = [&](int index) { return ExpandPath(ctx, run.Param(index)); };
     const auto truth = [&](int index) { return PathTruth(ctx, run.Param(index)); };
     const auto number = [&](int index) { return PathNumber(ctx, run.Param(index)); };
@@ -169,7 +169,7 @@ void StatementCreateVirtualFolder(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   TakeIisHost(ctx);
   const Wow64RedirectionOff redirection(ctx);
-  Unreported(ctx, "Create Virtual Folder", [&] {
+  Unreported(ctx.Log, "Create Virtual Folder", [&] {
     const auto truth = [&](int index) { return PathTruth(ctx, run.Param(index)); };
     std::string application;
     std::string pool;
@@ -200,21 +200,22 @@ void StatementCreateVirtualFolder(ScriptRun& run) {
                                      .AuthBasic = truth(16),
                                      .MimeMaps = ExpandPath(ctx, run.Param(17)),
                                      .AppPool = pool});
-    if (created && asp_net != "0") RegisterAspNet(ctx, asp_net, site, folder);
+    if (created && asp_net != "0") RegisterAspNet(ctx.seams, asp_net, site, folder);
   });
 }
 
 void StatementDeleteIisSite(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   TakeIisHost(ctx);
-  Unreported(ctx, "Delete IIS Site", [&] { IISDeleteSite(ctx, PathNumber(ctx, run.Param(1))); });
+  Unreported(ctx.Log, "Delete IIS Site",
+             [&] { IISDeleteSite(ctx, PathNumber(ctx, run.Param(1))); });
 }
 
 void StatementDeleteVirtualFolder(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   TakeIisHost(ctx);
   const Wow64RedirectionOff redirection(ctx);
-  Unreported(ctx, "Delete Virtual Folder", [&] {
+  Unreported(ctx.Log, "Delete Virtual Folder", [&] {
     IISDeleteVirtualFolder(ctx, PathNumber(ctx, run.Param(1)), ExpandPath(ctx, run.Param(2)));
   });
 }
@@ -222,7 +223,7 @@ void StatementDeleteVirtualFolder(ScriptRun& run) {
 void StatementControlIisSite(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   TakeIisHost(ctx);
-  Unreported(ctx, "Control IIS Site",
+  Unreported(ctx.Log, "Control IIS Site",
              [&] { IISControlSite(ctx, PathNumber(ctx, run.Param(1)), StrToInt(run.Param(2))); });
 }
 

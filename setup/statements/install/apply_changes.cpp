@@ -97,11 +97,11 @@ int ApplyNative(ScriptRun& run, bool install, bool remove, std::string& error) {
   RunContext& ctx = run.ctx;
   NativeInstall& native = run.host.Native();
   int result = 1;
-  if (!(remove && IsNativeLogNamed(ctx))) native.NativeSpooler("UNPIN", 0, false);
+  if (!(remove && IsNativeLogNamed(ctx.VariableStore))) native.NativeSpooler("UNPIN", 0, false);
   if (remove) {
     result = native.NativeSpooler("UNINSTALL", 0, false) ? ctx.Native.Result : 0;
   }
-  if (install && IsDelayUntilApplyChanges(ctx)) {
+  if (install && IsDelayUntilApplyChanges(ctx.VariableStore)) {
     result = native.RunDelayedNativeActions() ? ctx.Native.Result : 0;
     if (result != 1) native.RollbackNative();
   }
@@ -141,21 +141,22 @@ const char* ApplyResultWord(int result_code) {
 
 void RunApplyChanges(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const bool native = IsNativeEngine(ctx);
+  const bool native = IsNativeEngine(ctx.VariableStore);
   const std::string result_variable = run.Param(2);
   const bool install = Flag(run, 3);
   const bool remove = Flag(run, 4);
 
   if (!native) {
     if (!PrepareInstallerRun(run, false, install, result_variable, kApplyChangesSource)) return;
-  } else if (IsDelayUntilApplyChanges(ctx) && !LocateSetupSources(run, false, install)) {
+  } else if (IsDelayUntilApplyChanges(ctx.VariableStore) &&
+             !LocateSetupSources(run, false, install)) {
     UpdateVariable(ctx, "LASTERROR", ctx.Messages.Text(Msg::kSetupSourcesNotFound),
                    kApplyChangesSource);
     WriteResult(ctx, result_variable, "CANCEL");
     return;
   }
   if (!run.language.empty()) {
-    QueueInstallerProperty(ctx, "ProductLanguage", LanguageNameToLcid(run.language));
+    QueueInstallerProperty(ctx.Installer, "ProductLanguage", LanguageNameToLcid(run.language));
   }
 
   std::string error;
@@ -172,7 +173,7 @@ void RunApplyChanges(ScriptRun& run) {
   }
   const bool succeeded = result == 1 || result == 2;
 
-  if (native && remove && IsNativeLogNamed(ctx)) {
+  if (native && remove && IsNativeLogNamed(ctx.VariableStore)) {
     if (succeeded) RemoveNamedNativeLogs(ctx);
     for (size_t i = 0; i < policies.size(); ++i) {
       UpdateVariable(ctx, kRememberedPolicies[i], policies[i], kForeignLogSource);
@@ -198,7 +199,7 @@ void RunApplyChanges(ScriptRun& run) {
 void RunApplyPatch(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::string result_variable = run.Param(1);
-  if (IsNativeEngine(ctx)) {
+  if (IsNativeEngine(ctx.VariableStore)) {
     WriteResult(ctx, result_variable, "ERROR", kPatchSource);
     return;
   }

@@ -16,7 +16,7 @@
 namespace qex {
 namespace {
 
-void Log(RunContext& ctx, const std::string& text) { ctx.Log.Write("Delete Registry: " + text); }
+void Log(DebugLog& log, const std::string& text) { log.Write("Delete Registry: " + text); }
 
 // The key, or the value of parameter 3 in it, in the package's registry view.
 void DeleteInPackageView(RunContext& ctx, const InstallParams& params, platform::RootKey root,
@@ -26,16 +26,16 @@ void DeleteInPackageView(RunContext& ctx, const InstallParams& params, platform:
   if (!TextToBool(params.Raw(4))) {
     if (!RegRemoveValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, params.Path(3),
                         error)) {
-      Log(ctx, key + " value not deleted (error " + std::to_string(error) + ")");
+      Log(ctx.Log, key + " value not deleted (error " + std::to_string(error) + ")");
     }
     return;
   }
   // A 32-bit setup reaches the 64-bit keys of a 64-bit package only through the parent key.
   const bool deleted =
-      IsWow64(ctx) && ctx.Views.PackagePlatform != "Win32"
+      IsWow64(*ctx.seams.system_info) && ctx.Views.PackagePlatform != "Win32"
           ? DeleteRegistryKey64(*ctx.seams.registry, root, key)
           : RegRemoveKeyTree(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, error);
-  if (!deleted) Log(ctx, key + " not deleted (error " + std::to_string(error) + ")");
+  if (!deleted) Log(ctx.Log, key + " not deleted (error " + std::to_string(error) + ")");
 }
 
 }  // namespace
@@ -49,18 +49,18 @@ void StatementDeleteRegistry(ScriptRun& run) {
   try {
     const std::optional<int32_t> root = ParseDecimal32(params.Raw(1));
     if (!root || *root < 0 || *root > 4) {
-      Log(ctx, "no registry root " + params.Raw(1));
+      Log(ctx.Log, "no registry root " + params.Raw(1));
       return;
     }
     std::string key = params.Path(2);
     while (!key.empty() && key.back() == '\\') key.pop_back();
     if (key.empty()) {
-      Log(ctx, "no key given");
+      Log(ctx.Log, "no key given");
       return;
     }
     DeleteInPackageView(ctx, params, static_cast<platform::RootKey>(*root), key);
   } catch (const std::exception& error) {
-    Log(ctx, error.what());
+    Log(ctx.Log, error.what());
   }
 }
 

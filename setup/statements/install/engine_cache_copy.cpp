@@ -18,14 +18,14 @@
 namespace qex {
 namespace {
 
-std::string SetupFileName(RunContext& ctx) {
+std::string SetupFileName(const platform::Platform& seams) {
   std::string path;
-  GetModuleFileNameSafe(ctx.seams, nullptr, path, 260);
+  GetModuleFileNameSafe(seams, nullptr, path, 260);
   return ExtractFileName(path);
 }
 
-std::string PackageBaseName(RunContext& ctx) {
-  return ExtractFileNameNoExt(ctx.Prologue.InstallerPackagePath);
+std::string PackageBaseName(const PrologueState& prologue) {
+  return ExtractFileNameNoExt(prologue.InstallerPackagePath);
 }
 
 void CopyIntoCache(RunContext& ctx, const std::string& file, const std::string& folder) {
@@ -39,21 +39,22 @@ void CopyIntoCache(RunContext& ctx, const std::string& file, const std::string& 
   }
 }
 
-void WriteLines(RunContext& ctx, const std::string& file, const std::vector<std::string>& lines) {
+void WriteLines(platform::FileSystem& fs, DebugLog& log, const std::string& file,
+                const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  if (!ctx.seams.file_system->WriteFile(file, text)) {
-    ctx.Log.Write("Engine cache: " + file + " cannot be written");
+  if (!fs.WriteFile(file, text)) {
+    log.Write("Engine cache: " + file + " cannot be written");
   }
 }
 
 // The folder is deleted with its contents; when it is still there (a file in it is in use), it
 // is moved aside as ~<n> in the cache root and removed at the next restart.
-void DeleteCacheFolder(RunContext& ctx, const std::string& folder) {
-  platform::FileSystem& fs = *ctx.seams.file_system;
-  DeleteFolderContents(*ctx.seams.file_system, folder, true);
+void DeleteCacheFolder(const platform::Platform& seams, DebugLog& log, const std::string& folder) {
+  platform::FileSystem& fs = *seams.file_system;
+  DeleteFolderContents(fs, folder, true);
   fs.RemoveFolder(RemoveBackslash(folder));
-  if (!DirectoryExistsAnsi(*ctx.seams.file_system, folder)) return;
+  if (!DirectoryExistsAnsi(fs, folder)) return;
   const std::string root = ExtractFilePath(RemoveBackslash(folder));
   std::string aside;
   for (int n = 0;; ++n) {
@@ -61,13 +62,14 @@ void DeleteCacheFolder(RunContext& ctx, const std::string& folder) {
     if (!fs.Attributes(aside)) break;
   }
   if (!fs.MoveFolder(folder, aside)) {
-    ctx.Log.Write("Engine cache: " + folder + " cannot be deleted or moved aside");
+    log.Write("Engine cache: " + folder + " cannot be deleted or moved aside");
     return;
   }
-  for (const std::string& file : {SetupFileName(ctx), std::string(platform::kArchiveLibraryName)}) {
-    ScheduleDeleteOnReboot(ctx.seams, aside + "\\" + file);
+  for (const std::string& file :
+       {SetupFileName(seams), std::string(platform::kArchiveLibraryName)}) {
+    ScheduleDeleteOnReboot(seams, aside + "\\" + file);
   }
-  ScheduleDeleteOnReboot(ctx.seams, aside);
+  ScheduleDeleteOnReboot(seams, aside);
 }
 
 }  // namespace
@@ -85,21 +87,23 @@ void FillEngineCache(ScriptRun& run, bool native) {
     ctx.Log.Write("Engine cache: " + folder + " cannot be created");
   }
   SetNtfsCompression(*ctx.seams.file_system, folder, compress);
-  if (ctx.Script.CacheMode == 2) WriteLines(ctx, folder + ctx.Script.ProductCode, {});
+  if (ctx.Script.CacheMode == 2)
+    WriteLines(*ctx.seams.file_system, ctx.Log, folder + ctx.Script.ProductCode, {});
   const std::string package = ExtractFileName(ctx.Prologue.InstallerPackagePath);
   for (const std::string& file :
-       {SetupFileName(ctx), package, ctx.BaseName + ".res",
+       {SetupFileName(ctx.seams), package, ctx.BaseName + ".res",
         std::string(platform::kArchiveLibraryName), std::string("setup.bmp")}) {
     if (!file.empty()) CopyIntoCache(ctx, file, folder);
   }
-  const std::string base = folder + PackageBaseName(ctx);
+  const std::string base = folder + PackageBaseName(ctx.Prologue);
   SaveFeatureSelections(ctx, base + ".dat", SelectionsSave::kFull,
                         GetShortPath(*ctx.seams.file_system, folder));
-  WriteLines(ctx, base + ".par", SavedPropertyRecord(ctx, ctx.Prologue.InstallerProperties));
-  WriteLines(ctx, base + ".lnk", ctx.Shortcuts.Pins);
+  WriteLines(*ctx.seams.file_system, ctx.Log, base + ".par",
+             SavedPropertyRecord(ctx, ctx.Prologue.InstallerProperties));
+  WriteLines(*ctx.seams.file_system, ctx.Log, base + ".lnk", ctx.Shortcuts.Pins);
   if (native) run.host.Native().NativeSpooler("PIN", 0, false);
   if (!run.language.empty()) {
-    WriteLines(ctx, base + ".lan", {run.language});
+    WriteLines(*ctx.seams.file_system, ctx.Log, base + ".lan", {run.language});
   } else {
     ctx.seams.file_system->RemoveFile(base + ".lan");
   }
@@ -128,7 +132,7 @@ void RemoveEngineCache(ScriptRun& run, bool native) {
   const bool loaded = IsNativeInstanceInstalled(ctx);
   if (loaded) LoadNativeLogs(ctx);
   if (ctx.Script.CacheMode == 2) ctx.seams.file_system->RemoveFile(folder + ctx.Script.ProductCode);
-  DeleteCacheFolder(ctx, folder);
+  DeleteCacheFolder(ctx.seams, ctx.Log, folder);
   if (!loaded) return;
   if (native && GetVariable(ctx, "NATIVE_LOGGING").empty()) {
     // The logs lay in the cache folder: with the installation gone they go with it.

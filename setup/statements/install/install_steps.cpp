@@ -14,7 +14,7 @@ namespace qex {
 
 void QueueRecordedProperty(RunContext& ctx, const std::string& name, const std::string& value,
                            PropertySecrecy secrecy) {
-  QueueInstallerProperty(ctx, name, value, secrecy);
+  QueueInstallerProperty(ctx.Installer, name, value, secrecy);
   ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(name));
   ctx.Prologue.InstallerProperties.push_back(CollapseNewlines(value));
 }
@@ -38,11 +38,11 @@ bool FetchMedia(ScriptRun& run) {
 // unless NATIVE_ROLLBACK is "FALSE". False when the run must end.
 bool SpoolNativeAction(ScriptRun& run, const InstallWork& work) {
   RunContext& ctx = run.ctx;
-  const bool delayed = IsDelayUntilApplyChanges(ctx);
+  const bool delayed = IsDelayUntilApplyChanges(ctx.VariableStore);
   if (!delayed && work.from_media && !AcquireNativeSources(ctx)) return false;
   NativeInstall& native = run.host.Native();
   if (native.NativeSpooler(work.action, run.current + 1, delayed)) return true;
-  if (IsNativeRollback(ctx)) native.RollbackNative();
+  if (IsNativeRollback(ctx.VariableStore)) native.RollbackNative();
   return false;
 }
 
@@ -100,7 +100,7 @@ std::string InstallParams::LocalizedPath(int index, int number) const {
 }
 
 std::optional<std::string> RunInstallWork(ScriptRun& run, const InstallWork& work) {
-  if (IsNativeEngine(run.ctx)) {
+  if (IsNativeEngine(run.ctx.VariableStore)) {
     RunNative(run, work);
     return std::nullopt;
   }

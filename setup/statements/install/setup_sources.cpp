@@ -12,25 +12,26 @@ namespace qex {
 namespace {
 
 // The folder, or its data\ subfolder, that holds the package file; empty for neither.
-std::string SourceFolderIn(RunContext& ctx, const std::string& picked, const std::string& file) {
+std::string SourceFolderIn(platform::FileSystem& fs, const std::string& picked,
+                           const std::string& file) {
   const std::string folder = AddBackslash(picked);
-  if (FileExistsAnsi(*ctx.seams.file_system, folder + file)) return folder;
-  if (FileExistsAnsi(*ctx.seams.file_system, folder + "data\\" + file)) return folder + "data\\";
+  if (FileExistsAnsi(fs, folder + file)) return folder;
+  if (FileExistsAnsi(fs, folder + "data\\" + file)) return folder + "data\\";
   return "";
 }
 
 // Asks until the user picks a folder with the sources or cancels; a silent run tests the data
 // folder once.
 std::string AskForSources(RunContext& ctx, const std::string& file) {
-  if (ctx.SilentMode) return SourceFolderIn(ctx, ctx.SourceRoot, file);
+  if (ctx.SilentMode) return SourceFolderIn(*ctx.seams.file_system, ctx.SourceRoot, file);
   const ProgressPause pause = PauseTaskbarProgress(ctx, false);
   for (;;) {
     std::string picked;
-    if (!BrowseForFolder(ctx, ctx.Messages.Text(Msg::kLocateSetupSources), "", picked,
+    if (!BrowseForFolder(*ctx.seams.ui, ctx.Messages.Text(Msg::kLocateSetupSources), "", picked,
                          ctx.DialogWindowHandle)) {
       return "";
     }
-    std::string accepted = SourceFolderIn(ctx, picked, file);
+    std::string accepted = SourceFolderIn(*ctx.seams.file_system, picked, file);
     if (!accepted.empty()) return accepted;
   }
 }

@@ -17,8 +17,8 @@ std::string Tail(const std::string& text) {
   return bar == std::string::npos ? std::string() : text.substr(bar + 1);
 }
 
-bool IsWindows7OrLater(RunContext& ctx) {
-  const platform::OsVersion version = ctx.seams.system_info->Version();
+bool IsWindows7OrLater(platform::SystemInfo& info) {
+  const platform::OsVersion version = info.Version();
   return version.major > 6 || (version.major == 6 && version.minor >= 1);
 }
 
@@ -28,7 +28,7 @@ void AddShortcutLists(ScriptRun& run, const InstallParams& params, const std::st
   RunContext& ctx = run.ctx;
   ShortcutLists& lists = ctx.Shortcuts;
   const std::string shortcut = ExpandPath(ctx, params.Raw(3) + "\\" + name + ".lnk");
-  const bool windows_7 = IsWindows7OrLater(ctx);
+  const bool windows_7 = IsWindows7OrLater(*ctx.seams.system_info);
   const std::string app_id = Tail(params.Raw(8));
   if (!app_id.empty() && windows_7) lists.AppIds.insert(lists.AppIds.end(), {shortcut, app_id});
   if (TextToBool(Tail(params.Raw(7))) && windows_7) lists.NewInstallExclusions.push_back(shortcut);

@@ -25,11 +25,12 @@ RootKey RegistrationRoot(RunContext& ctx) {
 constexpr std::array<const char*, 3> kIdentCacheParents = {
     "SOFTWARE\\Brannic\\Kestrova\\Ident.Cache", "SOFTWARE\\Brannic\\Kestrova", "SOFTWARE\\Brannic"};
 
-bool KeyIsEmpty(RunContext& ctx, RootKey root, const std::string& key) {
+bool KeyIsEmpty(platform::Registry& registry, uint32_t view_flag, RootKey root,
+                const std::string& key) {
   std::string values;
   std::string keys;
-  if (!RegGetValueNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, values) ||
-      !RegGetKeyNames(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, keys)) {
+  if (!RegGetValueNames(registry, view_flag, root, key, values) ||
+      !RegGetKeyNames(registry, view_flag, root, key, keys)) {
     return false;
   }
   return values.empty() && keys.empty();
@@ -140,7 +141,7 @@ void DeleteUninstallRegistration(RunContext& ctx) {
       RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key, error);
     }
     for (const char* parent : kIdentCacheParents) {
-      if (!KeyIsEmpty(ctx, root, parent)) break;
+      if (!KeyIsEmpty(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, parent)) break;
       uint32_t error = 0;
       RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, parent, error);
     }

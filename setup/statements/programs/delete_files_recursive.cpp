@@ -17,7 +17,7 @@ void StatementDeleteFilesRecursive(ScriptRun& run) {
   Wow64RedirectionOff redirection(ctx);
   const std::string pattern = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
   const std::string folder = ExtractFilePath(pattern);
-  if (const std::optional<std::string> reason = RefusedDeletionReason(ctx, folder)) {
+  if (const std::optional<std::string> reason = RefusedDeletionReason(ctx.seams, folder)) {
     ctx.Log.Write("Delete Files Recursive refused " + pattern + ": " + *reason);
     return;
   }

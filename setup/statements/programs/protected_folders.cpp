@@ -35,23 +35,23 @@ std::vector<std::string> Components(std::string_view text) {
   return parts;
 }
 
-std::vector<std::string> GuardedFolders(RunContext& ctx) {
-  std::vector<std::string> folders{ctx.seams.shell_folders->WindowsFolder(),
-                                   ctx.seams.system_info->SystemWow64Folder()};
+std::vector<std::string> GuardedFolders(const platform::Platform& seams) {
+  std::vector<std::string> folders{seams.shell_folders->WindowsFolder(),
+                                   seams.system_info->SystemWow64Folder()};
   for (int csidl :
        {kCsidlWindows, kCsidlSystem, kCsidlSystemX86, kCsidlProgramFiles, kCsidlProgramFilesX86,
         kCsidlProgramFilesCommon, kCsidlCommonAppData, kCsidlProfile}) {
-    if (auto folder = ctx.seams.shell_folders->FolderPath(csidl)) folders.push_back(*folder);
+    if (auto folder = seams.shell_folders->FolderPath(csidl)) folders.push_back(*folder);
   }
   for (uint32_t view : {kRegistry64View, kRegistry32View}) {
     for (const char* value : {"ProgramFilesDir", "CommonFilesDir"}) {
-      if (auto folder = ctx.seams.shell_folders->CurrentVersionFolder(value, view)) {
+      if (auto folder = seams.shell_folders->CurrentVersionFolder(value, view)) {
         folders.push_back(*folder);
       }
     }
   }
   // The folder that holds every user's profile.
-  if (auto profile = ctx.seams.shell_folders->FolderPath(kCsidlProfile)) {
+  if (auto profile = seams.shell_folders->FolderPath(kCsidlProfile)) {
     folders.push_back(ExtractFilePath(RemoveBackslash(*profile)));
   }
   return folders;
@@ -91,19 +91,20 @@ std::optional<std::string> NormalizedAbsolutePath(const std::string& path) {
   return kept.empty() ? normalized + "\\" : normalized;
 }
 
-std::optional<std::string> RefusedDeletionReason(RunContext& ctx, const std::string& folder) {
+std::optional<std::string> RefusedDeletionReason(const platform::Platform& seams,
+                                                 const std::string& folder) {
   const std::optional<std::string> normalized = NormalizedAbsolutePath(folder);
   if (!normalized) return "the folder \"" + folder + "\" is not a full path";
   if (normalized->back() == '\\') return "the folder \"" + folder + "\" is a drive or share root";
   // A junction or link on the way would lead the deletion somewhere else.
   for (std::string path = *normalized; path.size() > 3 && path.back() != '\\';
        path = RemoveBackslash(ExtractFilePath(path))) {
-    const std::optional<uint32_t> attributes = ctx.seams.file_system->Attributes(path);
+    const std::optional<uint32_t> attributes = seams.file_system->Attributes(path);
     if (attributes && (*attributes & platform::kFileAttributeReparsePoint) != 0) {
       return "the folder \"" + folder + "\" lies in a junction or link";
     }
   }
-  for (const std::string& guarded : GuardedFolders(ctx)) {
+  for (const std::string& guarded : GuardedFolders(seams)) {
     const std::optional<std::string> guarded_path = NormalizedAbsolutePath(AddBackslash(guarded));
     if (!guarded_path || guarded.empty()) continue;
     if (SameTextAscii(RemoveBackslash(*guarded_path), *normalized)) {

@@ -15,6 +15,7 @@ std::optional<std::string> NormalizedAbsolutePath(const std::string& path);
 // or relative folder, a drive or share root, the Windows and system folders, the program files
 // folders, and the profiles folder, the user's profile and the common application data. A
 // mistyped variable must never wipe a disk or the system.
-std::optional<std::string> RefusedDeletionReason(RunContext& ctx, const std::string& folder);
+std::optional<std::string> RefusedDeletionReason(const platform::Platform& seams,
+                                                 const std::string& folder);
 
 }  // namespace qex

@@ -39,13 +39,12 @@ std::string JoinedItems(std::string_view data) {
 }
 
 // The value as text, or the marker of what went wrong.
-std::string ValueText(RunContext& ctx, int root_number, const std::string& key,
-                      const std::string& name) {
+std::string ValueText(platform::Registry& registry, uint32_t view_flag, int root_number,
+                      const std::string& key, const std::string& name) {
   if (root_number < 0 || root_number > 4) return kRegistryNoKey;
   std::unique_ptr<platform::RegistryKey> handle;
-  if (ctx.seams.registry->OpenKey(static_cast<platform::RootKey>(root_number), key,
-                                  platform::kKeyRead | ctx.Views.RegistryViewFlag,
-                                  handle) != platform::kErrorSuccess) {
+  if (registry.OpenKey(static_cast<platform::RootKey>(root_number), key,
+                       platform::kKeyRead | view_flag, handle) != platform::kErrorSuccess) {
     return kRegistryNoKey;
   }
   platform::RegistryValue value;
@@ -86,7 +85,7 @@ void RunRegistryRead(RunContext& ctx, const std::vector<std::string>& parameters
   std::string result;
   {
     PackageRegistryViewScope view(ctx);
-    result = ValueText(ctx, root_number, key, name);
+    result = ValueText(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root_number, key, name);
   }
   if (!keep_markers && IsMarker(result)) result.clear();
   UpdateVariable(ctx, Parameter(parameters, 0), result, statement);

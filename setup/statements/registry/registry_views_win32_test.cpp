@@ -19,7 +19,8 @@ constexpr char kKey[] = "SOFTWARE\\QexPackageViewTest";
 class RegistryViewsWin32Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!IsWow64(ctx)) GTEST_SKIP() << "needs a 32-bit process on 64-bit Windows";
+    if (!IsWow64(*ctx.seams.system_info))
+      GTEST_SKIP() << "needs a 32-bit process on 64-bit Windows";
     UseDefaultRegistryView(ctx);
     RemoveTestKeys();
   }
@@ -133,7 +134,8 @@ TEST(RegistryValueTypesWin32Test, EveryTypeReadsAsText) {
     CheckRegistry(ctx, {"R", "1", kValues, "missing"});
     EXPECT_EQ(GetVariable(ctx, "R"), "NO$VALUE");
     UseDefaultRegistryView(ctx);
-    EXPECT_EQ(ctx.Views.RegistryViewFlag, IsWow64(ctx) ? platform::kKeyWow64_32Key : 0u);
+    EXPECT_EQ(ctx.Views.RegistryViewFlag,
+              IsWow64(*ctx.seams.system_info) ? platform::kKeyWow64_32Key : 0u);
     PackageRegistryViewScope view(ctx);
     RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser, kValues,
                  error);

@@ -15,7 +15,7 @@ void StatementRegisterLibrary(ScriptRun& run) {
   {
     Wow64RedirectionOff redirection(ctx);
     PackageRegistryViewScope view(ctx);
-    registered = RegisterLibrary(ctx, file, TextToBool(run.Param(2)));
+    registered = RegisterLibrary(ctx.seams, ctx.Log, file, TextToBool(run.Param(2)));
   }
   const std::string result = run.Param(3);
   if (!result.empty()) {

@@ -16,13 +16,14 @@ constexpr int kCloseAttempts = 10;
 
 // The first process of the name that the setup may end: never itself, never one the system
 // cannot lose. 0 when there is none.
-uint32_t EndableProcessId(RunContext& ctx, const std::string& exe_name) {
-  const uint32_t own_id = ctx.seams.processes->CurrentProcessId();
-  for (const platform::ProcessEntry& process : ctx.seams.processes->RunningProcesses()) {
+uint32_t EndableProcessId(platform::Processes& processes, DebugLog& log,
+                          const std::string& exe_name) {
+  const uint32_t own_id = processes.CurrentProcessId();
+  for (const platform::ProcessEntry& process : processes.RunningProcesses()) {
     if (!SameTextAscii(process.exe_name, exe_name)) continue;
     if (process.id == own_id || process.critical) {
-      ctx.Log.Write("Terminate Process leaves " + process.exe_name + " (" +
-                    std::to_string(process.id) + ") running");
+      log.Write("Terminate Process leaves " + process.exe_name + " (" + std::to_string(process.id) +
+                ") running");
       continue;
     }
     return process.id;
@@ -30,13 +31,13 @@ uint32_t EndableProcessId(RunContext& ctx, const std::string& exe_name) {
   return 0;
 }
 
-bool TerminateByName(RunContext& ctx, const std::string& exe_name) {
-  if (!IsProcessRunning(*ctx.seams.processes, exe_name)) return true;
-  const uint32_t process_id = EndableProcessId(ctx, exe_name);
+bool TerminateByName(const platform::Platform& seams, DebugLog& log, const std::string& exe_name) {
+  if (!IsProcessRunning(*seams.processes, exe_name)) return true;
+  const uint32_t process_id = EndableProcessId(*seams.processes, log, exe_name);
   if (process_id == 0) return false;
-  SetPrivilege(ctx.seams, "SeDebugPrivilege", true);
-  if (!TerminateProcessRemote(ctx.seams, process_id, 0)) return false;
-  return !IsProcessRunning(*ctx.seams.processes, exe_name);
+  SetPrivilege(seams, "SeDebugPrivilege", true);
+  if (!TerminateProcessRemote(seams, process_id, 0)) return false;
+  return !IsProcessRunning(*seams.processes, exe_name);
 }
 
 std::string ServiceStateName(int state) {
@@ -70,7 +71,7 @@ void StatementCheckProcess(ScriptRun& run) {
 
 void StatementTerminateProcess(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const bool ended = TerminateByName(ctx, ExpandVariables(ctx, run.Param(1)));
+  const bool ended = TerminateByName(ctx.seams, ctx.Log, ExpandVariables(ctx, run.Param(1)));
   const std::string result = run.Param(2);
   if (!result.empty()) {
     WriteStatementResult(ctx, result, BoolToText(ended), "Terminate Process Action");
@@ -87,8 +88,8 @@ void StatementTerminateProgram(ScriptRun& run) {
 
 void StatementCheckService(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const int state =
-      GetServiceState(ctx, ExpandVariables(ctx, run.Param(2)), ExpandVariables(ctx, run.Param(1)));
+  const int state = GetServiceState(*ctx.seams.services, ExpandVariables(ctx, run.Param(2)),
+                                    ExpandVariables(ctx, run.Param(1)));
   WriteStatementResult(ctx, run.Param(3), ServiceStateName(state), "Check Service Action");
 }
 

@@ -19,9 +19,9 @@ using sys_info::FileVersionNumbers;
 using sys_info::GetFileVersionNumbers;
 using sys_info::GetOSVersion;
 
-FourPartVersion FileVersionOf(RunContext& ctx, const std::string& file) {
+FourPartVersion FileVersionOf(platform::SystemInfo& info, const std::string& file) {
   FileVersionNumbers numbers;
-  GetFileVersionNumbers(ctx, file, numbers);
+  GetFileVersionNumbers(info, file, numbers);
   return {numbers.major, numbers.minor, numbers.release, numbers.build};
 }
 
@@ -57,25 +57,26 @@ void StatementGetOsOrSpLevel(ScriptRun& run) {
   {
     PackageRegistryViewScope view(ctx);
     Wow64RedirectionOff redirection(ctx);
-    answer = TextToBool(run.Param(2)) ? WindowsEditionName(ctx)
-                                      : std::to_string(GetOSVersion(ctx).service_pack);
+    answer = TextToBool(run.Param(2))
+                 ? WindowsEditionName(*ctx.seams.system_info)
+                 : std::to_string(GetOSVersion(*ctx.seams.system_info).service_pack);
   }
   WriteStatementResult(ctx, run.Param(1), answer, "Get OS or SP Level Action");
 }
 
 void StatementGetFileVersion(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const FourPartVersion version = FileVersionOf(ctx, ExpandedPath(run, 1));
+  const FourPartVersion version = FileVersionOf(*ctx.seams.system_info, ExpandedPath(run, 1));
   SetVariable(ctx, AsciiUpperCase(VariableName(run.Param(2))), FourPartVersionText(version),
               "Get File Version Action");
 }
 
 void StatementCheckFileVersion(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const FourPartVersion version = FileVersionOf(ctx, ExpandedPath(run, 2));
-  const FourPartVersion reference = TextToBool(run.Param(3))
-                                        ? FileVersionOf(ctx, ExpandedPath(run, 4))
-                                        : ParseFourPartVersion(ExpandVariables(ctx, run.Param(5)));
+  const FourPartVersion version = FileVersionOf(*ctx.seams.system_info, ExpandedPath(run, 2));
+  const FourPartVersion reference =
+      TextToBool(run.Param(3)) ? FileVersionOf(*ctx.seams.system_info, ExpandedPath(run, 4))
+                               : ParseFourPartVersion(ExpandVariables(ctx, run.Param(5)));
   WriteStatementResult(ctx, run.Param(1), BoolToText(version > reference),
                        "Check File Version Action");
 }

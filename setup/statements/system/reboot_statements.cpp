@@ -35,8 +35,8 @@ std::string ResumeCommand(RunContext& ctx) {
 }
 
 // The 8 characters of the product code after its opening brace.
-std::string ResumeValueName(RunContext& ctx) {
-  const std::string& code = ctx.Script.ProductCode;
+std::string ResumeValueName(const CompiledScript& script) {
+  const std::string& code = script.ProductCode;
   return code.size() > 1 ? code.substr(1, 8) : std::string();
 }
 
@@ -47,7 +47,7 @@ void RebootWithEntry(ScriptRun& run, const char* key) {
                                      : platform::RootKey::kCurrentUser;
   uint32_t error = 0;
   if (!RegWriteString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root, key,
-                      ResumeValueName(ctx), error, ResumeCommand(ctx))) {
+                      ResumeValueName(ctx.Script), error, ResumeCommand(ctx))) {
     ctx.Log.Write("The resume entry could not be written: error " + std::to_string(error));
   }
   Reboot(run);

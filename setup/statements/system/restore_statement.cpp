@@ -36,8 +36,8 @@ void BeginPoint(ScriptRun& run) {
   if (const std::optional<uint32_t> type = PointType(run.Param(5)))
     ctx.Restore.RestorePointType = *type;
   const int64_t sequence = BeginRestorePoint(ctx, description, ctx.Restore.RestorePointType);
-  const std::string result =
-      ctx.Restore.LastRestoreStatus == 0 ? std::to_string(sequence) : GetRestoreStatusName(ctx);
+  const std::string result = ctx.Restore.LastRestoreStatus == 0 ? std::to_string(sequence)
+                                                                : GetRestoreStatusName(ctx.Restore);
   WriteStatementResult(ctx, run.Param(3), result, "System Restore Action");
 }
 

@@ -66,64 +66,63 @@ bool AtLeast(const OsVersionInfo& os, int major, int minor) {
   return os.major > major || (os.major == major && os.minor >= minor);
 }
 
-bool ScreenAtLeast(RunContext& ctx, VersionPair size) {
+bool ScreenAtLeast(platform::SystemInfo& info, VersionPair size) {
   int width = 0;
   int height = 0;
-  GetScreenSize(ctx, width, height);
+  GetScreenSize(info, width, height);
   return (width >= size.major && height >= size.minor) ||
          (height >= size.major && width >= size.minor);
 }
 
-bool IisAtLeast(RunContext& ctx, VersionPair version) {
-  const std::optional<int64_t> installed = InstalledIisVersion(ctx, false);
+bool IisAtLeast(platform::Registry& registry, uint32_t view_flag, VersionPair version) {
+  const std::optional<int64_t> installed = InstalledIisVersion(registry, view_flag, false);
   return installed && *installed >= int64_t{version.major} * 10 + version.minor;
 }
 
-bool InternetExplorerAtLeast(RunContext& ctx, const char* minimum) {
+bool InternetExplorerAtLeast(platform::Registry& registry, uint32_t view_flag,
+                             const char* minimum) {
   uint32_t error = 0;
   std::string text;
-  RegReadString(*ctx.seams.registry, ctx.Views.RegistryViewFlag, platform::RootKey::kLocalMachine,
-                kInternetExplorerKey, "Version", error, text);
+  RegReadString(registry, view_flag, platform::RootKey::kLocalMachine, kInternetExplorerKey,
+                "Version", error, text);
   return ParseFourPartVersion(text) >= ParseFourPartVersion(minimum);
 }
 
-bool ShellViewAtLeast(RunContext& ctx, const char* minimum) {
+bool ShellViewAtLeast(platform::SystemInfo& info, const char* minimum) {
   FileVersionNumbers version;
-  GetFileVersionNumbers(ctx, AddBackslash(ctx.seams.system_info->SystemFolder()) + "shdocvw.dll",
-                        version);
+  GetFileVersionNumbers(info, AddBackslash(info.SystemFolder()) + "shdocvw.dll", version);
   const FourPartVersion found{version.major, version.minor, version.release, version.build};
   return found >= ParseFourPartVersion(minimum);
 }
 
-int64_t TotalPhysicalMemory(RunContext& ctx) {
+int64_t TotalPhysicalMemory(platform::SystemInfo& info) {
   int64_t physical = 0;
   int64_t page_file = 0;
   int64_t virtual_memory = 0;
-  GetMemoryStatus(ctx, true, physical, page_file, virtual_memory);
+  GetMemoryStatus(info, true, physical, page_file, virtual_memory);
   return physical;
 }
 
-std::string GroupName(RunContext& ctx) {
-  if (IsAdministrator(ctx)) return "ADMIN";
-  if (IsPowerUser(ctx)) return "POWER";
-  if (IsUsersMember(ctx)) return "USER";
-  if (IsGuest(ctx)) return "GUEST";
+std::string GroupName(platform::SystemInfo& info) {
+  if (IsAdministrator(info)) return "ADMIN";
+  if (IsPowerUser(info)) return "POWER";
+  if (IsUsersMember(info)) return "USER";
+  if (IsGuest(info)) return "GUEST";
   return "ERROR";
 }
 
-bool IsVMware(RunContext& ctx) { return ctx.seams.virtual_machine_probe->IsVMware(); }
-bool IsVirtualPC(RunContext& ctx) { return ctx.seams.virtual_machine_probe->IsVirtualPC(); }
-
 // The questions whose answer is a truth value; nullopt for the others.
 std::optional<bool> TruthAnswer(RunContext& ctx, int question) {
-  const OsVersionInfo os = GetOSVersion(ctx);
-  if (question == 0) return IsAdministrator(ctx);
+  platform::SystemInfo& info = *ctx.seams.system_info;
+  platform::VirtualMachineProbe& probe = *ctx.seams.virtual_machine_probe;
+  const OsVersionInfo os = GetOSVersion(info);
+  if (question == 0) return IsAdministrator(info);
   if (question >= 1 && question <= 7) {
-    return TotalPhysicalMemory(ctx) >= (kMemoryMegabytes[question - 1] - 2) * kMebibyte;
+    return TotalPhysicalMemory(info) >= (kMemoryMegabytes[question - 1] - 2) * kMebibyte;
   }
-  if (question >= 8 && question <= 12) return ScreenAtLeast(ctx, kScreenSizes[question - 8]);
+  if (question >= 8 && question <= 12) return ScreenAtLeast(info, kScreenSizes[question - 8]);
   if (question >= 13 && question <= 16) {
-    return GetDisplayColors(ctx) >= kColorDepths[question - 13];
+    return GetDisplayColors(info) >= kColorDepths[question - 13];
   }
   if (question >= 19 && question <= 26) {
     const VersionPair version = kWindowsVersions[question - 19];
@@ -131,57 +130,62 @@ std::optional<bool> TruthAnswer(RunContext& ctx, int question) {
   }
   if (question >= 27 && question <= 32) return os.service_pack >= question - 26;
   if (question >= 37 && question <= 52) {
-    return ShellViewAtLeast(ctx, kShellViewVersions[question - 37]);
+    return ShellViewAtLeast(info, kShellViewVersions[question - 37]);
   }
-  if (question >= 53 && question <= 58) return IisAtLeast(ctx, kIisVersions[question - 53]);
+  if (question >= 53 && question <= 58)
+    return IisAtLeast(*ctx.seams.registry, ctx.Views.RegistryViewFlag, kIisVersions[question - 53]);
   switch (question) {
     case 17:
       return !os.is_nt;
     case 18:
       return os.is_nt;
     case 65:
-      return ctx.seams.system_info->IsWow64();
+      return info.IsWow64();
     case 66:
-      return ctx.seams.system_info->SystemMetric(kSmTabletPc) != 0;
+      return info.SystemMetric(kSmTabletPc) != 0;
     case 67:
-      return ctx.seams.system_info->SystemMetric(kSmMediaCenter) != 0;
+      return info.SystemMetric(kSmMediaCenter) != 0;
     case 68:
-      return IsServerOS(*ctx.seams.system_info);
+      return IsServerOS(info);
     case 69:
       return AtLeast(os, 6, 0);
     case 70:
-      return IsVMware(ctx);
+      return probe.IsVMware();
     case 71:
-      return IsVirtualPC(ctx);
+      return probe.IsVirtualPC();
     case 72:
-      return InternetExplorerAtLeast(ctx, "7.0.5730.11");
+      return InternetExplorerAtLeast(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                     "7.0.5730.11");
     case 73:
-      return IisAtLeast(ctx, {7, 0});
+      return IisAtLeast(*ctx.seams.registry, ctx.Views.RegistryViewFlag, {7, 0});
     case 74:
-      return !IsVMware(ctx) && !IsVirtualPC(ctx);
+      return !probe.IsVMware() && !probe.IsVirtualPC();
     case 76:
-      return IsServerOS(*ctx.seams.system_info) &&
+      return IsServerOS(info) &&
              ((os.major == 6 && os.minor == 0 && os.service_pack >= 1) || AtLeast(os, 6, 1));
     case 77:
-      return IsProcessElevated(ctx);
+      return IsProcessElevated(info);
     case 78:
-      return InternetExplorerAtLeast(ctx, "8.0.6001.18702");
+      return InternetExplorerAtLeast(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                     "8.0.6001.18702");
     case 79:
       return AtLeast(os, 6, 1);
     case 80:
-      return IisAtLeast(ctx, {7, 5});
+      return IisAtLeast(*ctx.seams.registry, ctx.Views.RegistryViewFlag, {7, 5});
     case 81:
-      return IsServerOS(*ctx.seams.system_info) && AtLeast(os, 6, 1);
+      return IsServerOS(info) && AtLeast(os, 6, 1);
     case 85:
-      return InternetExplorerAtLeast(ctx, "9.0.8112.16421");
+      return InternetExplorerAtLeast(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                     "9.0.8112.16421");
     case 86:
-      return InternetExplorerAtLeast(ctx, "9.10.8102.0");
+      return InternetExplorerAtLeast(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
+                                     "9.10.8102.0");
     case 87:
       return AtLeast(os, 6, 2);
     case 88:
-      return IsServerOS(*ctx.seams.system_info) && AtLeast(os, 6, 2);
+      return IsServerOS(info) && AtLeast(os, 6, 2);
     case 89:
-      return IisAtLeast(ctx, {8, 0});
+      return IisAtLeast(*ctx.seams.registry, ctx.Views.RegistryViewFlag, {8, 0});
     default:
       return std::nullopt;
   }
@@ -200,41 +204,42 @@ std::string SystemSettingAnswer(RunContext& ctx, int question) {
   switch (question) {
     case 33:
     case 34:
-      GetWindowsLanguage(ctx, language_name, language_id);
+      GetWindowsLanguage(*ctx.seams.system_info, language_name, language_id);
       return question == 33 ? std::to_string(language_id) : language_name;
     case 35:
     case 36:
-      GetRegisteredOwner(ctx, owner, organization);
+      GetRegisteredOwner(ctx.seams, ctx.Views.RegistryViewFlag, owner, organization);
       return question == 35 ? owner : organization;
     case kIisAnonymousUserQuestion:
       ctx.Iis.IisHost = GetVariable(ctx, "IISHOST");
       return IISGetAnonymousUser(ctx);
     case 60:
-      return GetAccountPart(ctx, true);
+      return GetAccountPart(*ctx.seams.system_info, true);
     case 61:
-      return GetComputerNameText(ctx);
+      return GetComputerNameText(*ctx.seams.system_info);
     case 62:
-      return GetAccountPart(ctx, false);
+      return GetAccountPart(*ctx.seams.system_info, false);
     case 63:
-      return GroupName(ctx);
+      return GroupName(*ctx.seams.system_info);
     case 64:
       return std::to_string(GetScreenDpi(*ctx.seams.system_info));
     case 75:
       return GetProcessorArchitecture(*ctx.seams.system_info);
     case 82:
     case 83:
-      GetScreenSize(ctx, width, height);
+      GetScreenSize(*ctx.seams.system_info, width, height);
       return std::to_string(question == 82 ? width : height);
     case 84:
-      return std::to_string((TotalPhysicalMemory(ctx) + kMebibyte / 2) / kMebibyte);
+      return std::to_string((TotalPhysicalMemory(*ctx.seams.system_info) + kMebibyte / 2) /
+                            kMebibyte);
     default:
       return std::string();
   }
 }
 
-std::string WindowsEditionName(RunContext& ctx) {
-  const OsVersionInfo os = GetOSVersion(ctx);
-  const bool server = IsServerOS(*ctx.seams.system_info);
+std::string WindowsEditionName(platform::SystemInfo& info) {
+  const OsVersionInfo os = GetOSVersion(info);
+  const bool server = IsServerOS(info);
   const auto is = [&os](int major, int minor) { return os.major == major && os.minor == minor; };
   if (os.is_nt) {
     if (is(4, 0)) return "NT4";

@@ -11,6 +11,6 @@ namespace qex {
 std::string SystemSettingAnswer(RunContext& ctx, int question);
 
 // The Windows edition name of "Get OS or SP Level" ("XP", "SEVEN", "98SE", ..., "UNKNOWN").
-std::string WindowsEditionName(RunContext& ctx);
+std::string WindowsEditionName(platform::SystemInfo& info);
 
 }  // namespace qex

@@ -343,11 +343,11 @@ TEST_F(SystemSettingsTest, EditionNames) {
     info.windows_nt = c.nt;
     info.version = {c.major, c.minor, 0, c.service_pack};
     info.product_type = c.product_type;
-    EXPECT_EQ(WindowsEditionName(ctx), c.name);
+    EXPECT_EQ(WindowsEditionName(info), c.name);
   }
   info.windows_nt = false;
   info.version = {4, 10, 0x040A08AE, ""};
-  EXPECT_EQ(WindowsEditionName(ctx), "98SE");
+  EXPECT_EQ(WindowsEditionName(info), "98SE");
 }
 
 }  // namespace

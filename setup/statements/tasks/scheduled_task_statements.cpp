@@ -36,7 +36,7 @@ void StatementScheduleTask(ScriptRun& run) {
 }
 
 void StatementDeleteScheduledTask(ScriptRun& run) {
-  DeleteScheduledTask(run.ctx, run.host.Dialogs().TaskScheduler(), TaskNameParam(run),
+  DeleteScheduledTask(run.ctx.Log, run.host.Dialogs().TaskScheduler(), TaskNameParam(run),
                       TaskPathParam(run, 2));
 }
 

@@ -15,8 +15,7 @@ namespace {
 // The system's limit for an expanded environment text.
 constexpr size_t kExpansionBytes = 266240;
 
-std::string ReadEnvironment(RunContext& ctx, const std::string& name) {
-  platform::SystemInfo& system = *ctx.seams.system_info;
+std::string ReadEnvironment(platform::SystemInfo& system, DebugLog& log, const std::string& name) {
   if (name.empty()) {
     std::string all;
     for (const std::string& entry : system.EnvironmentBlock()) {
@@ -27,12 +26,12 @@ std::string ReadEnvironment(RunContext& ctx, const std::string& name) {
   }
   // A name with "%" would expand further references, one with "=" can name no variable.
   if (name.find_first_of("%=") != std::string::npos) {
-    ctx.Log.Write("Get Environment: " + name + " is no environment variable name");
+    log.Write("Get Environment: " + name + " is no environment variable name");
     return "";
   }
   const std::optional<std::string> value =
       system.ExpandEnvironmentText("%" + name + "%", kExpansionBytes);
-  if (!value) ctx.Log.Write("Get Environment: " + name + " cannot be expanded");
+  if (!value) log.Write("Get Environment: " + name + " cannot be expanded");
   return value.value_or("");
 }
 
@@ -42,7 +41,7 @@ void StatementGetEnvironment(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::string name = ExpandVariables(ctx, run.Param(1));
   DisableWow64Redirection(ctx, false);
-  const std::string value = ReadEnvironment(ctx, name);
+  const std::string value = ReadEnvironment(*ctx.seams.system_info, ctx.Log, name);
   RevertWow64Redirection(ctx, false);
   SetVariable(ctx, AsciiUpperCase(VariableName(run.Param(2))), value, "Get Environment Action");
 }

@@ -27,12 +27,12 @@ int64_t Shift(int64_t a, int64_t b, bool left) {
 
 // One step of the generator: x = multiplier * state + increment (32 bits, wrapping); the state
 // keeps x mod 32767 and the result is x mod A, never negative.
-std::optional<int64_t> NextRandom(RunContext& ctx, int64_t a) {
+std::optional<int64_t> NextRandom(MathematicsRandom& random, int64_t a) {
   if (a == 0) return std::nullopt;
-  const auto x = static_cast<int32_t>(static_cast<uint32_t>(ctx.Random.RandomMultiplier) *
-                                          static_cast<uint32_t>(ctx.Random.RandomState) +
-                                      static_cast<uint32_t>(ctx.Random.RandomIncrement));
-  ctx.Random.RandomState = x % 32767;
+  const auto x = static_cast<int32_t>(static_cast<uint32_t>(random.RandomMultiplier) *
+                                          static_cast<uint32_t>(random.RandomState) +
+                                      static_cast<uint32_t>(random.RandomIncrement));
+  random.RandomState = x % 32767;
   if (a == INT64_MIN) return x < 0 ? Wrap(static_cast<uint64_t>(int64_t{x}) - a) : x;
   const int64_t bound = a < 0 ? -a : a;
   const int64_t result = int64_t{x} % bound;
@@ -111,7 +111,7 @@ std::optional<std::string> Compute(ScriptRun& run) {
       result = ctx.Random.RandomState;
       break;
     case 15:
-      result = NextRandom(ctx, *a);
+      result = NextRandom(ctx.Random, *a);
       break;
     default:
       return std::nullopt;

@@ -65,7 +65,7 @@ void StatementSetVariable(ScriptRun& run) {
   DefineVariable(ctx, name, kSetVariableSource);
   if (SameTextAscii(name, "NATIVE_LOGGING")) value = CheckNativeLogBase(ctx, value);
   UpdateVariable(ctx, name, value, kSetVariableSource);
-  if (persist) AddPersistedVariable(ctx, name);
+  if (persist) AddPersistedVariable(ctx.PersistedVariables, name);
   ApplySpecialName(run, name, value);
 }
 

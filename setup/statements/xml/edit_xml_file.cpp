@@ -68,7 +68,8 @@ std::vector<XmlAttribute> AttributeList(RunContext& ctx, const std::string& text
       ctx.Log.Write("Edit XML File: attribute item \"" + item + "\" without a name left out");
       continue;
     }
-    attributes.push_back({AnsiToUtf8(ctx, name), WithoutCarriageReturns(AnsiToUtf8(ctx, value))});
+    attributes.push_back({AnsiToUtf8(*ctx.seams.locale, name),
+                          WithoutCarriageReturns(AnsiToUtf8(*ctx.seams.locale, value))});
   }
   return attributes;
 }
@@ -79,8 +80,10 @@ EditRequest ReadRequest(ScriptRun& run, std::string file) {
   request.file = std::move(file);
   request.encoding = run.Param(2);
   request.layout = static_cast<XmlLayout>(DecimalParameter(run.Param(3), 2, "format"));
-  request.path = ElementPathComponents(ctx, ExpandPath(ctx, ExpandVariables(ctx, run.Param(4))));
-  request.text = WithoutCarriageReturns(AnsiToUtf8(ctx, ExpandVariables(ctx, run.Param(5))));
+  request.path =
+      ElementPathComponents(*ctx.seams.locale, ExpandPath(ctx, ExpandVariables(ctx, run.Param(4))));
+  request.text =
+      WithoutCarriageReturns(AnsiToUtf8(*ctx.seams.locale, ExpandVariables(ctx, run.Param(5))));
   request.attributes = AttributeList(ctx, run.Param(6));
   request.operation = static_cast<Operation>(DecimalParameter(run.Param(7), 4, "operation"));
   request.all_matches = TextToBool(run.Param(8));
@@ -222,10 +225,10 @@ XmlDocument NewDocument(const std::string& encoding) {
   return document;
 }
 
-void BackUp(RunContext& ctx, const std::string& file) {
-  const auto bytes = ctx.seams.file_system->ReadFile(file);
-  const std::string backup = BackupFileName(ctx, file);
-  if (!bytes || !ctx.seams.file_system->WriteFile(backup, *bytes)) {
+void BackUp(platform::FileSystem& fs, const std::string& file) {
+  const auto bytes = fs.ReadFile(file);
+  const std::string backup = BackupFileName(fs, file);
+  if (!bytes || !fs.WriteFile(backup, *bytes)) {
     throw EditFailure{"the file cannot be backed up to \"" + backup + "\""};
   }
 }
@@ -233,8 +236,8 @@ void BackUp(RunContext& ctx, const std::string& file) {
 void Edit(RunContext& ctx, const EditRequest& request) {
   Wow64RedirectionOff redirection(ctx);
   const bool exists = ctx.seams.file_system->Attributes(request.file).has_value();
-  if (exists && request.backup) BackUp(ctx, request.file);
-  XmlFileLoad load = LoadXmlFile(ctx, request.file, request.preserve_white_space);
+  if (exists && request.backup) BackUp(*ctx.seams.file_system, request.file);
+  XmlFileLoad load = LoadXmlFile(ctx.seams, request.file, request.preserve_white_space);
   if (load.exists && !load.document) throw EditFailure{"the file does not read: " + load.error};
   if (exists && !load.exists) throw EditFailure{"the path is no file"};
   XmlDocument document = load.document ? std::move(*load.document) : NewDocument(request.encoding);
@@ -244,14 +247,14 @@ void Edit(RunContext& ctx, const EditRequest& request) {
     if (!Creates(request.operation)) return;
     // Replacing the root of an existing document would throw its content away.
     if (root) {
-      throw EditFailure{"the root element is \"" + Utf8ToAnsi(ctx, root->name) + "\", not \"" +
-                        Utf8ToAnsi(ctx, request.path.front()) + "\""};
+      throw EditFailure{"the root element is \"" + Utf8ToAnsi(*ctx.seams.locale, root->name) +
+                        "\", not \"" + Utf8ToAnsi(*ctx.seams.locale, request.path.front()) + "\""};
     }
     document.ReplaceRoot(request.path.front());
   }
   if (!EditDocument(document, request)) return;
-  if (auto error =
-          SaveXmlFile(ctx, document, request.file, request.layout, request.preserve_white_space)) {
+  if (auto error = SaveXmlFile(ctx.seams, document, request.file, request.layout,
+                               request.preserve_white_space)) {
     throw EditFailure{*error};
   }
 }

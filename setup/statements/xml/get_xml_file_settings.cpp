@@ -47,16 +47,16 @@ std::string SettingsText(RunContext& ctx, const std::string& file, const std::st
   XmlFileLoad load;
   {
     Wow64RedirectionOff redirection(ctx);
-    load = LoadXmlFile(ctx, file, false);
+    load = LoadXmlFile(ctx.seams, file, false);
   }
   if (!load.document) {
     if (load.exists) ctx.Log.Write("XML file \"" + file + "\" not read: " + load.error);
     return std::string();
   }
-  const std::string attribute_name = AnsiToUtf8(ctx, attribute);
+  const std::string attribute_name = AnsiToUtf8(*ctx.seams.locale, attribute);
   std::vector<std::string> contributions;
   for (const XmlNode* element :
-       SelectedElements(*load.document, ElementPathComponents(ctx, path))) {
+       SelectedElements(*load.document, ElementPathComponents(*ctx.seams.locale, path))) {
     if (attribute_name.empty()) {
       contributions.push_back(LinesJoined(element->Text()));
     } else if (const XmlAttribute* found = element->FindAttribute(attribute_name)) {
@@ -68,7 +68,7 @@ std::string SettingsText(RunContext& ctx, const std::string& file, const std::st
     if (i > 0) result += "$NEWLINE$";
     result += contributions[i];
   }
-  return Utf8ToAnsi(ctx, result);
+  return Utf8ToAnsi(*ctx.seams.locale, result);
 }
 
 }  // namespace

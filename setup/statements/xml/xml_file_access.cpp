@@ -8,7 +8,7 @@
 namespace qex {
 
 std::optional<std::u16string> LocaleCodePages::ToUtf16(std::string_view bytes, uint32_t code_page) {
-  std::u16string wide = ctx_.seams.locale->CodePageToUtf16(bytes, code_page);
+  std::u16string wide = locale_.CodePageToUtf16(bytes, code_page);
   // The conversion gives nothing for bytes it cannot read.
   if (wide.empty() && !bytes.empty()) return std::nullopt;
   return wide;
@@ -16,21 +16,21 @@ std::optional<std::u16string> LocaleCodePages::ToUtf16(std::string_view bytes, u
 
 std::optional<std::string> LocaleCodePages::FromUtf16(std::u16string_view text,
                                                       uint32_t code_page) {
-  return ctx_.seams.locale->Utf16ToCodePage(text, code_page);
+  return locale_.Utf16ToCodePage(text, code_page);
 }
 
-std::string AnsiToUtf8(RunContext& ctx, std::string_view ansi) {
+std::string AnsiToUtf8(platform::Locale& locale, std::string_view ansi) {
   // The system's conversion never gives a lone surrogate.
-  return unicode::Utf16ToUtf8Strict(ctx.seams.locale->AnsiToUtf16(ansi)).value_or(std::string());
+  return unicode::Utf16ToUtf8Strict(locale.AnsiToUtf16(ansi)).value_or(std::string());
 }
 
-std::string Utf8ToAnsi(RunContext& ctx, std::string_view utf8) {
+std::string Utf8ToAnsi(platform::Locale& locale, std::string_view utf8) {
   const auto wide = unicode::Utf8ToUtf16Strict(utf8);
-  return wide ? ctx.seams.locale->Utf16ToAnsi(*wide) : std::string();
+  return wide ? locale.Utf16ToAnsi(*wide) : std::string();
 }
 
-std::vector<std::string> ElementPathComponents(RunContext& ctx, std::string_view path) {
-  const std::string utf8 = AnsiToUtf8(ctx, path);
+std::vector<std::string> ElementPathComponents(platform::Locale& locale, std::string_view path) {
+  const std::string utf8 = AnsiToUtf8(locale, path);
   std::vector<std::string> components;
   size_t start = 0;
   while (start <= utf8.size()) {
@@ -50,16 +50,17 @@ std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_vie
   return found;
 }
 
-XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_white_space) {
+XmlFileLoad LoadXmlFile(const platform::Platform& seams, const std::string& file,
+                        bool preserve_white_space) {
   XmlFileLoad load;
-  load.exists = FileExistsAnsi(*ctx.seams.file_system, file);
+  load.exists = FileExistsAnsi(*seams.file_system, file);
   if (!load.exists) return load;
-  const auto bytes = ctx.seams.file_system->ReadFile(file);
+  const auto bytes = seams.file_system->ReadFile(file);
   if (!bytes) {
     load.error = "the file cannot be opened";
     return load;
   }
-  LocaleCodePages code_pages(ctx);
+  LocaleCodePages code_pages(*seams.locale);
   XmlReadResult read =
       ReadXmlDocument(*bytes, preserve_white_space, code_pages, XmlRootRule::kOptional);
   load.document = std::move(read.document);
@@ -67,17 +68,17 @@ XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_
   return load;
 }
 
-std::string BackupFileName(RunContext& ctx, const std::string& file) {
+std::string BackupFileName(platform::FileSystem& fs, const std::string& file) {
   for (int number = 0;; ++number) {
     std::string name = file + ".backup. " + std::to_string(number);
-    if (!ctx.seams.file_system->Attributes(name)) return name;
+    if (!fs.Attributes(name)) return name;
   }
 }
 
-std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& document,
+std::optional<std::string> SaveXmlFile(const platform::Platform& seams, const XmlDocument& document,
                                        const std::string& file, XmlLayout layout,
                                        bool preserve_white_space) {
-  LocaleCodePages code_pages(ctx);
+  LocaleCodePages code_pages(*seams.locale);
   auto bytes = WriteXmlDocument(document, layout, code_pages);
   if (!bytes) return "the document cannot be written as XML in its encoding";
   if (layout != XmlLayout::kNone && !preserve_white_space) {
@@ -86,7 +87,7 @@ std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& docum
     bytes = WriteXmlDocument(*again.document, layout, code_pages);
     if (!bytes) return "the document cannot be written as XML in its encoding";
   }
-  return ReplaceFileContents(*ctx.seams.file_system, file, *bytes);
+  return ReplaceFileContents(*seams.file_system, file, *bytes);
 }
 
 }  // namespace qex

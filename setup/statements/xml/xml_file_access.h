@@ -16,20 +16,20 @@ namespace qex {
 // The platform's code-page conversions, for the XML reader and writer.
 class LocaleCodePages : public CodePageConverter {
  public:
-  explicit LocaleCodePages(RunContext& ctx) : ctx_(ctx) {}
+  explicit LocaleCodePages(platform::Locale& locale) : locale_(locale) {}
   std::optional<std::u16string> ToUtf16(std::string_view bytes, uint32_t code_page) override;
   std::optional<std::string> FromUtf16(std::u16string_view text, uint32_t code_page) override;
 
  private:
-  RunContext& ctx_;
+  platform::Locale& locale_;
 };
 
 // Script texts are ANSI, the document model's are UTF-8.
-std::string AnsiToUtf8(RunContext& ctx, std::string_view ansi);
-std::string Utf8ToAnsi(RunContext& ctx, std::string_view utf8);
+std::string AnsiToUtf8(platform::Locale& locale, std::string_view ansi);
+std::string Utf8ToAnsi(platform::Locale& locale, std::string_view utf8);
 
 // The components of an element path: split at "\", empty ones left out.
-std::vector<std::string> ElementPathComponents(RunContext& ctx, std::string_view path);
+std::vector<std::string> ElementPathComponents(platform::Locale& locale, std::string_view path);
 
 // The element children of `element` named `name`, in document order.
 std::vector<XmlNode*> ChildElementsNamed(const XmlNode& element, std::string_view name);
@@ -42,16 +42,17 @@ struct XmlFileLoad {
   std::optional<XmlDocument> document;
   std::string error;
 };
-XmlFileLoad LoadXmlFile(RunContext& ctx, const std::string& file, bool preserve_white_space);
+XmlFileLoad LoadXmlFile(const platform::Platform& seams, const std::string& file,
+                        bool preserve_white_space);
 
 // `<file>.backup. <n>` with the smallest n from 0 that no file has.
-std::string BackupFileName(RunContext& ctx, const std::string& file);
+std::string BackupFileName(platform::FileSystem& fs, const std::string& file);
 
 // Writes the document to the file: first to a new file in the same folder, which is then renamed
 // over the old one, so that the file holds the old or the whole new document. With a layout and
 // without `preserve_white_space` the bytes are read again without white space and written anew.
 // The reason when it fails.
-std::optional<std::string> SaveXmlFile(RunContext& ctx, const XmlDocument& document,
+std::optional<std::string> SaveXmlFile(const platform::Platform& seams, const XmlDocument& document,
                                        const std::string& file, XmlLayout layout,
                                        bool preserve_white_space);
 
