@@ -13,33 +13,54 @@ int KindRank(const Variant& value) {
   return 0;
 }
 
-bool IsUnsigned(const Variant& value) {
-  const uint16_t type = value.type();
-  return type == kVarByte || type == kVarWord || type == kVarLongWord || type == kVarUInt64;
-}
-
 template <class T>
 int Sign(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Integers of any width and sign, compared exactly.
-int CompareIntegers(const Variant& a, const Variant& b) {
-  const bool a_negative = !IsUnsigned(a) && a.signed_value() < 0;
-  const bool b_negative = !IsUnsigned(b) && b.signed_value() < 0;
+// Integers of any width and sign, compared exactly: `a` and `b` hold the values' bits, widened.
+int CompareIntegers(uint16_t a_type, int64_t a, uint16_t b_type, int64_t b) {
+  const bool a_negative = !IsUnsignedType(a_type) && a < 0;
+  const bool b_negative = !IsUnsignedType(b_type) && b < 0;
   if (a_negative != b_negative) return a_negative ? -1 : 1;
-  if (a_negative) return Sign(a.signed_value(), b.signed_value());
-  return Sign(a.unsigned_value(), b.unsigned_value());
+  if (a_negative) return Sign(a, b);
+  return Sign(static_cast<uint64_t>(a), static_cast<uint64_t>(b));
 }
 
-int CompareTexts(std::string_view a, std::string_view b, bool case_sensitive) {
+int CompareIntegers(const Variant& a, const Variant& b) {
+  return CompareIntegers(a.type(), a.signed_value(), b.type(), b.signed_value());
+}
+
+template <class Text>
+int CompareTexts(Text a, Text b, bool case_sensitive) {
   return case_sensitive ? PolishCompare(a, b) : PolishCompareIgnoringCase(a, b);
 }
 
 // A part that is no text is compared as its text; a text part is not copied.
 int CompareAsTexts(const Variant& a, const Variant& b, bool case_sensitive) {
   if (a.IsText() && b.IsText()) return CompareTexts(a.text(), b.text(), case_sensitive);
-  return CompareTexts(a.ToText(), b.ToText(), case_sensitive);
+  return CompareTexts<std::string_view>(a.ToText(), b.ToText(), case_sensitive);
+}
+
+// One position of two keys as the interface carries them.
+int ComparePart(const VqVariant& a, const VqVariant& b, bool case_sensitive,
+                uint16_t decisive_type) {
+  if ((a.vt == kVarNull) != (b.vt == kVarNull)) return a.vt == kVarNull ? -1 : 1;
+  if (a.vt == kVarNull) return 0;
+  const bool as_texts = decisive_type == kVarString;
+  const bool a_text = IsTextType(a.vt);
+  const bool b_text = IsTextType(b.vt);
+  if (a_text && b_text) {
+    return CompareTexts(TextOfVqVariant(a), TextOfVqVariant(b), case_sensitive || !as_texts);
+  }
+  if (a.vt == b.vt && IsIntegerType(a.vt) && !as_texts) {
+    return CompareIntegers(a.vt, a.integer, b.vt, b.integer);
+  }
+  if (a_text != b_text && !as_texts) return a_text ? 1 : -1;  // texts after every other kind
+  // Parts that are no texts read without allocating; a number compared as text is written out.
+  const Variant left = FromVqVariant(a);
+  const Variant right = FromVqVariant(b);
+  return as_texts ? CompareAsTexts(left, right, case_sensitive) : CompareVariants(left, right);
 }
 
 }  // namespace
@@ -74,6 +95,16 @@ int CompareKeys(std::span<const Variant> key, std::span<const Variant> other, bo
     } else {
       order = CompareVariants(a, b);
     }
+    if (order != 0) return order;
+  }
+  return Sign(key.size(), other.size());
+}
+
+int CompareKeys(std::span<const VqVariant> key, std::span<const VqVariant> other,
+                bool case_sensitive, std::span<const VqVariant> decisive) {
+  const size_t common = std::min(key.size(), other.size());
+  for (size_t i = 0; i < common; ++i) {
+    const int order = ComparePart(key[i], other[i], case_sensitive, decisive[i].vt);
     if (order != 0) return order;
   }
   return Sign(key.size(), other.size());

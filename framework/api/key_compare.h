@@ -17,4 +17,10 @@ int CompareVariants(const Variant& a, const Variant& b);
 int CompareKeys(std::span<const Variant> key, std::span<const Variant> other, bool case_sensitive,
                 std::span<const Variant> decisive);
 
+// The same order over keys in the form they cross the interface in, their parts normalized
+// (NormalizedVqVariant): texts compare in their UTF-16 form, without converting them, and
+// nothing is allocated unless a part that is no text must be compared as text.
+int CompareKeys(std::span<const VqVariant> key, std::span<const VqVariant> other,
+                bool case_sensitive, std::span<const VqVariant> decisive);
+
 }  // namespace framework

@@ -43,15 +43,27 @@ constexpr uint64_t PrimaryWeightOf(char32_t upper) {
   return (uint64_t{3} << 32) | upper;
 }
 
-// The weights of the upper-cased ASCII characters, worked out once.
-constexpr std::array<uint64_t, 0x80> kAsciiWeights = [] {
-  std::array<uint64_t, 0x80> weights{};
-  for (char32_t c = 0; c < 0x80; ++c) weights[c] = PrimaryWeightOf(UpperCase(c));
-  return weights;
+// Upper case and weight of the characters most texts are made of (ASCII, Latin-1 and Latin
+// Extended-A, the Polish letters among them), worked out once.
+constexpr char32_t kTabulated = 0x180;
+
+struct CharacterTraits {
+  char32_t upper;
+  uint64_t weight;  // of `upper`
+};
+
+constexpr std::array<CharacterTraits, kTabulated> kCharacterTraits = [] {
+  std::array<CharacterTraits, kTabulated> traits{};
+  for (char32_t c = 0; c < kTabulated; ++c) {
+    traits[c] = {UpperCase(c), PrimaryWeightOf(UpperCase(c))};
+  }
+  return traits;
 }();
 
+char32_t Upper(char32_t c) { return c < kTabulated ? kCharacterTraits[c].upper : UpperCase(c); }
+
 uint64_t PrimaryWeight(char32_t upper) {
-  return upper < 0x80 ? kAsciiWeights[upper] : PrimaryWeightOf(upper);
+  return upper < kTabulated ? kCharacterTraits[upper].weight : PrimaryWeightOf(upper);
 }
 
 template <class T>
@@ -68,24 +80,62 @@ char32_t NextCharacter(std::string_view text, size_t& i) {
   return unicode::NextCodePoint(text, i);
 }
 
+// An unpaired surrogate reads as U+FFFD, as it does in the UTF-8 form of the text.
+template <class Unit>
+char32_t NextCharacter(std::basic_string_view<Unit> text, size_t& i) {
+  const auto unit = static_cast<char32_t>(text[i++]);
+  if (unit < 0xD800 || unit > 0xDFFF) return unit;
+  if (unit < 0xDC00 && i < text.size()) {
+    const auto low = static_cast<char32_t>(text[i]);
+    if (low >= 0xDC00 && low <= 0xDFFF) {
+      ++i;
+      return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+    }
+  }
+  return unicode::kReplacementCharacter;
+}
+
+// Whether a character starts at `i` of both texts. A UTF-8 character (even a malformed one)
+// never takes a byte that is no continuation byte; a UTF-16 one ends before `i` unless the
+// unit before `i` is a high surrogate.
+bool StartsCharacter(std::string_view a, std::string_view b, size_t i) {
+  const auto continues = [i](std::string_view text) {
+    return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  };
+  return !continues(a) && !continues(b);
+}
+
+template <class Unit>
+bool StartsCharacter(std::basic_string_view<Unit> a, std::basic_string_view<Unit>, size_t i) {
+  const auto before = static_cast<char32_t>(a[i - 1]);
+  return before < 0xD800 || before > 0xDBFF;
+}
+
 // Both orders in one pass over the texts, character by character: the first difference in
 // letters decides, then the number of characters, then the first difference by case, then the
-// first by code point. `fold` upper-cases every character first.
-int CompareCharacters(std::string_view a, std::string_view b, bool fold) {
-  if (a == b) return 0;
+// first by code point. `fold` upper-cases every character first. The units both texts start
+// with are passed over at once: the same characters differ in nothing.
+template <class Unit>
+int CompareCharacters(std::basic_string_view<Unit> a, std::basic_string_view<Unit> b, bool fold) {
+  const size_t shorter = std::min(a.size(), b.size());
+  size_t same = static_cast<size_t>(
+      std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin()).first -
+      a.begin());
+  if (same == a.size() && same == b.size()) return 0;
+  while (same > 0 && !StartsCharacter(a, b, same)) --same;
   int case_order = 0;
   int code_order = 0;
-  size_t i = 0;
-  size_t j = 0;
+  size_t i = same;
+  size_t j = same;
   while (i < a.size() && j < b.size()) {
     char32_t left = NextCharacter(a, i);
     char32_t right = NextCharacter(b, j);
     if (fold) {
-      left = UpperCase(left);
-      right = UpperCase(right);
+      left = Upper(left);
+      right = Upper(right);
     }
-    const char32_t left_upper = UpperCase(left);
-    const char32_t right_upper = UpperCase(right);
+    const char32_t left_upper = Upper(left);
+    const char32_t right_upper = Upper(right);
     if (left_upper != right_upper) {
       const int order = Sign(PrimaryWeight(left_upper), PrimaryWeight(right_upper));
       if (order != 0) return order;
@@ -106,7 +156,7 @@ int CompareCharacters(std::string_view a, std::string_view b, bool fold) {
 std::string PolishUpperCase(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (char32_t c : unicode::DecodeUtf8(text)) unicode::AppendUtf8(result, UpperCase(c));
+  for (char32_t c : unicode::DecodeUtf8(text)) unicode::AppendUtf8(result, Upper(c));
   return result;
 }
 
@@ -115,5 +165,23 @@ int PolishCompare(std::string_view a, std::string_view b) { return CompareCharac
 int PolishCompareIgnoringCase(std::string_view a, std::string_view b) {
   return CompareCharacters(a, b, true);
 }
+
+int PolishCompare(std::u16string_view a, std::u16string_view b) {
+  return CompareCharacters(a, b, false);
+}
+
+int PolishCompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  return CompareCharacters(a, b, true);
+}
+
+#ifdef _WIN32
+int PolishCompare(std::wstring_view a, std::wstring_view b) {
+  return CompareCharacters(a, b, false);
+}
+
+int PolishCompareIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return CompareCharacters(a, b, true);
+}
+#endif
 
 }  // namespace framework

@@ -21,4 +21,13 @@ int PolishCompare(std::string_view a, std::string_view b);
 // The same as PolishCompare(PolishUpperCase(a), PolishUpperCase(b)), without making the texts.
 int PolishCompareIgnoringCase(std::string_view a, std::string_view b);
 
+// The same orders over UTF-16 texts (as BSTRs hold them), without converting them: each pair
+// orders as its UTF-8 forms do. An unpaired surrogate reads as U+FFFD.
+int PolishCompare(std::u16string_view a, std::u16string_view b);
+int PolishCompareIgnoringCase(std::u16string_view a, std::u16string_view b);
+#ifdef _WIN32
+int PolishCompare(std::wstring_view a, std::wstring_view b);
+int PolishCompareIgnoringCase(std::wstring_view a, std::wstring_view b);
+#endif
+
 }  // namespace framework

@@ -3,32 +3,34 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 namespace framework {
 namespace {
 
-// A key read from the interface for one look-up: up to four parts are kept without allocating.
+// A key read from the interface with its parts normalized, its texts left where the caller
+// keeps them: up to eight parts are kept without allocating.
 class LookupKey {
  public:
   LookupKey(const VqVariant* parts, int32_t count) {
     const size_t size = parts == nullptr || count <= 0 ? 0 : static_cast<size_t>(count);
+    VqVariant* own = few_.data();
     if (size > few_.size()) {
-      many_ = KeyFromVq(parts, count);
-      parts_ = many_;
-      return;
+      many_.resize(size);
+      own = many_.data();
     }
-    for (size_t i = 0; i < size; ++i) few_[i] = FromVqVariant(parts[i]);
-    parts_ = std::span<const Variant>(few_.data(), size);
+    for (size_t i = 0; i < size; ++i) own[i] = NormalizedVqVariant(parts[i]);
+    parts_ = std::span<const VqVariant>(own, size);
   }
   LookupKey(const LookupKey&) = delete;
   LookupKey& operator=(const LookupKey&) = delete;
 
-  std::span<const Variant> parts() const { return parts_; }
+  std::span<const VqVariant> parts() const { return parts_; }
 
  private:
-  std::array<Variant, 4> few_;
-  TVqSortedTreeKey many_;
-  std::span<const Variant> parts_;
+  std::array<VqVariant, 8> few_;
+  std::vector<VqVariant> many_;
+  std::span<const VqVariant> parts_;
 };
 
 constexpr char kPosError[] = "IVqSortedTree - ElementID.\n\rZbyt duża wartość parametru \"Pos\".";
@@ -65,7 +67,7 @@ HRESULT TVqSortedTreeParent::ElementIDImpl(int32_t index, int32_t pos, VqVariant
   return SafeCall([&] {
     const TVqNode& node = core_.GetNode(index);
     if (static_cast<uint32_t>(pos) >= node.Key.size()) throw VqError(kPosError);
-    *result = ToVqVariant(node.Key[static_cast<size_t>(pos)]);
+    *result = CopyVqVariant(node.Key.parts()[static_cast<size_t>(pos)]);
   });
 }
 
@@ -77,7 +79,7 @@ HRESULT TVqSortedTreeParent::ElementKeyImpl(int32_t index, int32_t capacity, VqV
     const TVqNode& node = core_.GetNode(index);
     *length = static_cast<int32_t>(node.Key.size());
     const size_t copied = std::min(node.Key.size(), static_cast<size_t>(std::max(capacity, 0)));
-    for (size_t i = 0; i < copied; ++i) parts[i] = ToVqVariant(node.Key[i]);
+    for (size_t i = 0; i < copied; ++i) parts[i] = CopyVqVariant(node.Key.parts()[i]);
   });
 }
 
@@ -103,7 +105,7 @@ void* TVqSortedTree::OwnInterface(const IID& iid) {
 HRESULT TVqSortedTree::Add(const VqVariant* key, int32_t key_length, void* data, int32_t data_size,
                            VqBool* result) {
   return SafeCall([&] {
-    const bool added = core().Add(KeyFromVq(key, key_length), data, data_size);
+    const bool added = core().Add(LookupKey(key, key_length).parts(), data, data_size);
     if (result != nullptr) *result = added ? 1 : 0;
   });
 }
@@ -150,7 +152,7 @@ HRESULT TVqSortedTreeOfInterfaces::Add(const VqVariant* key, int32_t key_length,
   if (intf != nullptr) intf->AddRef();
   bool added = false;
   const HRESULT status =
-      SafeCall([&] { added = core().Add(KeyFromVq(key, key_length), cell, DataSize); });
+      SafeCall([&] { added = core().Add(LookupKey(key, key_length).parts(), cell, DataSize); });
   if (!added) {
     if (intf != nullptr) intf->Release();
     CoTaskMemFree(cell);

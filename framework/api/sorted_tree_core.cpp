@@ -10,9 +10,9 @@
 namespace framework {
 namespace {
 
-TVqKeyHead KeyHeadOf(std::span<const Variant> key) {
-  if (key.empty() || !key.front().IsInteger()) return {};
-  return {key.front().type(), key.front().signed_value()};
+TVqKeyHead KeyHeadOf(std::span<const VqVariant> key) {
+  if (key.empty() || !IsIntegerType(key.front().vt)) return {};
+  return {key.front().vt, key.front().integer};
 }
 
 // The order of a key against a node when their first parts, integers of one type, differ (as
@@ -21,9 +21,7 @@ int KeyHeadOrder(TVqKeyHead head, const TVqNode& node) {
   if (head.Type != node.Head.Type || head.Type == kVarEmpty || head.Value == node.Head.Value) {
     return 0;
   }
-  const bool is_unsigned = head.Type == kVarByte || head.Type == kVarWord ||
-                           head.Type == kVarLongWord || head.Type == kVarUInt64;
-  if (is_unsigned) {
+  if (IsUnsignedType(head.Type)) {
     return static_cast<uint64_t>(head.Value) < static_cast<uint64_t>(node.Head.Value) ? -1 : 1;
   }
   return head.Value < node.Head.Value ? -1 : 1;
@@ -49,10 +47,10 @@ TVqNode* SortedTreeCore::AllocNode() {
   return &blocks_[static_cast<size_t>(block_index_)][static_cast<size_t>(slot_index_)];
 }
 
-void SortedTreeCore::CheckKeyTypes(const TVqSortedTreeKey& key) {
+void SortedTreeCore::CheckKeyTypes(std::span<const VqVariant> key) {
   const size_t common = std::min(key_types_.size(), key.size());
   for (size_t i = 0; i < common; ++i) {
-    const uint16_t type = key[i].type();
+    const uint16_t type = key[i].vt;
     if (type == kVarNull) continue;
     if (key_types_[i] == kVarNull) {
       key_types_[i] = type;
@@ -61,61 +59,60 @@ void SortedTreeCore::CheckKeyTypes(const TVqSortedTreeKey& key) {
                     VarTypeName(key_types_[i]) + "], [" + VarTypeName(type) + "].");
     }
   }
-  for (size_t i = key_types_.size(); i < key.size(); ++i) key_types_.push_back(key[i].type());
+  for (size_t i = key_types_.size(); i < key.size(); ++i) key_types_.push_back(key[i].vt);
 }
 
-bool SortedTreeCore::Add(TVqSortedTreeKey key, void* data, int32_t data_size) {
-  TVqNode* node = spare_node_ != nullptr ? spare_node_ : AllocNode();
-  spare_node_ = node;
-  node->Key = std::move(key);
-  node->Head = KeyHeadOf(node->Key);
-  node->Parent = node->Left = node->Right = nullptr;
-  node->Balance = 0;
+// A node is taken from the pool only for a key that is not there yet: a failed add uses none.
+bool SortedTreeCore::Add(std::span<const VqVariant> key, void* data, int32_t data_size) {
   position_index_.clear();
+  TVqNode* parent = nullptr;
+  int order = 0;
   if (root_ == nullptr) {
     key_types_.clear();
-    for (const Variant& part : node->Key) key_types_.push_back(part.type());
+    for (const VqVariant& part : key) key_types_.push_back(part.vt);
   } else {
-    CheckKeyTypes(node->Key);
-    TVqNode* parent = root_;
-    for (;;) {
-      int order = KeyHeadOrder(node->Head, *parent);
-      if (order == 0) order = CompareKeys(node->Key, parent->Key, case_sensitive_, parent->Key);
-      if (order == 0) return false;
-      TVqNode* next = order < 0 ? parent->Left : parent->Right;
-      if (next == nullptr) {
-        (order < 0 ? parent->Left : parent->Right) = node;
-        node->Parent = parent;
-        break;
-      }
+    CheckKeyTypes(key);
+    const TVqKeyHead head = KeyHeadOf(key);
+    for (TVqNode* next = root_; next != nullptr; next = order < 0 ? next->Left : next->Right) {
       parent = next;
+      const std::span<const VqVariant> other = next->Key.parts();
+      order = KeyHeadOrder(head, *next);
+      if (order == 0) order = CompareKeys(key, other, case_sensitive_, other);
+      if (order == 0) return false;
     }
   }
-  spare_node_ = nullptr;
+  PackedKey packed(key);
+  TVqNode* node = AllocNode();
+  node->Key = std::move(packed);
+  node->Head = KeyHeadOf(key);
+  node->Left = node->Right = nullptr;
+  node->Parent = parent;
+  node->Balance = 0;
   node->Data = data;
   node->DataSize = data != nullptr ? data_size : 0;
-  if (root_ == nullptr) {
+  if (parent == nullptr) {
     root_ = node;
   } else {
+    (order < 0 ? parent->Left : parent->Right) = node;
     RetraceInsert(node);
   }
   ++count_;
   return true;
 }
 
-TVqNode* SortedTreeCore::Find(std::span<const Variant> key) const {
+TVqNode* SortedTreeCore::Find(std::span<const VqVariant> key) const {
   const TVqKeyHead head = KeyHeadOf(key);
   TVqNode* node = root_;
   while (node != nullptr) {
     int order = KeyHeadOrder(head, *node);
-    if (order == 0) order = CompareKeys(key, node->Key, case_sensitive_, key);
+    if (order == 0) order = CompareKeys(key, node->Key.parts(), case_sensitive_, key);
     if (order == 0) return node;
     node = order < 0 ? node->Left : node->Right;
   }
   return nullptr;
 }
 
-bool SortedTreeCore::Delete(std::span<const Variant> key) {
+bool SortedTreeCore::Delete(std::span<const VqVariant> key) {
   TVqNode* node = Find(key);
   if (node == nullptr) return false;
   position_index_.clear();
@@ -134,7 +131,6 @@ void SortedTreeCore::Clear() {
   std::vector<std::unique_ptr<TVqNode[]>> blocks = std::move(blocks_);
   blocks_.clear();
   root_ = nullptr;
-  spare_node_ = nullptr;
   count_ = 0;
   position_index_.clear();
   block_index_ = -1;

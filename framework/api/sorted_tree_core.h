@@ -1,13 +1,15 @@
 #pragma once
 
 // The AVL tree behind the framework's sorted trees: elements keyed by variant arrays, nodes
-// taken from blocks of a fixed number of nodes, a positional index built on demand.
+// taken from blocks of a fixed number of nodes, a positional index built on demand. Keys come
+// and stay in the form they cross the interface in (PackedKey).
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "framework/api/packed_key.h"
 #include "framework/api/variant.h"
 
 namespace framework {
@@ -26,7 +28,7 @@ struct TVqNode {
   TVqNode* Left = nullptr;  // smaller keys
   TVqNode* Right = nullptr;
   TVqNode* Parent = nullptr;
-  TVqSortedTreeKey Key;
+  PackedKey Key;
   void* Data = nullptr;
   int32_t DataSize = 0;  // 0: the tree does not own Data
   int8_t Balance = 0;    // +1: left subtree one level higher; -1: right subtree higher
@@ -48,12 +50,14 @@ class SortedTreeCore {
   SortedTreeCore& operator=(const SortedTreeCore&) = delete;
   ~SortedTreeCore();
 
+  // Keys are given with their parts normalized (NormalizedVqVariant); the tree copies a key
+  // only when it adds an element.
   // Adds an element; false (value not taken) when the key is there already. A key whose part
   // has another type than the tree's keys at that position raises VqError.
-  bool Add(TVqSortedTreeKey key, void* data, int32_t data_size);
+  bool Add(std::span<const VqVariant> key, void* data, int32_t data_size);
   // Removes the element: first from the tree, then its value is released.
-  bool Delete(std::span<const Variant> key);
-  TVqNode* Find(std::span<const Variant> key) const;
+  bool Delete(std::span<const VqVariant> key);
+  TVqNode* Find(std::span<const VqVariant> key) const;
   // The element at `index` in key order; VqError when out of range.
   TVqNode& GetNode(int32_t index);
   // Removes every element; the tree is empty before the first value is released.
@@ -69,7 +73,7 @@ class SortedTreeCore {
 
  private:
   TVqNode* AllocNode();
-  void CheckKeyTypes(const TVqSortedTreeKey& key);
+  void CheckKeyTypes(std::span<const VqVariant> key);
   void ReplaceChild(TVqNode* parent, TVqNode* old_child, TVqNode* new_child);
   TVqNode* RotateLeft(TVqNode* node);
   TVqNode* RotateRight(TVqNode* node);
@@ -89,7 +93,6 @@ class SortedTreeCore {
   bool case_sensitive_ = true;
   int32_t chunk_size_ = 1;
   std::vector<uint16_t> key_types_;
-  TVqNode* spare_node_ = nullptr;
 };
 
 }  // namespace framework

@@ -88,6 +88,9 @@ TEST(SortedTreeTest, KeysKeepTheirOrderAndTextsWhateverTheirSize) {
       {{S("a"), S(long_text)},
        {S("a" + long_text), S("b")},
        {S(long_text + "😀"), S("żółw😀"), S("ą")}},
+      {{I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(9), S("a")},
+       {I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(9), S("b")},
+       {I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(10)}},
   };
   for (const auto& keys : ascending_groups) {
     TestTree t;
@@ -97,6 +100,50 @@ TEST(SortedTreeTest, KeysKeepTheirOrderAndTextsWhateverTheirSize) {
       EXPECT_EQ(t.tree.ElementKey(static_cast<int32_t>(i)), keys[i]) << i;
       EXPECT_EQ(t.tree.Find(keys[i]), &values[i]) << i;
     }
+  }
+}
+
+// A caller's part may carry other bytes beyond its type's width, and a text part a null BSTR:
+// the tree reads them as the values they stand for.
+TEST(SortedTreeTest, PartsAreReadByTheirTypesOwnBytes) {
+  struct Case {
+    Variant clean;
+    VqVariant raw;
+  };
+  const auto raw = [](uint16_t type, int64_t bits) {
+    VqVariant part{};
+    part.vt = type;
+    part.integer = bits;
+    return part;
+  };
+  const auto raw_real = [](uint16_t type, double value) {
+    VqVariant part{};
+    part.vt = type;
+    part.real = value;
+    return part;
+  };
+  const Case cases[] = {
+      {I(-5), raw(kVarInteger, 0x1234'5678'FFFF'FFFB)},
+      {Variant::Smallint(-2), raw(kVarSmallint, 0x7777'0000'0000'FFFE)},
+      {Variant::ShortInt(-1), raw(kVarShortInt, 0x1FF)},
+      {Variant::Byte(200), raw(kVarByte, 0x1C8)},
+      {Variant::Word(65535), raw(kVarWord, -1)},
+      {Variant::LongWord(0xFFFF'FFFF), raw(kVarLongWord, -1)},
+      {Variant::Boolean(true), raw(kVarBoolean, 0x100)},
+      {Variant::Single(0.1f), raw_real(kVarSingle, 0.1)},
+      {S(""), raw(kVarString, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(VarTypeName(c.clean.type()));
+    TestTree t;
+    int value = 0;
+    ASSERT_TRUE(t.tree.Add({c.clean}, &value, 0));
+    EXPECT_EQ(t.tree.get()->Find(&c.raw, 1), &value);
+    EXPECT_EQ(t.tree.get()->Exists(&c.raw, 1), 1);
+    VqBool added = 1;
+    EXPECT_EQ(t.tree.get()->Add(&c.raw, 1, nullptr, 0, &added), S_OK);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(t.tree.ElementID(0, 0), c.clean);
   }
 }
 

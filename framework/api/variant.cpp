@@ -7,13 +7,28 @@
 #include "unicode/utf8.h"
 
 namespace framework {
-namespace {
+
+bool IsIntegerType(uint16_t type) {
+  switch (type) {
+    case kVarSmallint:
+    case kVarInteger:
+    case kVarCurrency:
+    case kVarBoolean:
+    case kVarShortInt:
+    case kVarByte:
+    case kVarWord:
+    case kVarLongWord:
+    case kVarInt64:
+    case kVarUInt64:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool IsUnsignedType(uint16_t type) {
   return type == kVarByte || type == kVarWord || type == kVarLongWord || type == kVarUInt64;
 }
-
-}  // namespace
 
 std::string VarTypeName(uint16_t type) {
   switch (type) {
@@ -106,23 +121,7 @@ Variant Variant::Real(uint16_t type, double value) {
   return result;
 }
 
-bool Variant::IsInteger() const {
-  switch (type_) {
-    case kVarSmallint:
-    case kVarInteger:
-    case kVarCurrency:
-    case kVarBoolean:
-    case kVarShortInt:
-    case kVarByte:
-    case kVarWord:
-    case kVarLongWord:
-    case kVarInt64:
-    case kVarUInt64:
-      return true;
-    default:
-      return false;
-  }
-}
+bool Variant::IsInteger() const { return IsIntegerType(type_); }
 
 long double Variant::ToNumber() const {
   if (IsReal()) return real_;
@@ -219,6 +218,68 @@ void ClearVqVariant(VqVariant& value) {
   value = VqVariant{};
 }
 
+VqVariant NormalizedVqVariant(const VqVariant& value) {
+  VqVariant result{};
+  result.vt = value.vt;
+  switch (value.vt) {
+    case kVarEmpty:
+    case kVarNull:
+      break;
+    case kVarString:
+    case kVarOleStr:
+      result.text = value.text;
+      break;
+    case kVarSingle:
+      result.real = static_cast<float>(value.real);
+      break;
+    case kVarDouble:
+    case kVarDate:
+      result.real = value.real;
+      break;
+    case kVarBoolean:
+      result.integer = value.integer != 0 ? 1 : 0;
+      break;
+    case kVarShortInt:
+      result.integer = static_cast<int8_t>(value.integer);
+      break;
+    case kVarSmallint:
+      result.integer = static_cast<int16_t>(value.integer);
+      break;
+    case kVarInteger:
+      result.integer = static_cast<int32_t>(value.integer);
+      break;
+    case kVarByte:
+      result.integer = static_cast<uint8_t>(value.integer);
+      break;
+    case kVarWord:
+      result.integer = static_cast<uint16_t>(value.integer);
+      break;
+    case kVarLongWord:
+      result.integer = static_cast<uint32_t>(value.integer);
+      break;
+    default:
+      result.integer = value.integer;
+      break;
+  }
+  return result;
+}
+
+VqVariant CopyVqVariant(const VqVariant& value) {
+  VqVariant result = value;
+  if (IsTextType(value.vt)) {
+    const std::basic_string_view<OLECHAR> text = TextOfVqVariant(value);
+    result.text = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  }
+  return result;
+}
+
+std::basic_string_view<OLECHAR> TextOfVqVariant(const VqVariant& value) {
+  if (value.text == nullptr) return {};
+  uint32_t bytes = 0;
+  std::memcpy(&bytes, reinterpret_cast<const char*>(value.text) - sizeof bytes, sizeof bytes);
+  return {value.text, bytes / sizeof(OLECHAR)};
+}
+
 VqKeyArgument::VqKeyArgument(const TVqSortedTreeKey& key) {
   if (key.size() > kFewParts) many_.resize(key.size());
   parts_ = key.size() > kFewParts ? many_.data() : few_.data();
@@ -246,6 +307,12 @@ BSTR VqKeyArgument::Text(std::string_view utf8) {
   }
   size_t end = start;
   for (size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      texts_[end++] = byte;
+      ++i;
+      continue;
+    }
     const char32_t code = unicode::NextCodePoint(utf8, i);
     if (code < 0x10000) {
       texts_[end++] = static_cast<OLECHAR>(code);

@@ -40,6 +40,11 @@ enum VarType : uint16_t {
 // The name of a type code, as error texts show it ("Integer", "String", ...).
 std::string VarTypeName(uint16_t type);
 
+// Integer types: Boolean and Currency among them; Byte, Word, LongWord and UInt64 unsigned.
+bool IsIntegerType(uint16_t type);
+bool IsUnsignedType(uint16_t type);
+inline bool IsTextType(uint16_t type) { return type == kVarString || type == kVarOleStr; }
+
 class Variant {
  public:
   Variant() = default;  // Empty
@@ -123,6 +128,14 @@ VqVariant ToVqVariant(const Variant& value);
 Variant FromVqVariant(const VqVariant& value);
 // Frees what a VqVariant owns and leaves it Empty.
 void ClearVqVariant(VqVariant& value);
+
+// The value as FromVqVariant reads it, in a VqVariant: an integer widened from its type's own
+// bytes (Boolean 0 or 1), a Single rounded to its precision. A text stays the same BSTR.
+VqVariant NormalizedVqVariant(const VqVariant& value);
+// A new VqVariant holding a copy of `value` (a text gets a new BSTR of the same units).
+VqVariant CopyVqVariant(const VqVariant& value);
+// The units of a text part's BSTR, read from its length prefix; empty for a null BSTR.
+std::basic_string_view<OLECHAR> TextOfVqVariant(const VqVariant& value);
 
 // A key on its way across the interface: owns the VqVariants it made. The callee only reads
 // them, so up to four parts, and texts while they fit a small buffer, are kept in the argument
