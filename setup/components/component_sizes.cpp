@@ -22,7 +22,7 @@ std::string GroupedDigits(uint64_t value) {
 }
 
 int64_t FreeBytesOfTarget(RunContext& ctx) {
-  const std::string target = GetVariable(ctx, "TARGETDIR");
+  const std::string target = GetVariable(ctx.VariableStore, "TARGETDIR");
   if (target.empty()) return -1;
   const uint64_t free_bytes = GetDriveFreeSpace(*ctx.seams.file_system, target);
   return free_bytes > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX

@@ -175,7 +175,7 @@ std::string TailText(RunContext& ctx) {
   std::string text;
   const std::set<std::string> secrets = SecretPropertyValues(ctx);
   for (const std::string& name : ctx.PersistedVariables) {
-    std::optional<std::string> value = GetVariable(ctx, name);
+    std::optional<std::string> value = GetVariable(ctx.VariableStore, name);
     const bool secret = IsPasswordName(name) || secrets.contains(*value) ||
                         ctx.SecretVariables.contains(AsciiUpperCase(name));
     if (!value->empty() && secret) {
@@ -190,7 +190,7 @@ std::string TailText(RunContext& ctx) {
   AddLine(text, ctx.Views.PackagePlatform);
   for (const char* name : kEngineVariables) {
     AddLine(text, name);
-    AddLine(text, GetVariable(ctx, name));
+    AddLine(text, GetVariable(ctx.VariableStore, name));
   }
   return text;
 }
@@ -205,7 +205,7 @@ std::string FullText(RunContext& ctx, const std::string& installer_cache_folder)
   for (const std::vector<std::string>* list : lists) {
     AddList(text, *list);
   }
-  for (const char* name : kFolderVariables) AddLine(text, GetVariable(ctx, name));
+  for (const char* name : kFolderVariables) AddLine(text, GetVariable(ctx.VariableStore, name));
   AddLine(text, installer_cache_folder);
   return text + TailText(ctx);
 }

@@ -27,7 +27,7 @@ const std::string kSaved =
 class FeatureSelectionsTest : public ::testing::Test {
  protected:
   void Set(const char* name, const char* value) { SetVariable(ctx, name, value, "Test"); }
-  std::string Var(const char* name) { return GetVariable(ctx, name); }
+  std::string Var(const char* name) { return GetVariable(ctx.VariableStore, name); }
 
   // The state of kSaved, made through the table's operations.
   void MakeSavedState() {
@@ -186,7 +186,7 @@ TEST_F(FeatureSelectionsTest, TheEnginesPairsSetOnlyTheEnginesVariables) {
   Set("PATH", "C:\\Windows");
   ASSERT_TRUE(LoadFeatureSelections(ctx, kFile, SelectionsLoad::kMerge));
   EXPECT_EQ(Var("PATH"), "C:\\Windows");
-  EXPECT_FALSE(VariableExists(ctx, "OVERRIDECACHE"));
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, "OVERRIDECACHE"));
   EXPECT_EQ(Var("NATIVE_ENGINE"), "TRUE");
   EXPECT_TRUE(ctx.PersistedVariables.empty());
 }

@@ -203,7 +203,7 @@ void TPoolTemplate::LoadBoundControls() {
     TDialogComponent& c = *control;
     if (Tag(c) != 100) continue;
     try {
-      const std::string value = ExpandPath(ctx, GetVariable(ctx, HintOf(c)));
+      const std::string value = ExpandPath(ctx, GetVariable(ctx.VariableStore, HintOf(c)));
       ClassOf(c).LoadBound(*this, c, value);
     } catch (const std::exception& error) {
       ctx.Log.Write("Could not reload " + c.Name() + ": " + error.what());

@@ -294,8 +294,8 @@ TTaskScheduler& DialogRuntime::TaskScheduler() {
 void DialogRuntime::RefreshControlCaption(TDialogComponent& control,
                                           const std::string& dialog_file_name) {
   if (!control.HasProperty("Caption")) return;
-  const std::string caption =
-      ExpandVariables(ctx, Captions.GetOriginalCaption(dialog_file_name, control.Name()));
+  const std::string caption = ExpandVariables(
+      ctx.VariableStore, Captions.GetOriginalCaption(dialog_file_name, control.Name()));
   if (control.PropertyText("Caption") != caption) control.SetPropertyText("Caption", caption);
 }
 

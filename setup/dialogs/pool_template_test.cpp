@@ -90,7 +90,7 @@ TEST_F(HostFormTest, HandlersLeaveVariablesAloneWhileControlsUpdate) {
   runtime.ControlsUpdating = true;
   SetProperty(Control(form, "Code2"), "Text", "x");
   form.Change(Control(form, "Code2"));
-  EXPECT_FALSE(VariableExists(ctx, "CODE2"));
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, "CODE2"));
 }
 
 TEST_F(HostFormTest, Timer1RunsAgainWhateverTheRefreshDoes) {

@@ -24,12 +24,15 @@ class ProgressRefresh {
     platform::Taskbar& taskbar = *ctx_.seams.taskbar;
     if (!IsWindows7OrLater(ctx_) || !taskbar.Ready()) return;
     const platform::WindowHandle window = ctx_.DialogWindowHandle;
-    const std::string mode = GetVariable(ctx_, "PROGRESSMODE");
+    const std::string mode = GetVariable(ctx_.VariableStore, "PROGRESSMODE");
     if (mode != "MARQUEE") {
       taskbar.SetProgressState(window, platform::TaskbarProgress::kNormal);
-      if (SameTextAscii(GetVariable(ctx_, "CUSTOM_TASKBAR_PROGRESS_ENABLED"), "TRUE")) {
-        const auto percent = TryStrToInt(GetVariable(ctx_, "CUSTOM_TASKBAR_PROGRESS_PERCENT"));
-        const auto max = TryStrToInt(GetVariable(ctx_, "CUSTOM_TASKBAR_PROGRESS_MAX"));
+      if (SameTextAscii(GetVariable(ctx_.VariableStore, "CUSTOM_TASKBAR_PROGRESS_ENABLED"),
+                        "TRUE")) {
+        const auto percent =
+            TryStrToInt(GetVariable(ctx_.VariableStore, "CUSTOM_TASKBAR_PROGRESS_PERCENT"));
+        const auto max =
+            TryStrToInt(GetVariable(ctx_.VariableStore, "CUSTOM_TASKBAR_PROGRESS_MAX"));
         // The script's own value: a value that is not a whole number leaves the button alone.
         if (percent && max && *percent >= 0 && *max >= 0) {
           taskbar.SetProgressValue(window, static_cast<uint64_t>(*percent),

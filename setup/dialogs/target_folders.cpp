@@ -23,8 +23,9 @@ std::string DeepestExistingFolder(RunContext& ctx, std::string path) {
 void ComputeTargetFolders(DialogRuntime& runtime) {
   runtime.TargetDirChosen.clear();
   runtime.TargetSubFolder.clear();
-  if (!VariableExists(runtime.ctx, "TARGETDIR")) return;
-  runtime.TargetDirChosen = ExpandPath(runtime.ctx, GetVariable(runtime.ctx, "TARGETDIR"));
+  if (!VariableExists(runtime.ctx.VariableStore, "TARGETDIR")) return;
+  runtime.TargetDirChosen =
+      ExpandPath(runtime.ctx, GetVariable(runtime.ctx.VariableStore, "TARGETDIR"));
   const std::string existing =
       AddBackslash(DeepestExistingFolder(runtime.ctx, runtime.TargetDirChosen));
   runtime.TargetSubFolder = runtime.TargetDirChosen;

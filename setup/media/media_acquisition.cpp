@@ -57,8 +57,9 @@ int MediaAcquisition::PrepareInstallerCache(const MediaRequest& request) {
 
 int MediaAcquisition::Prepare(const MediaRequest& request) {
   if (ctx_.Script.CacheMode == 2) {
-    const std::string cache = GetEngineCacheRoot(ctx_, TextToBool(GetVariable(ctx_, "ALLUSERS"))) +
-                              ctx_.Script.PackageCode + "\\";
+    const std::string cache =
+        GetEngineCacheRoot(ctx_, TextToBool(GetVariable(ctx_.VariableStore, "ALLUSERS"))) +
+        ctx_.Script.PackageCode + "\\";
     // The engine installs from the cache: both source folders and the media root point there;
     // the setup's own media folder stays known as the copy source.
     if (ctx_.Prologue.MediaCopySource.empty()) ctx_.Prologue.MediaCopySource = ctx_.SetupDataFolder;
@@ -67,7 +68,8 @@ int MediaAcquisition::Prepare(const MediaRequest& request) {
     ctx_.Prologue.MediaRoot = cache;
     std::string& previous = ctx_.Media.PreviousCacheFolder;
     if (!previous.empty() && !SameTextAscii(previous, cache)) {
-      MoveCache(previous, cache, TextToBool(GetVariable(ctx_, "Quib_COMPRESS_INSTALLER_CACHE")));
+      MoveCache(previous, cache,
+                TextToBool(GetVariable(ctx_.VariableStore, "Quib_COMPRESS_INSTALLER_CACHE")));
     }
     previous = cache;
   }
@@ -86,7 +88,7 @@ void MediaAcquisition::MoveCache(const std::string& from, const std::string& to,
 }
 
 int MediaAcquisition::AcquireMedia(const MediaRequest& request) {
-  if (TextToBool(GetVariable(ctx_, "REMOVE"))) return 1;
+  if (TextToBool(GetVariable(ctx_.VariableStore, "REMOVE"))) return 1;
   const std::string media_folder = AddBackslash(request.MediaFolder);
   const bool offline = SameTextAscii(media_folder, kOfflineFolder);
   if (!IsContainedMediaPath(media_folder)) {
@@ -102,7 +104,8 @@ int MediaAcquisition::AcquireMedia(const MediaRequest& request) {
     for (int pass = 0; pass < 3; ++pass)
       DeleteFolderContents(*ctx_.seams.file_system, folder, true);
   }
-  const bool compress = TextToBool(GetVariable(ctx_, "Quib_COMPRESS_INSTALLER_CACHE"));
+  const bool compress =
+      TextToBool(GetVariable(ctx_.VariableStore, "Quib_COMPRESS_INSTALLER_CACHE"));
   if (!offline) return AcquireWebMedia(request, data, compress);
   CopyOffline(data, media_folder, compress);
   ctx_.seams.file_system->WriteFile(marker, "");
@@ -118,8 +121,9 @@ void MediaAcquisition::CopyOffline(const std::string& data, const std::string& m
       ctx_.Prologue.MediaCopySource.empty() ? ctx_.SetupDataFolder : ctx_.Prologue.MediaCopySource;
   params.TargetFolder = data;
   params.Compress = compress;
-  params.CopyWebLock = GetVariable(ctx_, "COPYWEBLOCK");
-  params.SetupPackage = AddBackslash(GetVariable(ctx_, "SFXPATH")) + GetVariable(ctx_, "SFXFILE");
+  params.CopyWebLock = GetVariable(ctx_.VariableStore, "COPYWEBLOCK");
+  params.SetupPackage = AddBackslash(GetVariable(ctx_.VariableStore, "SFXPATH")) +
+                        GetVariable(ctx_.VariableStore, "SFXFILE");
   const WorkerOutcome outcome = workers_.Run(CopyMediaJob(ctx_, std::move(params)));
   const bool* copied = std::any_cast<bool>(&outcome.result);
   if (copied != nullptr && *copied && !Cancelled(ctx_.VariableStore)) return;
@@ -173,9 +177,9 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
                    " would lie outside the installer cache; refused");
     Fail(Msg::kUnableToDownloadInstallationData);
   }
-  std::string beside = GetVariable(ctx_, "GPOPATH");
-  if (beside.empty()) beside = GetVariable(ctx_, "SFXPATH");
-  if (beside.empty()) beside = GetVariable(ctx_, "EXEDIR");
+  std::string beside = GetVariable(ctx_.VariableStore, "GPOPATH");
+  if (beside.empty()) beside = GetVariable(ctx_.VariableStore, "SFXPATH");
+  if (beside.empty()) beside = GetVariable(ctx_.VariableStore, "EXEDIR");
   const std::string local = AddBackslash(beside) + ExtractFileName(request.MediaFile);
   const std::string local_key = AsciiUpperCase(local);
   const bool use_local = FileExistsAnsi(*ctx_.seams.file_system, local) &&
@@ -197,7 +201,7 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
     params.Caption = ctx_.Messages.Text(Msg::kExtractingWebMedia) + caption_name;
     params.LocalCopy = use_local;
     params.Compress = compress;
-    params.CopyWebLock = GetVariable(ctx_, "COPYWEBLOCK");
+    params.CopyWebLock = GetVariable(ctx_.VariableStore, "COPYWEBLOCK");
     params.MediaFiles = ctx_.Script.MediaFiles;
     const WorkerOutcome outcome =
         workers_.Run(ExtractMediaJob(ctx_, std::move(params), extractor_));

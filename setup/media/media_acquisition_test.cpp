@@ -350,7 +350,7 @@ TEST_F(MediaAcquisitionTest, ExtractionRetriesFollowTheAnswersAndAreBounded) {
     EXPECT_EQ(firsts.size(), c.downloads);
     for (size_t i = 1; i < firsts.size(); ++i) EXPECT_FALSE(firsts[i].resume) << i;
     EXPECT_EQ(forms.extract_questions, c.questions);
-    EXPECT_EQ(GetVariable(ctx, "Quib_IsCancelled") == "TRUE", c.cancelled);
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_IsCancelled") == "TRUE", c.cancelled);
     EXPECT_FALSE(Has(cache() + "tools"));
   }
 }
@@ -374,9 +374,9 @@ TEST_F(MediaAcquisitionTest, AFailedLocalCopyIsReplacedByADownloadForTheRestOfTh
 TEST_F(MediaAcquisitionTest, ExtractionProgressShowsTheBlockFileAndPercentage) {
   EXPECT_EQ(Acquire(WebRequest()), "1");
   // The last entry of three: 3 * 100 div 3 + 1, at most 100.
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"),
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"),
             "Extracting Web Media: tools\rtwice.txt, 100% complete");
-  EXPECT_EQ(GetVariable(ctx, "Quib_thMax"), "100");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thMax"), "100");
 }
 
 TEST_F(MediaAcquisitionTest, CacheModeTwoPlacesTheMediaInTheCacheAndMovesItWithAllUsers) {

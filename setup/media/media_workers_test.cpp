@@ -44,7 +44,7 @@ TEST_F(MediaWorkersTest, CopyProgressNamesEachFileWithItsPercentage) {
     const WorkerOutcome outcome =
         workers.Run(CopyMediaJob(ctx, {"C:\\Setup\\data\\", "C:\\Cache\\", false, "", ""}));
     EXPECT_TRUE(std::any_cast<bool>(outcome.result)) << c.files;
-    EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), c.last_text);
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"), c.last_text);
   }
 }
 

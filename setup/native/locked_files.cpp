@@ -53,7 +53,7 @@ bool DeleteOrRenameLockedFile(const platform::Platform& seams, DebugLog& log,
 
 std::string CreateMoveFile(RunContext& ctx) {
   platform::FileSystem& files = *ctx.seams.file_system;
-  const bool all_users = TextToBool(GetVariable(ctx, "ALLUSERS"));
+  const bool all_users = TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS"));
   const std::string folder = GetEngineCacheRoot(ctx, all_users) + ctx.Script.PackageCode + "\\";
   if (!files.CreateFolderTree(RemoveBackslash(folder))) return "";
   const std::string name = FirstFreeName(files, folder + "move.");
@@ -73,7 +73,7 @@ bool MoveFileOnRestart(const platform::Platform& seams, const std::string& sourc
 }
 
 void AddRunOnceRegistration(RunContext& ctx, const std::string& command, const std::string& file) {
-  const platform::RootKey root = TextToBool(GetVariable(ctx, "ALLUSERS"))
+  const platform::RootKey root = TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS"))
                                      ? platform::RootKey::kLocalMachine
                                      : platform::RootKey::kCurrentUser;
   const std::string guid = NewGuidText(*ctx.seams.system_info);

@@ -216,8 +216,9 @@ TEST_F(NativeEngineTest, QueueCarriesWeightsAndIsReplayedOnce) {
   EXPECT_EQ(run.ctx.Native.Result, 1);
   EXPECT_EQ(actions.performed, (std::vector<int>{1, 2, 4}));
   // The replay's progress total is the queue's weight.
-  EXPECT_EQ(GetVariable(run.ctx, "Quib_thMax"), "1536");
-  EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), std::to_string(1024 + 512 + 1024));
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "Quib_thMax"), "1536");
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS"),
+            std::to_string(1024 + 512 + 1024));
   EXPECT_TRUE(run.ctx.Native.Queue.empty());
   EXPECT_EQ(run.ctx.Native.SpooledWeight, 0);
   ASSERT_TRUE(run.engine.RunDelayedNativeActions());
@@ -249,20 +250,20 @@ TEST_F(NativeEngineTest, RollbackProgressRunsDownAndTheCancelStaysAfterwards) {
   NativeInverse& folders = actions.table.inverses["Delete Folder"];
   const auto undo = folders.undo;
   folders.undo = [&](TNativeThread& thread, const NativeUndoData& data) {
-    cancel_seen.push_back(GetVariable(thread.ctx(), "Quib_IsCancelled"));
-    positions.push_back(std::stoll(GetVariable(thread.ctx(), "Quib_thProgress")));
+    cancel_seen.push_back(GetVariable(thread.ctx().VariableStore, "Quib_IsCancelled"));
+    positions.push_back(std::stoll(GetVariable(thread.ctx().VariableStore, "Quib_thProgress")));
     return undo(thread, data);
   };
   UpdateVariable(run.ctx, "Quib_IsCancelled", "TRUE", "Test");
   run.engine.RollbackNative();
   EXPECT_EQ(cancel_seen, std::vector<std::string>{"FALSE"});
-  EXPECT_EQ(GetVariable(run.ctx, "Quib_IsCancelled"), "TRUE");
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "Quib_IsCancelled"), "TRUE");
   // Write Registry's entry (512 and two levels) went first: the bar stood at the total less it.
   const int64_t total = 2048 + 1536;
   EXPECT_EQ(positions, std::vector<int64_t>{total - 1536});
-  EXPECT_EQ(GetVariable(run.ctx, "Quib_thProgress"), "0");
-  EXPECT_EQ(GetVariable(run.ctx, "Quib_thMax"), std::to_string(total));
-  EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), std::to_string(1024 + 512));
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "Quib_thProgress"), "0");
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "Quib_thMax"), std::to_string(total));
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS"), std::to_string(1024 + 512));
   EXPECT_TRUE(fake.message_boxes.shown.empty());
 }
 
@@ -302,12 +303,12 @@ TEST_F(NativeEngineTest, ErrorPolicyAndAnswers) {
       EXPECT_EQ(run.prompts.asked[0].caption, "Error");
       EXPECT_EQ(run.prompts.asked[0].text, "The disk is full\r\n\r\nWould you like to try again?");
     }
-    EXPECT_EQ(GetVariable(run.ctx, "NATIVE_ERROR"), c.policy_after);
-    EXPECT_EQ(GetVariable(run.ctx, "Quib_IsCancelled"), c.cancelled);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_ERROR"), c.policy_after);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "Quib_IsCancelled"), c.cancelled);
     // A stop cancels the run; skipping or retrying lets the action end well.
     if (std::string(c.cancelled) == "TRUE") {
       EXPECT_EQ(run.ctx.Native.Result, 0);
-      EXPECT_EQ(GetVariable(run.ctx, "ABORTEDONERROR"), "TRUE");
+      EXPECT_EQ(GetVariable(run.ctx.VariableStore, "ABORTEDONERROR"), "TRUE");
     }
   }
 }
@@ -361,7 +362,7 @@ TEST_F(NativeEngineTest, OverwriteRule) {
     }
     EXPECT_EQ(machine.file_system.files.at("C:\\App\\keep.txt"),
               c.replaced ? "ours" : "the user's");
-    EXPECT_EQ(GetVariable(run.ctx, "NATIVE_OVERWRITE"), c.policy_after);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_OVERWRITE"), c.policy_after);
   }
 }
 
@@ -416,7 +417,7 @@ TEST_F(NativeEngineTest, PinPinsThisRunsListAndUnpinUnpinsTheInstalledOne) {
   EXPECT_TRUE(run.engine.NativeSpooler("UNPIN", 0, false));
   EXPECT_EQ(fake.shell_pins.invoked,
             (std::vector<std::string>{demo + ": Pin to taskbar", tool + ": Unpin from taskbar"}));
-  EXPECT_EQ(GetVariable(run.ctx, "Quib_thProgressText"), "Unpin from taskbar");
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "Quib_thProgressText"), "Unpin from taskbar");
 }
 
 TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
@@ -465,13 +466,13 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
   fake.ui.QueueMessage([&] { UpdateVariable(run.ctx, "Quib_IsCancelled", "TRUE", "Test"); });
   fake.ui.QueueTimePassing(kWatchdogIntervalMs);
   ASSERT_TRUE(run.engine.RunDelayedNativeActions());
-  EXPECT_EQ(GetVariable(run.ctx, "ABORTEDONERROR"), "TRUE");
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "ABORTEDONERROR"), "TRUE");
   EXPECT_EQ(run.ctx.Views.PackagePlatform, "x86");
   EXPECT_TRUE(run.ctx.Native.Queue.empty());
 
   // The run goes on while the given-up worker finishes its action.
   run.ctx.Views.PackagePlatform = "x64";
-  const std::string progress = GetVariable(run.ctx, "NATIVE_PROGRESS");
+  const std::string progress = GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS");
   {
     std::unique_lock lock(mutex);
     release = true;
@@ -482,7 +483,7 @@ TEST_F(NativeEngineTest, AWorkerGivenUpOnLeavesTheRunAlone) {
   }
   EXPECT_FALSE(kept_going);
   EXPECT_EQ(run.ctx.Views.PackagePlatform, "x64");
-  EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), progress);
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS"), progress);
   // The queued action after it was not performed.
   EXPECT_TRUE(actions.performed.empty());
   EXPECT_FALSE(fake.file_system.folders.contains("C:\\App\\Sub"));

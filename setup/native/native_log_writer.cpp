@@ -228,7 +228,7 @@ bool LogNativeFileReplace(RunContext& ctx, const std::string& path) {
 }
 
 std::string NativeBackupFolder(RunContext& ctx) {
-  const bool all_users = TextToBool(GetVariable(ctx, "ALLUSERS"));
+  const bool all_users = TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS"));
   return GetEngineCacheRoot(ctx, all_users) + ctx.Script.PackageCode + "\\backup\\";
 }
 

@@ -48,14 +48,14 @@ NativeErrorPolicy GetNativeErrorPolicy(TVariableManager& store) {
 }
 
 std::string GetNativeLogBase(RunContext& ctx) {
-  const std::string named = GetVariable(ctx, "NATIVE_LOGGING");
+  const std::string named = GetVariable(ctx.VariableStore, "NATIVE_LOGGING");
   if (IsNativeLogNamed(ctx.VariableStore)) {
     const std::string folder = RemoveBackslash(ExtractFilePath(named));
     if (ctx.seams.file_system->Attributes(folder) && NativeLogsExist(ctx, named, false)) {
       return named;
     }
   }
-  const bool all_users = TextToBool(GetVariable(ctx, "ALLUSERS"));
+  const bool all_users = TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS"));
   return GetEngineCacheRoot(ctx, all_users) + ctx.Script.PackageCode + "\\" +
          ctx.Script.ProductCode;
 }

@@ -25,7 +25,7 @@ std::optional<std::string> AskForSources(RunContext& ctx) {
 
 bool AcquireNativeSources(RunContext& ctx) {
   const std::string& marker = ctx.Script.ProductCode;
-  if (!TextToBool(GetVariable(ctx, "MAINTENANCE")) || ctx.Script.CacheMode == 2 ||
+  if (!TextToBool(GetVariable(ctx.VariableStore, "MAINTENANCE")) || ctx.Script.CacheMode == 2 ||
       FileExistsAnsi(*ctx.seams.file_system, ctx.SourceRoot + marker)) {
     return true;
   }

@@ -53,7 +53,7 @@ TEST_F(NativeSourcesTest, AsksUntilAFolderHoldsTheMarker) {
   // The "data\" subfolder held the marker.
   EXPECT_EQ(ctx.SourceRoot, "D:\\Setup\\data\\");
   EXPECT_EQ(ctx.Prologue.MediaRoot, "D:\\Setup\\data\\");
-  EXPECT_EQ(GetVariable(ctx, "LASTERROR"), "");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "LASTERROR"), "");
 
   PutMarker("E:\\");
   ctx.SourceRoot = "C:\\Cache\\data\\";
@@ -65,7 +65,7 @@ TEST_F(NativeSourcesTest, AsksUntilAFolderHoldsTheMarker) {
 TEST_F(NativeSourcesTest, CancelOrSilentRunFailsWithTheReason) {
   EXPECT_FALSE(AcquireNativeSources(ctx));
   EXPECT_EQ(fake.ui.browse_count, 1);
-  EXPECT_EQ(GetVariable(ctx, "LASTERROR"),
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "LASTERROR"),
             "Original setup sources required to complete operation, sources not found");
   EXPECT_EQ(ctx.SourceRoot, "C:\\Cache\\data\\");
 

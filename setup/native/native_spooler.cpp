@@ -71,7 +71,7 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
 
   // A rollback after a cancel must not be cancelled at once itself.
   const bool was_cancelled =
-      action == "ROLLBACK" && TextToBool(GetVariable(ctx_, "Quib_IsCancelled"));
+      action == "ROLLBACK" && TextToBool(GetVariable(ctx_.VariableStore, "Quib_IsCancelled"));
   if (was_cancelled) UpdateVariable(ctx_, "Quib_IsCancelled", "FALSE", kSpoolerSource);
 
   state.Done = false;
@@ -108,15 +108,15 @@ bool NativeEngine::NativeSpooler(const std::string& action, int statement_number
   }
 
   bool result = true;
-  if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))) {
-    if (!TextToBool(GetVariable(ctx_, "ABORTEDONERROR")) && action != "ROLLBACK" &&
+  if (TextToBool(GetVariable(ctx_.VariableStore, "Quib_IsCancelled"))) {
+    if (!TextToBool(GetVariable(ctx_.VariableStore, "ABORTEDONERROR")) && action != "ROLLBACK" &&
         !ctx_.SilentMode) {
       const ProgressPause pause = PauseTaskbarProgress(ctx_, true);
       ctx_.seams.message_boxes->Show(ctx_.DialogWindowHandle,
                                      ctx_.Messages.Text(Msg::kSetupCancelled), GetWizardTitle(ctx_),
                                      platform::kMessageBoxIconError);
     }
-    if (TextToBool(GetVariable(ctx_, "ABORTONERROR"))) {
+    if (TextToBool(GetVariable(ctx_.VariableStore, "ABORTONERROR"))) {
       result = false;
     } else {
       SetVariable(ctx_, "ABORTEDONERROR", "TRUE", kCancelSource);

@@ -40,7 +40,7 @@ void ForgetRunEntries(TNativeThread& thread) {
     NativeLogRead read = ReadNativeLogs(ctx, segment->Base);
     if (!read.ok || read.entries.size() < segment->Start) continue;
     // Logs this run began at the default base go again, with their folder when it is empty.
-    if (segment->Start == 0 && segment->Base != GetVariable(ctx, "NATIVE_LOGGING")) {
+    if (segment->Start == 0 && segment->Base != GetVariable(ctx.VariableStore, "NATIVE_LOGGING")) {
       if (DeleteNativeLogFiles(ctx, segment->Base)) {
         ctx.seams.file_system->RemoveFolder(RemoveBackslash(NativeBackupFolder(ctx)));
         ctx.seams.file_system->RemoveFolder(RemoveBackslash(ExtractFilePath(segment->Base)));

@@ -195,7 +195,7 @@ TEST(PasswordsLeftBehindTest, NoStatementLeavesThePasswordInAFileOrTheLog) {
 TEST(PasswordsLeftBehindTest, AMaintenanceRunGetsTheSavedPasswordBack) {
   SecretRun setup;
   setup.Run(SetVariable("ALLUSERS", "TRUE") + kInstallService + kApplyChanges);
-  ASSERT_EQ(GetVariable(setup.run.ctx, "RESULT"), "COMPLETE") << setup.Log();
+  ASSERT_EQ(GetVariable(setup.run.ctx.VariableStore, "RESULT"), "COMPLETE") << setup.Log();
   EXPECT_TRUE(setup.InstallerGotThePassword());
   const std::string cache = std::string("C:\\ProgramData\\") + kPackageCode + "\\";
   EXPECT_NE(setup.run.fake.file_system.files[cache + "setup.par"].find("PSVC_7\r\n$PROTECTED$"),
@@ -214,8 +214,8 @@ TEST(PasswordsLeftBehindTest, AMaintenanceRunGetsTheSavedPasswordBack) {
   FillStartupValues(again);
   SecretRun::Start(again);
   setup.Run(again, SetVariable("ALLUSERS", "TRUE") + kApplyChanges);
-  ASSERT_EQ(GetVariable(again, "MAINTENANCE"), "TRUE");
-  ASSERT_EQ(GetVariable(again, "RESULT"), "COMPLETE") << setup.Log();
+  ASSERT_EQ(GetVariable(again.VariableStore, "MAINTENANCE"), "TRUE");
+  ASSERT_EQ(GetVariable(again.VariableStore, "RESULT"), "COMPLETE") << setup.Log();
   EXPECT_NE(exchange.find(std::string("PSVC_7\r\n") + kPassword + "\r\n$ex\r\n"), std::string::npos)
       << exchange;
   EXPECT_FALSE(setup.InstallerGotThePassword());

@@ -64,13 +64,14 @@ TEST(ProductScriptHostTest, DialogStatementsShowAndHideAModelessDialog) {
     script.current = 0;
     statements.Find("Display Dialog")->handler(script);
     // Silent, nothing is shown: there is no window to name.
-    EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), silent ? "0" : std::to_string(window));
-    EXPECT_EQ(GetVariable(run.ctx, "RES"), "NOTMODAL");
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "WINDOWHANDLE"),
+              silent ? "0" : std::to_string(window));
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "RES"), "NOTMODAL");
     EXPECT_EQ(host.Dialogs().DialogShown(), !silent);
 
     script.current = 1;
     statements.Find("Hide Dialog")->handler(script);
-    EXPECT_EQ(GetVariable(run.ctx, "WINDOWHANDLE"), "0");
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "WINDOWHANDLE"), "0");
     EXPECT_EQ(run.ctx.DialogWindowHandle, 0u);
     EXPECT_FALSE(host.Dialogs().DialogShown());
   }

@@ -156,7 +156,8 @@ void RunBootstrap(RunContext& ctx, ScriptHost& host) {
       LoadPinListWhenPresent(ctx, base + ".lnk");
     }
   }
-  Set(ctx, "RECOMMENDEDUPGRADE", BoolToText(!GetVariable(ctx, "NATIVE_OLDLOG").empty()));
+  Set(ctx, "RECOMMENDEDUPGRADE",
+      BoolToText(!GetVariable(ctx.VariableStore, "NATIVE_OLDLOG").empty()));
 
   SetVariable(ctx, "NEWINSTANCE", "FALSE", kInitializationSource);
   if (!FileExistsAnsi(*ctx.seams.file_system, ctx.ExeFolder + "instance.dat") &&

@@ -14,7 +14,7 @@ using platform::RootKey;
 
 class BootstrapTest : public ::testing::Test, public SetupRunFixture {
  protected:
-  std::string Var(const char* name) { return GetVariable(ctx, name); }
+  std::string Var(const char* name) { return GetVariable(ctx.VariableStore, name); }
   void Install(const std::string& package_code) {
     fake.installer.states[kProductCode] = platform::kInstallStateDefault;
     fake.installer.properties[{kProductCode, "PackageCode"}] = package_code;
@@ -92,9 +92,9 @@ TEST_F(BootstrapTest, InstalledStateDecidesUpgradeAndMaintenance) {
     if (c.load_old_data) run.ctx.Script.CompileConstants = {"LOADOLDDATA", "true"};
     RunBootstrap(run.ctx, run.host);
     SCOPED_TRACE(c.installed_package ? c.installed_package : "none");
-    EXPECT_EQ(GetVariable(run.ctx, "NEEDSUPGRADE"), c.needs_upgrade);
-    EXPECT_EQ(GetVariable(run.ctx, "MAINTENANCE"), c.maintenance);
-    EXPECT_EQ(GetVariable(run.ctx, "NEWINSTANCE"), c.new_instance);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NEEDSUPGRADE"), c.needs_upgrade);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "MAINTENANCE"), c.maintenance);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NEWINSTANCE"), c.new_instance);
     EXPECT_EQ(run.ctx.Prologue.LoadOldData, c.load_old_data);
   }
 }

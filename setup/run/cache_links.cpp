@@ -9,8 +9,9 @@ namespace qex {
 void CacheLinks::Refresh(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const bool quoted_command = ctx.Script.CacheMode == 3;
-  Inputs inputs{TextToBool(GetVariable(ctx, "ALLUSERS")), GetVariable(ctx, "OVERRIDECACHE"),
-                quoted_command ? GetVariable(ctx, "TITLE") : std::string()};
+  Inputs inputs{TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS")),
+                GetVariable(ctx.VariableStore, "OVERRIDECACHE"),
+                quoted_command ? GetVariable(ctx.VariableStore, "TITLE") : std::string()};
   if (inputs_ != inputs) {
     if (!quoted_command) {
       cache_ =

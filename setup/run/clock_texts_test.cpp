@@ -38,7 +38,7 @@ class ClockTextsTest : public ::testing::Test {
     return ExecuteScript(ctx, host, no_statements, "C:\\Temp\\qex1\\setup.msi", callback);
   }
 
-  std::string Var(const std::string& name) { return GetVariable(ctx, name); }
+  std::string Var(const std::string& name) { return GetVariable(ctx.VariableStore, name); }
 
   platform::FakePlatform fake;
   RunContext ctx{fake.Seams()};

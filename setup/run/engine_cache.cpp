@@ -64,7 +64,7 @@ std::string GetRegisteredPackageFolder(RunContext& ctx) {
 }
 
 std::string GetEngineCacheRoot(RunContext& ctx, bool all_users) {
-  std::string override_cache = GetVariable(ctx, "OVERRIDECACHE");
+  std::string override_cache = GetVariable(ctx.VariableStore, "OVERRIDECACHE");
   if (!override_cache.empty()) return AddBackslash(override_cache);
   std::string registered = RemoveBackslash(GetRegisteredPackageFolder(ctx));
   if (!registered.empty() && !ctx.Script.PackageCode.empty() &&
@@ -100,12 +100,13 @@ std::string DefaultTargetRoot(RunContext& ctx) {
 }
 
 std::string InstalledSetupFolder(RunContext& ctx) {
-  const bool machine =
-      TextToBool(GetVariable(ctx, "ALLUSERS")) || !ctx.seams.system_info->IsWindowsNT();
+  const bool machine = TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS")) ||
+                       !ctx.seams.system_info->IsWindowsNT();
   const platform::RootKey root =
       machine ? platform::RootKey::kLocalMachine : platform::RootKey::kCurrentUser;
-  std::string folder = InstalledFolderOf(ReadUninstallCommand(
-      *ctx.seams.registry, ctx.Views.RegistryViewFlag, root, GetVariable(ctx, "TITLE")));
+  std::string folder =
+      InstalledFolderOf(ReadUninstallCommand(*ctx.seams.registry, ctx.Views.RegistryViewFlag, root,
+                                             GetVariable(ctx.VariableStore, "TITLE")));
   if (!ctx.FolderOverride.empty()) folder = AddBackslash(ctx.FolderOverride);
   return folder;
 }

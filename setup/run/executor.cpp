@@ -39,7 +39,8 @@ class StatementLoop {
       Advance();
       if (run_.current >= run_.StatementCount()) break;
       if (run_.IsCommented(run_.current)) continue;
-      SetVariable(ctx_, "ABORT", BoolToText(TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))),
+      SetVariable(ctx_, "ABORT",
+                  BoolToText(TextToBool(GetVariable(ctx_.VariableStore, "Quib_IsCancelled"))),
                   "Cancel State");
       RefreshDialogProgress();
       if (callback_ && !callback_(run_.current + 1)) return false;
@@ -59,15 +60,15 @@ class StatementLoop {
   }
 
   void RefreshRunValues() {
-    ctx_.Log.SetPath(GetVariable(ctx_, "LOGGED"));
-    ctx_.SilentMode = TextToBool(GetVariable(ctx_, "SILENT"));
+    ctx_.Log.SetPath(GetVariable(ctx_.VariableStore, "LOGGED"));
+    ctx_.SilentMode = TextToBool(GetVariable(ctx_.VariableStore, "SILENT"));
     RefreshWizardTitle(ctx_);
   }
 
   // A new OVERRIDECACHE is tried: when its folder can be made, the installed-instance state is
   // worked out again for it; otherwise it is cleared.
   void RelocateCache() {
-    const std::string folder = GetVariable(ctx_, "OVERRIDECACHE");
+    const std::string folder = GetVariable(ctx_.VariableStore, "OVERRIDECACHE");
     if (folder.empty() || folder == run_.remembered_override_cache) return;
     if (run_.host.EngineCache().TryCacheFolder(folder)) {
       const std::string root = AddBackslash(folder);
@@ -81,7 +82,7 @@ class StatementLoop {
   }
 
   void RefreshLanguage() {
-    const std::string language = GetVariable(ctx_, "LANGUAGE");
+    const std::string language = GetVariable(ctx_.VariableStore, "LANGUAGE");
     if (language.empty() || language == run_.last_loaded_language) return;
     run_.language = run_.host.Languages().LoadLanguage(language);
     run_.last_loaded_language = language;
@@ -121,9 +122,9 @@ class StatementLoop {
   // While a dialog is shown, changes of PROGRESSTEXT and PROGRESS reach its progress display.
   void RefreshDialogProgress() {
     if (!run_.host.Dialogs().DialogShown()) return;
-    const std::string text = GetVariable(ctx_, "PROGRESSTEXT");
+    const std::string text = GetVariable(ctx_.VariableStore, "PROGRESSTEXT");
     // A position that is no number shows as 0 rather than ending the run.
-    const int32_t position = StrToIntDef(GetVariable(ctx_, "PROGRESS"), 0);
+    const int32_t position = StrToIntDef(GetVariable(ctx_.VariableStore, "PROGRESS"), 0);
     if (text == run_.progress_text && position == run_.progress_position) return;
     run_.progress_text = text;
     run_.progress_position = position;

@@ -45,7 +45,7 @@ bool TakeSingleInstanceLock(RunContext& ctx) {
 // package folder, whose saved selections, pins and installer properties are loaded.
 void StartPatch(RunContext& ctx, ScriptHost& host) {
   if (!FileExistsAnsi(*ctx.seams.file_system, PatchFile(ctx))) return;
-  const std::string title = GetVariable(ctx, "TITLE");
+  const std::string title = GetVariable(ctx.VariableStore, "TITLE");
   std::string command = ReadUninstallCommand(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
                                              platform::RootKey::kCurrentUser, title);
   if (command.empty())
@@ -107,7 +107,7 @@ void InjectCommandLine(RunContext& ctx) {
   const std::vector<std::string>& pairs = ctx.CommandLineProperties;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
     const std::string name = AsciiUpperCase(pairs[i]);
-    if (VariableExists(ctx, name)) {
+    if (VariableExists(ctx.VariableStore, name)) {
       UpdateVariable(ctx, name, pairs[i + 1], kInjectOverrideCommandLine);
     } else {
       SetVariable(ctx, name, pairs[i + 1], kInjectOverrideCommandLine);
@@ -145,7 +145,7 @@ bool ChooseRunLanguage(ScriptRun& run) {
   }
   if (names.empty()) return true;
 
-  const bool maintenance = TextToBool(GetVariable(ctx, "MAINTENANCE"));
+  const bool maintenance = TextToBool(GetVariable(ctx.VariableStore, "MAINTENANCE"));
   const bool patch = FileExistsAnsi(*ctx.seams.file_system, PatchFile(ctx));
   if (ctx.Script.LanguageChooser && !maintenance && !patch) {
     std::vector<std::string> languages;
@@ -204,7 +204,7 @@ bool RunPrologue(ScriptRun& run, const std::string& msi_path) {
   }
   ctx.Log.Write("    </CompileScript>");
 
-  ClearVariables(ctx);
+  ClearVariables(ctx.VariableStore);
   ClearComponents(ctx.Components);
   SeedComponentSizes(ctx);
   SetReservedVariables(ctx);

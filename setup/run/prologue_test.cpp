@@ -20,7 +20,7 @@ using platform::RootKey;
 struct PrologueRun : SetupRunFixture {
   PrologueRun() { ctx.Log.SetPath("C:\\log.txt"); }
 
-  std::string Var(const char* name) { return GetVariable(ctx, name); }
+  std::string Var(const char* name) { return GetVariable(ctx.VariableStore, name); }
   bool RunIt() { return RunPrologue(run, "C:\\TEMP\\qex1\\setup.msi"); }
 
   ScriptRun run{ctx, host, statements};
@@ -64,7 +64,7 @@ TEST_F(PrologueTest, FillsTheStoreInOrderAndInjectsTheCommandLine) {
             (std::vector<std::string>{"    <Variables>", "    </Variables>", "    <CompileScript>",
                                       "    </CompileScript>", "    <BootStrap>", "    </BootStrap>",
                                       "    <quib>"}));
-  EXPECT_FALSE(VariableExists(ctx, "STALE"));
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, "STALE"));
   EXPECT_EQ(Var("Quib_thMax"), "100");
   EXPECT_EQ(Var("Quib_LastDelegateTick"), "42");
   EXPECT_EQ(Var("TARGETDIR"), "C:\\X");
@@ -162,7 +162,7 @@ TEST_F(PrologueTest, SecondInstanceEndsWithACodeAndALogLine) {
   ScriptRun second_run(second, host, statements);
   EXPECT_FALSE(RunPrologue(second_run, "x.msi"));
   EXPECT_EQ(second.ExitCode, kExitAlreadyRunning);
-  EXPECT_FALSE(VariableExists(second, "SUPPORTDIR"));
+  EXPECT_FALSE(VariableExists(second.VariableStore, "SUPPORTDIR"));
 
   ctx.SingleInstanceLock.reset();
   EXPECT_FALSE(fake.file_system.files.contains(marker));
@@ -201,7 +201,7 @@ TEST_F(PrologueTest, LanguageChoice) {
     run.AddTranslations({"English", "German", "Polish", "Map", "Original"});
     run.fake.file_system.files["C:\\TEMP\\qex1\\shared.translations.German"] = "";
     ASSERT_TRUE(run.RunIt());
-    EXPECT_EQ(GetVariable(run.ctx, "LANGUAGE"), c.language);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "LANGUAGE"), c.language);
     EXPECT_EQ(run.host.languages.offered_languages, c.offered);
     EXPECT_EQ(run.run.last_loaded_language, "ZILCH");
   }
@@ -215,7 +215,7 @@ TEST_F(PrologueTest, CancelledChooserEndsTheRunWithoutSuccess) {
   EXPECT_EQ(ctx.ExitCode, kExitUserCancelled);
   EXPECT_EQ(host.calls.back(), "FreeDialogs");
   EXPECT_EQ(LogLines().back(), kLanguageCancelledLogLine);
-  EXPECT_FALSE(VariableExists(ctx, "NEWNAME"));
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, "NEWNAME"));
 }
 
 TEST_F(PrologueTest, MaintenanceAndPatchesTakeTheStoredLanguage) {

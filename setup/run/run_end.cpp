@@ -51,7 +51,7 @@ void KeepCache(RunContext& ctx, ScriptHost& host, const std::string& msi_path) {
   const std::string folder =
       host.EngineCache().EngineCacheRoot(UseAllUsersCache(ctx, host, msi_path)) +
       PackageFolderName(ctx) + "\\";
-  const bool compress = TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE"));
+  const bool compress = TextToBool(GetVariable(ctx.VariableStore, "Quib_COMPRESS_INSTALLER_CACHE"));
   // Also done again once the folder is made, so that a folder made here is hidden too.
   const auto hide_and_compress = [&] {
     ctx.seams.file_system->SetAttributes(folder, platform::kFileAttributeHidden);
@@ -77,7 +77,7 @@ void FinishRun(RunContext& ctx, ScriptHost& host) {
 
 bool IsSourceMediaGone(RunContext& ctx) {
   platform::FileSystem& fs = *ctx.seams.file_system;
-  const std::string folder = GetVariable(ctx, "EXEDIR");
+  const std::string folder = GetVariable(ctx.VariableStore, "EXEDIR");
   if (fs.DriveType(folder) == platform::kDriveFixed) return false;
   const auto attributes = fs.Attributes(folder);
   return !attributes || (*attributes & platform::kFileAttributeDirectory) == 0;

@@ -10,7 +10,7 @@
 namespace qex {
 
 bool FetchStatementMedia(RunContext& ctx, ScriptHost& host, const std::string& media_folder) {
-  if (TextToBool(GetVariable(ctx, "ABORTEDONERROR"))) return true;
+  if (TextToBool(GetVariable(ctx.VariableStore, "ABORTEDONERROR"))) return true;
   try {
     host.EngineCache().PrepareInstallerCache(media_folder);
   } catch (const std::exception& error) {
@@ -20,7 +20,7 @@ bool FetchStatementMedia(RunContext& ctx, ScriptHost& host, const std::string& m
       ctx.seams.message_boxes->Show(ctx.DialogWindowHandle, error.what(), GetWizardTitle(ctx),
                                     platform::kMessageBoxIconError);
     }
-    if (TextToBool(GetVariable(ctx, "ABORTONERROR"))) {
+    if (TextToBool(GetVariable(ctx.VariableStore, "ABORTONERROR"))) {
       host.Native().RollbackNative();
       return false;
     }

@@ -6,7 +6,7 @@
 namespace qex {
 
 void ShowTrayIcon(RunContext& ctx) {
-  if (!ctx.seams.tray_icon->Show(GetVariable(ctx, "TITLE"))) {
+  if (!ctx.seams.tray_icon->Show(GetVariable(ctx.VariableStore, "TITLE"))) {
     ctx.Log.Write("The tray icon could not be shown.");
   }
 }

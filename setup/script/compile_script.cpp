@@ -148,7 +148,7 @@ class ScriptCompiler {
 
   void Predefine() {
     ctx_.ScriptLabels = HashedStringList();
-    ClearVariables(ctx_);
+    ClearVariables(ctx_.VariableStore);
     for (const auto& [name, value] : kPredefinedVariables) {
       SetVariable(ctx_, name, value, kCompilationSource);
     }
@@ -180,7 +180,8 @@ class ScriptCompiler {
         --depth;
         if (wizard_loop) continue;
         --if_depth;
-        // An end without an open condition block fails the same way instead of reading an empty stack.
+        // An end without an open condition block fails the same way instead of reading an empty
+        // stack.
         if (!if_whiles.PopIfTop(while_depth) || !if_repeats.PopIfTop(repeat_depth)) {
           return Rejection{i, "IF conditional closed outside of LOOP scope"};
         }

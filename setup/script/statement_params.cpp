@@ -32,7 +32,7 @@ std::string GetStatementParam(const std::vector<HashedStringList>& parameter_lis
 std::string GetCommandHeader(RunContext& ctx, const StatementCatalogue& statements,
                              int statement_index) {
   const CompiledScript& script = ctx.Script;
-  if (SameTextAscii(GetVariable(ctx, "NATIVE_ENGINE"), "TRUE")) {
+  if (SameTextAscii(GetVariable(ctx.VariableStore, "NATIVE_ENGINE"), "TRUE")) {
     const StatementEntry* entry = statements.Find(script.StatementNames.Get(statement_index));
     if (entry == nullptr || !entry->Has(kServedByNativeEngine)) return {};
   }

@@ -29,7 +29,7 @@ StatementRejection StatementValidation::RequireResult(int n) {
 }
 
 bool StatementValidation::VariableExists(const std::string& name) const {
-  return qex::VariableExists(ctx_, name);
+  return qex::VariableExists(ctx_.VariableStore, name);
 }
 
 bool StatementValidation::NamesVariable(const std::string& text) const {

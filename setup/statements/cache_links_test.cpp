@@ -46,7 +46,7 @@ TEST_F(CacheLinksTest, ValuesAreWorkedOutAgainOnlyWhenWhatTheyDependOnChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.cache.cache_link_queries = 0;
-    ClearVariables(ctx);
+    ClearVariables(ctx.VariableStore);
     SetVariable(ctx, "EXEDIR", "C:\\media\\", "Test");
     // The run starts for the user alone.
     ctx.CommandLineProperties = {"ALLUSERS", "FALSE"};

@@ -175,14 +175,14 @@ TEST_F(CompileScriptTest, LeavesLabelsAndCompilationVariables) {
   std::string message;
   ASSERT_EQ(Compile({"Label|Start", "C:Label|Other", "Read Registry|result"}, message), -1);
   EXPECT_EQ(ctx.ScriptLabels.Lines(), (std::vector<std::string>{"START", "OTHER"}));
-  EXPECT_FALSE(VariableExists(ctx, "LEFTOVER"));
-  EXPECT_TRUE(VariableExists(ctx, "RESULT"));
-  EXPECT_EQ(GetVariable(ctx, "NATIVE_ROLLBACK"), "TRUE");
-  EXPECT_EQ(GetVariable(ctx, "NATIVE_ERROR"), "PROMPT");
-  EXPECT_EQ(GetVariable(ctx, "NATIVE_PROGRESS"), "0");
-  EXPECT_EQ(GetVariable(ctx, "Quib_TIMEOUT"), "FALSE");
-  EXPECT_TRUE(VariableExists(ctx, "SAVEDATA"));
-  EXPECT_EQ(GetVariable(ctx, "SAVEDATA"), "");
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, "LEFTOVER"));
+  EXPECT_TRUE(VariableExists(ctx.VariableStore, "RESULT"));
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "NATIVE_ROLLBACK"), "TRUE");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "NATIVE_ERROR"), "PROMPT");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "NATIVE_PROGRESS"), "0");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_TIMEOUT"), "FALSE");
+  EXPECT_TRUE(VariableExists(ctx.VariableStore, "SAVEDATA"));
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "SAVEDATA"), "");
 }
 
 }  // namespace

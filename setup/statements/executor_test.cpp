@@ -328,7 +328,7 @@ TEST_F(RefreshTest, UninstallLinkAndEngineCacheFollowTheCacheMode) {
   EXPECT_EQ(Var("ENGINECACHE"),
             "C:\\Users\\u\\AppData\\Local\\Ostwick\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\\");
   host.cache.uninstall_command = "\"C:\\Program Files\\Demo\\uninst.exe\" /remove";
-  ClearVariables(ctx);
+  ClearVariables(ctx.VariableStore);
   SetVariable(ctx, "EXEDIR", "C:\\media\\", "Test");
   Load(script, "cache mode = 3\n");
   Run();

@@ -56,11 +56,11 @@ void SetPredefinedVariables(RunContext& ctx) {
     SetVariable(ctx, name, value, kInitializationSource);
   };
   auto set_unless_defined = [&ctx, &set](const char* name, const std::string& value) {
-    if (!VariableExists(ctx, name)) set(name, value);
+    if (!VariableExists(ctx.VariableStore, name)) set(name, value);
   };
   // A value worked out on its first read; one defined already is set now, by the rules of set.
   auto set_deferred = [&ctx, &set](const char* name, std::function<std::string()> compute) {
-    if (VariableExists(ctx, name)) {
+    if (VariableExists(ctx.VariableStore, name)) {
       set(name, compute());
     } else {
       ctx.VariableStore.SetDeferredValue(name, std::move(compute));

@@ -25,18 +25,18 @@ TEST(VariableStoreThreadsTest, ConcurrentWritersAndReadersKeepEveryValue) {
         const std::string name = "T" + std::to_string(t) + "_" + std::to_string(i % 300);
         SetVariable(ctx, name, std::to_string(i), "Set Variable Action");
         SetVariable(ctx, "SHARED", "$" + name + "$", "Set Variable Action");
-        const std::string shared = ExpandVariables(ctx, "$SHARED$");
+        const std::string shared = ExpandVariables(ctx.VariableStore, "$SHARED$");
         if (shared.empty()) bad_reads++;
         ctx.VariableStore.Lock(true);
         ctx.VariableStore.Table().SetValue("Quib_thProgress", std::to_string(i));
         ctx.VariableStore.Unlock(true);
-        if (GetVariable(ctx, name) != std::to_string(i)) bad_reads++;
+        if (GetVariable(ctx.VariableStore, name) != std::to_string(i)) bad_reads++;
       }
     });
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(bad_reads.load(), 0);
-  EXPECT_EQ(GetVariable(ctx, "T0_0"), std::to_string(1800));
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "T0_0"), std::to_string(1800));
   EXPECT_EQ(ctx.VariableStore.Table().Count(), kThreads * 300u + 2u);
 }
 
@@ -52,7 +52,7 @@ TEST(VariableStoreThreadsTest, ConcurrentFirstReadsWorkADeferredValueOutOnce) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 200; ++i) {
-        if (ExpandVariables(ctx, "$GLASS$") != "1") bad_reads++;
+        if (ExpandVariables(ctx.VariableStore, "$GLASS$") != "1") bad_reads++;
       }
     });
   }

@@ -38,8 +38,8 @@ bool GivenOnCommandLine(const std::vector<std::string>& command_line_properties,
 
 }  // namespace
 
-std::string GetVariable(RunContext& ctx, std::string_view name) {
-  return ctx.VariableStore.GetValue(name);
+std::string GetVariable(TVariableManager& variables, std::string_view name) {
+  return variables.GetValue(name);
 }
 
 void SetVariable(RunContext& ctx, std::string_view name, std::string_view value,
@@ -66,16 +66,16 @@ void UpdateVariable(RunContext& ctx, std::string_view name, std::string_view val
   ctx.VariableStore.SetValue(name, IsOwnReference(name, value) ? std::string_view() : value);
 }
 
-bool VariableExists(RunContext& ctx, std::string_view name) {
-  return ctx.VariableStore.Exists(name);
+bool VariableExists(TVariableManager& variables, std::string_view name) {
+  return variables.Exists(name);
 }
 
-std::string ExpandVariables(RunContext& ctx, std::string_view text) {
-  return ctx.VariableStore.Expand(text);
+std::string ExpandVariables(TVariableManager& variables, std::string_view text) {
+  return variables.Expand(text);
 }
 
-std::string ExpandVariablesQuoted(RunContext& ctx, std::string_view text) {
-  return ctx.VariableStore.ExpandQuoted(text);
+std::string ExpandVariablesQuoted(TVariableManager& variables, std::string_view text) {
+  return variables.ExpandQuoted(text);
 }
 
 std::string StripDollars(std::string_view text) {
@@ -90,37 +90,38 @@ std::string VariableName(std::string_view name_or_reference) {
   return name.empty() ? std::string(name_or_reference) : name;
 }
 
-std::string GetExpandedVariable(RunContext& ctx, std::string_view name_or_reference) {
+std::string GetExpandedVariable(TVariableManager& variables, std::string_view name_or_reference) {
   const std::string name = VariableName(name_or_reference);
-  return ctx.VariableStore.ExpandValueOf(name);
+  return variables.ExpandValueOf(name);
 }
 
-std::string GetExpandedVariableOrMarker(RunContext& ctx, std::string_view name_or_reference) {
+std::string GetExpandedVariableOrMarker(TVariableManager& variables,
+                                        std::string_view name_or_reference) {
   const std::string name = VariableName(name_or_reference);
-  if (!ctx.VariableStore.Exists(name)) return kUndefinedMarker;
-  return ctx.VariableStore.ExpandValueOf(name);
+  if (!variables.Exists(name)) return kUndefinedMarker;
+  return variables.ExpandValueOf(name);
 }
 
 void DefineVariable(RunContext& ctx, std::string_view name, std::string_view source) {
-  if (!VariableExists(ctx, name)) SetVariable(ctx, AsciiUpperCase(name), "", source);
+  if (!VariableExists(ctx.VariableStore, name)) SetVariable(ctx, AsciiUpperCase(name), "", source);
 }
 
 bool TextToBool(std::string_view text) { return SameTextAscii(text, "TRUE") || text == "-1"; }
 
 std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
 
-void ClearVariables(RunContext& ctx) { ctx.VariableStore.Clear(); }
+void ClearVariables(TVariableManager& variables) { variables.Clear(); }
 
-std::string ExportVariables(RunContext& ctx) {
+std::string ExportVariables(TVariableManager& variables) {
   std::vector<std::string> list;
-  ctx.VariableStore.GetAll(list);
+  variables.GetAll(list);
   return ToCommaText(list);
 }
 
-void ImportVariables(RunContext& ctx, std::string_view text) {
-  ctx.VariableStore.Clear();
+void ImportVariables(TVariableManager& variables, std::string_view text) {
+  variables.Clear();
   const std::vector<std::string> list = FromCommaText(text);
-  for (size_t i = 0; i + 1 < list.size(); i += 2) ctx.VariableStore.AddValue(list[i], list[i + 1]);
+  for (size_t i = 0; i + 1 < list.size(); i += 2) variables.AddValue(list[i], list[i + 1]);
 }
 
 std::string ExpandNewlines(std::string_view text) {
@@ -144,7 +145,7 @@ std::string CollapseDoubleBackslashes(std::string_view text) {
 
 std::string ExpandPath(RunContext& ctx, std::string_view path) {
   ctx.seams.file_system->SetFileApisToAnsi();
-  return CollapseDoubleBackslashes(ExpandVariables(ctx, path));
+  return CollapseDoubleBackslashes(ExpandVariables(ctx.VariableStore, path));
 }
 
 }  // namespace qex

@@ -18,22 +18,22 @@ class VariablesTest : public ::testing::Test {
 };
 
 TEST_F(VariablesTest, UndefinedAndEmptyAreDifferent) {
-  EXPECT_FALSE(VariableExists(ctx, "X"));
-  EXPECT_EQ(GetVariable(ctx, "X"), "");
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, "X"));
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "X"), "");
   Set("x", "");
-  EXPECT_TRUE(VariableExists(ctx, "X"));
+  EXPECT_TRUE(VariableExists(ctx.VariableStore, "X"));
   SetVariable(ctx, "", "ignored", "Initialization");
-  EXPECT_FALSE(VariableExists(ctx, ""));
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, ""));
 }
 
 TEST_F(VariablesTest, OwnReferenceStoresEmptyText) {
   Set("NAME", "keep");
   Set("NAME", "$name$");
-  EXPECT_TRUE(VariableExists(ctx, "NAME"));
-  EXPECT_EQ(GetVariable(ctx, "NAME"), "");
+  EXPECT_TRUE(VariableExists(ctx.VariableStore, "NAME"));
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "NAME"), "");
   UpdateVariable(ctx, "NEW", "$NEW$", "Initialization");
-  EXPECT_TRUE(VariableExists(ctx, "NEW"));
-  EXPECT_EQ(GetVariable(ctx, "NEW"), "");
+  EXPECT_TRUE(VariableExists(ctx.VariableStore, "NEW"));
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "NEW"), "");
 }
 
 TEST_F(VariablesTest, Expansion) {
@@ -61,23 +61,24 @@ TEST_F(VariablesTest, Expansion) {
       {"$A", "$A"},
       {"cost: 5$ $A$", "cost: 5$ x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExpandVariables(ctx, c.text), c.expanded) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(ExpandVariables(ctx.VariableStore, c.text), c.expanded) << c.text;
 }
 
 TEST_F(VariablesTest, SelfReferenceStopsAtABoundedDepth) {
   Set("USERNAME", "x$USERNAME$");
-  EXPECT_EQ(ExpandVariables(ctx, "$USERNAME$"), "x$USERNAME$");
-  EXPECT_EQ(GetExpandedVariable(ctx, "USERNAME"), "x$USERNAME$");
-  EXPECT_EQ(ExpandVariablesQuoted(ctx, "$USERNAME$"), "\"x$USERNAME$\"");
+  EXPECT_EQ(ExpandVariables(ctx.VariableStore, "$USERNAME$"), "x$USERNAME$");
+  EXPECT_EQ(GetExpandedVariable(ctx.VariableStore, "USERNAME"), "x$USERNAME$");
+  EXPECT_EQ(ExpandVariablesQuoted(ctx.VariableStore, "$USERNAME$"), "\"x$USERNAME$\"");
 
   // Through other variables, doubling on every round.
   Set("P", "$Q$$Q$");
   Set("Q", "$P$$P$");
-  EXPECT_EQ(ExpandVariables(ctx, "$P$"), "$P$$P$$P$$P$");
+  EXPECT_EQ(ExpandVariables(ctx.VariableStore, "$P$"), "$P$$P$$P$$P$");
 
   // A long chain without a cycle stops at the depth limit.
   for (size_t i = 0; i < 40; ++i) Set("L" + std::to_string(i), "$L" + std::to_string(i + 1) + "$");
-  const std::string deep = ExpandVariables(ctx, "$L0$");
+  const std::string deep = ExpandVariables(ctx.VariableStore, "$L0$");
   EXPECT_EQ(deep, "$L" + std::to_string(TVariableManager::kMaxExpansionDepth) + "$");
 
   // Doubling without a cycle stops after a bounded amount of work.
@@ -86,7 +87,7 @@ TEST_F(VariablesTest, SelfReferenceStopsAtABoundedDepth) {
     Set("D" + std::to_string(i),
         "$D" + std::to_string(i - 1) + "$$D" + std::to_string(i - 1) + "$");
   }
-  const std::string big = ExpandVariables(ctx, "$D29$");
+  const std::string big = ExpandVariables(ctx.VariableStore, "$D29$");
   EXPECT_LE(big.size(), TVariableManager::kMaxSubstitutions * 6);
   EXPECT_NE(big.find("$D"), std::string::npos);
 }
@@ -105,7 +106,8 @@ TEST_F(VariablesTest, QuotedExpansionKeepsEachValueOneOperand) {
       {"$R$", "\"x and say \"\"hi\"\"\""},
       {"$MISSING$ = \"\"", "$MISSING$ = \"\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExpandVariablesQuoted(ctx, c.text), c.expanded) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(ExpandVariablesQuoted(ctx.VariableStore, c.text), c.expanded) << c.text;
 }
 
 TEST_F(VariablesTest, CommandLineRuleInSilentMode) {
@@ -132,7 +134,7 @@ TEST_F(VariablesTest, CommandLineRuleInSilentMode) {
     run.CommandLineProperties = c.properties;
     SetVariable(run, "X", "1", kInjectOverrideCommandLine);
     SetVariable(run, "x", "2", c.source);
-    EXPECT_EQ(GetVariable(run, "X"), c.result) << c.silent << " " << c.source;
+    EXPECT_EQ(GetVariable(run.VariableStore, "X"), c.result) << c.silent << " " << c.source;
   }
 }
 
@@ -188,34 +190,34 @@ TEST_F(VariablesTest, ExpandPathCollapsesBackslashPairs) {
 TEST_F(VariablesTest, ExpandedVariableLookUps) {
   Set("A", "x");
   Set("B", "<$A$>");
-  EXPECT_EQ(GetExpandedVariable(ctx, "B"), "<x>");
-  EXPECT_EQ(GetExpandedVariable(ctx, "$B$"), "<x>");
-  EXPECT_EQ(GetExpandedVariable(ctx, "NONE"), "");
-  EXPECT_EQ(GetExpandedVariableOrMarker(ctx, "$NONE$"), "$QUIBNX$");
-  EXPECT_EQ(GetExpandedVariableOrMarker(ctx, "b"), "<x>");
+  EXPECT_EQ(GetExpandedVariable(ctx.VariableStore, "B"), "<x>");
+  EXPECT_EQ(GetExpandedVariable(ctx.VariableStore, "$B$"), "<x>");
+  EXPECT_EQ(GetExpandedVariable(ctx.VariableStore, "NONE"), "");
+  EXPECT_EQ(GetExpandedVariableOrMarker(ctx.VariableStore, "$NONE$"), "$QUIBNX$");
+  EXPECT_EQ(GetExpandedVariableOrMarker(ctx.VariableStore, "b"), "<x>");
 }
 
 TEST_F(VariablesTest, ExportAndImportAsCommaText) {
   Set("PLAIN", "v");
   Set("TEXT", "a, \"b\"\r\nc");
   Set("EMPTY", "");
-  const std::string text = ExportVariables(ctx);
+  const std::string text = ExportVariables(ctx.VariableStore);
 
   platform::FakePlatform other_platform;
   RunContext other(other_platform.Seams());
   SetVariable(other, "STALE", "x", "Initialization");
-  ImportVariables(other, text);
-  EXPECT_FALSE(VariableExists(other, "STALE"));
+  ImportVariables(other.VariableStore, text);
+  EXPECT_FALSE(VariableExists(other.VariableStore, "STALE"));
   for (const char* name : {"PLAIN", "TEXT", "EMPTY"}) {
-    EXPECT_TRUE(VariableExists(other, name));
-    EXPECT_EQ(GetVariable(other, name), GetVariable(ctx, name)) << name;
+    EXPECT_TRUE(VariableExists(other.VariableStore, name));
+    EXPECT_EQ(GetVariable(other.VariableStore, name), GetVariable(ctx.VariableStore, name)) << name;
   }
 
-  ImportVariables(other, "A,1,B");
-  EXPECT_EQ(GetVariable(other, "A"), "1");
-  EXPECT_FALSE(VariableExists(other, "B"));
-  ImportVariables(other, "");
-  EXPECT_FALSE(VariableExists(other, "A"));
+  ImportVariables(other.VariableStore, "A,1,B");
+  EXPECT_EQ(GetVariable(other.VariableStore, "A"), "1");
+  EXPECT_FALSE(VariableExists(other.VariableStore, "B"));
+  ImportVariables(other.VariableStore, "");
+  EXPECT_FALSE(VariableExists(other.VariableStore, "A"));
 }
 
 // A value worked out on its first read: every way of reading runs the computation once, before
@@ -228,14 +230,16 @@ TEST_F(VariablesTest, DeferredValueIsWorkedOutOnceOnItsFirstRead) {
     const char* answer;
   };
   const Read reads[] = {
-      {"look-up", [](RunContext& c) { return GetVariable(c, "glass"); }, "TRUE"},
-      {"expansion", [](RunContext& c) { return ExpandVariables(c, "<$GLASS$>"); }, "<TRUE>"},
-      {"quoted expansion", [](RunContext& c) { return ExpandVariablesQuoted(c, "$GLASS$"); },
-       "\"TRUE\""},
-      {"expanded look-up", [](RunContext& c) { return GetExpandedVariable(c, "$GLASS$"); }, "TRUE"},
+      {"look-up", [](RunContext& c) { return GetVariable(c.VariableStore, "glass"); }, "TRUE"},
+      {"expansion", [](RunContext& c) { return ExpandVariables(c.VariableStore, "<$GLASS$>"); },
+       "<TRUE>"},
+      {"quoted expansion",
+       [](RunContext& c) { return ExpandVariablesQuoted(c.VariableStore, "$GLASS$"); }, "\"TRUE\""},
+      {"expanded look-up",
+       [](RunContext& c) { return GetExpandedVariable(c.VariableStore, "$GLASS$"); }, "TRUE"},
       {"listing",
        [](RunContext& c) {
-         const std::string all = ExportVariables(c);
+         const std::string all = ExportVariables(c.VariableStore);
          const size_t at = all.find("GLASS,");
          return at == std::string::npos ? std::string() : all.substr(at + 6, 4);
        },
@@ -258,14 +262,14 @@ TEST_F(VariablesTest, DeferredValueIsWorkedOutOnceOnItsFirstRead) {
       ++computed;
       return system_answer;
     });
-    EXPECT_TRUE(VariableExists(run, "Glass")) << read.how;
+    EXPECT_TRUE(VariableExists(run.VariableStore, "Glass")) << read.how;
     EXPECT_EQ(computed, 0) << read.how;
     EXPECT_EQ(read.read(run), read.answer) << read.how;
     EXPECT_EQ(computed, 1) << read.how;
     // The system changed its answer since: the variable keeps the value first read.
     system_answer = "FALSE";
     EXPECT_EQ(read.read(run), read.answer) << read.how;
-    EXPECT_EQ(GetVariable(run, "GLASS"), "TRUE") << read.how;
+    EXPECT_EQ(GetVariable(run.VariableStore, "GLASS"), "TRUE") << read.how;
     EXPECT_EQ(computed, 1) << read.how;
   }
 }
@@ -282,8 +286,9 @@ TEST_F(VariablesTest, DeferredValueWrittenFirstIsNeverWorkedOut) {
       {"set", [](RunContext& c) { SetVariable(c, "glass", "no", "Set Variable Action"); }, true,
        "no"},
       {"own reference", [](RunContext& c) { SetVariable(c, "GLASS", "$GLASS$", "x"); }, true, ""},
-      {"cleared", [](RunContext& c) { ClearVariables(c); }, false, ""},
-      {"imported", [](RunContext& c) { ImportVariables(c, "GLASS,imported"); }, true, "imported"},
+      {"cleared", [](RunContext& c) { ClearVariables(c.VariableStore); }, false, ""},
+      {"imported", [](RunContext& c) { ImportVariables(c.VariableStore, "GLASS,imported"); }, true,
+       "imported"},
   };
   for (const Write& write : writes) {
     platform::FakePlatform platform;
@@ -294,9 +299,9 @@ TEST_F(VariablesTest, DeferredValueWrittenFirstIsNeverWorkedOut) {
       return std::string("TRUE");
     });
     write.write(run);
-    EXPECT_EQ(VariableExists(run, "GLASS"), write.exists) << write.how;
-    EXPECT_EQ(GetVariable(run, "GLASS"), write.value) << write.how;
-    EXPECT_EQ(ExportVariables(run).find("TRUE"), std::string::npos) << write.how;
+    EXPECT_EQ(VariableExists(run.VariableStore, "GLASS"), write.exists) << write.how;
+    EXPECT_EQ(GetVariable(run.VariableStore, "GLASS"), write.value) << write.how;
+    EXPECT_EQ(ExportVariables(run.VariableStore).find("TRUE"), std::string::npos) << write.how;
     EXPECT_EQ(computed, 0) << write.how;
   }
 }
@@ -313,7 +318,7 @@ TEST_F(VariablesTest, DeferredValueKeepsItsPlaceInTheListing) {
     Set("V" + std::to_string(i), "x");
     SetVariable(deferred, "V" + std::to_string(i), "x", "Initialization");
   }
-  EXPECT_EQ(ExportVariables(deferred), ExportVariables(ctx));
+  EXPECT_EQ(ExportVariables(deferred.VariableStore), ExportVariables(ctx.VariableStore));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ std::string GetWizardTitle(const RunContext& ctx) {
 }
 
 void RefreshWizardTitle(RunContext& ctx) {
-  ctx.ProductTitle = GetVariable(ctx, "TITLE");
-  ctx.TitleFlag = SameTextAscii(GetVariable(ctx, "QUIBLOGO"), "TRUE");
+  ctx.ProductTitle = GetVariable(ctx.VariableStore, "TITLE");
+  ctx.TitleFlag = SameTextAscii(GetVariable(ctx.VariableStore, "QUIBLOGO"), "TRUE");
 }
 
 }  // namespace qex

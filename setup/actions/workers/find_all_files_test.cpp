@@ -52,8 +52,8 @@ TEST_F(FindAllFilesTest, ListsDeepestFoldersFirstAndFoldersAfterTheirContents) {
     EXPECT_EQ(std::any_cast<List>(outcome.result), c.expected);
   }
   // The worker reported the last file as the text and moved the bar once per folder.
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), "C:\\d\\a.txt");
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgress"), "1");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"), "C:\\d\\a.txt");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgress"), "1");
 }
 
 TEST_F(FindAllFilesTest, CancelRequestKeepsWhatWasFoundSoFar) {

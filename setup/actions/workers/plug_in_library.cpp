@@ -57,7 +57,7 @@ std::string FindInstalledLibrary(RunContext& ctx, ScriptHost& host, const std::s
   while (!FileExistsAnsi(fs, path)) {
     const std::string root = AskForMediaRoot(ctx, host);
     if (root.empty()) {
-      if (TextToBool(GetVariable(ctx, "ABORTONERROR"))) {
+      if (TextToBool(GetVariable(ctx.VariableStore, "ABORTONERROR"))) {
         throw Exception(ctx.Messages.Text(Msg::kSetupSourcesNotFound));
       }
       break;

@@ -130,7 +130,7 @@ TEST_F(PlugInLibraryTest, FailedMediaFollowAbortOnError) {
     for (const std::string& call : run.host.calls) calls += call + "|";
     for (const std::string& call : run.host.native.calls) calls += call + "|";
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(GetVariable(run.ctx, "ABORTEDONERROR"), c.end_run ? "FALSE" : "TRUE");
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "ABORTEDONERROR"), c.end_run ? "FALSE" : "TRUE");
   }
 }
 

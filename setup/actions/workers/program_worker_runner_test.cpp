@@ -155,7 +155,7 @@ TEST_F(ProgramWorkerRunnerTest, CancelDuringALaunchGivesMinus314AndEndsTheWait) 
     EXPECT_FALSE(ctx.WorkerActive);
     EXPECT_TRUE(fake.ui.timers.empty());
     if (!c.abort_on_error) {
-      EXPECT_EQ(GetVariable(ctx, "ABORTEDONERROR"), "TRUE");
+      EXPECT_EQ(GetVariable(ctx.VariableStore, "ABORTEDONERROR"), "TRUE");
     }
   }
   EXPECT_EQ(fake.message_boxes.shown.size(), 3u);
@@ -166,8 +166,8 @@ TEST_F(ProgramWorkerRunnerTest, LaunchReportsTheScriptsProgressWhileItWaits) {
   UpdateVariable(ctx, "PROGRESS", "40", "Test");
   ctx.SilentMode = true;
   programs.RunAs(Account("C:\\x.exe"));
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), "Installing the runtime");
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgress"), "40");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"), "Installing the runtime");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgress"), "40");
 }
 
 TEST_F(ProgramWorkerRunnerTest, ExtractionPercentCountsFromOneAndStopsAt100) {

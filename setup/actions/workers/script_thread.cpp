@@ -88,7 +88,7 @@ bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& hos
   const std::string& library = located.Path;
   ScriptThreadParams params;
   params.LibraryPath = library;
-  params.VariablesText = ExportVariables(ctx);
+  params.VariablesText = ExportVariables(ctx.VariableStore);
   const std::string variables_text = params.VariablesText;
   params.Arguments = StatementParam(ctx.Script, statement_index, 1);
   if (library.empty() || !FileExistsAnsi(*ctx.seams.file_system, library)) {
@@ -107,7 +107,7 @@ bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& hos
     return true;
   }
   if (result == nullptr || result->empty()) {
-    if (TextToBool(GetVariable(ctx, "ABORTONERROR"))) {
+    if (TextToBool(GetVariable(ctx.VariableStore, "ABORTONERROR"))) {
       throw Exception(ctx.Messages.Text(Msg::kGeneralSetupFailure));
     }
     return true;
@@ -115,7 +115,7 @@ bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& hos
   // Variables handed back unchanged are not taken again: that would undo what the wait changed
   // (the cancel's ABORTEDONERROR above all). A plug-in's own variables never undo a cancel.
   if (*result == variables_text) return true;
-  ImportVariables(ctx, *result);
+  ImportVariables(ctx.VariableStore, *result);
   if (outcome.cancel == CancelEnd::kAborted) {
     SetVariable(ctx, "ABORTEDONERROR", "TRUE", ClassOf(WorkerKind::kScriptThread).cancel_source);
   }

@@ -57,8 +57,8 @@ TEST_F(PlugInStatementTest, PlugInTakesAndGivesBackTheVariables) {
   ctx.SilentMode = true;
   fake.plugin_libraries.plugins[kLibrary] = Greeter;
   EXPECT_TRUE(Run());
-  EXPECT_EQ(GetVariable(ctx, "GREETING"), "Hello greet=$NAME$");
-  EXPECT_EQ(GetVariable(ctx, "NAME"), "World");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "GREETING"), "Hello greet=$NAME$");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "NAME"), "World");
   ASSERT_EQ(fake.plugin_libraries.calls.size(), 1u);
   EXPECT_EQ(fake.plugin_libraries.calls[0].arguments, "greet=$NAME$");
 }
@@ -87,7 +87,7 @@ TEST_F(PlugInStatementTest, FailedOrEmptyCallsKeepTheVariables) {
     } else {
       EXPECT_TRUE(Run());
     }
-    EXPECT_EQ(GetVariable(ctx, "KEPT"), "yes");
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "KEPT"), "yes");
   }
 }
 
@@ -116,8 +116,8 @@ TEST_F(PlugInStatementTest, CancelStopsALongCallThroughItsProgressAnswer) {
   fake.ui.QueueMessage([this] { UpdateVariable(ctx, "Quib_IsCancelled", "TRUE", "Test"); });
   SetVariable(ctx, "KEPT", "yes", "Test");
   EXPECT_TRUE(Run());
-  EXPECT_EQ(GetVariable(ctx, "KEPT"), "yes");
-  EXPECT_EQ(GetVariable(ctx, "ABORTEDONERROR"), "TRUE");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "KEPT"), "yes");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "ABORTEDONERROR"), "TRUE");
   ASSERT_EQ(fake.message_boxes.shown.size(), 1u);
   EXPECT_EQ(fake.message_boxes.shown[0].text, "Setup cancelled");
   EXPECT_FALSE(ctx.WorkerActive);
@@ -153,8 +153,8 @@ TEST_F(PlugInStatementTest, AbandonedCallLeavesNoResultAndCancelCanEndTheRun) {
   fake.ui.QueueMessage(cancel_once_entered(1));
   fake.ui.QueueTimePassing(kWatchdogIntervalMs);
   EXPECT_TRUE(Run());
-  EXPECT_EQ(GetVariable(ctx, "GREETING"), "before");
-  EXPECT_EQ(GetVariable(ctx, "ABORTEDONERROR"), "TRUE");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "GREETING"), "before");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "ABORTEDONERROR"), "TRUE");
 
   UpdateVariable(ctx, "ABORTEDONERROR", "FALSE", "Test");
   UpdateVariable(ctx, "ABORTONERROR", "TRUE", "Test");

@@ -153,11 +153,11 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
                             job.redirection_off);
   while (!wait.done) {
     if (launch) {
-      ProgressDelegate(ctx_, GetVariable(ctx_, "PROGRESSTEXT"),
-                       StrToIntDef(GetVariable(ctx_, "PROGRESS"), 0), 100, 0);
+      ProgressDelegate(ctx_, GetVariable(ctx_.VariableStore, "PROGRESSTEXT"),
+                       StrToIntDef(GetVariable(ctx_.VariableStore, "PROGRESS"), 0), 100, 0);
     }
     WaitStep(wait);
-    if (TextToBool(GetVariable(ctx_, "Quib_IsCancelled"))) {
+    if (TextToBool(GetVariable(ctx_.VariableStore, "Quib_IsCancelled"))) {
       wait.outcome.cancel_requested = true;
       if (!launch) {
         WriteLocked(ctx_.VariableStore, "Quib_LastActiveTick",
@@ -173,7 +173,7 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
   StopWatchdog(wait);
   // The worker is done: the cancel's handling may start another one (the native rollback).
   running_ = false;
-  if (job_handles_cancel && TextToBool(GetVariable(ctx_, "Quib_IsCancelled")) &&
+  if (job_handles_cancel && TextToBool(GetVariable(ctx_.VariableStore, "Quib_IsCancelled")) &&
       !cancel_source.empty()) {
     wait.outcome.cancel = HandleCancel(cancel_source);
   }
@@ -268,13 +268,13 @@ void WorkerRuntime::Abandon(Wait& wait) {
 }
 
 CancelEnd WorkerRuntime::HandleCancel(const std::string& cancel_source) {
-  if (!TextToBool(GetVariable(ctx_, "ABORTEDONERROR")) && !ctx_.SilentMode) {
+  if (!TextToBool(GetVariable(ctx_.VariableStore, "ABORTEDONERROR")) && !ctx_.SilentMode) {
     const ProgressPause pause = PauseTaskbarProgress(ctx_, true);
     ctx_.seams.message_boxes->Show(ctx_.DialogWindowHandle,
                                    ctx_.Messages.Text(Msg::kSetupCancelled), GetWizardTitle(ctx_),
                                    platform::kMessageBoxIconError);
   }
-  if (TextToBool(GetVariable(ctx_, "ABORTONERROR"))) {
+  if (TextToBool(GetVariable(ctx_.VariableStore, "ABORTONERROR"))) {
     if (RollbackNative) RollbackNative();
     return CancelEnd::kStopRun;
   }

@@ -115,7 +115,7 @@ TEST_F(WorkerRuntimeTest, SilentRunJoinsTheWorkerWithoutHandlingMessages) {
   EXPECT_EQ(std::any_cast<std::string>(outcome.result), "C:\\a.txt|C:\\b.txt");
   EXPECT_EQ(fake.ui.messages_handled, 0);
   EXPECT_FALSE(ctx.WorkerActive);
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), "finishing");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"), "finishing");
   EXPECT_EQ(outcome.cancel, CancelEnd::kNone);
 }
 
@@ -152,7 +152,7 @@ TEST_F(WorkerRuntimeTest, CancelledWorkerThatReportsOutlivesTheWatchdogTick) {
   EXPECT_EQ(fake.ui.timer_starts, (std::vector<int>{101, 101}));
   EXPECT_TRUE(fake.ui.timers.empty());
   EXPECT_EQ(outcome.cancel, CancelEnd::kAborted);
-  EXPECT_EQ(GetVariable(ctx, "ABORTEDONERROR"), "TRUE");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "ABORTEDONERROR"), "TRUE");
   ASSERT_EQ(fake.message_boxes.shown.size(), 1u);
   EXPECT_EQ(fake.message_boxes.shown[0].text, "Setup cancelled");
   EXPECT_EQ(fake.message_boxes.shown[0].style, platform::kMessageBoxIconError);
@@ -202,8 +202,8 @@ TEST_F(WorkerRuntimeTest, CancelledWorkerThatStopsReportingIsAbandoned) {
 
   // The store serves the main thread while the abandoned thread still runs...
   SetVariable(ctx, "AFTER", "usable", "Test");
-  EXPECT_EQ(GetVariable(ctx, "AFTER"), "usable");
-  const std::string text_before = GetVariable(ctx, "Quib_thProgressText");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "AFTER"), "usable");
+  const std::string text_before = GetVariable(ctx.VariableStore, "Quib_thProgressText");
   {
     std::unique_lock lock(release_mutex);
     release = true;
@@ -211,9 +211,9 @@ TEST_F(WorkerRuntimeTest, CancelledWorkerThatStopsReportingIsAbandoned) {
     released.wait(lock, [&] { return ended; });
   }
   // ...and nothing it writes later reaches the run.
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), text_before);
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"), text_before);
   EXPECT_FALSE(late_write_taken);
-  EXPECT_FALSE(VariableExists(ctx, "LATE"));
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, "LATE"));
 
   // The next worker runs as usual.
   UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", "Test");
@@ -248,7 +248,7 @@ TEST_F(WorkerRuntimeTest, ProgramLaunchCancelTakesTheCancelExitCode) {
     EXPECT_TRUE(outcome.cancel_requested);
     EXPECT_EQ(LaunchExitCode(outcome), kCancelledLaunchExitCode);
     EXPECT_EQ(outcome.end, c.finishes_before_tick ? WorkerEnd::kFinished : WorkerEnd::kAbandoned);
-    EXPECT_EQ(GetVariable(ctx, "ABORTEDONERROR"), "TRUE");
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "ABORTEDONERROR"), "TRUE");
     if (!c.finishes_before_tick) {
       launch.Give(Steps::Step::kFinish);
       launch.WaitAcknowledged();
@@ -262,8 +262,8 @@ TEST_F(WorkerRuntimeTest, ProgramLaunchReportsTheScriptProgressAtEveryPass) {
   WorkerOutcome outcome =
       runtime.Run(Job(WorkerKind::kRunApp, [](WorkerControl&) -> std::any { return 3; }));
   EXPECT_EQ(LaunchExitCode(outcome), 3);
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), "Running the tool");
-  EXPECT_EQ(GetVariable(ctx, "Quib_thProgress"), "40");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"), "Running the tool");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgress"), "40");
 }
 
 TEST_F(WorkerRuntimeTest, WorkerThatThrowsHandsTheErrorOver) {
@@ -322,12 +322,12 @@ TEST(ProgressDelegateTest, MarkersChooseWhatAReportChanges) {
     SetVariable(ctx, "Quib_thProgress", "0", "Test");
     SetVariable(ctx, "Quib_thMax", "100", "Test");
     SetVariable(ctx, "Quib_thProgressText", "start", "Test");
-    const std::string heartbeat = GetVariable(ctx, "Quib_LastDelegateTick");
+    const std::string heartbeat = GetVariable(ctx.VariableStore, "Quib_LastDelegateTick");
     ProgressDelegate(ctx, c.text, c.position, c.max, c.min);
-    EXPECT_EQ(GetVariable(ctx, "Quib_thProgress"), c.progress);
-    EXPECT_EQ(GetVariable(ctx, "Quib_thMax"), c.maximum);
-    EXPECT_EQ(GetVariable(ctx, "Quib_thProgressText"), c.shown_text);
-    EXPECT_NE(GetVariable(ctx, "Quib_LastDelegateTick"), heartbeat);
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgress"), c.progress);
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thMax"), c.maximum);
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"), c.shown_text);
+    EXPECT_NE(GetVariable(ctx.VariableStore, "Quib_LastDelegateTick"), heartbeat);
   }
   SetVariable(ctx, "Quib_thMax", "lots", "Test");
   EXPECT_THROW(ProgressDelegate(ctx, "$QUIB$", 0, 0, 0), EConvertError);

@@ -13,15 +13,15 @@ ControlBinder::ControlBinder(DialogRuntime& runtime, TPoolTemplate& form)
     : runtime_(runtime),
       ctx_(runtime.ctx),
       form_(form),
-      target_existing_(DeepestExistingFolder(
-          ctx_, CollapseDoubleBackslashes(GetExpandedVariable(ctx_, "$TARGETDIR$")))) {}
+      target_existing_(DeepestExistingFolder(ctx_, CollapseDoubleBackslashes(GetExpandedVariable(
+                                                       ctx_.VariableStore, "$TARGETDIR$")))) {}
 
 std::optional<std::string> ControlBinder::BoundValue(const TDialogComponent& control) {
   const std::string hint = HintOf(control);
-  if (hint.empty() || GetExpandedVariableOrMarker(ctx_, hint) == kUndefinedMarker) {
+  if (hint.empty() || GetExpandedVariableOrMarker(ctx_.VariableStore, hint) == kUndefinedMarker) {
     return std::nullopt;
   }
-  return GetExpandedVariable(ctx_, hint);
+  return GetExpandedVariable(ctx_.VariableStore, hint);
 }
 
 void ControlBinder::GlassBuffering(TDialogComponent& control) {
@@ -38,10 +38,10 @@ std::string ControlBinder::CaptionHandling(const std::string& control_name,
                                            const std::string& text) {
   const std::string first = Remembered(control_name, text);
   if (!runtime_.Captions.CurrentLanguage.empty()) {
-    return ExpandVariables(ctx_,
+    return ExpandVariables(ctx_.VariableStore,
                            runtime_.Captions.GetTranslatedCaption(form_.Hint(), control_name));
   }
-  return ExpandVariables(ctx_, first);
+  return ExpandVariables(ctx_.VariableStore, first);
 }
 
 void ControlBinder::Caption(TDialogComponent& control) {

@@ -47,7 +47,7 @@ class DialogRuntimeTest : public ::testing::Test {
     return static_cast<FakeDialogWindow&>(form.Window());
   }
 
-  std::string Var(std::string_view name) { return GetVariable(ctx, name); }
+  std::string Var(std::string_view name) { return GetVariable(ctx.VariableStore, name); }
   void Set(std::string_view name, std::string_view value) { SetVariable(ctx, name, value, "test"); }
 
   // Scripts a click on a control of the dialog loaded under the key.

@@ -170,9 +170,9 @@ TEST_F(Win32ViewTest, UserInputReachesTheVariablesAndTheRules) {
   std::string custom;
   runtime.DisplayDialog("0", custom, false);
   SetWindowTextA(Window("Name"), "Bob");
-  EXPECT_EQ(GetVariable(ctx, "USERNAME"), "Bob");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "USERNAME"), "Bob");
   SendMessageA(Window("Agree"), BM_CLICK, 0, 0);
-  EXPECT_EQ(GetVariable(ctx, "AGREE"), "TRUE");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "AGREE"), "TRUE");
   // The licence needs scrolling: Next stays off until the end is reached.
   EXPECT_FALSE(IsWindowEnabled(Window("NextButton")));
   SendMessageA(Window("Memo1"), WM_VSCROLL, SB_BOTTOM, 0);

@@ -193,7 +193,7 @@ TEST_F(WizardDemoTest, NextBackAndTheLicenceGate) {
   EXPECT_EQ(result, kDialogResultNext);
   EXPECT_FALSE(next_before_reading);
   EXPECT_TRUE(next_after_reading);
-  EXPECT_EQ(GetVariable(ctx, "TARGETDIR"), "D:\\Apps\\Demo");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "TARGETDIR"), "D:\\Apps\\Demo");
   for (const char* file : {"1_welcome", "2_licence", "3_destination", "4_finish"}) {
     std::ifstream saved(std::string("wizard_screenshots\\") + file + ".bmp", std::ios::binary);
     saved.seekg(0, std::ios::end);
@@ -208,7 +208,7 @@ TEST_F(WizardDemoTest, CancelEndsTheWizard) {
   EXPECT_EQ(result, kDialogResultCancel);
   ASSERT_EQ(fake.message_boxes.shown.size(), 1u);
   EXPECT_EQ(fake.message_boxes.shown[0].text, "Are you sure you want to cancel?");
-  EXPECT_EQ(GetVariable(ctx, "Quib_IsCancelled"), "TRUE");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_IsCancelled"), "TRUE");
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ void MarkInstallerFinished(TVariableManager& store) {
 
 bool HasAdvertiseMarker(RunContext& ctx, bool advertise) {
   if (advertise) return false;
-  const std::string root = GetEngineCacheRoot(ctx, TextToBool(GetVariable(ctx, "ALLUSERS")));
+  const std::string root =
+      GetEngineCacheRoot(ctx, TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS")));
   return DirectoryExistsAnsi(*ctx.seams.file_system, root + ctx.Script.PackageCode + "\\__ad");
 }
 

@@ -171,7 +171,7 @@ bool UseIISHelper(RunContext& ctx) {
       InstalledIisVersion(*ctx.seams.registry, ctx.Views.RegistryViewFlag, true);
   if (!version || *version < kIisHelperVersion) return false;
   if (!ctx.Iis.HelperFolder.empty()) return true;
-  return ExtractIISHelpers(ctx, GetVariable(ctx, "SUPPORTDIR"));
+  return ExtractIISHelpers(ctx, GetVariable(ctx.VariableStore, "SUPPORTDIR"));
 }
 
 int32_t IISGetFreeSiteId(RunContext& ctx) {

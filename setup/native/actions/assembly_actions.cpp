@@ -25,7 +25,8 @@ bool InstallIntoCache(TNativeThread& thread, TAssemblyCacheInfo& cache,
   if (!thread.AddProgress("GAC: " + name, 0)) return false;
   const std::optional<uint64_t> size = ctx.seams.file_system->FileSize(file.Source);
   if (!thread.AddProgress("GAC: " + name, size ? static_cast<int64_t>(*size) : 0)) return false;
-  const bool force = SameTextAscii(GetVariable(ctx, "NATIVE_OVERWRITE_OLDER"), "TRUE");
+  const bool force =
+      SameTextAscii(GetVariable(ctx.VariableStore, "NATIVE_OVERWRITE_OLDER"), "TRUE");
   // The removal is recorded first and taken back when the assembly did not go in.
   StepEnd end = LogUndoStep(thread, file.Second,
                             [&] { return thread.LogUndo("Install Assembly", file.Second); });

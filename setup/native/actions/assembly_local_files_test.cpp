@@ -143,7 +143,7 @@ TEST(CopyMoveLocalFilesActionTest, QueuedItWeighsTheBytesItWillCopy) {
   EXPECT_EQ(run.ctx.Native.Result, 1);
   EXPECT_EQ(m.fake.file_system.files.at("C:\\Dst\\Sub\\c.txt"), "ccc");
   // Replaying, the copies' bytes are the progress.
-  EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), "4");
+  EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS"), "4");
 }
 
 }  // namespace

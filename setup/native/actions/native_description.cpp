@@ -14,7 +14,7 @@ std::string StatementParam(const CompiledScript& script, int statement_number, i
 }
 
 std::string ExpandedParam(RunContext& ctx, int statement_number, int index) {
-  return ExpandVariables(ctx, StatementParam(ctx.Script, statement_number, index));
+  return ExpandVariables(ctx.VariableStore, StatementParam(ctx.Script, statement_number, index));
 }
 
 std::string PathParam(RunContext& ctx, int statement_number, int index) {
@@ -25,7 +25,7 @@ std::string BracketedParam(RunContext& ctx, int statement_number, int index) {
   std::string text = StatementParam(ctx.Script, statement_number, index);
   std::replace_if(
       text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; }, '$');
-  return ExpandVariables(ctx, text);
+  return ExpandVariables(ctx.VariableStore, text);
 }
 
 std::string HeadOf(std::string_view text) { return std::string(text.substr(0, text.find('|'))); }

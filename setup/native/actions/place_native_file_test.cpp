@@ -247,7 +247,7 @@ TEST(PlaceNativeFileTest, ThePlainCallFollowsAFailedCallWithProgress) {
     m.Place(run, 1, items);
     EXPECT_EQ(m.ends, std::vector<PlaceEnd>{PlaceEnd::kPlaced});
     EXPECT_EQ(m.fake.file_system.transfers, c.transfers);
-    EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), c.progress);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS"), c.progress);
   }
 }
 

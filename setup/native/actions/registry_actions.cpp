@@ -28,7 +28,7 @@ std::string WriteRegistryDescription(RunContext& ctx, int number) {
   auto param = [&](int index) { return StatementParam(ctx.Script, number, index); };
   std::string root = param(2);
   // 4: the machine's or the user's key, as the installation is for all users or not.
-  if (root == "4") root = TextToBool(GetVariable(ctx, "ALLUSERS")) ? "2" : "1";
+  if (root == "4") root = TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS")) ? "2" : "1";
   const std::string integer = param(7);
   const std::string type = TextToBool(param(6))  ? "STRING"
                            : TextToBool(integer) ? "INTEGER"

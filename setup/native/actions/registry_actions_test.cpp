@@ -187,7 +187,7 @@ TEST(WriteRegistryTest, FailuresFollowTheErrorPolicy) {
                 0u)
           << question.text;
     }
-    EXPECT_EQ(GetVariable(run.ctx, "Quib_IsCancelled"), c.cancelled);
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "Quib_IsCancelled"), c.cancelled);
   }
 }
 
@@ -242,7 +242,7 @@ TEST(WriteRegistryTest, NestedWritersLogTheirOwnUndoAndAddNoProgress) {
     EXPECT_EQ(fake.registry.Get(kRegistryTestRoot, "SOFTWARE\\Nested", "Count")->data,
               Bytes("\x07\0\0\0", 4));
     // Only the outer action counts.
-    EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), "100");
+    EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS"), "100");
     EXPECT_EQ(run.ctx.Native.RunEntries.size(), 2u);
   }
   NativeTestRun uninstall(fake, table);
@@ -268,7 +268,7 @@ TEST(CreateFileTypeTest, WritesTheTypeValueByValueAndUndoesEachWrite) {
          const int number = AddActionStatement(
              run.ctx, {"", "", "", "", "", ToCommaText({".dem", ".log"}), verbs});
          ASSERT_TRUE(run.engine.NativeSpooler("Create File Type", number, false));
-         EXPECT_EQ(GetVariable(run.ctx, "NATIVE_PROGRESS"), "5120");
+         EXPECT_EQ(GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS"), "5120");
        },
        [](platform::FakePlatform& fake) {
          auto text = [&](const std::string& key) {

@@ -16,7 +16,7 @@ namespace qex {
 namespace {
 
 std::string ComponentName(ScriptRun& run) {
-  return ExpandVariables(run.ctx, run.LocalizedParam(1));
+  return ExpandVariables(run.ctx.VariableStore, run.LocalizedParam(1));
 }
 
 bool Flag(ScriptRun& run) { return TextToBool(run.Param(2)); }
@@ -40,11 +40,11 @@ void DefineComponent(ScriptRun& run) {
   // The description is the statement's second translated text.
   std::string description = run.Param(3);
   if (!run.language.empty()) description = LocalizeParam(ctx, description, run.StatementId(), 2);
-  description = ExpandVariables(ctx, description);
+  description = ExpandVariables(ctx.VariableStore, description);
   // A translated name takes the size of the name the script was packed with; the size goes in
   // before the definition, which would otherwise give the new name a size of 0 first.
   if (!run.language.empty()) {
-    const int64_t size = ComponentSize(ctx, ExpandVariables(ctx, run.Param(1)));
+    const int64_t size = ComponentSize(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
     auto& sizes = ctx.Components.Sizes;
     if (size != 0 && FindComponentName(*ctx.seams.locale, sizes, name) < 0) {
       sizes.push_back(name);
@@ -80,7 +80,8 @@ void SetComponentState(ScriptRun& run) {
 void SetComponentSpace(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::string name = ComponentName(run);
-  const std::optional<int64_t> size = ParseDecimal(ExpandVariables(ctx, run.Param(2)));
+  const std::optional<int64_t> size =
+      ParseDecimal(ExpandVariables(ctx.VariableStore, run.Param(2)));
   if (!IsComponentDefined(ctx, name) || !size) return;
   auto& sizes = ctx.Components.Sizes;
   const int index = FindComponentName(*ctx.seams.locale, sizes, name);
@@ -109,7 +110,7 @@ void SetComponentChoice(ScriptRun& run) { SetListed(run, run.ctx.Components.Lock
 void SetComponentVisibility(ScriptRun& run) { SetListed(run, run.ctx.Components.Hidden); }
 
 void SaveSelections(ScriptRun& run) {
-  const std::string file = ExpandVariables(run.ctx, run.Param(1));
+  const std::string file = ExpandVariables(run.ctx.VariableStore, run.Param(1));
   // The selections file is named as the script sees the file system, without WOW64
   // redirection for a 64-bit package.
   const Wow64RedirectionOff redirection(run.ctx);
@@ -117,7 +118,7 @@ void SaveSelections(ScriptRun& run) {
 }
 
 void LoadSelections(ScriptRun& run) {
-  const std::string file = ExpandVariables(run.ctx, run.Param(1));
+  const std::string file = ExpandVariables(run.ctx.VariableStore, run.Param(1));
   const Wow64RedirectionOff redirection(run.ctx);
   LoadFeatureSelections(run.ctx, file, SelectionsLoad::kMerge);
 }

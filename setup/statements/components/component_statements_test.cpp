@@ -60,7 +60,7 @@ TEST_F(ComponentStatementsTest, StatesAndSpaces) {
     EXPECT_EQ(Steps(c.steps, sections), c.trace);
     EXPECT_FALSE(ctx.ExitCode.has_value());
   }
-  EXPECT_FALSE(VariableExists(ctx, "Nowhere"));
+  EXPECT_FALSE(VariableExists(ctx.VariableStore, "Nowhere"));
 }
 
 TEST_F(ComponentStatementsTest, TheTableAfterTheStatements) {

@@ -38,7 +38,7 @@ std::optional<std::string> ResultText(int result, const std::string& custom_resu
 bool SkippedByCondition(ScriptRun& run) {
   const std::string variable = VariableName(run.Param(4));
   if (variable.empty()) return false;
-  return TextToBool(GetVariable(run.ctx, variable)) == TextToBool(run.Param(6));
+  return TextToBool(GetVariable(run.ctx.VariableStore, variable)) == TextToBool(run.Param(6));
 }
 
 void StatementDisplayDialog(ScriptRun& run) {
@@ -55,7 +55,7 @@ void StatementDisplayDialog(ScriptRun& run) {
   }
   const std::string variable = run.Param(2);
   if (!variable.empty()) {
-    if (!VariableExists(run.ctx, variable)) {
+    if (!VariableExists(run.ctx.VariableStore, variable)) {
       SetVariable(run.ctx, AsciiUpperCase(variable), "", kSource);
     }
     if (auto text = ResultText(result, custom_result)) {

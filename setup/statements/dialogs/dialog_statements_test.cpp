@@ -36,7 +36,7 @@ TEST_F(DialogStatementsTest, ConditionVariableEqualToParameterSixSkipsTheDialog)
     const std::string label = std::string(c.value ? c.value : "(undefined)") + "/" + c.compared;
     EXPECT_EQ(host.Called("DisplayDialog 0"), c.shown) << label;
     // A skipped dialog stores nothing.
-    EXPECT_EQ(VariableExists(ctx, "RES"), c.shown) << label;
+    EXPECT_EQ(VariableExists(ctx.VariableStore, "RES"), c.shown) << label;
   }
   // Without a condition variable the dialog is always shown.
   host.calls.clear();
@@ -67,7 +67,7 @@ TEST_F(DialogStatementsTest, ResultVariableNamesTheAnswer) {
   host.dialogs.dialog_results = {5};
   Load({"Display Dialog|page|NEW|TRUE|||"});
   Run();
-  EXPECT_TRUE(VariableExists(ctx, "NEW"));
+  EXPECT_TRUE(VariableExists(ctx.VariableStore, "NEW"));
   EXPECT_EQ(Var("NEW"), "");
 }
 

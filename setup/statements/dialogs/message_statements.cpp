@@ -116,8 +116,8 @@ void StatementMessageBox(ScriptRun& run) {
   static constexpr char kSource[] = "MessageBox";
   RunContext& ctx = run.ctx;
   if (ctx.SilentMode) return;
-  const std::string caption = ExpandVariables(ctx, run.LocalizedParam(1));
-  const std::string text = ExpandVariables(ctx, run.LocalizedParam(2));
+  const std::string caption = ExpandVariables(ctx.VariableStore, run.LocalizedParam(1));
+  const std::string text = ExpandVariables(ctx.VariableStore, run.LocalizedParam(2));
   const uint32_t style =
       MessageBoxIcon(IntegerParam(run.Param(3))) | MessageBoxButtons(IntegerParam(run.Param(4)));
   int answer = 0;
@@ -131,15 +131,16 @@ void StatementMessageBox(ScriptRun& run) {
   }
   const std::string variable = run.Param(5);
   if (variable.empty()) return;
-  if (!VariableExists(ctx, variable)) SetVariable(ctx, AsciiUpperCase(variable), "", kSource);
+  if (!VariableExists(ctx.VariableStore, variable))
+    SetVariable(ctx, AsciiUpperCase(variable), "", kSource);
   if (auto answer_text = AnswerText(answer)) UpdateVariable(ctx, variable, *answer_text, kSource);
 }
 
 void StatementMessageBalloon(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   if (ctx.SilentMode) return;
-  const std::string title = ExpandVariables(ctx, run.LocalizedParam(1));
-  const std::string text = ExpandVariables(ctx, run.LocalizedParam(2));
+  const std::string title = ExpandVariables(ctx.VariableStore, run.LocalizedParam(1));
+  const std::string text = ExpandVariables(ctx.VariableStore, run.LocalizedParam(2));
   const platform::BalloonIcon icon = BalloonIconOf(IntegerParam(run.Param(3)));
   const uint32_t seconds = std::clamp<int64_t>(StrToIntDef(run.Param(4), kBalloonSecondsDefault),
                                                kBalloonSecondsDefault, kBalloonSecondsMost);

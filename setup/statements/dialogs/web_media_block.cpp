@@ -58,11 +58,11 @@ void StatementWebMediaBlock(ScriptRun& run) {
   std::string stored = FindWebMediaBlock(ctx, name);
   if (stored.empty()) stored = FindWebMediaBlock(ctx, "offline");
   WebMediaBlock& block = ctx.Media.Block;
-  block.ArchivePath = GetVariable(ctx, "ENGINECACHE") + name + ".7zip";
+  block.ArchivePath = GetVariable(ctx.VariableStore, "ENGINECACHE") + name + ".7zip";
   // The script stores the line breaks of a parameter as $NEWLINE$.
   block.Sources.clear();
   for (const std::string& line : NonEmptyLines(ExpandNewlines(run.Param(2)))) {
-    block.Sources.push_back(ExpandVariables(ctx, line));
+    block.Sources.push_back(ExpandVariables(ctx.VariableStore, line));
   }
   block.Value = UnscrambleWebMediaValue(stored);
 }

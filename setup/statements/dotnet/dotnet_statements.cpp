@@ -36,7 +36,7 @@ bool PartFlag(const std::vector<std::string>& parts, size_t index, bool missing)
 void StatementGenerateNativeImages(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const Wow64RedirectionOff redirection(ctx);
-  const std::vector<std::string> parts = BarParts(ExpandVariables(ctx, run.Param(1)));
+  const std::vector<std::string> parts = BarParts(ExpandVariables(ctx.VariableStore, run.Param(1)));
   const std::string& assembly = parts[0];
   RunFrameworkTool(ctx.seams, "ngen.exe",
                    NativeImagesParameters(assembly, PartFlag(parts, 1, true)),
@@ -46,7 +46,7 @@ void StatementGenerateNativeImages(ScriptRun& run) {
 void StatementRunDotNetInstallerClass(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const Wow64RedirectionOff redirection(ctx);
-  const std::string assembly = ExpandVariables(ctx, run.Param(1));
+  const std::string assembly = ExpandVariables(ctx.VariableStore, run.Param(1));
   const bool install = TextToBool(ExpandPath(ctx, run.Param(2)));
   RunFrameworkTool(ctx.seams, "installutil.exe", InstallerClassParameters(assembly, install),
                    ExtractFilePath(RemoveQuotes(assembly)));
@@ -55,7 +55,7 @@ void StatementRunDotNetInstallerClass(ScriptRun& run) {
 void StatementRegisterAssembly(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const Wow64RedirectionOff redirection(ctx);
-  const std::vector<std::string> parts = BarParts(ExpandVariables(ctx, run.Param(1)));
+  const std::vector<std::string> parts = BarParts(ExpandVariables(ctx.VariableStore, run.Param(1)));
   const std::string assembly = ResolveAssemblyDisplayName(ctx.seams, parts[0]);
   RunFrameworkTool(
       ctx.seams, "regasm.exe",

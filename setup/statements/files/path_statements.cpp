@@ -51,7 +51,7 @@ void StatementConvertPath(ScriptRun& run) {
   constexpr char kSource[] = "Convert Path Action";
   RunContext& ctx = run.ctx;
   const std::string name = run.Param(1);
-  const std::string path = ExpandPath(ctx, GetVariable(ctx, name));
+  const std::string path = ExpandPath(ctx, GetVariable(ctx.VariableStore, name));
   const bool short_form = TextToBool(run.Param(2));
   DisableWow64Redirection(ctx, false);
   const std::string converted = short_form ? GetShortPath(*ctx.seams.file_system, path)
@@ -65,7 +65,7 @@ void StatementExtractPath(ScriptRun& run) {
   constexpr char kSource[] = "Extract Path Action";
   RunContext& ctx = run.ctx;
   const std::string name = run.Param(1);
-  const std::string path = ExpandPath(ctx, GetVariable(ctx, name));
+  const std::string path = ExpandPath(ctx, GetVariable(ctx.VariableStore, name));
   const int32_t part = StrToInt(run.Param(2));
   DefineVariable(ctx, name, kSource);
   UpdateVariable(ctx, name, PathPart(path, part), kSource);
@@ -74,7 +74,7 @@ void StatementExtractPath(ScriptRun& run) {
 void StatementDoesFileFolderExist(ScriptRun& run) {
   constexpr char kSource[] = "Does File/Folder Exist Action";
   RunContext& ctx = run.ctx;
-  const std::string path = ExpandPath(ctx, ExpandVariables(ctx, run.Param(2)));
+  const std::string path = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(2)));
   const bool file = TextToBool(run.Param(3));
   DisableWow64Redirection(ctx, false);
   const bool exists = file ? FileExistsAnsi(*ctx.seams.file_system, path)

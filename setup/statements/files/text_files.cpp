@@ -76,7 +76,7 @@ std::optional<std::string> AddLine(platform::FileSystem& files, const std::strin
 
 void StatementReadFromTextFile(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  std::string path = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
+  std::string path = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
   const bool read_all = path.starts_with(kReadAllPrefix);
   if (read_all) path.erase(0, sizeof kReadAllPrefix - 1);
   const std::string text_name = run.Param(2);
@@ -105,10 +105,10 @@ void StatementReadFromTextFile(ScriptRun& run) {
 
 void StatementWriteToTextFile(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const std::string path = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
+  const std::string path = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
   // "$NEWLINE$" in the text gives several lines.
-  const std::string text = ExpandVariables(ctx, run.Param(2));
-  const bool insert = TextToBool(ExpandVariables(ctx, run.Param(3)));
+  const std::string text = ExpandVariables(ctx.VariableStore, run.Param(2));
+  const bool insert = TextToBool(ExpandVariables(ctx.VariableStore, run.Param(3)));
   if (IsOpenReadFile(ctx, path)) ctx.OpenReadFile.reset();
 
   Wow64RedirectionOff redirection(ctx);

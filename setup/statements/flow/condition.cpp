@@ -55,10 +55,10 @@ bool EvaluateCondition(ScriptRun& run) {
   const bool negate = TextToBool(run.Param(4));
   bool result = false;
   if (TryStrToInt(code) == 5) {
-    result = VariableExists(run.ctx, VariableName(variable));
+    result = VariableExists(run.ctx.VariableStore, VariableName(variable));
   } else {
-    const std::string left = GetExpandedVariable(run.ctx, variable);
-    const std::string right = ExpandVariables(run.ctx, run.LocalizedParam(3));
+    const std::string left = GetExpandedVariable(run.ctx.VariableStore, variable);
+    const std::string right = ExpandVariables(run.ctx.VariableStore, run.LocalizedParam(3));
     result = CompareCondition(left, code, right);
   }
   return result != negate;

@@ -51,15 +51,17 @@ void StatementGoToLabel(ScriptRun& run) {
 void StatementEvaluateExpression(ScriptRun& run) {
   static constexpr char kSource[] = "Evaluate Expression Action";
   const std::string name = VariableName(run.Param(2));
-  if (!VariableExists(run.ctx, name)) SetVariable(run.ctx, AsciiUpperCase(name), "", kSource);
-  const std::string result = EvaluateExpression(ExpandVariablesQuoted(run.ctx, run.Param(1)));
+  if (!VariableExists(run.ctx.VariableStore, name))
+    SetVariable(run.ctx, AsciiUpperCase(name), "", kSource);
+  const std::string result =
+      EvaluateExpression(ExpandVariablesQuoted(run.ctx.VariableStore, run.Param(1)));
   UpdateVariable(run.ctx, name, result, kSource);
 }
 
 void StatementTerminateInstall(ScriptRun& run) { run.ended = true; }
 
 void StatementTerminateWithExitCode(ScriptRun& run) {
-  run.ctx.ExitCode = StrToIntDef(ExpandVariables(run.ctx, run.Param(1)), 0);
+  run.ctx.ExitCode = StrToIntDef(ExpandVariables(run.ctx.VariableStore, run.Param(1)), 0);
   run.ended = true;
 }
 

@@ -18,7 +18,7 @@ namespace qex {
 namespace {
 
 // Every IIS statement first points the IIS operations at the machine named by IISHOST.
-void TakeIisHost(RunContext& ctx) { ctx.Iis.IisHost = GetVariable(ctx, "IISHOST"); }
+void TakeIisHost(RunContext& ctx) { ctx.Iis.IisHost = GetVariable(ctx.VariableStore, "IISHOST"); }
 
 // Parameter `index` in the run language, as translation `number` of the statement.
 std::string Localized(const ScriptRun& run, int index, int number) {
@@ -29,7 +29,7 @@ std::string Localized(const ScriptRun& run, int index, int number) {
 
 // Expanded, then path-expanded: references are resolved twice.
 std::string DoublyExpanded(RunContext& ctx, std::string_view text) {
-  return ExpandPath(ctx, ExpandVariables(ctx, text));
+  return ExpandPath(ctx, ExpandVariables(ctx.VariableStore, text));
 }
 
 bool PathTruth(RunContext& ctx, std::string_view text) { return TextToBool(ExpandPath(ctx, text)); }

@@ -30,14 +30,14 @@ constexpr std::array<const char*, 3> kRememberedPolicies = {"NATIVE_ERROR", "NAT
                                                             "NATIVE_OVERWRITE_OLDER"};
 
 bool Flag(ScriptRun& run, int index) {
-  return TextToBool(ExpandVariables(run.ctx, run.Param(index)));
+  return TextToBool(ExpandVariables(run.ctx.VariableStore, run.Param(index)));
 }
 
 void WriteResult(RunContext& ctx, const std::string& parameter, const std::string& word,
                  const char* source = kApplyChangesSource) {
   const std::string name = VariableName(parameter);
   if (name.empty()) return;
-  if (!VariableExists(ctx, name)) DefineVariable(ctx, name, source);
+  if (!VariableExists(ctx.VariableStore, name)) DefineVariable(ctx, name, source);
   UpdateVariable(ctx, name, word, source);
 }
 
@@ -65,12 +65,13 @@ InstallerRunParams InstallerRun(RunContext& ctx, bool patch, const std::string& 
   InstallerRunParams params;
   params.IsPatch = patch;
   params.PackagePath = package;
-  params.VariablesText = ExportVariables(ctx);
+  params.VariablesText = ExportVariables(ctx.VariableStore);
   params.PropertiesText = ToCommaText(ctx.Prologue.InstallerProperties);
   params.SecretPropertyNames = ctx.Installer.SecretPropertyNames;
   params.SecretVariableNames = ctx.SecretVariables;
   params.ProductCode = ctx.Script.ProductCode;
-  params.TargetFolder = ExpandPath(ctx, ExpandVariables(ctx, GetVariable(ctx, "TARGETDIR")));
+  params.TargetFolder = ExpandPath(
+      ctx, ExpandVariables(ctx.VariableStore, GetVariable(ctx.VariableStore, "TARGETDIR")));
   params.DataFolder = ctx.SourceRoot;
   params.PatchSourceFolder = ctx.SourceRoot;
   return params;
@@ -114,9 +115,9 @@ int ApplyNative(ScriptRun& run, bool install, bool remove, std::string& error) {
 // A removal with logs of its own (NATIVE_LOGGING) takes them away once it succeeded: the whole
 // log folder when it is also NATIVE_OLDLOG's, else the four files.
 void RemoveNamedNativeLogs(RunContext& ctx) {
-  const std::string base = GetVariable(ctx, "NATIVE_LOGGING");
+  const std::string base = GetVariable(ctx.VariableStore, "NATIVE_LOGGING");
   const std::string folder = ExtractFilePath(base);
-  if (SameTextAscii(folder, ExtractFilePath(GetVariable(ctx, "NATIVE_OLDLOG")))) {
+  if (SameTextAscii(folder, ExtractFilePath(GetVariable(ctx.VariableStore, "NATIVE_OLDLOG")))) {
     for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, folder, true);
     ctx.seams.file_system->RemoveFolder(RemoveBackslash(folder));
   } else {
@@ -160,13 +161,13 @@ void RunApplyChanges(ScriptRun& run) {
   }
 
   std::string error;
-  const int result =
-      native ? ApplyNative(run, install, remove, error)
-             : ApplyInstaller(run, ExpandVariables(ctx, run.Param(1)), install, remove, error);
+  const int result = native ? ApplyNative(run, install, remove, error)
+                            : ApplyInstaller(run, ExpandVariables(ctx.VariableStore, run.Param(1)),
+                                             install, remove, error);
   if (!error.empty()) UpdateVariable(ctx, "LASTERROR", error, kApplyChangesSource);
   std::array<std::string, 3> policies;
   for (size_t i = 0; i < policies.size(); ++i)
-    policies[i] = GetVariable(ctx, kRememberedPolicies[i]);
+    policies[i] = GetVariable(ctx.VariableStore, kRememberedPolicies[i]);
   if (!result_variable.empty()) {
     WriteResult(ctx, result_variable, ApplyResultWord(result));
     if (result == 2) UpdateVariable(ctx, "REBOOTCOMPUTER", "TRUE", kApplyChangesSource);

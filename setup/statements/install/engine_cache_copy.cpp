@@ -75,14 +75,14 @@ void DeleteCacheFolder(const platform::Platform& seams, DebugLog& log, const std
 }  // namespace
 
 std::string PackageCacheFolder(RunContext& ctx) {
-  return GetEngineCacheRoot(ctx, TextToBool(GetVariable(ctx, "ALLUSERS"))) +
+  return GetEngineCacheRoot(ctx, TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS"))) +
          ctx.Script.PackageCode + "\\";
 }
 
 void FillEngineCache(ScriptRun& run, bool native) {
   RunContext& ctx = run.ctx;
   const std::string folder = PackageCacheFolder(ctx);
-  const bool compress = TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE"));
+  const bool compress = TextToBool(GetVariable(ctx.VariableStore, "Quib_COMPRESS_INSTALLER_CACHE"));
   if (!ForceDirectoriesAnsi(*ctx.seams.file_system, folder)) {
     ctx.Log.Write("Engine cache: " + folder + " cannot be created");
   }
@@ -119,13 +119,13 @@ void UpdateAdvertiseMarker(RunContext& ctx, bool advertised) {
     ctx.Log.Write("Engine cache: " + marker + " cannot be created");
   }
   SetNtfsCompression(*ctx.seams.file_system, marker,
-                     TextToBool(GetVariable(ctx, "Quib_COMPRESS_INSTALLER_CACHE")));
+                     TextToBool(GetVariable(ctx.VariableStore, "Quib_COMPRESS_INSTALLER_CACHE")));
 }
 
 void RemoveEngineCache(ScriptRun& run, bool native) {
   RunContext& ctx = run.ctx;
-  if (TextToBool(GetVariable(ctx, "SAVEDATA")) ||
-      (native && TextToBool(GetVariable(ctx, "MODIFY")))) {
+  if (TextToBool(GetVariable(ctx.VariableStore, "SAVEDATA")) ||
+      (native && TextToBool(GetVariable(ctx.VariableStore, "MODIFY")))) {
     return;
   }
   const std::string folder = PackageCacheFolder(ctx);
@@ -134,7 +134,7 @@ void RemoveEngineCache(ScriptRun& run, bool native) {
   if (ctx.Script.CacheMode == 2) ctx.seams.file_system->RemoveFile(folder + ctx.Script.ProductCode);
   DeleteCacheFolder(ctx.seams, ctx.Log, folder);
   if (!loaded) return;
-  if (native && GetVariable(ctx, "NATIVE_LOGGING").empty()) {
+  if (native && GetVariable(ctx.VariableStore, "NATIVE_LOGGING").empty()) {
     // The logs lay in the cache folder: with the installation gone they go with it.
     ctx.Native.Loaded.clear();
     ctx.Native.LogsLoaded = false;

@@ -80,7 +80,7 @@ std::optional<std::string> QueueForInstaller(ScriptRun& run, const InstallWork& 
 std::string InstallParams::Raw(int index) const { return run_.Param(index); }
 
 std::string InstallParams::Expanded(int index) const {
-  return ExpandVariables(run_.ctx, Raw(index));
+  return ExpandVariables(run_.ctx.VariableStore, Raw(index));
 }
 
 std::string InstallParams::Path(int index) const { return ExpandPath(run_.ctx, Raw(index)); }
@@ -92,7 +92,7 @@ std::string InstallParams::InRunLanguage(int index, int number) const {
 }
 
 std::string InstallParams::Localized(int index, int number) const {
-  return ExpandVariables(run_.ctx, InRunLanguage(index, number));
+  return ExpandVariables(run_.ctx.VariableStore, InRunLanguage(index, number));
 }
 
 std::string InstallParams::LocalizedPath(int index, int number) const {

@@ -13,7 +13,7 @@ namespace qex {
 
 void StatementTransformInstance(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  if (!SameTextAscii(GetVariable(ctx, "NEWINSTANCE"), "TRUE")) return;
+  if (!SameTextAscii(GetVariable(ctx.VariableStore, "NEWINSTANCE"), "TRUE")) return;
   const std::string& package = ctx.Prologue.InstallerPackagePath;
   const std::string patch = ExtractFilePath(package) + ExtractFileNameNoExt(package) + ".msp";
   if (FileExistsAnsi(*ctx.seams.file_system, patch)) return;
@@ -25,7 +25,8 @@ void StatementTransformInstance(ScriptRun& run) {
 
 void StatementIsMsiSetupInstalled(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const std::string product_code = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
+  const std::string product_code =
+      ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
   const bool installed = IsProductInstalled(ctx, product_code) == platform::kInstallStateDefault;
   const std::string name = VariableName(run.Param(2));
   DefineVariable(ctx, name, "Is MSI Setup Installed Action");

@@ -49,7 +49,7 @@ bool LocateSetupSources(ScriptRun& run, bool patch, bool install) {
   }
   if (FileExistsAnsi(*ctx.seams.file_system, (cache_mode_3 ? installed : ctx.SourceRoot) + file))
     return true;
-  const bool maintenance = TextToBool(GetVariable(ctx, "MAINTENANCE"));
+  const bool maintenance = TextToBool(GetVariable(ctx.VariableStore, "MAINTENANCE"));
   if (!((maintenance || patch) && ctx.Script.CacheMode != 2 && (patch || install))) return true;
   const std::string accepted = AskForSources(ctx, file);
   if (accepted.empty()) return false;

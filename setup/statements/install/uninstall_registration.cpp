@@ -16,7 +16,8 @@ namespace {
 using platform::RootKey;
 
 RootKey RegistrationRoot(RunContext& ctx) {
-  return TextToBool(GetVariable(ctx, "ALLUSERS")) || !ctx.seams.system_info->IsWindowsNT()
+  return TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS")) ||
+                 !ctx.seams.system_info->IsWindowsNT()
              ? RootKey::kLocalMachine
              : RootKey::kCurrentUser;
 }
@@ -88,7 +89,8 @@ void WriteUninstallEntry(RunContext& ctx, RootKey root, const std::string& title
   entry.Number("VersionMajor", major);
   entry.Number("VersionMinor", minor);
   entry.Text("InstallLocation",
-             ExpandPath(ctx, ExpandVariables(ctx, GetVariable(ctx, "TARGETDIR"))));
+             ExpandPath(ctx, ExpandVariables(ctx.VariableStore,
+                                             GetVariable(ctx.VariableStore, "TARGETDIR"))));
 }
 
 }  // namespace
@@ -101,7 +103,7 @@ void VersionMajorMinor(const std::string& version, uint32_t& major, uint32_t& mi
 
 void WriteUninstallRegistration(RunContext& ctx, const std::string& cache_folder) {
   const RootKey root = RegistrationRoot(ctx);
-  const std::string title = GetVariable(ctx, "TITLE");
+  const std::string title = GetVariable(ctx.VariableStore, "TITLE");
   std::string module;
   GetModuleFileNameSafe(ctx.seams, nullptr, module, 260);
   const std::string setup = cache_folder + ExtractFileName(module);
@@ -131,7 +133,7 @@ void WriteUninstallRegistration(RunContext& ctx, const std::string& cache_folder
 }
 
 void DeleteUninstallRegistration(RunContext& ctx) {
-  const std::string title = GetVariable(ctx, "TITLE");
+  const std::string title = GetVariable(ctx.VariableStore, "TITLE");
   for (RootKey root : {RootKey::kLocalMachine, RootKey::kCurrentUser}) {
     for (const std::string& key : {kUninstallKey + title, kUninstallKey + ctx.Script.ProductCode,
                                    kIdentCacheKey + ctx.Script.ProductCode}) {

@@ -13,9 +13,9 @@ void StatementExtract7ZipArchive(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   Wow64RedirectionOff redirection(ctx);
   DirectExtractParams params;
-  params.Archive = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
-  params.TargetFolder = ExpandPath(ctx, ExpandVariables(ctx, run.Param(2)));
-  params.Password = ExpandVariables(ctx, run.Param(4));
+  params.Archive = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
+  params.TargetFolder = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(2)));
+  params.Password = ExpandVariables(ctx.VariableStore, run.Param(4));
   params.AnswerFlag = TextToBool(run.Param(5));
   params.Flag1 = TextToBool(run.Param(6));
   const ExtractEnd end = run.host.Programs().DirectExtractMedia(params);
@@ -33,7 +33,7 @@ void StatementFindAllFiles(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   Wow64RedirectionOff redirection(ctx);
   FindAllFilesParams params;
-  params.Pattern = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
+  params.Pattern = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
   params.Recurse = TextToBool(run.Param(2));
   params.IncludeFolders = TextToBool(run.Param(3));
   const FindEnd end = run.host.Programs().FindAllFiles(params);

@@ -15,7 +15,7 @@ namespace qex {
 void StatementDeleteFilesRecursive(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   Wow64RedirectionOff redirection(ctx);
-  const std::string pattern = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
+  const std::string pattern = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
   const std::string folder = ExtractFilePath(pattern);
   if (const std::optional<std::string> reason = RefusedDeletionReason(ctx.seams, folder)) {
     ctx.Log.Write("Delete Files Recursive refused " + pattern + ": " + *reason);

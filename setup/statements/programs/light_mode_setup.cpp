@@ -98,8 +98,8 @@ void StatementRunLightModeSetup(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   Wow64RedirectionOff redirection(ctx);
   RunAppParams params;
-  params.Program = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
-  params.Parameters = ExpandPath(ctx, ExpandVariables(ctx, run.Param(3)));
+  params.Program = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
+  params.Parameters = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(3)));
   params.Wait = TextToBool(run.Param(4));
   // The built setup is a program the user is meant to see.
   params.Hidden = false;

@@ -57,7 +57,7 @@ TEST_F(ProgramStatementsTest, RunProgramResultTable) {
     host.programs.launch_end = c.end;
     Load({"Run Program|C:\\x.exe|FALSE||FALSE|" + c.result_param, "Set Variable|AFTER|ran"});
     Run();
-    EXPECT_EQ(VariableExists(ctx, "RC") ? Var("RC") : "-", c.rc);
+    EXPECT_EQ(VariableExists(ctx.VariableStore, "RC") ? Var("RC") : "-", c.rc);
     EXPECT_EQ(Var("AFTER"), c.after);
   }
 }

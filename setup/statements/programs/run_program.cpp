@@ -11,7 +11,7 @@ namespace {
 constexpr char kDesktopUser[] = "$QUIB_UAC$";
 
 std::string PathParam(ScriptRun& run, int index) {
-  return ExpandPath(run.ctx, ExpandVariables(run.ctx, run.Param(index)));
+  return ExpandPath(run.ctx, ExpandVariables(run.ctx.VariableStore, run.Param(index)));
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void StatementRunProgramAs(ScriptRun& run) {
   params.User = run.Param(5) == kDesktopUser ? std::string(kDesktopUser) : PathParam(run, 5);
   if (params.User != kDesktopUser) {
     // A password is no path: its backslashes stay as typed.
-    params.Password = ExpandVariables(ctx, run.Param(6));
+    params.Password = ExpandVariables(ctx.VariableStore, run.Param(6));
     params.Domain = PathParam(run, 7);
   }
   params.Wait = TextToBool(run.Param(9));

@@ -24,7 +24,7 @@ class RegistryStatementsTest : public ::testing::Test {
                                               const std::string& name) {
     ReadRegistry(ctx, {"READ", root, key, name});
     CheckRegistry(ctx, {"CHECK", root, key, name});
-    return {GetVariable(ctx, "READ"), GetVariable(ctx, "CHECK")};
+    return {GetVariable(ctx.VariableStore, "READ"), GetVariable(ctx.VariableStore, "CHECK")};
   }
 
   platform::FakePlatform fake;
@@ -99,7 +99,7 @@ TEST_F(RegistryStatementsTest, RootThatIsNoNumberRaisesAndStoresNothing) {
   for (const char* root : {"", "x", "2x", " 2", "$2", "+-1", "99999999999"}) {
     SCOPED_TRACE(root);
     EXPECT_THROW(ReadRegistry(ctx, {"READ", root, "Software", ""}), EConvertError);
-    EXPECT_EQ(GetVariable(ctx, "READ"), "before");
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "READ"), "before");
   }
 }
 

@@ -78,10 +78,10 @@ TEST_F(RegistryViewsWin32Test, ReadRegistrySeesThePackagesProgramFiles) {
       "PF", "2", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir"};
   ctx.Views.PackagePlatform = "x64";
   CheckRegistry(ctx, parameters);
-  const std::string sixty_four = GetVariable(ctx, "PF");
+  const std::string sixty_four = GetVariable(ctx.VariableStore, "PF");
   ctx.Views.PackagePlatform = "Win32";
   CheckRegistry(ctx, parameters);
-  const std::string thirty_two = GetVariable(ctx, "PF");
+  const std::string thirty_two = GetVariable(ctx.VariableStore, "PF");
   EXPECT_EQ(ctx.Views.RegistryViewFlag, platform::kKeyWow64_32Key);
   EXPECT_NE(sixty_four.find(":\\"), std::string::npos) << sixty_four;
   EXPECT_NE(thirty_two.find(":\\"), std::string::npos) << thirty_two;
@@ -127,12 +127,13 @@ TEST(RegistryValueTypesWin32Test, EveryTypeReadsAsText) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
       CheckRegistry(ctx, {"R", "1", kValues, c.name});
-      EXPECT_EQ(GetVariable(ctx, "R"), c.text);
+      EXPECT_EQ(GetVariable(ctx.VariableStore, "R"), c.text);
       ReadRegistry(ctx, {"R", "1", kValues, c.name});
-      EXPECT_EQ(GetVariable(ctx, "R"), std::string(c.text) == "UNKNOWN$TYPE" ? "" : c.text);
+      EXPECT_EQ(GetVariable(ctx.VariableStore, "R"),
+                std::string(c.text) == "UNKNOWN$TYPE" ? "" : c.text);
     }
     CheckRegistry(ctx, {"R", "1", kValues, "missing"});
-    EXPECT_EQ(GetVariable(ctx, "R"), "NO$VALUE");
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "R"), "NO$VALUE");
     UseDefaultRegistryView(ctx);
     EXPECT_EQ(ctx.Views.RegistryViewFlag,
               IsWow64(*ctx.seams.system_info) ? platform::kKeyWow64_32Key : 0u);

@@ -10,7 +10,7 @@ namespace qex {
 
 void StatementRegisterLibrary(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const std::string file = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
+  const std::string file = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
   bool registered = false;
   {
     Wow64RedirectionOff redirection(ctx);

@@ -65,13 +65,15 @@ std::string ServiceStateName(int state) {
 
 void StatementCheckProcess(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const bool running = IsProcessRunning(*ctx.seams.processes, ExpandVariables(ctx, run.Param(1)));
+  const bool running =
+      IsProcessRunning(*ctx.seams.processes, ExpandVariables(ctx.VariableStore, run.Param(1)));
   WriteStatementResult(ctx, run.Param(2), BoolToText(running), "Check Process Action");
 }
 
 void StatementTerminateProcess(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const bool ended = TerminateByName(ctx.seams, ctx.Log, ExpandVariables(ctx, run.Param(1)));
+  const bool ended =
+      TerminateByName(ctx.seams, ctx.Log, ExpandVariables(ctx.VariableStore, run.Param(1)));
   const std::string result = run.Param(2);
   if (!result.empty()) {
     WriteStatementResult(ctx, result, BoolToText(ended), "Terminate Process Action");
@@ -80,16 +82,17 @@ void StatementTerminateProcess(ScriptRun& run) {
 
 void StatementTerminateProgram(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const std::string title_part = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
-  const std::string class_part = ExpandPath(ctx, ExpandVariables(ctx, run.Param(2)));
+  const std::string title_part = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
+  const std::string class_part = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(2)));
   for (int i = 0; i < kCloseAttempts; ++i)
     CloseMatchingWindow(*ctx.seams.ui, class_part, title_part, true);
 }
 
 void StatementCheckService(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const int state = GetServiceState(*ctx.seams.services, ExpandVariables(ctx, run.Param(2)),
-                                    ExpandVariables(ctx, run.Param(1)));
+  const int state =
+      GetServiceState(*ctx.seams.services, ExpandVariables(ctx.VariableStore, run.Param(2)),
+                      ExpandVariables(ctx.VariableStore, run.Param(1)));
   WriteStatementResult(ctx, run.Param(3), ServiceStateName(state), "Check Service Action");
 }
 

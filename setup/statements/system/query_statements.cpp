@@ -26,7 +26,7 @@ FourPartVersion FileVersionOf(platform::SystemInfo& info, const std::string& fil
 }
 
 std::string ExpandedPath(ScriptRun& run, int index) {
-  return ExpandPath(run.ctx, ExpandVariables(run.ctx, run.Param(index)));
+  return ExpandPath(run.ctx, ExpandVariables(run.ctx.VariableStore, run.Param(index)));
 }
 
 }  // namespace
@@ -75,8 +75,9 @@ void StatementCheckFileVersion(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const FourPartVersion version = FileVersionOf(*ctx.seams.system_info, ExpandedPath(run, 2));
   const FourPartVersion reference =
-      TextToBool(run.Param(3)) ? FileVersionOf(*ctx.seams.system_info, ExpandedPath(run, 4))
-                               : ParseFourPartVersion(ExpandVariables(ctx, run.Param(5)));
+      TextToBool(run.Param(3))
+          ? FileVersionOf(*ctx.seams.system_info, ExpandedPath(run, 4))
+          : ParseFourPartVersion(ExpandVariables(ctx.VariableStore, run.Param(5)));
   WriteStatementResult(ctx, run.Param(1), BoolToText(version > reference),
                        "Check File Version Action");
 }

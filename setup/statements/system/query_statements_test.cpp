@@ -26,7 +26,7 @@ TEST_F(QueryStatementsTest, SystemSettingsAndEdition) {
   EXPECT_EQ(Var("R87"), "FALSE");
   EXPECT_EQ(Var("OS"), "SEVEN");
   EXPECT_EQ(Var("SP"), "0");
-  EXPECT_TRUE(VariableExists(ctx, "NONE"));
+  EXPECT_TRUE(VariableExists(ctx.VariableStore, "NONE"));
   EXPECT_EQ(Var("NONE"), "");
   EXPECT_EQ(ctx.ExitCode, std::nullopt);
 }

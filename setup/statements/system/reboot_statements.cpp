@@ -29,7 +29,7 @@ std::string ResumeCommand(RunContext& ctx) {
   const std::string program =
       ctx.PackagePath.empty() ? ParamStrSafe(ctx.seams, 0) : ctx.PackagePath;
   std::string command = "\"" + program + "\"";
-  const std::string arguments = GetVariable(ctx, "CMDLINE");
+  const std::string arguments = GetVariable(ctx.VariableStore, "CMDLINE");
   if (!arguments.empty()) command += " " + arguments;
   return command;
 }
@@ -42,7 +42,7 @@ std::string ResumeValueName(const CompiledScript& script) {
 
 void RebootWithEntry(ScriptRun& run, const char* key) {
   RunContext& ctx = run.ctx;
-  const platform::RootKey root = TextToBool(GetVariable(ctx, "ALLUSERS"))
+  const platform::RootKey root = TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS"))
                                      ? platform::RootKey::kLocalMachine
                                      : platform::RootKey::kCurrentUser;
   uint32_t error = 0;

@@ -32,7 +32,7 @@ std::optional<uint32_t> PointType(const std::string& number_text) {
 
 void BeginPoint(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const std::string description = ExpandVariables(ctx, run.LocalizedParam(4));
+  const std::string description = ExpandVariables(ctx.VariableStore, run.LocalizedParam(4));
   if (const std::optional<uint32_t> type = PointType(run.Param(5)))
     ctx.Restore.RestorePointType = *type;
   const int64_t sequence = BeginRestorePoint(ctx, description, ctx.Restore.RestorePointType);
@@ -43,7 +43,8 @@ void BeginPoint(ScriptRun& run) {
 
 void EndPoint(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const std::optional<int32_t> sequence = TryStrToInt(ExpandVariables(ctx, run.Param(6)));
+  const std::optional<int32_t> sequence =
+      TryStrToInt(ExpandVariables(ctx.VariableStore, run.Param(6)));
   if (!sequence) return;
   EndRestorePoint(ctx, *sequence, false);
   if (TextToBool(run.Param(7))) RemoveRestorePoint(ctx, static_cast<uint32_t>(*sequence));

@@ -211,7 +211,7 @@ std::string SystemSettingAnswer(RunContext& ctx, int question) {
       GetRegisteredOwner(ctx.seams, ctx.Views.RegistryViewFlag, owner, organization);
       return question == 35 ? owner : organization;
     case kIisAnonymousUserQuestion:
-      ctx.Iis.IisHost = GetVariable(ctx, "IISHOST");
+      ctx.Iis.IisHost = GetVariable(ctx.VariableStore, "IISHOST");
       return IISGetAnonymousUser(ctx);
     case 60:
       return GetAccountPart(*ctx.seams.system_info, true);

@@ -7,7 +7,7 @@ namespace qex {
 namespace {
 
 std::string GamesExplorerPath(RunContext& ctx, const std::string& text) {
-  return ExpandPath(ctx, ExpandVariables(ctx, text));
+  return ExpandPath(ctx, ExpandVariables(ctx.VariableStore, text));
 }
 
 // Writes the library into the support folder, once per run; whether it was written now is not
@@ -18,7 +18,7 @@ void ExtractGamesExplorerLibrary(RunContext& ctx) {
 
 // 2 for an installation for all users, 3 otherwise; the library gives the values their meaning.
 int32_t GamesExplorerScope(RunContext& ctx) {
-  const std::string all_users = ExpandVariables(ctx, "$ALLUSERS$");
+  const std::string all_users = ExpandVariables(ctx.VariableStore, "$ALLUSERS$");
   return ctx.seams.locale->CompareText(all_users, "TRUE", true) == 0 ? 2 : 3;
 }
 

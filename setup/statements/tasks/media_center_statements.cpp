@@ -7,7 +7,7 @@ namespace qex {
 namespace {
 
 std::string MediaCenterExpanded(ScriptRun& run, int index) {
-  return ExpandVariables(run.ctx, run.Param(index));
+  return ExpandVariables(run.ctx.VariableStore, run.Param(index));
 }
 
 std::string MediaCenterPath(ScriptRun& run, int index) {
@@ -18,7 +18,7 @@ std::string MediaCenterPath(ScriptRun& run, int index) {
 std::string MediaCenterTitle(ScriptRun& run) {
   std::string title = run.Param(5);
   if (!run.language.empty()) title = LocalizeParam(run.ctx, title, run.StatementId(), 1);
-  return ExpandVariables(run.ctx, title);
+  return ExpandVariables(run.ctx.VariableStore, title);
 }
 
 }  // namespace

@@ -78,10 +78,10 @@ class ScriptTest : public ::testing::Test {
     ctx.CommandLineProperties = {"T", ""};
     Load(lines);
     Run();
-    return GetVariable(ctx, "T");
+    return GetVariable(ctx.VariableStore, "T");
   }
 
-  std::string Var(const std::string& name) { return GetVariable(ctx, name); }
+  std::string Var(const std::string& name) { return GetVariable(ctx.VariableStore, name); }
 
   // Debug-log lines (ANSI, as on Windows 9x) of a run with LOGGED set.
   void LogTo(const std::string& path) {

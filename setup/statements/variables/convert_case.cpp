@@ -10,7 +10,7 @@ void StatementConvertCase(ScriptRun& run) {
   constexpr char kSource[] = "Convert Case Action";
   RunContext& ctx = run.ctx;
   const std::string name = run.Param(1);
-  const std::string value = ExpandPath(ctx, GetVariable(ctx, name));
+  const std::string value = ExpandPath(ctx, GetVariable(ctx.VariableStore, name));
   const std::string converted = ctx.seams.locale->ChangeCase(value, TextToBool(run.Param(2)));
   DefineVariable(ctx, name, kSource);
   UpdateVariable(ctx, name, converted, kSource);

@@ -39,7 +39,7 @@ std::string ReadEnvironment(platform::SystemInfo& system, DebugLog& log, const s
 
 void StatementGetEnvironment(ScriptRun& run) {
   RunContext& ctx = run.ctx;
-  const std::string name = ExpandVariables(ctx, run.Param(1));
+  const std::string name = ExpandVariables(ctx.VariableStore, run.Param(1));
   DisableWow64Redirection(ctx, false);
   const std::string value = ReadEnvironment(*ctx.seams.system_info, ctx.Log, name);
   RevertWow64Redirection(ctx, false);

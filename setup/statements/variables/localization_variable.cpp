@@ -15,7 +15,7 @@ void StatementLocalizationVariable(ScriptRun& run) {
   if (!run.language.empty()) {
     value = LocalizeParam(ctx, value, "Velmoran$" + name + "$Velmoran", 1);
   }
-  value = ExpandVariables(ctx, value);
+  value = ExpandVariables(ctx.VariableStore, value);
   DefineVariable(ctx, name, kSource);
   UpdateVariable(ctx, name, value, kSource);
 }

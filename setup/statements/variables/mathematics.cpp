@@ -45,7 +45,7 @@ std::optional<std::string> Compute(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::optional<int64_t> operation = ParseDecimal(run.Param(3));
   if (!operation) return std::nullopt;
-  const std::string first = ExpandVariables(ctx, run.Param(1));
+  const std::string first = ExpandVariables(ctx.VariableStore, run.Param(1));
   if (*operation == 11) {
     if (first.empty()) return std::nullopt;
     return std::to_string(static_cast<uint8_t>(first.front()));
@@ -54,7 +54,8 @@ std::optional<std::string> Compute(ScriptRun& run) {
   if (!a) return std::nullopt;
   int64_t b = 0;
   if (*operation < 10 || *operation == 13) {
-    const std::optional<int64_t> parsed = ParseDecimal(ExpandVariables(ctx, run.Param(2)));
+    const std::optional<int64_t> parsed =
+        ParseDecimal(ExpandVariables(ctx.VariableStore, run.Param(2)));
     if (!parsed) return std::nullopt;
     b = *parsed;
   }

@@ -20,11 +20,12 @@ size_t Find(const std::string& text, const std::string& what, size_t from, bool 
 void StatementReplaceString(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::string name = VariableName(run.Param(1));
-  const std::string find = CollapseNewlines(ExpandVariables(ctx, run.Param(2)));
-  const std::string replacement = CollapseNewlines(ExpandVariables(ctx, run.Param(3)));
+  const std::string find = CollapseNewlines(ExpandVariables(ctx.VariableStore, run.Param(2)));
+  const std::string replacement =
+      CollapseNewlines(ExpandVariables(ctx.VariableStore, run.Param(3)));
   const bool ignore_case = TextToBool(run.Param(4));
   const bool every = TextToBool(run.Param(5));
-  const std::string value = CollapseNewlines(GetVariable(ctx, name));
+  const std::string value = CollapseNewlines(GetVariable(ctx.VariableStore, name));
   std::string result;
   size_t from = 0;
   if (!find.empty()) {

@@ -29,12 +29,13 @@ void ApplySpecialName(ScriptRun& run, const std::string& name, const std::string
     ctx.Download.DownloadReceiveTimeout = StrToIntDef(value, 10);
   } else if (SameTextAscii(name, "PROGRESS") || SameTextAscii(name, "PROGRESSTEXT")) {
     // A position that is no number fails the statement; the variable keeps the text.
-    const std::string position_text = GetVariable(ctx, "PROGRESS");
+    const std::string position_text = GetVariable(ctx.VariableStore, "PROGRESS");
     const std::optional<int32_t> parsed = TryStrToInt(position_text);
     if (!parsed) throw EConvertError("'" + position_text + "' is not a valid integer value");
     const int32_t position = *parsed;
     const ScopedFlag busy(ctx.WorkerActive);
-    run.host.Dialogs().UpdateProgressDialog(GetVariable(ctx, "PROGRESSTEXT"), position);
+    run.host.Dialogs().UpdateProgressDialog(GetVariable(ctx.VariableStore, "PROGRESSTEXT"),
+                                            position);
   }
 }
 
@@ -44,7 +45,7 @@ void ApplySpecialName(ScriptRun& run, const std::string& name, const std::string
 // wait in memory to be appended when the base changes.
 std::string CheckNativeLogBase(RunContext& ctx, const std::string& value) {
   if (value.empty() || SameTextAscii(value, "FALSE")) return value;
-  if (GetVariable(ctx, "NATIVE_LOGGING") == value) return value;
+  if (GetVariable(ctx.VariableStore, "NATIVE_LOGGING") == value) return value;
   if (NativeLogsExist(ctx, value, true)) return value;
   ctx.Log.Write("Set Variable: the native change logs at " + value + " cannot be used");
   return "";
@@ -61,7 +62,7 @@ void StatementSetVariable(ScriptRun& run) {
                        target.substr(separator + sizeof kPersistSeparator - 1) == "TRUE";
   std::string value = run.Param(2);
   if (!run.language.empty()) value = LocalizeParam(ctx, value, run.StatementId(), 1);
-  value = ExpandVariables(ctx, value);
+  value = ExpandVariables(ctx.VariableStore, value);
   DefineVariable(ctx, name, kSetVariableSource);
   if (SameTextAscii(name, "NATIVE_LOGGING")) value = CheckNativeLogBase(ctx, value);
   UpdateVariable(ctx, name, value, kSetVariableSource);

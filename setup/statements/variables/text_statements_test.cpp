@@ -94,7 +94,7 @@ TEST_F(TextStatementsTest, ConvertCaseExpandsThePathFirst) {
   EXPECT_EQ(Var("T"), "C:\\PROG\\SUB\\X\xc4\xc9");
   Trace({"Set Variable|T|MiXeD", "Convert Case|T|FALSE", "Convert Case|NEW|TRUE"});
   EXPECT_EQ(Var("T"), "mixed");
-  EXPECT_TRUE(VariableExists(ctx, "NEW"));
+  EXPECT_TRUE(VariableExists(ctx.VariableStore, "NEW"));
 }
 
 TEST_F(TextStatementsTest, LocalizationVariableTranslatesByItsName) {

@@ -62,8 +62,10 @@ std::vector<XmlAttribute> AttributeList(RunContext& ctx, const std::string& text
   std::vector<XmlAttribute> attributes;
   for (const std::string& item : FromCommaText(text)) {
     const std::vector<std::string> entries = FromCommaText(item);
-    const std::string name = entries.empty() ? std::string() : ExpandVariables(ctx, entries[0]);
-    const std::string value = entries.size() < 2 ? std::string() : ExpandVariables(ctx, entries[1]);
+    const std::string name =
+        entries.empty() ? std::string() : ExpandVariables(ctx.VariableStore, entries[0]);
+    const std::string value =
+        entries.size() < 2 ? std::string() : ExpandVariables(ctx.VariableStore, entries[1]);
     if (name.empty()) {
       ctx.Log.Write("Edit XML File: attribute item \"" + item + "\" without a name left out");
       continue;
@@ -80,10 +82,10 @@ EditRequest ReadRequest(ScriptRun& run, std::string file) {
   request.file = std::move(file);
   request.encoding = run.Param(2);
   request.layout = static_cast<XmlLayout>(DecimalParameter(run.Param(3), 2, "format"));
-  request.path =
-      ElementPathComponents(*ctx.seams.locale, ExpandPath(ctx, ExpandVariables(ctx, run.Param(4))));
-  request.text =
-      WithoutCarriageReturns(AnsiToUtf8(*ctx.seams.locale, ExpandVariables(ctx, run.Param(5))));
+  request.path = ElementPathComponents(
+      *ctx.seams.locale, ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(4))));
+  request.text = WithoutCarriageReturns(
+      AnsiToUtf8(*ctx.seams.locale, ExpandVariables(ctx.VariableStore, run.Param(5))));
   request.attributes = AttributeList(ctx, run.Param(6));
   request.operation = static_cast<Operation>(DecimalParameter(run.Param(7), 4, "operation"));
   request.all_matches = TextToBool(run.Param(8));
@@ -271,7 +273,7 @@ void EditXmlFile(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   std::string file;
   try {
-    file = ExpandPath(ctx, ExpandVariables(ctx, run.Param(1)));
+    file = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(1)));
     Edit(ctx, ReadRequest(run, file));
   } catch (const EditFailure& failure) {
     ReportFailure(ctx, file, failure.message);

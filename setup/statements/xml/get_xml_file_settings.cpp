@@ -77,11 +77,11 @@ void GetXmlFileSettings(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const std::string variable = run.Param(1);
   try {
-    const std::string file = ExpandPath(ctx, ExpandVariables(ctx, run.Param(2)));
-    const std::string path = ExpandPath(ctx, ExpandVariables(ctx, run.Param(3)));
-    const std::string attribute = ExpandVariables(ctx, run.Param(4));
+    const std::string file = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(2)));
+    const std::string path = ExpandPath(ctx, ExpandVariables(ctx.VariableStore, run.Param(3)));
+    const std::string attribute = ExpandVariables(ctx.VariableStore, run.Param(4));
     const std::string result = SettingsText(ctx, file, path, attribute);
-    if (!VariableExists(ctx, variable))
+    if (!VariableExists(ctx.VariableStore, variable))
       SetVariable(ctx, AsciiUpperCase(variable), "", kGetXmlSettingsSource);
     UpdateVariable(ctx, variable, result, kGetXmlSettingsSource);
   } catch (const std::exception& error) {

@@ -85,10 +85,10 @@ TEST_F(XmlFileStatementsWin32Test, EditsAndReadsFilesOnDisk) {
   EXPECT_EQ(Bytes("app.xml"),
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<config>\r\n"
             "  <add key=\"b\" value=\"\xE4\">\x80</add>\r\n</config>\r\n");
-  EXPECT_EQ(GetVariable(ctx, "KEYS"), "\xE4");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "KEYS"), "\xE4");
   const std::string written = Bytes("new.xml");
   EXPECT_TRUE(written.starts_with(std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12)));
-  EXPECT_EQ(GetVariable(ctx, "NEW"), "1");
+  EXPECT_EQ(GetVariable(ctx.VariableStore, "NEW"), "1");
   // No temporary file stays behind.
   EXPECT_EQ(Bytes("app.xml.~0"), "(missing)");
 }
@@ -97,7 +97,7 @@ TEST_F(XmlFileStatementsWin32Test, AFileThatDoesNotReadStaysAsItWas) {
   Put("app.xml", "<config><add></config>");
   Run("Edit XML File|$DIR$app.xml||2|config\\add|x||0|FALSE|FALSE|FALSE\n");
   EXPECT_EQ(Bytes("app.xml"), "<config><add></config>");
-  EXPECT_NE(GetVariable(ctx, "LASTERROR"), "");
+  EXPECT_NE(GetVariable(ctx.VariableStore, "LASTERROR"), "");
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ class GlowLabelClass : public ControlClass {
   ControlView View() const override { return ControlView::kGlowLabel; }
   void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
     binder.Caption(c);
-    if (Tag(c) == 1) SetProperty(c, "Caption", GetExpandedVariable(binder.Ctx(), "$PROGRESSTEXT$"));
+    if (Tag(c) == 1)
+      SetProperty(c, "Caption", GetExpandedVariable(binder.Ctx().VariableStore, "$PROGRESSTEXT$"));
     if (!binder.Runtime().display.ThemesActive() || IsPreVistaWindows(binder.Ctx())) {
       SetProperty(c, "Font.Style", "[fsBold]");
     }

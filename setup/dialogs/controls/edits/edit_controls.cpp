@@ -50,7 +50,7 @@ class EditClass : public ControlClass {
                                                   "$USERCOMPANY$"};
       const int tag = Tag(c);
       if (tag >= 1 && tag <= 4) {
-        text = ExpandVariables(binder.Ctx(), kDefaults[tag - 1]);
+        text = ExpandVariables(binder.Ctx().VariableStore, kDefaults[tag - 1]);
         if (!mask_) text = CollapseDoubleBackslashes(text);
       }
     }
@@ -84,8 +84,9 @@ class MemoClass : public ControlClass {
     if (std::optional<std::string> value = binder.BoundValue(c)) {
       c.SetStringsProperty("Lines", SplitLines(ExpandNewlines(CollapseDoubleBackslashes(*value))));
     } else if (read_only) {
-      c.SetStringsProperty("Lines", SplitLines(ExpandNewlines(ExpandVariables(
-                                        ctx, JoinLines(c.StringsProperty("Lines"), false)))));
+      c.SetStringsProperty("Lines",
+                           SplitLines(ExpandNewlines(ExpandVariables(
+                               ctx.VariableStore, JoinLines(c.StringsProperty("Lines"), false)))));
     }
     if (tag == 1 || tag == 2) SupportFile(binder, c);
     if (rich_) SetProperty(c, "ScrollBars", "ssBoth");

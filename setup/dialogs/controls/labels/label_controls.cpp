@@ -31,7 +31,8 @@ class StaticTextClass : public ControlClass {
   void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
     binder.GlassBuffering(c);
     binder.Caption(c);
-    if (Tag(c) == 1) SetProperty(c, "Caption", GetExpandedVariable(binder.Ctx(), "$PROGRESSTEXT$"));
+    if (Tag(c) == 1)
+      SetProperty(c, "Caption", GetExpandedVariable(binder.Ctx().VariableStore, "$PROGRESSTEXT$"));
   }
   void RefreshProgress(const ProgressUpdate& update, TDialogComponent& c) const override {
     RefreshProgressText(update, c);

@@ -15,7 +15,7 @@ class ImageClass : public ControlClass {
   ControlView View() const override { return ControlView::kImage; }
   void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
     SetProperty(c, "OnClick", "Image1Click");
-    const std::string file = ExpandVariables(binder.Ctx(), "$" + c.Name() + "$");
+    const std::string file = ExpandVariables(binder.Ctx().VariableStore, "$" + c.Name() + "$");
     if (FileExistsAnsi(*binder.Ctx().seams.file_system, file)) {
       binder.Form().State(c).PictureFile = file;
       binder.Form().StateChanged(c);

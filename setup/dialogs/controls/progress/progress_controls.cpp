@@ -35,7 +35,7 @@ int ToBarValue(int64_t value) {
 
 // $PROGRESS$ as a position from 0 to 100; a text that is no whole number gives 100.
 void ProgressPosition(ControlBinder& binder, TDialogComponent& c, std::string_view property) {
-  const std::string text = GetExpandedVariable(binder.Ctx(), "$PROGRESS$");
+  const std::string text = GetExpandedVariable(binder.Ctx().VariableStore, "$PROGRESS$");
   if (text.empty()) return;
   int position = 100;
   if (std::optional<int> number = WholeNumber(text)) position = std::clamp(*number, 0, 100);
@@ -47,7 +47,7 @@ void BoundPercent(RunContext& ctx, TDialogComponent& c, const char* min, const c
                   const char* position) {
   if (IntegerProperty(c, min) != 0) SetIntegerProperty(c, min, 0);
   if (IntegerProperty(c, max) != 100) SetIntegerProperty(c, max, 100);
-  const std::string text = ExpandVariables(ctx, "$" + HintOf(c) + "$");
+  const std::string text = ExpandVariables(ctx.VariableStore, "$" + HintOf(c) + "$");
   const std::optional<int32_t> value = TryStrToInt(text);
   if (!value) throw EConvertError("'" + text + "' is not a valid integer value");
   if (IntegerProperty(c, position) != *value) SetIntegerProperty(c, position, *value);
@@ -87,7 +87,7 @@ class ProgressBarClass : public ControlClass {
   static void Bar(const ProgressUpdate& update, TDialogComponent& c) {
     RunContext& ctx = update.runtime.ctx;
     ControlState& state = update.form.State(c);
-    if (ExpandVariables(ctx, "$PROGRESSMODE$") != "MARQUEE") {
+    if (ExpandVariables(ctx.VariableStore, "$PROGRESSMODE$") != "MARQUEE") {
       if (IsWindowsXPOrLater(ctx) && state.Marquee) {
         state.Marquee = false;
         update.form.StateChanged(c);
@@ -125,7 +125,7 @@ class GaugeClass : public ControlClass {
  public:
   ControlView View() const override { return ControlView::kGauge; }
   void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
-    if (Tag(c) == 1 && VariableExists(binder.Ctx(), "PROGRESS")) {
+    if (Tag(c) == 1 && VariableExists(binder.Ctx().VariableStore, "PROGRESS")) {
       ProgressPosition(binder, c, "Progress");
     }
   }

@@ -12,7 +12,7 @@ namespace {
 
 void ExpandTreeNodes(RunContext& ctx, std::vector<TreeNodeItem>& nodes) {
   for (TreeNodeItem& node : nodes) {
-    node.Text = ExpandVariables(ctx, node.Text);
+    node.Text = ExpandVariables(ctx.VariableStore, node.Text);
     ExpandTreeNodes(ctx, node.Children);
   }
 }

@@ -36,7 +36,7 @@ bool NativeActionMachine::Perform(NativeTestRun& run, const std::string& action,
   run.ctx.Native.Result = 1;
   EXPECT_TRUE(run.engine.NativeSpooler(action, 1, false));
   entries = run.ctx.Native.RunEntries;
-  progress = GetVariable(run.ctx, "NATIVE_PROGRESS");
+  progress = GetVariable(run.ctx.VariableStore, "NATIVE_PROGRESS");
   reboot_needed = run.ctx.Native.RebootNeeded;
   const bool ran_to_end = run.ctx.Native.Result == 1;
   if (rollback) run.engine.RollbackNative();
