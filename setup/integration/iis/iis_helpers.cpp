@@ -1,5 +1,7 @@
 #include "setup/integration/iis/iis_helpers.h"
 
+#include <zlib.h>
+
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,38 @@ constexpr HelperFile kIisHelperFiles[] = {{kIisHelperResource, kIisHelperFile},
                                           {kIisHelperExResource, kIisHelperExFile}};
 
 int32_t Truth(bool value) { return value ? 1 : 0; }
+
+// The program carries its libraries compressed in zlib form; a resource that does not begin
+// with a zlib header (the packer's stand-ins are plain libraries) is the library as it stands.
+bool IsZlibStream(const std::string& data) {
+  if (data.size() < 2) return false;
+  const auto first = static_cast<unsigned char>(data[0]);
+  const auto second = static_cast<unsigned char>(data[1]);
+  return (first & 0x0F) == Z_DEFLATED && (first * 256 + second) % 31 == 0;
+}
+
+// The inflated library; nullopt when the stream is damaged or cut short.
+std::optional<std::string> Inflated(const std::string& data) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  std::string library;
+  char chunk[64 * 1024];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(chunk);
+    stream.avail_out = sizeof(chunk);
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status == Z_OK || status == Z_STREAM_END) {
+      library.append(chunk, sizeof(chunk) - stream.avail_out);
+    }
+    if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) status = Z_DATA_ERROR;
+  }
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) return std::nullopt;
+  return library;
+}
 
 // Calls the export of the plain library (or of the ex library); nullopt, with a debug-log line,
 // when the library or the export cannot be had.
@@ -72,6 +106,14 @@ bool ExtractIISHelpers(RunContext& ctx, const std::string& folder) {
       ctx.Log.Write(std::string("The setup program carries no IIS 7 library (resource ") +
                     file.resource + ")");
       return false;
+    }
+    if (IsZlibStream(*data)) {
+      data = Inflated(*data);
+      if (!data) {
+        ctx.Log.Write(std::string("The IIS 7 library of resource ") + file.resource +
+                      " is damaged");
+        return false;
+      }
     }
     contents.push_back(std::move(*data));
   }

@@ -1,6 +1,7 @@
 #include "setup/integration/iis/iis_helpers.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <functional>
 #include <string>
@@ -243,6 +244,42 @@ TEST_F(IisHelpersTest, LibrariesAreWrittenOnceAndDeleted) {
   DeleteIISHelpers(ctx);
   EXPECT_TRUE(UseIISHelper(ctx));
   EXPECT_EQ(fake.file_system.files[kIis7Ex], "ex library");
+}
+
+std::string Compressed(const std::string& bytes) {
+  uLongf size = compressBound(bytes.size());
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9);
+  out.resize(size);
+  return out;
+}
+
+TEST_F(IisHelpersTest, CompressedLibrariesAreWrittenInflated) {
+  const std::string library = "MZ" + std::string(200000, 'x') + "end";
+  const std::string compressed = Compressed(library);
+  struct Case {
+    const char* name;
+    std::string resource;
+    bool written;
+    std::string file;
+  } cases[] = {
+      {"compressed", compressed, true, library},
+      {"a plain library, as the packer writes it", library, true, library},
+      {"cut short", compressed.substr(0, compressed.size() / 2), false, ""},
+      {"damaged", compressed.substr(0, 2) + std::string(50, '\xFF'), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteIISHelpers(ctx);
+    for (const std::string& path : {kIis7Plain, kIis7Ex, kHelperLog})
+      fake.file_system.files.erase(path);
+    fake.program_resources.data = {{"DLL", "plain library"}, {"DLLEX", c.resource}};
+    EXPECT_EQ(UseIISHelper(ctx), c.written);
+    EXPECT_EQ(fake.file_system.files.count(kIis7Plain), c.written ? 1u : 0u);
+    if (c.written) EXPECT_EQ(fake.file_system.files[kIis7Ex], c.file);
+    EXPECT_EQ(Logged("The IIS 7 library of resource DLLEX is damaged"), !c.written);
+  }
 }
 
 TEST_F(IisHelpersTest, LibrariesThatCannotBeWritten) {
