@@ -202,14 +202,22 @@ TEST_F(Win32ViewTest, TabMovesTheFocusOnThroughTheMessageHandling) {
   std::string custom;
   runtime.DisplayDialog("0", custom, false);
   HWND dialog = reinterpret_cast<HWND>(form->Window().Handle());
-  SetFocus(Window("Name"));
-  ASSERT_EQ(GetFocus(), Window("Name"));
-  PostMessageA(Window("Name"), WM_KEYDOWN, VK_TAB, 0);
-  PostMessageA(Window("Name"), WM_KEYUP, VK_TAB, 0);
-  ui.ProcessMessages();
-  // An edit keeps the Tab key to itself: only the dialog keyboard handling moves the focus.
-  EXPECT_NE(GetFocus(), Window("Name"));
-  EXPECT_TRUE(IsChild(dialog, GetFocus()));
+  // Test programs beside this one show windows on the same display and may take the activation
+  // (and with it the focus) while the key is handled: such an attempt is made again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SetForegroundWindow(dialog);
+    SetFocus(Window("Name"));
+    if (GetFocus() != Window("Name")) continue;
+    PostMessageA(Window("Name"), WM_KEYDOWN, VK_TAB, 0);
+    PostMessageA(Window("Name"), WM_KEYUP, VK_TAB, 0);
+    ui.ProcessMessages();
+    if (GetActiveWindow() != dialog) continue;
+    // An edit keeps the Tab key to itself: only the dialog keyboard handling moves the focus.
+    EXPECT_NE(GetFocus(), Window("Name"));
+    EXPECT_TRUE(IsChild(dialog, GetFocus()));
+    return;
+  }
+  FAIL() << "the dialog never kept the activation while Tab was handled";
 }
 
 // What a look at the memorial form on screen saw.
