@@ -243,9 +243,7 @@ INT_PTR CALLBACK FilterBuilderProcedure(HWND dialog, UINT message, WPARAM wparam
     case WM_INITDIALOG:
       state = reinterpret_cast<FilterBuilderState*>(lparam);
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-      SetWindowTextW(dialog, L"Kreator filtru");
-      SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
-      PlaceFormOnScreen(dialog, kFilterBuilderWidth, kFilterBuilderHeight);
+      SetUpForm(dialog, L"Kreator filtru", state->font, kFilterBuilderWidth, kFilterBuilderHeight);
       CreateFilterBuilderControls(dialog, *state);
       SetFocus(FbItem(dialog, kFbColumn));
       return FALSE;

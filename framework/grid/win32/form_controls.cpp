@@ -15,7 +15,9 @@ void CreateFormControls(HWND form, std::span<const FormControl> controls, HFONT 
   }
 }
 
-void PlaceFormOnScreen(HWND form, int width, int height) {
+void SetUpForm(HWND form, const wchar_t* caption, HFONT font, int width, int height) {
+  SetWindowTextW(form, caption);
+  SendMessageW(form, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   RECT frame{0, 0, width, height};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(form, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongW(form, GWL_EXSTYLE)));

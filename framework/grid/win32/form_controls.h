@@ -21,8 +21,9 @@ struct FormControl {
 // Creates the controls in table order, which is the tab order, each visible and in `font`.
 void CreateFormControls(HWND form, std::span<const FormControl> controls, HFONT font);
 
-// Sizes the form to a client area of `width` x `height` pixels and centres it on the screen.
-void PlaceFormOnScreen(HWND form, int width, int height);
+// Gives the form its caption and font, sizes it to a client area of `width` x `height` pixels
+// and centres it on the screen.
+void SetUpForm(HWND form, const wchar_t* caption, HFONT font, int width, int height);
 
 // A control's text.
 std::wstring ControlText(HWND control);

@@ -135,9 +135,7 @@ INT_PTR CALLBACK SearchFormProcedure(HWND dialog, UINT message, WPARAM wparam, L
     case WM_INITDIALOG:
       state = reinterpret_cast<SearchFormState*>(lparam);
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-      SetWindowTextW(dialog, L"Wyszukiwanie");
-      SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
-      PlaceFormOnScreen(dialog, kSearchFormWidth, kSearchFormHeight);
+      SetUpForm(dialog, L"Wyszukiwanie", state->font, kSearchFormWidth, kSearchFormHeight);
       CreateSearchControls(dialog, *state);
       SetFocus(GetDlgItem(dialog, kEdtTekst));
       return FALSE;
