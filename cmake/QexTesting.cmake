@@ -5,8 +5,10 @@
 # more often than it runs, and -Og compiles in about half the time of -O3. The product code the
 # tests link keeps the build's own optimization. With sanitizers, test code is checked by
 # AddressSanitizer only: UndefinedBehaviorSanitizer's checks almost double its compile time, and
-# the product code under test keeps them. Test libraries are built only for the test programs
-# that link them.
+# the product code under test keeps them. In the fuzz build, test code that a fuzz target links
+# (the platform's fakes) is checked by AddressSanitizer alone and not instrumented for coverage:
+# the fuzzer explores the product code, and both halve the fakes' compile time. Test libraries
+# are built only for the test programs that link them.
 function(qex_test_code)
   foreach(target IN LISTS ARGN)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
@@ -14,6 +16,9 @@ function(qex_test_code)
     endif()
     if(QEX_SANITIZE)
       target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    endif()
+    if(QEX_FUZZ)
+      target_compile_options(${target} PRIVATE -fno-sanitize=undefined,fuzzer-no-link)
     endif()
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(STATIC|OBJECT)_LIBRARY$")

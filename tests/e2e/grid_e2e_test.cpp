@@ -61,6 +61,18 @@ std::string WaitForText(HWND window, const std::string& expected) {
   return platform::ToUtf8(WindowText(window));
 }
 
+// Waits for a duration editor among the children of `parent` and for its edit field, which the
+// editor's thread makes after the editor itself; answers the edit field, or null.
+HWND WaitForDurationEdit(HWND parent) {
+  HWND edit = nullptr;
+  WaitFor([&] {
+    const HWND editor = FindWindowExW(parent, nullptr, L"QexGridSpinEdit", nullptr);
+    edit = editor != nullptr ? FindWindowExW(editor, nullptr, L"Edit", nullptr) : nullptr;
+    return edit != nullptr;
+  });
+  return edit;
+}
+
 // This process's visible top-level window of the class (and caption, when given).
 HWND FindOwnWindow(const wchar_t* window_class, const wchar_t* caption) {
   for (HWND window = FindWindowExW(nullptr, nullptr, window_class, caption); window != nullptr;
@@ -549,12 +561,9 @@ TEST_F(GridViewerTest, DurationsStepWithTheArrowKeys) {
   PressGridKey(list_, VK_DOWN);
   for (int i = 0; i < 4; ++i) PressGridKey(list_, VK_RIGHT);
   PressGridKey(list_, VK_F2);
-  HWND editor = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    editor = FindWindowExW(list_, nullptr, L"QexGridSpinEdit", nullptr);
-    return editor != nullptr;
-  }));
-  const HWND edit = FindWindowExW(editor, nullptr, L"Edit", nullptr);
+  const HWND edit = WaitForDurationEdit(list_);
+  ASSERT_NE(edit, nullptr);
+  const HWND editor = GetParent(edit);
   ASSERT_EQ(WaitForText(edit, "000d 00h 20m 34s"), "000d 00h 20m 34s");
   Settle(edit);
   SendMessageW(edit, EM_SETSEL, 10, 10);  // in the minutes
@@ -820,12 +829,9 @@ TEST_F(GridViewerTest, FilterBuilderFiltersTheRowsAndCancelKeepsTheFilter) {
   // And the time spent is over an hour: the duration editor, new at 0, stepped in the hours.
   choose(columns, 4);
   choose(operators, 4);
-  HWND spin = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    return (spin = FindWindowExW(dialog, nullptr, L"QexGridSpinEdit", nullptr)) != nullptr;
-  }));
+  const HWND duration = WaitForDurationEdit(dialog);
+  ASSERT_NE(duration, nullptr);
   EXPECT_FALSE(IsWindowVisible(value));
-  const HWND duration = FindWindowExW(spin, nullptr, L"Edit", nullptr);
   EXPECT_EQ(WaitForText(duration, "000d 00h 00m 00s"), "000d 00h 00m 00s");
   SendMessageW(duration, EM_SETSEL, 7, 7);
   PressGridKey(duration, VK_UP);
@@ -880,11 +886,9 @@ class GridFilterRowTest : public GridViewerTest {
     PressGridKey(list_, VK_UP);
     EXPECT_TRUE(WaitFor([&] { return FocusedLine(list_) == 0; }));
     PressGridKey(list_, VK_F2);
-    HWND editor = nullptr;
-    EXPECT_TRUE(WaitFor([&] {
-      return (editor = FindWindowExW(list_, nullptr, L"QexGridSpinEdit", nullptr)) != nullptr;
-    }));
-    return editor != nullptr ? FindWindowExW(editor, nullptr, L"Edit", nullptr) : nullptr;
+    const HWND edit = WaitForDurationEdit(list_);
+    EXPECT_NE(edit, nullptr);
+    return edit;
   }
 };
 
