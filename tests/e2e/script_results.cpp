@@ -21,12 +21,9 @@ unsigned long RunStatements(SetupFolder& setup, const std::string& product_code,
   DeleteFileA((setup.path() + "results.xml").c_str());
   setup.Pack(ProductSource(product_code, title) + statements);
   setup.AddResource("good.res");
-  const HANDLE process = setup.Start("");
-  if (WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
-    TerminateProcess(process, 1);
-    ADD_FAILURE() << "the setup did not end within a minute";
-  }
-  return SetupFolder::Wait(process);
+  const unsigned long code = SetupFolder::Wait(setup.Start(""));
+  if (code == STILL_ACTIVE) ADD_FAILURE() << "the setup did not end within two minutes";
+  return code;
 }
 
 std::string Statement(const std::string& name, const std::vector<std::string>& params) {

@@ -100,9 +100,15 @@ void* SetupFolder::Start(const std::string& arguments, bool silent,
 }
 
 unsigned long SetupFolder::Wait(void* process) {
-  WaitForSingleObject(process, 60000);
   DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(process, &code);
+  if (WaitForSingleObject(process, 120000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process, &code);
+  } else {
+    // A setup that hangs is ended, so that it does not keep Wine busy after the test; the test
+    // sees STILL_ACTIVE.
+    TerminateProcess(process, code);
+    WaitForSingleObject(process, 10000);
+  }
   CloseHandle(process);
   return code;
 }

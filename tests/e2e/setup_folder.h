@@ -33,6 +33,8 @@ class SetupFolder {
               unsigned long creation_flags = 0) const;
   // Runs setup.exe and returns its exit code.
   unsigned long Run(const std::string& arguments = "") const;
+  // Waits up to two minutes for the process and answers its exit code; a process still running
+  // then is ended and answers STILL_ACTIVE.
   static unsigned long Wait(void* process);
 
   // The lines of the debug log written by the last run.
