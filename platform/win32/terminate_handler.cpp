@@ -18,10 +18,6 @@
 namespace __gnu_cxx {
 
 void __verbose_terminate_handler() {
-  // A second call (an exception thrown while this one reports) only aborts.
-  static bool terminating = false;
-  if (terminating) std::abort();
-  terminating = true;
   const std::type_info* type = abi::__cxa_current_exception_type();
   if (type == nullptr) {
     std::fputs("terminate called without an active exception\n", stderr);
