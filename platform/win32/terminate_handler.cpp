@@ -6,7 +6,7 @@
 //
 // It stands in for the runtime's handler by its name: a static link takes an archive's member
 // only for a name that nothing linked before defines, so this file is linked as an object of
-// each program and library (never from an archive).
+// each program and library (never from an archive): the object library qex_terminate_handler.
 
 #include <cxxabi.h>
 

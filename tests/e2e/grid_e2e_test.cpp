@@ -269,7 +269,6 @@ class GridViewerTest : public ::testing::Test {
     return viewer_->View().DisplayText(record, *viewer_->View().FindColumn(column));
   }
 
-  grid_viewer::GridViewerOptions options_;
   // The captions of the header's items, left to right.
   std::vector<std::string> HeaderCaptions() const {
     std::vector<std::string> captions;
@@ -318,6 +317,8 @@ class GridViewerTest : public ::testing::Test {
     return point;
   }
 
+  // Set by a fixture that shows the viewer otherwise, before SetUp.
+  grid_viewer::GridViewerOptions options_;
   std::string file_;
   std::unique_ptr<ViewerThread> viewer_thread_;
   grid_viewer::GridViewer* viewer_ = nullptr;
