@@ -30,6 +30,13 @@ void TVariableManager::SetValue(std::string_view name, std::string_view value) {
   table_.SetValue(name, value);
 }
 
+void TVariableManager::Write(std::string_view name, std::string_view value, bool replace) {
+  std::lock_guard guard(lock_);
+  if (!replace && table_.ContainsKey(name)) return;
+  DropDeferred(name);
+  table_.SetValue(name, value);
+}
+
 void TVariableManager::SetDeferredValue(std::string_view name,
                                         std::function<std::string()> compute) {
   if (name.empty()) return;
@@ -58,6 +65,10 @@ void TVariableManager::DropDeferred(std::string_view name) {
 void TVariableManager::ResolveDeferred(std::string_view name) {
   if (!has_deferred_.load(std::memory_order_acquire)) return;
   std::lock_guard guard(lock_);
+  ResolveDeferredLocked(name);
+}
+
+void TVariableManager::ResolveDeferredLocked(std::string_view name) {
   for (size_t i = 0; i < deferred_.size();) {
     const std::string& deferred = deferred_[i].name;
     if (!name.empty() &&
@@ -89,11 +100,12 @@ std::string TVariableManager::GetValue(std::string_view name) {
 
 bool TVariableManager::LookUp(std::string_view name, std::string& value) {
   if (name.empty()) return false;
-  ResolveDeferred(name);
-  Lock(false);
-  const bool found = table_.TryGetValue(name, value);
-  Unlock(false);
-  return found;
+  // One lock for both steps: a look-up runs many times a statement.
+  const bool deferred = has_deferred_.load(std::memory_order_acquire);
+  if (!deferred && !lock_reads_) return table_.TryGetValue(name, value);
+  std::lock_guard guard(lock_);
+  if (deferred) ResolveDeferredLocked(name);
+  return table_.TryGetValue(name, value);
 }
 
 void TVariableManager::GetAll(std::vector<std::string>& list) {

@@ -31,6 +31,9 @@ class TVariableManager {
 
   void AddValue(std::string_view name, std::string_view value);
   void SetValue(std::string_view name, std::string_view value);
+  // One step under the lock: adds an undefined variable; replaces a defined one's value only
+  // when `replace` is set.
+  void Write(std::string_view name, std::string_view value, bool replace);
   // Defines `name` now with a value worked out by `compute` when something first reads it (a
   // look-up, an expansion, the listing or direct table access), for values that cost a system
   // call the run may never need. The result is kept: every read sees the same value. Writing the
@@ -69,6 +72,8 @@ class TVariableManager {
   // Stores the computed value of `name` when it is still deferred; of every deferred variable
   // when `name` is empty.
   void ResolveDeferred(std::string_view name);
+  // The same; the caller holds the lock.
+  void ResolveDeferredLocked(std::string_view name);
   // Forgets the computation of `name`, which is being written; the caller holds the lock.
   void DropDeferred(std::string_view name);
   // `origin` names the variable whose value `text` is (empty for a text of the caller's).
