@@ -134,7 +134,7 @@ class StatementLoop {
   // Plug-in statements first, by name ignoring case; then the built-in statement of exactly
   // that name. A name without a statement does nothing; one not in this build fails.
   void Dispatch() {
-    const std::string& name = run_.Name(run_.current);
+    const std::string_view name = run_.Name(run_.current);
     const bool plug_in = ctx_.Script.PlugInStatements.IndexOf(name) >= 0;
     const StatementEntry* entry = plug_in ? nullptr : statements_.Find(name);
     cache_links_.StatementRan(entry);

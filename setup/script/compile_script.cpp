@@ -137,7 +137,7 @@ class ScriptCompiler {
 
  private:
   int Count() const { return script_.StatementNames.Count(); }
-  const std::string& Name(int i) const { return script_.StatementNames.Get(i); }
+  std::string_view Name(int i) const { return script_.StatementNames.Get(i); }
   bool Commented(int i) const {
     return i < script_.StatementFlags.Count() && script_.StatementFlags.Get(i) == "C";
   }
@@ -187,7 +187,7 @@ class ScriptCompiler {
         }
       } else if (block == StatementBlock::kLoopJump) {
         if (repeats_ == untils_ && whiles_ == wends_) {
-          return Rejection{i, Name(i) + " not allowed outside of LOOP scope"};
+          return Rejection{i, std::string(Name(i)) + " not allowed outside of LOOP scope"};
         }
       } else if (block == StatementBlock::kWhile) {
         ++whiles_;

@@ -113,7 +113,7 @@ TEST(CompiledScriptTest, ReadsEveryItem) {
   EXPECT_EQ(s.CommandHeaders.Lines(), (V{"0A1B2C3D", "1"}));
   EXPECT_EQ(s.CompileConstants, (V{"TITLE", "Demo", "UAC", "asInvoker"}));
   EXPECT_EQ(s.CodePage, 1250u);
-  EXPECT_EQ(s.SourceLines, (V{"C:\\src\\demo.qsp*0", "C:\\src\\demo.qsp*1"}));
+  EXPECT_EQ(s.SourceLines.Lines(), (V{"C:\\src\\demo.qsp*0", "C:\\src\\demo.qsp*1"}));
   EXPECT_EQ(s.NativeWeight, -9000000000LL);
   EXPECT_EQ(s.NativeHeaders, (V{"0A1B2C3D", "NEWHEADER", "file.dll", "2020-06-01\\"}));
 }
@@ -224,6 +224,17 @@ TEST(CompiledScriptTest, LoadsTheScriptFileIntoTheRunContext) {
   LoadCompiledScript(ctx, "C:\\Temp\\qex.tmp");
   EXPECT_EQ(ctx.Script, ReadCompiledScript(kScript));
   EXPECT_EQ(ctx.Script.ProductTitle, "Demo Title");
+
+  // The file is read a block at a time: lines longer than a block, and lines and line ends
+  // across the blocks' borders, read as from the whole text.
+  std::string text = kScript;
+  std::string components;
+  for (int i = 0; i < 20000; ++i) components += "C" + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+  text.insert(text.find("QUIB-PREDEF-COMPONENT"), components + std::string(150000, 'x') + "\r");
+  fake.file_system.files["C:\\Temp\\qex.tmp"] = text;
+  LoadCompiledScript(ctx, "C:\\Temp\\qex.tmp");
+  EXPECT_EQ(ctx.Script, ReadCompiledScript(text));
+  EXPECT_EQ(ctx.Script.Components.size(), 20000u + 1 + 4);
 }
 
 }  // namespace

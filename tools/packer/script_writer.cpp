@@ -27,7 +27,10 @@ class ScriptWriter {
 
   void ParameterBlock(const std::vector<HashedStringList>& lists) {
     for (const HashedStringList& list : lists) {
-      for (const std::string& line : list.Lines()) Line(line == "$" ? "$DOLLAR$" : line);
+      for (int i = 0; i < list.Count(); ++i) {
+        const std::string_view line = list.Get(i);
+        Line(line == "$" ? "$DOLLAR$" : std::string(line));
+      }
     }
     Line("$");
   }

@@ -26,7 +26,7 @@ bool BeforeWindows7(platform::SystemInfo& info) {
 
 std::string StatementParam(const CompiledScript& script, int statement_index, int index) {
   const HashedStringList& ids = script.StatementIds;
-  const std::string id = statement_index < ids.Count() ? ids.Get(statement_index) : "";
+  const std::string_view id = statement_index < ids.Count() ? ids.Get(statement_index) : "";
   return GetStatementParam(script.ParameterLists, id, index);
 }
 
@@ -80,8 +80,8 @@ bool PlugInSeesNativeSystem(platform::SystemInfo& info, const std::string& libra
 bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& host,
                         int statement_index) {
   const HashedStringList& media_folders = ctx.Script.MediaFolders;
-  const std::string media_folder =
-      statement_index < media_folders.Count() ? media_folders.Get(statement_index) : "";
+  const std::string media_folder(
+      statement_index < media_folders.Count() ? media_folders.Get(statement_index) : "");
   const PlugInLibrary located =
       LocatePlugInLibrary(ctx, host, media_folder, StatementParam(ctx.Script, statement_index, 2));
   if (located.EndRun) return false;
