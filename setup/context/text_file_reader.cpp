@@ -25,12 +25,10 @@ bool TextFileReader::Fill() {
   return true;
 }
 
-bool TextFileReader::AtEnd() { return !Fill(); }
-
 std::string_view TextFileReader::ReadLineView() {
   carried_.clear();
   bool carrying = false;
-  while (Fill()) {
+  while (Filled()) {
     const size_t end = FindLineEnd(buffer_, position_);
     if (end == buffer_.size()) {
       carried_.append(buffer_, position_);
@@ -44,7 +42,7 @@ std::string_view TextFileReader::ReadLineView() {
       if (position_ == buffer_.size()) {
         // The LF of a CR LF may start the next block, which replaces this one.
         carried_.append(line);
-        if (Fill() && buffer_[position_] == '\n') ++position_;
+        if (Filled() && buffer_[position_] == '\n') ++position_;
         return carried_;
       }
       if (buffer_[position_] == '\n') ++position_;

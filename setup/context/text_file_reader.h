@@ -20,7 +20,7 @@ class TextFileReader {
   // The file was opened: the reader was given one.
   bool opened() const { return file_ != nullptr; }
   // No byte is left to read.
-  bool AtEnd();
+  bool AtEnd() { return position_ >= buffer_.size() && !Fill(); }
   // A read of the file failed (the reader is then at its end).
   bool failed() const { return failed_; }
   // The next line without its end; empty text at the end.
@@ -31,6 +31,8 @@ class TextFileReader {
  private:
   // Reads more bytes when the buffer is used up; false when none are left.
   bool Fill();
+  // The buffer holds bytes to read, after reading more when it was used up.
+  bool Filled() { return position_ < buffer_.size() || Fill(); }
 
   std::string path_;
   std::unique_ptr<platform::ReadOnlyFile> file_;

@@ -118,9 +118,9 @@ void EndAfterMediumGone(RunContext& ctx, ScriptHost& host, const std::string& ms
 
 std::string RuntimeErrorText(const RunContext& ctx, int statement_index,
                              const std::string& message) {
-  const HashedStringList& sources = ctx.Script.SourceLines;
+  const PrefixCodedLines& sources = ctx.Script.SourceLines;
   const std::string position = statement_index >= 0 && statement_index < sources.Count()
-                                   ? std::string(sources.Get(statement_index))
+                                   ? sources.Get(statement_index)
                                    : std::string();
   const size_t star = position.find('*');
   const std::string file = position.substr(0, star);

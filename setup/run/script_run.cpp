@@ -32,21 +32,11 @@ std::string_view ScriptRun::Id(int index) const {
 }
 
 std::optional<ParamPosition> ScriptRun::CachedParamPosition(int statement) const {
-  if (statement < 0 || statement >= StatementCount()) return std::nullopt;
-  const std::vector<HashedStringList>& lists = ctx.Script.ParameterLists;
-  const std::string_view id = Id(statement);
-  if (cached_statement_ == statement && static_cast<size_t>(cached_params_.list) < lists.size() &&
-      cached_params_.line < lists[cached_params_.list].Count() &&
-      SameTextAscii(lists[cached_params_.list].Get(cached_params_.line), id)) {
-    return cached_params_;
+  if (statement < 0 || statement >= StatementCount() ||
+      statement >= ctx.Script.StatementIds.Count()) {
+    return std::nullopt;
   }
-  cached_statement_ = -1;
-  const ParamPosition found = FindStatementParams(lists, id);
-  if (found.list >= 0) {
-    cached_statement_ = statement;
-    cached_params_ = found;
-  }
-  return found;
+  return StatementParams(ctx, statement);
 }
 
 std::string ScriptRun::Param(int index) const {

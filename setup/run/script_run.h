@@ -82,12 +82,8 @@ struct ScriptRun {
   std::string LocalizedParam(int index) const;
 
  private:
-  // Where a statement's parameters start (FindStatementParams). The position found for the
-  // statement running is kept and checked against its GUID on each later look-up.
+  // Where a statement's parameters start (StatementParams); nothing outside the lists.
   std::optional<ParamPosition> CachedParamPosition(int statement) const;
-
-  mutable int cached_statement_ = -1;
-  mutable ParamPosition cached_params_;
 };
 
 }  // namespace qex

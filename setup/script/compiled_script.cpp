@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "setup/context/run_context.h"
 #include "setup/context/text_file_reader.h"
@@ -64,6 +66,20 @@ struct ListSize {
 };
 using ListSizes = std::array<ListSize, std::size(kItemKinds)>;
 
+// The script file is read in blocks of this size.
+constexpr size_t kScriptBlockBytes = 64 * 1024;
+
+// A parameter line that would be "$" is stored as "$WILD_DOLLAR$" or "$DOLLAR$" (any case).
+bool IsDollarEscape(std::string_view line) {
+  constexpr std::string_view kWildDollar = "$WILD_DOLLAR$";
+  constexpr std::string_view kDollar = "$DOLLAR$";
+  return (line.size() == kWildDollar.size() && SameTextAscii(line, kWildDollar)) ||
+         (line.size() == kDollar.size() && SameTextAscii(line, kDollar));
+}
+
+// The line that ends a list: exactly "$".
+bool IsListEnd(std::string_view line) { return line.size() == 1 && line[0] == '$'; }
+
 // A text file read line by line; a failed read raises EInOutError.
 class FileLines {
  public:
@@ -85,27 +101,61 @@ class FileLines {
   TextFileReader reader_;
 };
 
-// The size of each list item, read up to where the lines end; the items themselves are checked
-// by the reading that follows.
-template <typename Lines>
-ListSizes MeasureItems(Lines& lines) {
-  ListSizes sizes;
-  for (size_t item = 0; item < std::size(kItemKinds); ++item) {
-    if (kItemKinds[item] != ItemKind::kList) {
-      if (lines.AtEnd()) break;
-      lines.NextView();
-      continue;
-    }
-    for (;;) {
-      if (lines.AtEnd()) return sizes;
-      const std::string_view line = lines.NextView();
-      if (line == "$") break;
-      ++sizes[item].lines;
-      sizes[item].bytes += line.size();
+// The size of each list item, measured block by block without taking the lines out, up to where
+// the lines end: lines end as for the reading (CR LF, LF or CR; a last line without an end
+// counts); the items themselves are checked by the reading that follows.
+class ItemMeasure {
+ public:
+  void Feed(std::string_view block) {
+    size_t pos = 0;
+    // The LF of a CR LF whose CR ended the block before.
+    if (after_cr_ && !block.empty() && block[0] == '\n') pos = 1;
+    after_cr_ = false;
+    while (pos < block.size()) {
+      const size_t end = FindLineEnd(block, pos);
+      if (length_ == 0 && end > pos) first_ = block[pos];
+      length_ += end - pos;
+      if (end == block.size()) return;
+      EndLine();
+      pos = end + 1;
+      if (block[end] == '\r') {
+        if (pos == block.size()) {
+          after_cr_ = true;
+        } else if (block[pos] == '\n') {
+          ++pos;
+        }
+      }
     }
   }
-  return sizes;
-}
+
+  // The sizes, once every block was fed.
+  ListSizes Finish() {
+    if (length_ > 0) EndLine();
+    return sizes_;
+  }
+
+ private:
+  void EndLine() {
+    if (item_ < std::size(kItemKinds)) {
+      if (kItemKinds[item_] != ItemKind::kList) {
+        ++item_;
+      } else if (length_ == 1 && first_ == '$') {
+        ++item_;
+      } else {
+        ++sizes_[item_].lines;
+        sizes_[item_].bytes += length_;
+      }
+    }
+    length_ = 0;
+  }
+
+  ListSizes sizes_;
+  size_t item_ = 0;
+  // The line read so far: its length and first byte.
+  size_t length_ = 0;
+  char first_ = 0;
+  bool after_cr_ = false;
+};
 
 // Reads the items one after the other, counting them for the error texts.
 template <typename Lines>
@@ -127,17 +177,25 @@ class ItemReader {
   }
 
   // `unescape`: a line that would be "$" is stored as "$WILD_DOLLAR$" or "$DOLLAR$".
-  HashedStringList HashedList(bool unescape = false) {
+  // `indexed_length`, when not 0: the lines of that length are indexed as they are read, with
+  // room for `indexed_lines` of them.
+  HashedStringList HashedList(bool unescape = false, size_t indexed_length = 0,
+                              size_t indexed_lines = 0) {
     HashedStringList list;
+    if (indexed_length != 0) list.IndexLength(indexed_length, indexed_lines);
     ReadList(
         [&list, unescape](std::string_view line) {
-          if (unescape &&
-              (SameTextAscii(line, "$WILD_DOLLAR$") || SameTextAscii(line, "$DOLLAR$"))) {
-            line = "$";
-          }
+          if (unescape && IsDollarEscape(line)) line = "$";
           list.Add(line);
         },
         [&list](size_t lines, size_t bytes) { list.Reserve(lines, bytes); });
+    return list;
+  }
+
+  PrefixCodedLines PrefixCodedList() {
+    PrefixCodedLines list;
+    ReadList([&list](std::string_view line) { list.Add(line); },
+             [&list](size_t lines, size_t) { list.Reserve(lines); });
     return list;
   }
 
@@ -169,7 +227,7 @@ class ItemReader {
                          (empty ? " is missing" : " has no closing \"$\" line"));
       }
       const std::string_view line = lines_.NextView();
-      if (line == "$") return;
+      if (IsListEnd(line)) return;
       add(line);
     }
   }
@@ -195,7 +253,11 @@ CompiledScript ReadItems(Lines& lines, const ListSizes& sizes) {
   CompiledScript script;
   script.StatementNames = in.HashedList();
   script.StatementIds = in.HashedList();
-  script.ParameterLists.push_back(in.HashedList(true));
+  // The parameters are looked up by the statements' GUIDs: the lines of a GUID's length are
+  // indexed as they are read.
+  const HashedStringList& ids = script.StatementIds;
+  script.ParameterLists.push_back(
+      in.HashedList(true, ids.Empty() ? 0 : ids.Get(0).size(), static_cast<size_t>(ids.Count())));
   script.StatementFlags = in.HashedList();
   script.ProductCode = in.Line();
   script.ProductTitle = in.Line();
@@ -217,7 +279,7 @@ CompiledScript ReadItems(Lines& lines, const ListSizes& sizes) {
   script.CommandHeaders = in.HashedList();
   script.CompileConstants = in.List();
   script.CodePage = static_cast<uint32_t>(in.Number(kInt64Min, kInt64Max));
-  script.SourceLines = in.HashedList();
+  script.SourceLines = in.PrefixCodedList();
   script.NativeWeight = in.Number(kInt64Min, kInt64Max);
   script.NativeHeaders = in.List();
   return script;
@@ -226,8 +288,9 @@ CompiledScript ReadItems(Lines& lines, const ListSizes& sizes) {
 }  // namespace
 
 CompiledScript ReadCompiledScript(std::string_view text) {
-  LineReader measured(text);
-  const ListSizes sizes = MeasureItems(measured);
+  ItemMeasure measure;
+  measure.Feed(text);
+  const ListSizes sizes = measure.Finish();
   LineReader lines(text);
   return ReadItems(lines, sizes);
 }
@@ -236,11 +299,18 @@ CompiledScript ReadCompiledScript(std::string_view text) {
 // script then takes the memory of its lists and no more.
 void LoadCompiledScript(RunContext& ctx, const std::string& file_name) {
   platform::FileSystem& fs = *ctx.seams.file_system;
-  ListSizes sizes;
+  ItemMeasure measure;
   {
-    FileLines measured(fs, file_name);
-    sizes = MeasureItems(measured);
+    const std::unique_ptr<platform::ReadOnlyFile> file = fs.OpenForReading(file_name);
+    if (!file) throw EInOutError("Cannot open file \"" + file_name + "\"");
+    for (;;) {
+      const std::optional<std::string> block = file->Read(kScriptBlockBytes);
+      if (!block) throw EInOutError("Cannot read file \"" + file_name + "\"");
+      if (block->empty()) break;
+      measure.Feed(*block);
+    }
   }
+  const ListSizes sizes = measure.Finish();
   FileLines lines(fs, file_name);
   ctx.Script = ReadItems(lines, sizes);
 }

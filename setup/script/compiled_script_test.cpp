@@ -225,16 +225,18 @@ TEST(CompiledScriptTest, LoadsTheScriptFileIntoTheRunContext) {
   EXPECT_EQ(ctx.Script, ReadCompiledScript(kScript));
   EXPECT_EQ(ctx.Script.ProductTitle, "Demo Title");
 
-  // The file is read a block at a time: lines longer than a block, and lines and line ends
-  // across the blocks' borders, read as from the whole text.
+  // The file is read in blocks of 64 KiB: a CR LF split between two blocks, lines longer than a
+  // block, and lines across the blocks' borders read as from the whole text.
   std::string text = kScript;
-  std::string components;
+  const size_t at = text.find("QUIB-PREDEF-COMPONENT");
+  std::string components = std::string(64 * 1024 - 1 - at, 'y') + "\r\n";
   for (int i = 0; i < 20000; ++i) components += "C" + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
-  text.insert(text.find("QUIB-PREDEF-COMPONENT"), components + std::string(150000, 'x') + "\r");
+  text.insert(at, components + std::string(150000, 'x') + "\r");
+  ASSERT_EQ(text.substr(64 * 1024 - 1, 2), "\r\n");
   fake.file_system.files["C:\\Temp\\qex.tmp"] = text;
   LoadCompiledScript(ctx, "C:\\Temp\\qex.tmp");
   EXPECT_EQ(ctx.Script, ReadCompiledScript(text));
-  EXPECT_EQ(ctx.Script.Components.size(), 20000u + 1 + 4);
+  EXPECT_EQ(ctx.Script.Components.size(), 1 + 20000u + 1 + 4);
 }
 
 }  // namespace

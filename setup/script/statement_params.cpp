@@ -49,6 +49,24 @@ ParamPosition FindStatementParams(const std::vector<HashedStringList>& parameter
   return {};
 }
 
+ParamPosition StatementParams(RunContext& ctx, int statement_index) {
+  const CompiledScript& script = ctx.Script;
+  const std::string_view id = script.StatementIds.Get(statement_index);
+  std::vector<int32_t>& lines = ctx.StatementParamLines;
+  if (lines.size() != static_cast<size_t>(script.StatementIds.Count())) {
+    lines.assign(static_cast<size_t>(script.StatementIds.Count()), -1);
+  }
+  int32_t& line = lines[static_cast<size_t>(statement_index)];
+  // A line kept is checked: the lists may have changed since.
+  if (line >= 0 && !script.ParameterLists.empty() && line < script.ParameterLists.front().Count() &&
+      SameTextAscii(script.ParameterLists.front().Get(line), id)) {
+    return ParamPosition{0, line};
+  }
+  const ParamPosition found = FindStatementParams(script.ParameterLists, id);
+  line = found.list == 0 ? found.line : -1;
+  return found;
+}
+
 std::string ParamAt(const std::vector<HashedStringList>& parameter_lists, ParamPosition position,
                     long long index) {
   if (position.list < 0) return {};

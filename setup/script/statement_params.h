@@ -29,6 +29,10 @@ struct ParamPosition {
 };
 ParamPosition FindStatementParams(const std::vector<HashedStringList>& parameter_lists,
                                   std::string_view statement_id);
+// Where statement `statement_index`'s parameters are, as FindStatementParams finds them by its
+// GUID; a position in the first list is kept in ctx.StatementParamLines, so that the validation
+// and the run look each statement up once.
+ParamPosition StatementParams(RunContext& ctx, int statement_index);
 // Parameter `index` at a position FindStatementParams gave, as GetStatementParam gives it.
 std::string ParamAt(const std::vector<HashedStringList>& parameter_lists, ParamPosition position,
                     long long index);

@@ -9,9 +9,7 @@ namespace qex {
 std::string StatementValidation::Param(int n) const {
   const CompiledScript& script = ctx_.Script;
   if (index_ >= script.StatementIds.Count()) return {};
-  if (!params_) {
-    params_ = FindStatementParams(script.ParameterLists, script.StatementIds.Get(index_));
-  }
+  if (!params_) params_ = StatementParams(ctx_, index_);
   return ParamAt(script.ParameterLists, *params_, n);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,10 +9,9 @@
 namespace qex {
 
 // The position of the first CR or LF in `text` at or after `from`; text.size() when none is.
-inline size_t FindLineEnd(std::string_view text, size_t from) {
+[[gnu::always_inline]] inline size_t FindLineEnd(std::string_view text, size_t from) {
   size_t end = from;
-  // Eight bytes at a time up to the block with the line end, then byte by byte (find_first_of
-  // would search the two line ends once for every byte).
+  // Eight bytes at a time (find_first_of would search the two line ends once for every byte).
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighBits = 0x8080808080808080ull;
   while (end + 8 <= text.size()) {
@@ -19,8 +19,15 @@ inline size_t FindLineEnd(std::string_view text, size_t from) {
     std::memcpy(&bytes, text.data() + end, 8);
     const uint64_t cr = bytes ^ (kOnes * '\r');
     const uint64_t lf = bytes ^ (kOnes * '\n');
-    // A byte of `cr` or `lf` is zero where the text has that line end.
-    if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighBits) break;
+    // The high bit of each byte where `cr` or `lf` is zero, where the text has that line end;
+    // the lowest such bit is exact (bytes above it may be marked wrongly).
+    const uint64_t ends = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighBits;
+    if (ends != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return end + static_cast<size_t>(std::countr_zero(ends) / 8);
+      }
+      break;
+    }
     end += 8;
   }
   while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;

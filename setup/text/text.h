@@ -10,7 +10,7 @@ namespace qex {
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 // AsciiLower of eight bytes at once (any byte order).
-inline uint64_t AsciiLower8(uint64_t bytes) {
+[[gnu::always_inline]] inline uint64_t AsciiLower8(uint64_t bytes) {
   constexpr uint64_t kHighBits = 0x8080808080808080ull;
   const uint64_t low7 = bytes & ~kHighBits;
   // Bit 7 of each sum says whether the byte's low seven bits are above 'Z', and from 'A' on.

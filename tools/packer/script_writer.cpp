@@ -24,6 +24,7 @@ class ScriptWriter {
   }
 
   void List(const HashedStringList& lines) { List(lines.Lines()); }
+  void List(const PrefixCodedLines& lines) { List(lines.Lines()); }
 
   void ParameterBlock(const std::vector<HashedStringList>& lists) {
     for (const HashedStringList& list : lists) {
