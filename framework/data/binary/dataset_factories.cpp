@@ -6,17 +6,6 @@
 namespace framework::data::binary {
 namespace {
 
-template <class Object>
-HRESULT VQ_STDCALL CreateDatasetObject(IUnknown** obj) {
-  if (obj == nullptr) return E_POINTER;
-  *obj = nullptr;
-  return SafeCall([&] {
-    ComPtr<Object> made = MakeVqObject<Object>();
-    *obj = made->Identity();
-    (*obj)->AddRef();
-  });
-}
-
 struct DatasetInterface {
   const GUID& iid;
   const char* name;
@@ -25,10 +14,10 @@ struct DatasetInterface {
 
 const DatasetInterface kDatasetInterfaces[] = {
     {IID_IJkVirtualDataSetAdapter, "IJkVirtualDataSetAdapter",
-     &CreateDatasetObject<TJkXMLAdapterObject>},
-    {IID_IJkXMLMetadata, "IJkXMLMetadata", &CreateDatasetObject<TJkXMLAdapterObject>},
-    {IID_IJkXMLProcessor, "IJkXMLProcessor", &CreateDatasetObject<TJkXMLAdapterObject>},
-    {IID_IVqVirtualDataset, "IVqVirtualDataset", &CreateDatasetObject<TVqVirtualDatasetObject>},
+     &CreateVqObject<TJkXMLAdapterObject>},
+    {IID_IJkXMLMetadata, "IJkXMLMetadata", &CreateVqObject<TJkXMLAdapterObject>},
+    {IID_IJkXMLProcessor, "IJkXMLProcessor", &CreateVqObject<TJkXMLAdapterObject>},
+    {IID_IVqVirtualDataset, "IVqVirtualDataset", &CreateVqObject<TVqVirtualDatasetObject>},
 };
 
 }  // namespace
