@@ -17,11 +17,16 @@
 #include <utility>
 #include <vector>
 
+#include "tests/com_support/counted_object.h"
+#include "tests/com_support/inproc_registration.h"
 #include "tests/com_support/static_class_factory.h"
 #include "tests/iis_server/metabase.h"
 
 namespace qex::iis_server {
 namespace {
+
+using test_com::CountedObject;
+using test_com::NewComObject;
 
 // {6D3F2C1A-3B7E-4E55-9A0C-51E2C7A9B001}
 constexpr CLSID kNamespaceClass = {
@@ -33,25 +38,9 @@ constexpr GUID kIadsContainer = {
 constexpr HRESULT kPropertyNotFound = static_cast<HRESULT>(0x8000500DL);
 constexpr HRESULT kUnknownObject = static_cast<HRESULT>(0x80005004L);
 
-// This library, found by an address inside it.
-HMODULE ServerModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&ServerModule), &module);
-  return module;
-}
-
-// A COM object lives as long as its reference count: it is made here and deletes itself.
-template <typename Object, typename... Arguments>
-Object* NewComObject(Arguments&&... arguments) {
-  return std::make_unique<Object>(std::forward<Arguments>(arguments)...).release();
-}
-
 std::filesystem::path MetabaseFile() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(ServerModule(), path, MAX_PATH);
-  return std::filesystem::path(path).parent_path() / L"metabase.txt";
+  const HMODULE server = test_com::ModuleOf(reinterpret_cast<const void*>(&MetabaseFile));
+  return std::filesystem::path(test_com::ModulePath(server)).parent_path() / L"metabase.txt";
 }
 
 std::vector<std::wstring> PathParts(const std::wstring& path) {
@@ -64,37 +53,6 @@ std::vector<std::wstring> PathParts(const std::wstring& path) {
     start = end + 1;
   }
 }
-
-// The reference count of an object that answers `Interface` and the interfaces it derives from
-// (`iids`); the object deletes itself at its last release.
-template <typename Interface>
-class CountedObject : public Interface {
- public:
-  explicit CountedObject(std::vector<IID> iids) : iids_(std::move(iids)) {}
-  virtual ~CountedObject() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    for (const IID& answered : iids_) {
-      if (iid == answered) {
-        *object = static_cast<Interface*>(this);
-        AddRef();
-        return S_OK;
-      }
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  std::vector<IID> iids_;
-  ULONG references_ = 1;
-};
 
 // One metabase object.
 class AdsObject : public CountedObject<IADsContainer> {
@@ -383,19 +341,6 @@ HRESULT MakeNamespace(REFIID iid, void** object) {
 
 test_com::StaticClassFactory g_factory(&MakeNamespace);
 
-bool WriteKey(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
-  HKEY handle = nullptr;
-  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                      nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  const LONG written =
-      RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(handle);
-  return written == ERROR_SUCCESS;
-}
-
 }  // namespace
 }  // namespace qex::iis_server
 
@@ -412,19 +357,11 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(qex::iis_server::ServerModule(), path, MAX_PATH);
-  const std::wstring class_key = std::wstring(L"CLSID\\") + kNamespaceClassText;
-  const bool written =
-      qex::iis_server::WriteKey(L"IISNamespace\\CLSID", nullptr, kNamespaceClassText) &&
-      qex::iis_server::WriteKey(class_key, nullptr, L"IISNamespace") &&
-      qex::iis_server::WriteKey(class_key + L"\\InprocServer32", nullptr, path) &&
-      qex::iis_server::WriteKey(class_key + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
-  return written ? S_OK : E_FAIL;
+  return qex::test_com::RegisterInprocServer(
+      qex::test_com::ModuleOf(reinterpret_cast<const void*>(&DllRegisterServer)),
+      kNamespaceClassText, L"IISNamespace");
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, L"IISNamespace");
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + kNamespaceClassText).c_str());
-  return S_OK;
+  return qex::test_com::UnregisterInprocServer(kNamespaceClassText, L"IISNamespace");
 }
