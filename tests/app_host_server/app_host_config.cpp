@@ -3,8 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/com_support/utf8_text.h"
+
 namespace qex::app_host_server {
 namespace {
+
+using test_com::Utf8;
+using test_com::Wide;
 
 constexpr char kInitialConfiguration[] =
     "MACHINE/WEBROOT/APPHOST|system.applicationHost/sites|site[0]\tname\tDefault Web Site\n"
@@ -23,23 +28,6 @@ constexpr char kInitialConfiguration[] =
     "|virtualDirectory[0]\tphysicalPath\t%SystemDrive%\\inetpub\\wwwroot\n"
     "MACHINE/WEBROOT/APPHOST|system.applicationHost/applicationPools|add[0]\tname"
     "\tDefaultAppPool\n";
-
-std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string result(size, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), result.data(), size,
-                      nullptr, nullptr);
-  return result;
-}
-
-std::wstring Wide(const std::string& text) {
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring result(size, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), result.data(), size);
-  return result;
-}
 
 std::wstring Lower(std::wstring text) {
   if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));

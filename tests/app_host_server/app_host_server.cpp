@@ -22,8 +22,9 @@
 #include "tests/app_host_server/app_host_config.h"
 #include "tests/app_host_server/app_host_values.h"
 #include "tests/com_support/counted_object.h"
+#include "tests/com_support/dispatch_members.h"
 #include "tests/com_support/inproc_registration.h"
-#include "tests/com_support/static_class_factory.h"
+#include "tests/com_support/inproc_server.h"
 
 namespace qex::app_host_server {
 namespace {
@@ -79,7 +80,7 @@ void AnswerObject(VARIANT* result, IDispatch* object) {
 // An object of the stand-in: its members, called by name through IDispatch.
 class DispatchObject : public CountedObject<IDispatch> {
  public:
-  DispatchObject(std::vector<IID> iids, std::vector<std::wstring> members)
+  DispatchObject(std::vector<IID> iids, std::vector<const wchar_t*> members)
       : CountedObject(std::move(iids)), members_(std::move(members)) {}
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -89,24 +90,12 @@ class DispatchObject : public CountedObject<IDispatch> {
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                           DISPID* ids) override {
-    for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    for (size_t member = 0; member < members_.size(); ++member) {
-      if (SameText(names[0], members_[member])) {
-        ids[0] = static_cast<DISPID>(member) + 1;
-        return S_OK;
-      }
-    }
-    return DISP_E_UNKNOWNNAME;
+    return test_com::MemberIds(members_, names, count, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO* exception, UINT*) override {
     if (id < 1 || id > static_cast<DISPID>(members_.size())) return DISP_E_MEMBERNOTFOUND;
-    Arguments arguments;
-    for (UINT i = parameters->cArgs; i > 0; --i) {
-      VARIANT* argument = &parameters->rgvarg[i - 1];
-      while (argument->vt == (VT_BYREF | VT_VARIANT)) argument = argument->pvarVal;
-      arguments.push_back(argument);
-    }
+    const Arguments arguments = test_com::CallArguments(*parameters);
     VARIANT ignored;
     VariantInit(&ignored);
     try {
@@ -130,7 +119,7 @@ class DispatchObject : public CountedObject<IDispatch> {
                     VARIANT* result) = 0;
 
  private:
-  std::vector<std::wstring> members_;
+  std::vector<const wchar_t*> members_;
 };
 
 class PropertyObject : public DispatchObject {
@@ -362,36 +351,15 @@ class AdminManagerObject : public DispatchObject {
 };
 
 HRESULT MakeAdminManager(REFIID iid, void** object) {
-  AdminManagerObject* manager = NewComObject<AdminManagerObject>();
-  const HRESULT answer = manager->QueryInterface(iid, object);
-  manager->Release();
-  return answer;
+  return test_com::AnswerNewObject<AdminManagerObject>(iid, object);
 }
-
-test_com::StaticClassFactory g_factory(&MakeAdminManager);
 
 }  // namespace
 }  // namespace qex::app_host_server
 
-using qex::app_host_server::g_factory;
-using qex::app_host_server::kAdminManagerClass;
-using qex::app_host_server::kAdminManagerClassText;
-using qex::app_host_server::kAdminManagerName;
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-    DllGetClassObject(REFCLSID class_id, REFIID iid, void** object) {
-  if (class_id != kAdminManagerClass) return CLASS_E_CLASSNOTAVAILABLE;
-  return g_factory.QueryInterface(iid, object);
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
-  return qex::test_com::RegisterInprocServer(
-      qex::test_com::ModuleOf(reinterpret_cast<const void*>(&DllRegisterServer)),
-      kAdminManagerClassText, kAdminManagerName);
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  return qex::test_com::UnregisterInprocServer(kAdminManagerClassText, kAdminManagerName);
+const qex::test_com::ServerClass& qex::test_com::TheServerClass() {
+  static const ServerClass server_class = {
+      qex::app_host_server::kAdminManagerClass, qex::app_host_server::kAdminManagerClassText,
+      qex::app_host_server::kAdminManagerName, &qex::app_host_server::MakeAdminManager};
+  return server_class;
 }

@@ -15,6 +15,15 @@ Object* NewComObject(Arguments&&... arguments) {
   return std::make_unique<Object>(std::forward<Arguments>(arguments)...).release();
 }
 
+// Makes an `Object` and answers its QueryInterface for `iid` (the creation of a class factory).
+template <typename Object, typename... Arguments>
+HRESULT AnswerNewObject(REFIID iid, void** answer, Arguments&&... arguments) {
+  Object* object = NewComObject<Object>(std::forward<Arguments>(arguments)...);
+  const HRESULT result = object->QueryInterface(iid, answer);
+  object->Release();
+  return result;
+}
+
 // The reference count of an object that answers `Interface` and the interfaces it derives from
 // (`iids`); the object deletes itself at its last release.
 template <typename Interface>

@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "tests/com_support/counted_object.h"
+#include "tests/com_support/dispatch_members.h"
 #include "tests/com_support/inproc_registration.h"
-#include "tests/com_support/static_class_factory.h"
+#include "tests/com_support/inproc_server.h"
 #include "tests/iis_server/metabase.h"
 
 namespace qex::iis_server {
@@ -69,24 +70,12 @@ class AdsObject : public CountedObject<IADsContainer> {
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                           DISPID* ids) override {
-    for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    for (DISPID id = 0; id < static_cast<DISPID>(std::size(kMembers)); ++id) {
-      if (_wcsicmp(names[0], kMembers[id]) == 0) {
-        ids[0] = id + 1;
-        return S_OK;
-      }
-    }
-    return DISP_E_UNKNOWNNAME;
+    return test_com::MemberIds(kMembers, names, count, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO*, UINT*) override {
     if (id < 1 || id > static_cast<DISPID>(std::size(kMembers))) return DISP_E_MEMBERNOTFOUND;
-    std::vector<VARIANT*> arguments;
-    for (UINT i = parameters->cArgs; i > 0; --i) {
-      VARIANT* argument = &parameters->rgvarg[i - 1];
-      while (argument->vt == (VT_BYREF | VT_VARIANT)) argument = argument->pvarVal;
-      arguments.push_back(argument);
-    }
+    const std::vector<VARIANT*> arguments = test_com::CallArguments(*parameters);
     VARIANT ignored;
     VariantInit(&ignored);
     const HRESULT answer = Call(kMembers[id - 1], arguments, result != nullptr ? result : &ignored);
@@ -333,35 +322,15 @@ HRESULT AdsObject::get__NewEnum(IUnknown** enumerator) {
 // Makes namespace objects: each reads the metabase file anew.
 HRESULT MakeNamespace(REFIID iid, void** object) {
   auto metabase = std::make_shared<Metabase>(MetabaseFile());
-  AdsObject* space = NewComObject<AdsObject>(metabase, metabase->root());
-  const HRESULT answer = space->QueryInterface(iid, object);
-  space->Release();
-  return answer;
+  return test_com::AnswerNewObject<AdsObject>(iid, object, metabase, metabase->root());
 }
-
-test_com::StaticClassFactory g_factory(&MakeNamespace);
 
 }  // namespace
 }  // namespace qex::iis_server
 
-using qex::iis_server::g_factory;
-using qex::iis_server::kNamespaceClass;
-using qex::iis_server::kNamespaceClassText;
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-    DllGetClassObject(REFCLSID class_id, REFIID iid, void** object) {
-  if (class_id != kNamespaceClass) return CLASS_E_CLASSNOTAVAILABLE;
-  return g_factory.QueryInterface(iid, object);
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
-  return qex::test_com::RegisterInprocServer(
-      qex::test_com::ModuleOf(reinterpret_cast<const void*>(&DllRegisterServer)),
-      kNamespaceClassText, L"IISNamespace");
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  return qex::test_com::UnregisterInprocServer(kNamespaceClassText, L"IISNamespace");
+const qex::test_com::ServerClass& qex::test_com::TheServerClass() {
+  static const ServerClass server_class = {qex::iis_server::kNamespaceClass,
+                                           qex::iis_server::kNamespaceClassText, L"IISNamespace",
+                                           &qex::iis_server::MakeNamespace};
+  return server_class;
 }
