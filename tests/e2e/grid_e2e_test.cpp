@@ -16,7 +16,7 @@
 
 #include "framework/grid/win32/group_by_box.h"
 #include "platform/win32/wide_text.h"
-#include "setup/dialogs/win32/window_screenshot.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
 #include "tests/grid_viewer/grid_viewer.h"
 #include "tools/wizard_driver/png_writer.h"
 
