@@ -5,12 +5,8 @@
 // go into the API object's log, starting with "VqFormatsRewrite: ".
 
 #include <cstdlib>
-#include <exception>
 #include <string>
 
-#include "framework/api/com_support.h"
-#include "framework/api/framework_context.h"
-#include "framework/api/vq_api_intf.h"
 #include "framework/data/binary/dataset_intf.h"
 #include "framework/modules/module_connection.h"
 
@@ -67,14 +63,11 @@ void RewriteDocument(const std::string& file_name) {
 
 extern "C" __declspec(dllexport) void Initialize() {
   using namespace framework;
-  if (!ConnectToHost()) return;
-  try {
+  RunInProgram("VqFormatsRewrite", [] {
     const char* file = std::getenv("QEX_FORMATS_DOCUMENT");
     if (file == nullptr) throw VqError("QEX_FORMATS_DOCUMENT names no document");
     RewriteDocument(file);
-  } catch (const std::exception& error) {
-    VqAPI()->Log(Bstr(std::string("VqFormatsRewrite: ") + error.what()).get(), 0);
-  }
+  });
 }
 
 extern "C" __declspec(dllexport) void Finalize() { framework::DisconnectFromHost(); }

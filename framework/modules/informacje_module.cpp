@@ -9,9 +9,6 @@
 #include <string>
 
 #include "framework/addon/binary/addon_intf.h"
-#include "framework/api/com_support.h"
-#include "framework/api/framework_context.h"
-#include "framework/api/vq_api_intf.h"
 #include "framework/data/binary/dataset_intf.h"
 #include "framework/modules/module_connection.h"
 #include "platform/win32/console_output.h"
@@ -112,13 +109,15 @@ std::string Report() {
 
 extern "C" __declspec(dllexport) void Initialize() {
   using namespace framework;
-  if (!ConnectToHost()) return;
-  try {
-    platform::WriteStandardOutput(Report());
-  } catch (const std::exception& error) {
-    platform::WriteStandardOutput(std::string("VqInformacje: ") + error.what() + "\r\n");
-    VqAPI()->Log(Bstr(std::string("VqInformacje: ") + error.what()).get(), 0);
-  }
+  // A failure is printed too: the person who asked for the report reads the console.
+  RunInProgram("VqInformacje", [] {
+    try {
+      platform::WriteStandardOutput(Report());
+    } catch (const std::exception& error) {
+      platform::WriteStandardOutput(std::string("VqInformacje: ") + error.what() + "\r\n");
+      throw;
+    }
+  });
 }
 
 extern "C" __declspec(dllexport) void Finalize() { framework::DisconnectFromHost(); }

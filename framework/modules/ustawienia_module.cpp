@@ -3,13 +3,9 @@
 // as a module of the product reaches them: by IID from the API object, texts as BSTRs. It works
 // when loaded and writes its outcome into the API object's log, starting with "VqUstawienia: ".
 
-#include <exception>
 #include <string>
 
 #include "framework/addon/binary/addon_intf.h"
-#include "framework/api/com_support.h"
-#include "framework/api/framework_context.h"
-#include "framework/api/vq_api_intf.h"
 #include "framework/data/binary/dataset_intf.h"
 #include "framework/modules/module_connection.h"
 
@@ -22,10 +18,6 @@ using data::binary::IJkVirtualDataSetAdapter;
 using data::binary::IVqVirtualDataset;
 
 constexpr char kTestServerReason[] = "Przełączenie na serwer testowy";
-
-void UstawieniaLog(const std::string& text) {
-  VqAPI()->Log(Bstr("VqUstawienia: " + text).get(), 0);
-}
 
 // Edits the first record (a new one when there is none) and saves the document; a document
 // that did not load is left as it is.
@@ -54,13 +46,7 @@ void SwitchToTestServer() {
 
 extern "C" __declspec(dllexport) void Initialize() {
   using namespace framework;
-  if (!ConnectToHost()) return;
-  try {
-    SwitchToTestServer();
-    UstawieniaLog("done");
-  } catch (const std::exception& error) {
-    UstawieniaLog(error.what());
-  }
+  if (RunInProgram("VqUstawienia", &SwitchToTestServer)) ModuleLog("VqUstawienia", "done");
 }
 
 extern "C" __declspec(dllexport) void Finalize() { framework::DisconnectFromHost(); }

@@ -2,18 +2,12 @@
 
 #include "framework/addon/binary/addon_intf.h"
 #include "framework/addon/binary/addon_objects.h"
-#include "framework/api/com_support.h"
+#include "framework/api/program_interfaces.h"
 
 namespace framework::addon::binary {
 namespace {
 
-struct AddonInterface {
-  const GUID& iid;
-  const char* name;
-  TVqInterfaceFactory factory;
-};
-
-const AddonInterface kAddonInterfaces[] = {
+const ProgramInterface kAddonInterfaces[] = {
     {IID_IVqAppSettings, "IVqAppSettings", &CreateAppSettings},
     {IID_IVqVolumeInfo, "IVqVolumeInfo", &CreateVolumeInfo},
     {IID_IVqAddonConstants, "IVqAddonConstants", &CreateAddonConstants},
@@ -23,11 +17,6 @@ const AddonInterface kAddonInterfaces[] = {
 
 }  // namespace
 
-void RegisterAddonInterfaces(IVqAPI& api) {
-  for (const AddonInterface& entry : kAddonInterfaces) {
-    CheckResult(api.RegisterInterface(entry.iid, NoGUID, Bstr(entry.name).get(), 0, 0));
-    api.RegisterFactory(entry.factory, entry.iid, 0, 0);
-  }
-}
+void RegisterAddonInterfaces(IVqAPI& api) { RegisterProgramInterfaces(api, kAddonInterfaces); }
 
 }  // namespace framework::addon::binary
