@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <fstream>
@@ -315,12 +316,13 @@ class PlugInMediaTest : public ::testing::Test {
   const std::string cache_ = CommonAppData() + kPlugInPackageCode;
 };
 
-TEST_F(PlugInMediaTest, OfflineMediaBesideTheSetupRunWithRedirectionOff) {
+// A plug-in other than the installer's runs with redirection as it is, with the package's view.
+TEST_F(PlugInMediaTest, OfflineMediaBesideTheSetupRunInTheirCallFrame) {
   SetupFolder setup("e2e_plugin_offline");
   PackWithOfflineLibrary(setup, 0);
   EXPECT_EQ(setup.Run(), PlugInExitCode());
-  EXPECT_TRUE(
-      LogHas(setup, "OFFLINE\\sample.dll: file-system redirection off, package registry view"));
+  EXPECT_TRUE(LogHas(
+      setup, "OFFLINE\\sample.dll: file-system redirection unchanged, package registry view"));
 }
 
 TEST_F(PlugInMediaTest, WebMediaAreFetchedIntoTheCacheFirst) {
@@ -332,7 +334,7 @@ TEST_F(PlugInMediaTest, WebMediaAreFetchedIntoTheCacheFirst) {
   setup.AddResource("good.res");
   EXPECT_EQ(setup.Run(), PlugInExitCode());
   EXPECT_EQ(ReadFileBytes(cache_ + "\\plugins\\sample.dll"), library_);
-  EXPECT_TRUE(LogHas(setup, "plugins\\sample.dll: file-system redirection off"));
+  EXPECT_TRUE(LogHas(setup, "plugins\\sample.dll: file-system redirection unchanged"));
 }
 
 TEST_F(PlugInMediaTest, CacheMode3TakesTheLibraryFromTheInstalledProductsFolder) {
@@ -356,11 +358,174 @@ TEST_F(PlugInMediaTest, CacheMode3TakesTheLibraryFromTheInstalledProductsFolder)
   EXPECT_TRUE(LogHas(setup, "Plug-in media looked for in " + installed));
 }
 
-// Offline media in folders and files named in Cyrillic, on a system whose ANSI code page lacks
-// them: copied into the installer cache under their own names, byte for byte.
-TEST_F(PlugInMediaTest, OfflineMediaWithCyrillicNamesAreCopied) {
-  SetupFolder setup("e2e_plugin_cyrillic");
-  PackWithOfflineLibrary(setup, 2);
+// The setup's folder picker: a dialog of the process holding a tree of folders.
+HWND FindFolderPicker(DWORD process_id) {
+  struct Search {
+    DWORD process_id;
+    HWND found = nullptr;
+  } search{process_id};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        char window_class[64] = {};
+        GetClassNameA(window, window_class, sizeof window_class);
+        if (owner != search.process_id || !IsWindowVisible(window) ||
+            std::string(window_class) != "#32770" ||
+            FindWindowExA(window, nullptr, "SysTreeView32", nullptr) == nullptr) {
+          return TRUE;
+        }
+        search.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Picks `folder` in the folder picker and accepts it. The selection message carries the path's
+// address in the picker's own process: the path is written there first.
+bool PickFolder(HANDLE process, HWND picker, const std::wstring& folder) {
+  const size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
+  void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (remote == nullptr || !WriteProcessMemory(process, remote, folder.c_str(), bytes, nullptr)) {
+    return false;
+  }
+  SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
+  return PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) != 0;
+}
+
+// A second instance's maintenance run from its package folder, in cache mode 3: instance.dat
+// gives the run a product code of its own. The library lies neither there nor in the installed
+// product's folder, so the user is asked for the setup sources; the original media are known by
+// the media marker, named by the script's own product code, and the library runs from there. A
+// picker shown again (the media not recognized) is cancelled, which fails the run.
+TEST_F(PlugInMediaTest, CacheMode3SecondInstanceFindsItsMediaByTheMarker) {
+  SetupFolder setup("e2e_plugin_instance");
+  setup.Pack(PlugInMediaSource(3, "OFFLINE\\", ""));
+  setup.AddResource("good.res");
+  WriteFile(setup.path() + "instance.dat", std::string("{E2E0ED1A-0000-0000-0000-000000000002}\r\n"
+                                                       "{E2E0ED1A-0000-0000-0000-000000000003}\r\n") +
+                                               kPlugInTitle + "\r\n");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string command = "\"" + setup.path() + "setup.exe\" REMOVE=TRUE";
+  RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                 static_cast<DWORD>(command.size() + 1));
+  RegCloseKey(key);
+  const std::string media = setup.path() + "media\\";
+  for (const std::string& folder : {media, media + "data", media + "data\\OFFLINE"}) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+  }
+  WriteFile(media + "data\\{E2E0ED1A-2222-3333-4444-555555555556}", "");
+  WriteFile(media + "data\\OFFLINE\\sample.dll", library_);
+
+  void* process = setup.Start("", false);
+  const DWORD id = GetProcessId(static_cast<HANDLE>(process));
+  bool picked = false;
+  for (int poll = 0; poll < 1200; ++poll) {
+    if (WaitForSingleObject(static_cast<HANDLE>(process), 50) == WAIT_OBJECT_0) break;
+    HWND picker = FindFolderPicker(id);
+    if (picker == nullptr) continue;
+    if (!picked) {
+      ASSERT_TRUE(PickFolder(static_cast<HANDLE>(process), picker, WideOf(media)));
+      picked = true;
+    } else {
+      PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    // The picker closes before the next look.
+    for (int wait = 0; wait < 100 && IsWindow(picker); ++wait) Sleep(20);
+  }
+  EXPECT_TRUE(picked);
+  EXPECT_EQ(SetupFolder::Wait(process), PlugInExitCode());
+  EXPECT_TRUE(LogHas(setup, "Plug-in media looked for in " + media + "data\\"));
+}
+
+constexpr char kWidePackageCode[] = "{E2E0ED1A-2222-3333-4444-999999999999}";
+
+// A setup of cache mode 2 whose script is written in code page 1251. Its offline media hold
+// folders and files named in Cyrillic; its web media block "cyr" (the archive cyr.7zip beside the
+// setup) holds Папка\файл.txt, which the media table lists in two media folders. Each plug-in
+// statement fetches its media first (the one of "cyr\" finds no library there and is skipped);
+// after ALLUSERS changes, the last one moves the installer cache and runs the library from there.
+std::string WideMediaSource() {
+  // Папка\файл.txt in code page 1251.
+  const std::string listed = "\xCF\xE0\xEF\xEA\xE0\\\xF4\xE0\xE9\xEB.txt";
+  return R"([product]
+code = {E2E0ED1A-2222-3333-4444-555555555557}
+title = E2E Wide Media
+package code = )" +
+         std::string(kWidePackageCode) +
+         R"(
+cache mode = 2
+code page = 1251
+language = English
+
+[web media]
+|cyr
+|)" + Scramble(kPassword) +
+         R"(
+
+[media]
+cyr | )" +
+         listed + R"( | cyr\one\
+cyr | )" +
+         listed + R"( | cyr\two\
+
+[plug-ins]
+Greet
+
+[statements]
+Set Variable
+  |ALLUSERS
+  |TRUE
+Greet
+  media = OFFLINE\
+  |CODE=5
+  |sample.dll
+Web Media Block
+  |cyr
+  |http://127.0.0.1:9/cyr.7zip
+  |
+Greet
+  media = cyr\
+  |CODE=6
+  |sample.dll
+Set Variable
+  |ALLUSERS
+  |FALSE
+Greet
+  media = OFFLINE\
+  |CODE=7
+  |sample.dll
+Terminate with Exit Code
+  |$CODE$
+)";
+}
+
+std::string UserAppData() {
+  char folder[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", folder, MAX_PATH);
+  return std::string(folder, length) + "\\";
+}
+
+// Media named outside the ANSI code page (Cyrillic on a Western system) reach the installer cache
+// under their own names, byte for byte: offline media, a file the media table lists in two media
+// folders, and all of it again after the cache moved with ALLUSERS.
+TEST_F(PlugInMediaTest, MediaWithCyrillicNamesAreFetchedAndMovedWithTheCache) {
+  const std::string common = CommonAppData() + kWidePackageCode;
+  const std::string user = UserAppData() + kWidePackageCode;
+  RemoveTree(common);
+  RemoveTree(user);
+  SetupFolder setup("e2e_wide_media");
+  setup.Pack(WideMediaSource());
+  setup.AddResource("good.res");
+  CreateDirectoryA((setup.path() + "data").c_str(), nullptr);
+  CreateDirectoryA((setup.path() + "data\\offline").c_str(), nullptr);
+  WriteFile(setup.path() + "data\\offline\\sample.dll", library_);
+  ASSERT_TRUE(CopyFileA(QEX_E2E_WIDE_MEDIA_ARCHIVE, (setup.path() + "cyr.7zip").c_str(), FALSE));
   const std::wstring offline = WideOf(setup.path() + "data\\offline\\");
   const std::wstring folder = L"\x041F\x0430\x043F\x043A\x0430";  // Папка
   const std::wstring file = L"\x0444\x0430\x0439\x043B.txt";      // файл.txt
@@ -369,11 +534,22 @@ TEST_F(PlugInMediaTest, OfflineMediaWithCyrillicNamesAreCopied) {
   ASSERT_TRUE(CreateDirectoryW((offline + folder).c_str(), nullptr));
   ASSERT_TRUE(WriteFileWide(offline + folder + L"\\" + file, bytes));
   ASSERT_TRUE(WriteFileWide(offline + file, "top"));
-  EXPECT_EQ(setup.Run(), PlugInExitCode());
-  const std::wstring cached = WideOf(cache_ + "\\offline\\");
-  EXPECT_EQ(ReadFileWide(cached + folder + L"\\" + file), bytes);
-  EXPECT_EQ(ReadFileWide(cached + file), "top");
-  EXPECT_EQ(ReadFileBytes(cache_ + "\\offline\\sample.dll"), library_);
+
+  // The last call ran the library from the cache where ALLUSERS FALSE puts it.
+  EXPECT_EQ(setup.Run(), 7u);
+  const std::wstring cached = WideOf(user + "\\");
+  EXPECT_EQ(ReadFileWide(cached + L"offline\\" + folder + L"\\" + file), bytes);
+  EXPECT_EQ(ReadFileWide(cached + L"offline\\" + file), "top");
+  EXPECT_EQ(ReadFileBytes(user + "\\offline\\sample.dll"), library_);
+  for (const wchar_t* media : {L"cyr\\one\\", L"cyr\\two\\"}) {
+    EXPECT_EQ(ReadFileWide(cached + media + file), "web media\r\n");
+  }
+  EXPECT_TRUE(Exists(user + "\\cyr\\" + kWidePackageCode));
+  // Nothing stayed in the cache of ALLUSERS TRUE.
+  EXPECT_FALSE(Exists(common + "\\offline"));
+  EXPECT_FALSE(Exists(common + "\\cyr"));
+  RemoveTree(common);
+  RemoveTree(user);
 }
 
 }  // namespace
