@@ -196,6 +196,8 @@ EXCEPTION_DISPOSITION __cdecl qex_guard_handler(EXCEPTION_RECORD* record, void* 
 namespace platform {
 namespace {
 
+constexpr ULONG kStackGuarantee = 32 * 1024;
+
 const char* FaultKindName(uint32_t code) {
   switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
@@ -234,6 +236,10 @@ const char* FaultKindName(uint32_t code) {
 }  // namespace
 
 std::optional<Fault> RunGuarded(void (*call)(void* context), void* context) {
+  // Room below an overflowing stack for the handler and the unwind: the system raises the
+  // overflow while this much is left.
+  ULONG guarantee = kStackGuarantee;
+  SetThreadStackGuarantee(&guarantee);
   Fault fault;
   if (qex_guarded_invoke(call, context, &fault) == 0) return std::nullopt;
   // The overflow used up the guard page below the stack; without it a second overflow on this

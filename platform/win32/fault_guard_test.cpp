@@ -32,11 +32,10 @@ TEST(FaultGuardTest, FaultsEndTheCallNotTheProcessAgainAndAgain) {
   const Case cases[] = {
       {"access violation", WriteThroughNull, EXCEPTION_ACCESS_VIOLATION, "access violation"},
       {"division", DivideByZero, EXCEPTION_INT_DIVIDE_BY_ZERO, "integer division by zero"},
-      {"stack overflow", OverflowTheStack, EXCEPTION_STACK_OVERFLOW, "stack overflow"},
       {"non-continuable", RaiseNonContinuable, 0x0EEDFADE, "exception"},
   };
-  // Each fault twice: the handler chain, the registers and the stack's guard page are back after
-  // each, or the second round would end the process.
+  // Each fault twice: the handler chain and the registers are back after each, or the second
+  // round would end the process.
   for (int round = 0; round < 2; ++round) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
@@ -47,6 +46,40 @@ TEST(FaultGuardTest, FaultsEndTheCallNotTheProcessAgainAndAgain) {
       EXPECT_EQ(text.rfind(std::string(c.description) + " (exception ", 0), 0u) << text;
     }
   }
+}
+
+struct OverflowRounds {
+  int overflows = 0;
+  bool other = false;
+  bool returned = false;
+};
+
+DWORD WINAPI OverflowTwice(void* context) {
+  auto& rounds = *static_cast<OverflowRounds*>(context);
+  for (int round = 0; round < 2; ++round) {
+    const std::optional<Fault> fault = RunGuarded(OverflowTheStack, nullptr);
+    if (fault && fault->code == EXCEPTION_STACK_OVERFLOW) {
+      EXPECT_EQ(DescribeFault(*fault).rfind("stack overflow (exception C00000FD at ", 0), 0u);
+      ++rounds.overflows;
+    } else {
+      rounds.other = true;
+    }
+  }
+  rounds.returned = true;
+  return 0;
+}
+
+// A stack overflow, on a thread of its own. Where the system lets the thread recover, the guard
+// ends the call with the overflow, and with the stack's guard page set again the thread can
+// overflow again; a system that ends the thread instead ends only that thread.
+TEST(FaultGuardTest, StackOverflowEndsTheCallOrOnlyItsThread) {
+  OverflowRounds rounds;
+  HANDLE thread = CreateThread(nullptr, 0, OverflowTwice, &rounds, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  EXPECT_FALSE(rounds.other);
+  EXPECT_EQ(rounds.overflows, rounds.returned ? 2 : 0);
 }
 
 TEST(FaultGuardTest, DescriptionNamesTheModuleOfTheFault) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <fstream>
@@ -358,89 +357,67 @@ TEST_F(PlugInMediaTest, CacheMode3TakesTheLibraryFromTheInstalledProductsFolder)
   EXPECT_TRUE(LogHas(setup, "Plug-in media looked for in " + installed));
 }
 
-// The setup's folder picker: a dialog of the process holding a tree of folders.
-HWND FindFolderPicker(DWORD process_id) {
-  struct Search {
-    DWORD process_id;
-    HWND found = nullptr;
-  } search{process_id};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(parameter);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        char window_class[64] = {};
-        GetClassNameA(window, window_class, sizeof window_class);
-        if (owner != search.process_id || !IsWindowVisible(window) ||
-            std::string(window_class) != "#32770" ||
-            FindWindowExA(window, nullptr, "SysTreeView32", nullptr) == nullptr) {
-          return TRUE;
-        }
-        search.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// Picks `folder` in the folder picker and accepts it. The selection message carries the path's
-// address in the picker's own process: the path is written there first.
-bool PickFolder(HANDLE process, HWND picker, const std::wstring& folder) {
-  const size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
-  void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (remote == nullptr || !WriteProcessMemory(process, remote, folder.c_str(), bytes, nullptr)) {
-    return false;
-  }
-  SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
-  return PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) != 0;
-}
-
-// A second instance's maintenance run from its package folder, in cache mode 3: instance.dat
-// gives the run a product code of its own. The library lies neither there nor in the installed
-// product's folder, so the user is asked for the setup sources; the original media are known by
-// the media marker, named by the script's own product code, and the library runs from there. A
-// picker shown again (the media not recognized) is cancelled, which fails the run.
-TEST_F(PlugInMediaTest, CacheMode3SecondInstanceFindsItsMediaByTheMarker) {
+// A second instance of a setup of cache mode 3, run from its media: instance.dat gives the run a
+// product code of its own. The installed product's folder (the first instance's) holds a library
+// of media folder A\, the setup's own media one of B\. The media marker, named by the script's
+// own product code, keeps the run on its own media: the statement of A\ finds no library there
+// and is skipped (a silent run asks for no other folder), the one of B\ runs the library of the
+// setup's media. Taken for the first instance's folder, the run would call A\ there and miss B\.
+TEST_F(PlugInMediaTest, CacheMode3SecondInstanceKeepsItsMediaByTheMarker) {
   SetupFolder setup("e2e_plugin_instance");
-  setup.Pack(PlugInMediaSource(3, "OFFLINE\\", ""));
+  setup.Pack(R"([product]
+code = {E2E0ED1A-2222-3333-4444-555555555556}
+title = )" + std::string(kPlugInTitle) +
+             R"(
+package code = )" +
+             kPlugInPackageCode +
+             R"(
+cache mode = 3
+language = English
+
+[plug-ins]
+Greet
+
+[statements]
+Set Variable
+  |ALLUSERS
+  |TRUE
+Set Variable
+  |ABORTONERROR
+  |FALSE
+Greet
+  media = A\
+  |CODE=1
+  |sample.dll
+Greet
+  media = B\
+  |CODE=2
+  |sample.dll
+Terminate with Exit Code
+  |$CODE$
+)");
   setup.AddResource("good.res");
-  WriteFile(setup.path() + "instance.dat", std::string("{E2E0ED1A-0000-0000-0000-000000000002}\r\n"
-                                                       "{E2E0ED1A-0000-0000-0000-000000000003}\r\n") +
-                                               kPlugInTitle + "\r\n");
+  WriteFile(setup.path() + "instance.dat",
+            std::string("{E2E0ED1A-0000-0000-0000-000000000002}\r\n"
+                        "{E2E0ED1A-0000-0000-0000-000000000003}\r\n") +
+                kPlugInTitle + "\r\n");
+  const std::string data = setup.path() + "data\\";
+  for (const std::string& folder : {data, data + "B"}) CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFile(data + "{E2E0ED1A-2222-3333-4444-555555555556}", "");
+  WriteFile(data + "B\\sample.dll", library_);
+  const std::string first = setup.path() + "first\\";
+  for (const std::string& folder : {first, first + "A"}) CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFile(first + "A\\sample.dll", library_);
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
                             &key, nullptr),
             ERROR_SUCCESS);
-  const std::string command = "\"" + setup.path() + "setup.exe\" REMOVE=TRUE";
+  const std::string command = "\"" + first + "setup.exe\" REMOVE=TRUE";
   RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                  static_cast<DWORD>(command.size() + 1));
   RegCloseKey(key);
-  const std::string media = setup.path() + "media\\";
-  for (const std::string& folder : {media, media + "data", media + "data\\OFFLINE"}) {
-    CreateDirectoryA(folder.c_str(), nullptr);
-  }
-  WriteFile(media + "data\\{E2E0ED1A-2222-3333-4444-555555555556}", "");
-  WriteFile(media + "data\\OFFLINE\\sample.dll", library_);
-
-  void* process = setup.Start("", false);
-  const DWORD id = GetProcessId(static_cast<HANDLE>(process));
-  bool picked = false;
-  for (int poll = 0; poll < 1200; ++poll) {
-    if (WaitForSingleObject(static_cast<HANDLE>(process), 50) == WAIT_OBJECT_0) break;
-    HWND picker = FindFolderPicker(id);
-    if (picker == nullptr) continue;
-    if (!picked) {
-      ASSERT_TRUE(PickFolder(static_cast<HANDLE>(process), picker, WideOf(media)));
-      picked = true;
-    } else {
-      PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    }
-    // The picker closes before the next look.
-    for (int wait = 0; wait < 100 && IsWindow(picker); ++wait) Sleep(20);
-  }
-  EXPECT_TRUE(picked);
-  EXPECT_EQ(SetupFolder::Wait(process), PlugInExitCode());
-  EXPECT_TRUE(LogHas(setup, "Plug-in media looked for in " + media + "data\\"));
+  EXPECT_EQ(setup.Run(), 2u);
+  EXPECT_FALSE(LogHas(setup, "Plug-in media looked for in " + first));
 }
 
 constexpr char kWidePackageCode[] = "{E2E0ED1A-2222-3333-4444-999999999999}";

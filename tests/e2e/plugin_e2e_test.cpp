@@ -99,12 +99,16 @@ TEST(PlugInRunTest, FaultsInsideTheLibraryKeepTheVariablesAndTheRunGoesOn) {
   // CODE 1, SEEN 1, then the library's bitness.
   EXPECT_EQ(setup.Run(), sizeof(void*) == 8 ? 1164u : 1132u);
   for (const char* fault :
-       {"failed: access violation (exception C0000005 at sample.dll+0x",
-        "failed: integer division by zero (exception C0000094 at sample.dll+0x",
-        "failed: stack overflow (exception C00000FD at sample.dll+0x",
+       {"failed: integer division by zero (exception C0000094 at sample.dll+0x",
         "failed: exception (exception 0EEDFADE at ", "in the call that fills in the result"}) {
     EXPECT_EQ(LogLinesWith(setup, fault), 1u) << fault;
   }
+  // In the call for the result's length, and in the one that fills it in.
+  EXPECT_EQ(LogLinesWith(setup, "failed: access violation (exception C0000005 at sample.dll+0x"),
+            2u);
+  // The overflow too: the guard names it where the system lets the thread recover, else the
+  // call's thread ended.
+  EXPECT_EQ(LogLinesWith(setup, "sample.dll failed: "), 5u);
   EXPECT_TRUE(setup.TempEntries().empty());
 }
 

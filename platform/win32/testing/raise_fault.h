@@ -8,11 +8,13 @@ namespace platform::testing {
 
 namespace fault_detail {
 
-__attribute__((noinline)) inline int Descend(int depth) {
+// Each call hands its block to the next, so that every frame stays on the stack.
+__attribute__((noinline)) inline int Descend(volatile char* previous) {
   volatile char block[1024];
-  block[0] = static_cast<char>(depth);
-  if (depth < 0) return block[0];
-  return Descend(depth + 1) + block[0];
+  block[0] = previous[0];
+  // Never: the first block holds 0.
+  if (block[0] == 1) return 0;
+  return Descend(block) + block[1];
 }
 
 }  // namespace fault_detail
@@ -27,11 +29,14 @@ inline void RaiseFault(std::string_view kind) {
     volatile int* volatile target = nullptr;
     *target = 1;
   } else if (kind == "divide") {
+    // Both volatile: the compiler turns a constant divided by a number into comparisons.
+    volatile int numerator = 7;
     volatile int zero = 0;
-    volatile int quotient = 1 / zero;
+    volatile int quotient = numerator / zero;
     (void)quotient;
   } else if (kind == "stack") {
-    fault_detail::Descend(0);
+    volatile char start = 0;
+    fault_detail::Descend(&start);
   } else if (kind == "raise") {
     RaiseException(0x0EEDFADE, EXCEPTION_NONCONTINUABLE, 0, nullptr);
   }
