@@ -25,7 +25,7 @@
 #include "framework/grid/win32/group_by_box.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/wide_text.h"
-#include "setup/dialogs/win32/window_screenshot.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
 #include "tests/e2e/clients_sample.h"
 #include "tools/wizard_driver/png_writer.h"
 
