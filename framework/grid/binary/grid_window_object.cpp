@@ -198,15 +198,11 @@ void TVqGridWindowObject::WriteCell(int record, TGridColumn& column, const Varia
 
 HRESULT TVqGridWindowObject::ShowModal() {
   return SafeCall([&] {
-    if (form_ != nullptr) throw VqError("The grid form is shown already");
-    TcxGridPopupMenu menu;
-    menu.owner = &owner_;
-    menu.OddRowStyleName = odd_row_style_name_;
-    menu.PreviewColumnName = preview_column_name_;
-    form_ = std::make_unique<GridForm>(caption_, view_, std::move(menu), &unit_->Repository());
-    form_->Grid().SetCellWriter([this](int record, TGridColumn& column, const Variant& value) {
-      WriteCell(record, column, value);
-    });
+    {
+      const std::lock_guard lock(shown_mutex_);
+      if (showing_) throw VqError("The grid form is shown already");
+      showing_ = true;
+    }
     // Listed while it runs; taken off the list and the screen however it ends.
     struct Shown {
       TVqGridWindowObject& self;
@@ -215,10 +211,22 @@ HRESULT TVqGridWindowObject::ShowModal() {
         {
           const std::lock_guard lock(self.shown_mutex_);
           self.shown_window_ = nullptr;
+          self.showing_ = false;
         }
         self.form_.reset();
       }
     } shown{*this};
+    TcxGridPopupMenu menu;
+    menu.owner = &owner_;
+    menu.OddRowStyleName = odd_row_style_name_;
+    menu.PreviewColumnName = preview_column_name_;
+    form_ = std::make_unique<GridForm>(caption_, view_, std::move(menu), &unit_->Repository());
+    if (form_->Handle() == nullptr) {
+      throw VqError("The grid form could not be made");
+    }
+    form_->Grid().SetCellWriter([this](int record, TGridColumn& column, const Variant& value) {
+      WriteCell(record, column, value);
+    });
     {
       const std::lock_guard lock(shown_mutex_);
       shown_window_ = form_->Handle();

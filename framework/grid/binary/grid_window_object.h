@@ -69,8 +69,9 @@ class TVqGridWindowObject final : public VqImplements<TVqAggregObject, IVqGridWi
   ComPtr<data::binary::IVqVirtualDataset> data_set_;
   data::TVqVirtualDataset* dataset_ = nullptr;
   std::unique_ptr<GridForm> form_;
-  // The form's window while ShowModal runs; read by calls from other threads.
+  // While ShowModal runs: set, and the form's window, read by calls from other threads.
   std::mutex shown_mutex_;
+  bool showing_ = false;
   HWND shown_window_ = nullptr;
 };
 

@@ -16,8 +16,8 @@ namespace framework::grid {
 
 // The grid's form: a top-level window whose client area the grid window fills. RunModal shows
 // it and runs the thread's messages until the form is closed (its close button, Alt+F4 or
-// Close); then it is hidden, and RunModal may show it again. The view and the repository must
-// outlive the form.
+// Close); then it is hidden, and RunModal may show it again. Handle() is null when the window
+// could not be made. The view and the repository must outlive the form.
 class GridForm : public ControlWindow {
  public:
   GridForm(const std::string& caption, TGridView& view, TcxGridPopupMenu menu,
