@@ -49,8 +49,6 @@ void GridForm::RunModal() {
   ShowWindow(Handle(), SW_HIDE);
 }
 
-void GridForm::Close() { PostMessageW(Handle(), WM_CLOSE, 0, 0); }
-
 bool GridForm::RunOnFormThread(HWND window, const std::function<void()>& operation) {
   if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
     operation();

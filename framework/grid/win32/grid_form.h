@@ -16,7 +16,7 @@ namespace framework::grid {
 
 // The grid's form: a top-level window whose client area the grid window fills. RunModal shows
 // it and runs the thread's messages until the form is closed (its close button, Alt+F4 or
-// Close); then it is hidden, and RunModal may show it again. Handle() is null when the window
+// WM_CLOSE); then it is hidden, and RunModal may show it again. Handle() is null when the window
 // could not be made. The view and the repository must outlive the form.
 class GridForm : public ControlWindow {
  public:
@@ -25,8 +25,6 @@ class GridForm : public ControlWindow {
 
   GridWindow& Grid() const { return *grid_; }
   void RunModal();
-  // Asks the form to close, from any thread.
-  void Close();
   // Runs `operation` on the thread of the form `window`: at once when called there, else
   // through a message sent to the form, which its thread handles while it waits for messages.
   // False (nothing run) when the window is gone. `operation` must not throw.
