@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "setup/dialogs/win32/window_finder.h"
+#include "setup/dialogs/host/win32/window_finder.h"
 #include "tests/e2e/http_file_server.h"
 #include "tests/e2e/native_setup.h"
 #include "tests/e2e/setup_folder.h"
