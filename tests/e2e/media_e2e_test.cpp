@@ -290,6 +290,20 @@ bool LogHas(const SetupFolder& setup, const std::string& text) {
   });
 }
 
+// The installed product's uninstall command (UninstallString under the product's title).
+bool RegisterUninstallCommand(const std::string& command) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const bool set = RegSetValueExA(key, "UninstallString", 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(command.c_str()),
+                                  static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return set;
+}
+
 class PlugInMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -345,14 +359,7 @@ TEST_F(PlugInMediaTest, CacheMode3TakesTheLibraryFromTheInstalledProductsFolder)
   CreateDirectoryA(installed.c_str(), nullptr);
   CreateDirectoryA((installed + "OFFLINE").c_str(), nullptr);
   WriteFile(installed + "OFFLINE\\sample.dll", library_);
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  const std::string command = "\"" + installed + "setup.exe\" /remove";
-  RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                 static_cast<DWORD>(command.size() + 1));
-  RegCloseKey(key);
+  ASSERT_TRUE(RegisterUninstallCommand("\"" + installed + "setup.exe\" /remove"));
   EXPECT_EQ(setup.Run(), PlugInExitCode());
   EXPECT_TRUE(LogHas(setup, "Plug-in media looked for in " + installed));
 }
@@ -408,14 +415,7 @@ Terminate with Exit Code
   const std::string first = setup.path() + "first\\";
   for (const std::string& folder : {first, first + "A"}) CreateDirectoryA(folder.c_str(), nullptr);
   WriteFile(first + "A\\sample.dll", library_);
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  const std::string command = "\"" + first + "setup.exe\" REMOVE=TRUE";
-  RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                 static_cast<DWORD>(command.size() + 1));
-  RegCloseKey(key);
+  ASSERT_TRUE(RegisterUninstallCommand("\"" + first + "setup.exe\" REMOVE=TRUE"));
   EXPECT_EQ(setup.Run(), 2u);
   EXPECT_FALSE(LogHas(setup, "Plug-in media looked for in " + first));
 }

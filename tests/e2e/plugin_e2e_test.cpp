@@ -9,10 +9,8 @@
 namespace qex::e2e {
 namespace {
 
-// A setup whose plug-in statement runs the test plug-in library from the resource archive, then
-// ends with an exit code made of what the library wrote into the variables.
-std::string PlugInSource(const std::string& arguments) {
-  return R"([product]
+// The product and the plug-in statement "Greet" of the setups below; their statements follow.
+constexpr char kPlugInSetup[] = R"([product]
 code = {11111111-2222-3333-4444-555555555555}
 title = E2E Plug-in
 package code = {AAAAAAAA-2222-3333-4444-777777777777}
@@ -23,7 +21,12 @@ language = English
 Greet
 
 [statements]
-Greet
+)";
+
+// A setup whose plug-in statement runs the test plug-in library from the resource archive, then
+// ends with an exit code made of what the library wrote into the variables.
+std::string PlugInSource(const std::string& arguments) {
+  return std::string(kPlugInSetup) + R"(Greet
   |)" + arguments +
          R"(
   |C:\design\plugins\sample.dll
@@ -52,18 +55,7 @@ TEST(PlugInRunTest, MissingLibraryIsSkipped) {
 // A setup whose plug-in statements fault inside the library, each its own way, then make a call
 // that works; it ends with CODE (1 unless a faulted call changed it), SEEN and PLUGIN_BITS.
 std::string FaultingPlugInSource(bool abort_on_error) {
-  std::string source = R"([product]
-code = {11111111-2222-3333-4444-555555555555}
-title = E2E Plug-in
-package code = {AAAAAAAA-2222-3333-4444-777777777777}
-version = 1.0
-language = English
-
-[plug-ins]
-Greet
-
-[statements]
-Set Variable
+  std::string source = std::string(kPlugInSetup) + R"(Set Variable
   |ABORTONERROR
   |)" + std::string(abort_on_error ? "TRUE" : "FALSE") +
                        R"(
