@@ -33,7 +33,7 @@ bool RunInProgram(std::string_view module, Work&& work) {
   }
 }
 
-// The program's object for `iid`, asked from its API object; VqError when it gives none.
+// The program's object for `iid`, as `Interface`; throws VqError when the program gives none.
 template <class Interface>
 ComPtr<Interface> GetFromProgram(const GUID& iid) {
   ComPtr<IUnknown> obj;

@@ -99,8 +99,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::optional<int> ReadNumber(std::string_view text, size_t& at) {
   const size_t start = at;
   int value = 0;
-  while (at < text.size() && IsDigit(text[at]) && at - start < 4)
+  while (at < text.size() && IsDigit(text[at]) && at - start < 4) {
     value = value * 10 + (text[at++] - '0');
+  }
   if (at == start) return std::nullopt;
   return value;
 }
@@ -261,17 +262,10 @@ std::string TimeText(double days, const FormatSettings& format) {
       case 's':
         text += Number(seconds % 60, digits);
         break;
-      case 't': {
-        const std::string& designator = hour < 12 ? format.time_am_string : format.time_pm_string;
-        // t alone: the designator's first character (of its UTF-8 bytes, the whole character).
-        size_t length = designator.size();
-        if (item.count == 1 && !designator.empty()) {
-          length = 1;
-          while (length < designator.size() && (designator[length] & 0xC0) == 0x80) ++length;
-        }
-        text += designator.substr(0, length);
+      case 't':
+        // The whole designator for t too: its first letter alone would not read back.
+        text += hour < 12 ? format.time_am_string : format.time_pm_string;
         break;
-      }
     }
   }
   return text;
