@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "setup/dialogs/png_image.h"
-#include "setup/dialogs/win32/window_screenshot.h"
+#include "setup/dialogs/forms/png_image.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
 #include "tests/e2e/setup_folder.h"
 #include "tools/wizard_driver/wizard_clicks.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "setup/dialogs/win32/window_screenshot.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
 #include "tools/wizard_driver/png_writer.h"
 #include "tools/wizard_driver/wizard_clicks.h"
 

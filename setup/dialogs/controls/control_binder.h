@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "setup/context/run_context.h"
-#include "setup/dialogs/dialog_form.h"
+#include "setup/dialogs/forms/dialog_form.h"
 
 namespace qex {
 

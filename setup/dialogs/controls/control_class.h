@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/dialogs/dialog_form.h"
+#include "setup/dialogs/forms/dialog_form.h"
 
 namespace qex {
 

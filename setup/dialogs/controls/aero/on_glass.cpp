@@ -1,6 +1,6 @@
 #include "setup/dialogs/controls/aero/on_glass.h"
 
-#include "setup/dialogs/control_access.h"
+#include "setup/dialogs/host/control_access.h"
 
 namespace qex {
 

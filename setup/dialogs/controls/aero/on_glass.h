@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/dialogs/pool_template.h"
+#include "setup/dialogs/host/pool_template.h"
 
 namespace qex {
 

@@ -1,8 +1,9 @@
 #include "setup/dialogs/controls/edits/edit_controls.h"
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/control_binder.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/forms/lines_text.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"

@@ -1,4 +1,4 @@
-#include "setup/dialogs/testing/dialog_runtime_fixture.h"
+#include "setup/dialogs/runtime/testing/dialog_runtime_fixture.h"
 
 namespace qex {
 namespace {

@@ -1,9 +1,10 @@
 #include "setup/dialogs/controls/lists/list_controls.h"
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/control_binder.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/feature_tree.h"
+#include "setup/dialogs/controls/trees/feature_tree.h"
+#include "setup/dialogs/forms/lines_text.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "setup/dialogs/controls/control_class.h"
+#include "setup/dialogs/controls/trees/feature_tree.h"
 #include "setup/dialogs/controls/win32/win32_pictures.h"
-#include "setup/dialogs/feature_tree.h"
 
 // A tree view item (HTREEITEM) as the common controls declare it.
 struct _TREEITEM;

@@ -1,7 +1,6 @@
 #include "setup/dialogs/controls/aero/win32/win32_aero_views.h"
 
 #include "setup/debug_log/debug_log.h"
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/aero/aero_looks.h"
 #include "setup/dialogs/controls/aero/on_glass.h"
 #include "setup/dialogs/controls/aero/png_button_input.h"
@@ -10,8 +9,9 @@
 #include "setup/dialogs/controls/pictures/win32/win32_rgba_drawing.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/controls/win32/win32_pictures.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/stored_objects.h"
+#include "setup/dialogs/forms/stored_objects.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 
 namespace qex {
 namespace {

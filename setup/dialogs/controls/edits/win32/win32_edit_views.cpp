@@ -4,10 +4,11 @@
 
 #include <cstring>
 
-#include "setup/dialogs/control_access.h"
-#include "setup/dialogs/control_binding.h"
+#include "setup/dialogs/controls/control_binding.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/forms/lines_text.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/text/scoped_flag.h"
 
 namespace qex {

@@ -1,8 +1,8 @@
 #include "setup/dialogs/controls/labels/win32/win32_label_views.h"
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/pool_template.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/host/pool_template.h"
 
 namespace qex {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/trees/win32/win32_feature_menu.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 
 namespace qex {
 namespace {
