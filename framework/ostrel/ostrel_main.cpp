@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/addon/binary/addon_factories.h"
+#include "framework/addon/fixed_texts.h"
+#include "framework/api/framework_context.h"
 #include "framework/api/program_arguments.h"
 #include "framework/api/startup_switches.h"
 #include "framework/api/vq_api.h"
@@ -15,9 +18,12 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_module_loader.h"
+#include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_ui.h"
+#include "platform/win32/win32_wide_files.h"
 
 namespace {
 
@@ -44,6 +50,15 @@ int main() {
   platform::Win32Ui ui;
   const framework::StartupSwitches switches =
       framework::DetermineStartupSwitches(ProgramPath(), file_system);
+  // What the framework's objects take from the machine: the user's formats, the shell's
+  // folders, files and volumes, and the add-on's work buffer, which lives from the program's
+  // start to its end.
+  platform::Win32Locale locale;
+  platform::Win32ShellFolders shell_folders;
+  platform::Win32WideFiles wide_files;
+  framework::addon::WorkBuffer work_buffer;
+  const framework::ScopedFrameworkServices services(
+      framework::FrameworkServices{&locale, &shell_folders, &wide_files, work_buffer.bytes()});
   // The API object lives in VqAPI from the start to the end of the program; the module
   // catalogue tells it every package and interface before any library is loaded.
   framework::ScopedVqAPI api(framework::VqApiSettings{&message_boxes, &clock, switches.IsDevHost,
@@ -57,6 +72,7 @@ int main() {
   }
   framework::data::binary::RegisterDatasetInterfaces(api.api());
   framework::grid::binary::RegisterGridInterfaces(api.api());
+  framework::addon::binary::RegisterAddonInterfaces(api.api());
   for (const std::string& module :
        framework::SplitProgramArguments(platform::CommandLineArguments()).modules) {
     GUID loaded = framework::NoGUID;
