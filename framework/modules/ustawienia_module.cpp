@@ -24,15 +24,6 @@ using data::binary::IVqVirtualDataset;
 
 constexpr char kTestServerReason[] = "Przełączenie na serwer testowy";
 
-template <class Interface>
-ComPtr<Interface> GetFromProgram(const GUID& iid) {
-  ComPtr<IUnknown> obj;
-  CheckResult(VqAPI()->GetInterface(iid, obj.Put()));
-  ComPtr<Interface> result = obj.As<Interface>(iid);
-  if (!result) throw VqError("No interface " + GuidToText(iid));
-  return result;
-}
-
 void UstawieniaLog(const std::string& text) {
   VqAPI()->Log(Bstr("VqUstawienia: " + text).get(), 0);
 }

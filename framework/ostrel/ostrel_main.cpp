@@ -1,17 +1,17 @@
 // The accounting add-on's console program.
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "framework/api/program_arguments.h"
 #include "framework/api/startup_switches.h"
 #include "framework/api/vq_api.h"
 #include "framework/catalogue/register_all.h"
 #include "framework/data/binary/dataset_factories.h"
+#include "framework/grid/binary/grid_factories.h"
+#include "platform/win32/command_line.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
@@ -30,22 +30,12 @@ std::string ProgramPath() {
   return platform::ToUtf8(path);
 }
 
-// The module libraries named on the command line, in order.
-std::vector<std::string> ModuleArguments() {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments == nullptr) return {};
-  std::vector<std::string> modules;
-  for (int i = 1; i < count; ++i) modules.push_back(platform::ToUtf8(arguments[i]));
-  LocalFree(arguments);
-  return modules;
-}
-
 }  // namespace
 
-// ostrel [module.zpk ...]: registers the module catalogue and the program's own interfaces,
-// then loads each module library named, which does its work when it is loaded. Exit codes: 0
-// done, 1 the catalogue failed, 2 a module library did not load.
+// ostrel [module.zpk ...] [argument ...]: registers the module catalogue and the program's own
+// interfaces, then loads each module library named (an argument naming a ".zpk" file), which
+// does its work when it is loaded; the other arguments are the modules' (the grid module's
+// file). Exit codes: 0 done, 1 the catalogue failed, 2 a module library did not load.
 int main() {
   platform::Win32MessageBoxes message_boxes;
   platform::Win32Clock clock;
@@ -66,7 +56,9 @@ int main() {
     return 1;
   }
   framework::data::binary::RegisterDatasetInterfaces(api.api());
-  for (const std::string& module : ModuleArguments()) {
+  framework::grid::binary::RegisterGridInterfaces(api.api());
+  for (const std::string& module :
+       framework::SplitProgramArguments(platform::CommandLineArguments()).modules) {
     GUID loaded = framework::NoGUID;
     const framework::Bstr file_name(module);
     if (FAILED(api.api().LoadPackage(framework::NoGUID, file_name.get(), &loaded)) ||

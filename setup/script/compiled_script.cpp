@@ -148,6 +148,7 @@ void LoadCompiledScript(RunContext& ctx, const std::string& file_name) {
   auto content = ctx.seams.file_system->ReadFile(file_name);
   if (!content) throw EInOutError("Cannot open file \"" + file_name + "\"");
   ctx.Script = ReadCompiledScript(*content);
+  ctx.MediaMarker = ctx.Script.ProductCode;
 }
 
 }  // namespace qex

@@ -182,10 +182,10 @@ TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
       {"glowing label", {100, 26}, "Static", {10, 10, 222, 42}},
       {"index page", {140, 150}, "Static", {16, 48, 266, 248}},
       {"animation", {340, 78}, "SysAnimate32", {280, 48, 400, 108}},
-      // The 24-pixel picture and two pixels on every side.
-      {"picture button", {294, 134}, "Button", {280, 120, 308, 148}},
+      // On the glass band along the bottom: the 24-pixel picture and two pixels on every side.
+      {"picture button", {30, 282}, "Button", {16, 268, 44, 296}},
       // Exactly the picture.
-      {"picture", {342, 132}, "Static", {330, 120, 354, 144}},
+      {"picture", {68, 282}, "Static", {56, 270, 80, 294}},
       // Its own 30-pixel picture at 96 pixels per inch, two pixels on every side.
       {"back button", {167, 283}, "Button", {150, 266, 184, 300}},
       {"next button", {267, 282}, "Button", {230, 270, 305, 295}},
@@ -201,12 +201,17 @@ TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
     EXPECT_EQ(child.bounds.bottom, control.bounds.bottom);
   }
 
-  // The picture button shows its green picture two pixels in; with the mouse over it, the
-  // picture brightened by 20 percent (it has no hot picture); pressed, darkened by 20 percent.
-  constexpr POINT kPictureCentre = {294, 134};
+  // The picture button shows its green picture two pixels in, on the glass band, which has the
+  // colour of the active caption's gradient around it (visual styles on, composition off);
+  // with the mouse over it, the picture brightened by 20 percent (it has no hot picture);
+  // pressed, darkened by 20 percent.
+  constexpr POINT kPictureCentre = {30, 282};
   const RgbaImage normal = CaptureWindow(page);
   EXPECT_EQ(PixelAt(normal, kPictureCentre.x, kPictureCentre.y), RGB(0, 160, 0));
-  EXPECT_EQ(PixelAt(normal, 342, 132), RGB(0, 160, 0));
+  EXPECT_EQ(PixelAt(normal, 68, 282), RGB(0, 160, 0));
+  const COLORREF glass = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+  EXPECT_EQ(PixelAt(normal, 17, 269), glass);
+  EXPECT_EQ(PixelAt(normal, 120, 300), glass);
   HWND picture_button = ChildAt(page, kPictureCentre.x, kPictureCentre.y).window;
   POINT on_screen = kPictureCentre;
   ClientToScreen(page, &on_screen);

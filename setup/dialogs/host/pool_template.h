@@ -49,6 +49,8 @@ struct ControlState {
   bool Marquee = false;
   // Drawn through an off-screen buffer (on glass).
   bool DoubleBuffered = false;
+  // Glowing label: the glow margin its bounds carry on every side now (0 for none).
+  int GlowMarginAdded = 0;
 };
 
 // The virtual-key code of the context-menu key.

@@ -127,9 +127,13 @@ void DialogRuntime::BringUp(TPoolTemplate& form) {
   ctx.seams.ui->ProcessMessages();
 }
 
-void DialogRuntime::ShowStep(TPoolTemplate& form) {
+void DialogRuntime::ShowStep(TPoolTemplate& form, bool was_visible) {
   form.HiddenByRuntime = false;
   BringUp(form);
+  TDialogComponent& model = form.Form().Form();
+  if (was_visible && IsGlassActive(ctx, display, model, false)) {
+    SetBooleanProperty(model, "DoubleBuffered", true);
+  }
   if (CurrentDialog != nullptr && CurrentDialog != &form) {
     CurrentDialog->HiddenByRuntime = true;
     CurrentDialog->Window().Hide();
@@ -139,6 +143,12 @@ void DialogRuntime::ShowStep(TPoolTemplate& form) {
   CurrentDialog = &form;
   CurrentDialogWindow = form.Window().Handle();
   BringUp(form);
+}
+
+void DialogRuntime::KeepBufferingForGlass(TPoolTemplate& form) {
+  TDialogComponent& model = form.Form().Form();
+  if (!IsGlassActive(ctx, display, model, false))
+    SetBooleanProperty(model, "DoubleBuffered", false);
 }
 
 int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_result, bool modal) {
@@ -156,6 +166,7 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_res
 
   TPoolTemplate* form = FindDialog(Key);
   if (form == nullptr) throw Exception("No dialog is loaded under the key " + Key);
+  const bool was_visible = form->Window().IsVisible();
   Place(*form);
   UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", kShowDesign);
   form->Window().Recreate();
@@ -163,7 +174,8 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_res
   int result = 0;
   if (modal) {
     form->DialogResult = kDialogResultWaiting;
-    ShowStep(*form);
+    ShowStep(*form, was_visible);
+    KeepBufferingForGlass(*form);
     while (form->DialogResult == kDialogResultWaiting) {
       // A window destroyed behind the runtime's back can never answer, nor can any once the
       // program is asked to quit: take it as Cancel.
@@ -184,7 +196,8 @@ int DialogRuntime::DisplayDialog(const std::string& Key, std::string& custom_res
     DisplayedDialogKey.clear();
   } else {
     result = static_cast<int>(form->Window().Handle());
-    ShowStep(*form);
+    ShowStep(*form, was_visible);
+    KeepBufferingForGlass(*form);
   }
   LastDialogLeft = IntegerProperty(form->Form().Form(), "Left");
   LastDialogTop = IntegerProperty(form->Form().Form(), "Top");

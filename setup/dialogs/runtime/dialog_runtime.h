@@ -95,7 +95,10 @@ class DialogRuntime {
   TTaskScheduler& TaskScheduler();
 
  private:
-  void ShowStep(TPoolTemplate& form);
+  // `was_visible`: the form was on screen before this display.
+  void ShowStep(TPoolTemplate& form, bool was_visible);
+  // The form draws through an off-screen buffer on glass only: turned off unless glass is on.
+  void KeepBufferingForGlass(TPoolTemplate& form);
   void BringUp(TPoolTemplate& form);
   void HideStep(TPoolTemplate& form);
   // Hides the loaded dialog that has the window, unless it is `except`.

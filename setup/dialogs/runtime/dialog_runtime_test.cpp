@@ -226,6 +226,57 @@ end)");
   EXPECT_EQ(TextProperty(status, "Caption"), "Copying a.dll");
 }
 
+// The form draws through an off-screen buffer from its creation exactly when desktop
+// composition is on; each display turns that off unless the form's glass is on, and a display
+// of a form already on screen turns it on when its glass is.
+TEST_F(DisplayTest, DisplaysKeepTheFormsBufferingForItsGlass) {
+  const auto page = [](bool glass) {
+    return std::string("object Page: TPoolTemplate\n  GlassFrame.Enabled = ") +
+           (glass ? "True" : "False") + "\n  GlassFrame.Top = 40\nend";
+  };
+  const struct {
+    const char* name;
+    bool glass;
+    int windows_major;
+    bool composition_at_load;
+    bool composition_at_display;
+    // Modeless displays, one after the other, the later ones of a form on screen.
+    int displays;
+    bool modal;
+    bool buffered_after_load;
+    bool buffered;
+  } kCases[] = {
+      {"glass under composition", true, 6, true, true, 1, false, true, true},
+      {"glass under composition, modal", true, 6, true, true, 1, true, true, true},
+      {"no glass under composition", false, 6, true, true, 1, false, true, false},
+      {"no glass under composition, modal", false, 6, true, true, 1, true, true, false},
+      {"glass without composition", true, 6, false, false, 1, false, false, false},
+      {"composition came after loading", true, 6, false, true, 1, false, false, false},
+      {"composition came after loading, shown again", true, 6, false, true, 2, false, false, true},
+      {"glass that composition left", true, 6, true, false, 2, false, true, false},
+      {"before Vista", true, 5, true, true, 2, false, true, false},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    fake.system_info.version = platform::OsVersion(test.windows_major, 1);
+    fake.system_info.composition = test.composition_at_load;
+    TPoolTemplate& form = Load("0", page(test.glass));
+    EXPECT_EQ(BooleanProperty(form.Form().Form(), "DoubleBuffered"), test.buffered_after_load);
+    fake.system_info.composition = test.composition_at_display;
+    if (test.modal) {
+      fake.ui.QueueMessage([&form] { form.DialogResult = kDialogResultNext; });
+      ShowModal("0");
+    }
+    for (int display = 0; display < test.displays && !test.modal; ++display) {
+      std::string custom;
+      runtime.PrepareDialog("0");
+      runtime.DisplayDialog("0", custom, false);
+    }
+    EXPECT_EQ(BooleanProperty(form.Form().Form(), "DoubleBuffered"), test.buffered);
+    runtime.HideDialog("0");
+  }
+}
+
 TEST(CaptionCacheTest, TranslationsAndFirstCaptions) {
   CaptionCache cache;
   cache.Translations = {{"Welcome.wzd", "welcome.WZD", "Other.wzd"},

@@ -60,8 +60,6 @@ class Win32ControlView {
   virtual Win32WindowCreation Creation(const TDialogComponent& c) const = 0;
   // The window's height beyond the control's (a combo box's drop-down list).
   virtual int ExtraHeight() const { return 0; }
-  // How far the window reaches beyond the control's bounds on every side (a label's glow).
-  virtual int Outset(const TDialogComponent&) const { return 0; }
   // Lies below the controls placed on it.
   virtual bool IsContainer() const { return false; }
 

@@ -7,6 +7,7 @@
 #include "platform/win32/system_function.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/host/win32/win32_buffered_paint.h"
 #include "setup/dialogs/host/win32/win32_dialog_display.h"
 #include "setup/dialogs/host/win32/win32_dialog_window.h"
 #include "setup/dialogs/host/win32/win32_glass_frame.h"
@@ -64,6 +65,14 @@ LRESULT Win32DialogWindow::HandleControlMessage(Win32Control& control, HWND wind
     // A press that moves the window is no press on the control.
     if (form_.MouseDown(component, at.x, at.y)) return 0;
   }
+  if (form_.State(component).DoubleBuffered) {
+    // The erase that BeginPaint asks for is left out: the buffer's own erase paints over it.
+    if (message == WM_ERASEBKGND && wparam != static_cast<WPARAM>(lparam)) return 1;
+    if (message == WM_PAINT && wparam == 0) {
+      PaintControlBuffered(window);
+      return 0;
+    }
+  }
   if (LRESULT handled = 0;
       control.view->HandleMessage(*this, control, message, wparam, lparam, handled)) {
     SyncMetaTimer();
@@ -75,6 +84,33 @@ LRESULT Win32DialogWindow::HandleControlMessage(Win32Control& control, HWND wind
   control.view->AfterMessage(*this, control, message);
   SyncMetaTimer();
   return result;
+}
+
+bool Win32DialogWindow::Composition() {
+  return form_.Runtime().ctx.seams.system_info->DwmCompositionEnabled().value_or(false);
+}
+
+void Win32DialogWindow::PaintControlBuffered(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  // The control erases and paints into the buffer as into a window: the erase message carries
+  // the buffer twice, the mark of an erase into memory.
+  PaintBuffered(window, dc, paint.rcPaint, ThemeLibrary(), Composition(), true,
+                [window](HDC buffer) {
+                  SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer),
+                               reinterpret_cast<LPARAM>(buffer));
+                  SendMessageA(window, WM_PAINT, reinterpret_cast<WPARAM>(buffer), 0);
+                });
+  EndPaint(window, &paint);
+}
+
+void Win32DialogWindow::PaintBackground(HDC dc) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  FillRect(dc, &client,
+           Brush(ToColorRef(NamedIntegerProperty(form_.Form().Form(), "Color"),
+                            GetSysColor(COLOR_BTNFACE))));
+  PaintGlassFrame(form_, display_, window_, dc, gdi_);
 }
 
 // Edit-like controls in their own colour, others in their parent's background.
@@ -158,6 +194,8 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       return TRUE;
     }
     case WM_ERASEBKGND: {
+      // A double-buffered form erases in its buffer.
+      if (BooleanProperty(form_.Form().Form(), "DoubleBuffered")) return 1;
       RECT client{};
       GetClientRect(window_, &client);
       FillRect(reinterpret_cast<HDC>(wparam), &client,
@@ -168,10 +206,24 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
-      PaintGlassFrame(form_, display_, window_, dc, gdi_);
+      if (BooleanProperty(form_.Form().Form(), "DoubleBuffered")) {
+        // Glass stays as the frame paints it (black under composition lets the glass through).
+        PaintBuffered(window_, dc, paint.rcPaint, ThemeLibrary(), Composition(), false,
+                      [this](HDC buffer) {
+                        SendMessageA(window_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer),
+                                     PRF_CLIENT | PRF_ERASEBKGND);
+                      });
+      } else {
+        PaintGlassFrame(form_, display_, window_, dc, gdi_);
+      }
       EndPaint(window_, &paint);
       return 0;
     }
+    case WM_PRINTCLIENT:
+      // The whole background: into the form's buffer, or behind a control that asks for its
+      // parent's background.
+      PaintBackground(reinterpret_cast<HDC>(wparam));
+      return 0;
     case WM_TIMER:
       if (wparam == kTimer1 && form_.Timer1Enabled) {
         form_.Timer1Timer();
@@ -215,7 +267,8 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       break;
     case WM_ACTIVATE:
       form_.SetWindowIsActive(LOWORD(wparam) != WA_INACTIVE);
-      InvalidateRect(window_, nullptr, TRUE);
+      // The glass takes the colour of an active or inactive caption, and the controls on it too.
+      RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       break;
     case WM_MOVE:
       if (!syncing_ && !IsIconic(window_)) {

@@ -180,9 +180,8 @@ void Win32DialogWindow::Destroy() {
 RECT Win32DialogWindow::ControlBounds(const Win32ControlView& view,
                                       const TDialogComponent& component) {
   const POINT at = ControlPosition(form_, component);
-  const int outset = view.Outset(component);
-  return {at.x - outset, at.y - outset, at.x + IntegerProperty(component, "Width") + outset,
-          at.y + IntegerProperty(component, "Height") + view.ExtraHeight() + outset};
+  return {at.x, at.y, at.x + IntegerProperty(component, "Width"),
+          at.y + IntegerProperty(component, "Height") + view.ExtraHeight()};
 }
 
 void Win32DialogWindow::PlaceControl(Win32Control& control) {

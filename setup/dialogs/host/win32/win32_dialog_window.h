@@ -71,6 +71,12 @@ class Win32DialogWindow : public DialogWindow, public Win32ControlHost {
   LRESULT HandleControlMessage(Win32Control& control, HWND window, UINT message, WPARAM wparam,
                                LPARAM lparam);
   LRESULT ControlColour(HDC dc, Win32Control& control);
+  // Desktop composition is on.
+  bool Composition();
+  // The form's colour over the client area and its glass frame.
+  void PaintBackground(HDC dc);
+  // A double-buffered control's WM_PAINT: its erase and paint go to an off-screen buffer.
+  void PaintControlBuffered(HWND window);
   void Shown();
   // Shows or hides every control as its own and its containers' visibility say.
   void ApplyVisibility();

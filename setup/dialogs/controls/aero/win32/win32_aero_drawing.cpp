@@ -139,6 +139,14 @@ void DrawClassicButton(HDC dc, const RECT& area, const AeroButtonPaint& paint) {
 
 }  // namespace
 
+bool DrawParentBackground(platform::LazyLibrary& themes, HWND window, HDC dc) {
+  const ThemeApi api(themes);
+  if (!api.Usable()) return false;
+  RECT client{};
+  GetClientRect(window, &client);
+  return SUCCEEDED(api.parent_background(window, dc, &client));
+}
+
 void DrawButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
                 const AeroButtonPaint& paint) {
   HGDIOBJ old_font = SelectObject(dc, paint.font);

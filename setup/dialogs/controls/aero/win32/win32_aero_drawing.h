@@ -9,6 +9,10 @@
 
 namespace qex {
 
+// The parent's background behind the window (the theme's parent-background drawing); false,
+// drawing nothing, where visual styles are off.
+bool DrawParentBackground(platform::LazyLibrary& themes, HWND window, HDC dc);
+
 // What an owner-drawn push button shows.
 struct AeroButtonPaint {
   PushButtonLook look = PushButtonLook::kNormal;

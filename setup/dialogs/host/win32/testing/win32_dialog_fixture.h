@@ -16,16 +16,17 @@
 namespace qex {
 
 // A run with the support folder C:\support on the fake file system and the real Win32 display:
-// a dialog written in the text form is loaded, prepared and shown modelessly.
+// a dialog written in the text form (with the lines of its rules file) is loaded, prepared and
+// shown modelessly.
 class Win32DialogFixture : public ::testing::Test {
  protected:
   void TearDown() override { runtime.FreeDialogs(); }
 
-  TPoolTemplate& ShowDialog(std::string_view text) {
+  TPoolTemplate& ShowDialog(std::string_view text, const std::string& rules = "") {
     fake.file_system.folders.insert("C:");
     fake.file_system.folders.insert("C:\\support");
     fake.file_system.files["C:\\support\\page.wzd"] = DialogFile(text);
-    fake.file_system.files["C:\\support\\page.wzd.qexf"] = "";
+    fake.file_system.files["C:\\support\\page.wzd.qexf"] = rules;
     runtime.InitDialogs("C:\\support");
     runtime.LoadDialog("0", "C:\\support\\page.wzd");
     form = runtime.FindDialog("0");

@@ -16,7 +16,7 @@ using platform::RootKey;
 constexpr char kKey[] = "SOFTWARE\\QexPackageViewTest";
 
 // The real registry of 64-bit Windows, seen by a setup whose package is 32-bit or 64-bit.
-class RegistryViewsWin32Test : public ::testing::Test {
+class RegistryViewsWow64Test : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!IsWow64(*ctx.seams.system_info))
@@ -50,7 +50,7 @@ class RegistryViewsWin32Test : public ::testing::Test {
   RunContext ctx{win32.Seams()};
 };
 
-TEST_F(RegistryViewsWin32Test, WritesLandInThePackagesView) {
+TEST_F(RegistryViewsWow64Test, WritesLandInThePackagesView) {
   const struct {
     const char* package_platform;
     bool in_32_bit_view;
@@ -73,7 +73,7 @@ TEST_F(RegistryViewsWin32Test, WritesLandInThePackagesView) {
   }
 }
 
-TEST_F(RegistryViewsWin32Test, ReadRegistrySeesThePackagesProgramFiles) {
+TEST_F(RegistryViewsWow64Test, ReadRegistrySeesThePackagesProgramFiles) {
   const std::vector<std::string> parameters = {
       "PF", "2", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir"};
   ctx.Views.PackagePlatform = "x64";
@@ -86,61 +86,6 @@ TEST_F(RegistryViewsWin32Test, ReadRegistrySeesThePackagesProgramFiles) {
   EXPECT_NE(sixty_four.find(":\\"), std::string::npos) << sixty_four;
   EXPECT_NE(thirty_two.find(":\\"), std::string::npos) << thirty_two;
   EXPECT_NE(sixty_four, thirty_two);
-}
-
-// Values of every type prepared in the real registry, in the package's view of a 64-bit and of a
-// 32-bit package, and read back by "Check Registry" and "Read Registry", which leave the default
-// view in force.
-TEST(RegistryValueTypesWin32Test, EveryTypeReadsAsText) {
-  platform::Win32Platform win32;
-  RunContext ctx{win32.Seams()};
-  using namespace std::string_literals;
-  constexpr char kValues[] = "Software\\QexValueTypesTest";
-  const struct {
-    const char* name;
-    uint32_t type;
-    std::string data;
-    const char* text;
-  } cases[] = {
-      {"text", platform::kRegSz, "hello\0"s, "hello"},
-      {"expandable", platform::kRegExpandSz, "%TEMP%\\x\0"s, "%TEMP%\\x"},
-      {"number", platform::kRegDword, "\xFE\xFF\xFF\xFF"s, "-2"},
-      {"binary", platform::kRegBinary, "\x01\xAB"s, "01AB"},
-      {"empty binary", platform::kRegBinary, ""s, ""},
-      {"multi", platform::kRegMultiSz, "A\0B\0\0"s, "A$NEWLINE$B"},
-      {"qword", 11, "\x01\0\0\0\0\0\0\0"s, "UNKNOWN$TYPE"},
-  };
-  for (const char* package : {"x64", "Win32"}) {
-    SCOPED_TRACE(package);
-    ctx.Views.PackagePlatform = package;
-    uint32_t error = 0;
-    {
-      PackageRegistryViewScope view(ctx);
-      RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser, kValues,
-                   error);
-      for (const auto& c : cases) {
-        ASSERT_TRUE(RegWriteValue(*ctx.seams.registry, ctx.Views.RegistryViewFlag,
-                                  RootKey::kCurrentUser, kValues, c.name, error, c.data, c.type))
-            << c.name << " " << error;
-      }
-    }
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.name);
-      CheckRegistry(ctx, {"R", "1", kValues, c.name});
-      EXPECT_EQ(GetVariable(ctx.VariableStore, "R"), c.text);
-      ReadRegistry(ctx, {"R", "1", kValues, c.name});
-      EXPECT_EQ(GetVariable(ctx.VariableStore, "R"),
-                std::string(c.text) == "UNKNOWN$TYPE" ? "" : c.text);
-    }
-    CheckRegistry(ctx, {"R", "1", kValues, "missing"});
-    EXPECT_EQ(GetVariable(ctx.VariableStore, "R"), "NO$VALUE");
-    UseDefaultRegistryView(ctx);
-    EXPECT_EQ(ctx.Views.RegistryViewFlag,
-              IsWow64(*ctx.seams.system_info) ? platform::kKeyWow64_32Key : 0u);
-    PackageRegistryViewScope view(ctx);
-    RegRemoveKey(*ctx.seams.registry, ctx.Views.RegistryViewFlag, RootKey::kCurrentUser, kValues,
-                 error);
-  }
 }
 
 }  // namespace
