@@ -11,6 +11,7 @@
 
 #include "setup/dialogs/forms/png_image.h"
 #include "setup/dialogs/host/win32/window_screenshot.h"
+#include "tests/e2e/remote_controls.h"
 #include "tests/e2e/setup_folder.h"
 #include "tools/wizard_driver/wizard_clicks.h"
 
@@ -138,25 +139,6 @@ RgbaImage CaptureUntil(HWND page, const std::function<bool(const RgbaImage&)>& s
     image = CaptureWindow(page);
   }
   return image;
-}
-
-// The page's child window at a point of its client area, and that window's bounds there.
-struct PageChild {
-  HWND window = nullptr;
-  RECT bounds{};
-  std::string window_class;
-};
-
-PageChild ChildAt(HWND page, int x, int y) {
-  PageChild child;
-  child.window = ChildWindowFromPointEx(page, {x, y}, CWP_SKIPINVISIBLE);
-  if (child.window == nullptr || child.window == page) return {};
-  GetWindowRect(child.window, &child.bounds);
-  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&child.bounds), 2);
-  char name[64] = {};
-  GetClassNameA(child.window, name, sizeof name);
-  child.window_class = name;
-  return child;
 }
 
 // The pixels of a part of a captured page, row by row.

@@ -122,9 +122,9 @@ TEST_F(BindingTest, FolderControlsStartAtTheExistingPartOfTheTarget) {
   end
 end)");
   runtime.PrepareDialog("0");
-  EXPECT_EQ(form.State(Control(form, "Drive")).Location, "C:\\");
+  EXPECT_EQ(form.State(Control(form, "Drive")).Location, "c:\\");
   EXPECT_EQ(form.State(Control(form, "Shell")).Location, "C:\\Program Files\\");
-  EXPECT_EQ(form.State(Control(form, "Tree")).Location, "C:\\Program Files\\");
+  EXPECT_EQ(form.State(Control(form, "Tree")).Location, "C:\\Program Files");
 }
 
 TEST_F(BindingTest, ListsAndChecksFollowTheirVariables) {

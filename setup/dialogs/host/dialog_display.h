@@ -38,6 +38,9 @@ class DialogWindow {
   // at the bottom-right corner of the node's text, and waits for the user: the action chosen,
   // kNone when the menu was closed without one.
   virtual FeatureMenuAction ShowFeatureMenu(TDialogComponent& tree, bool at_cursor) = 0;
+  // Releases the mouse capture and lets the user move the window with the mouse, as when the
+  // caption is dragged.
+  virtual void StartWindowMove() = 0;
 };
 
 // A size in pixels.

@@ -115,19 +115,23 @@ void MaskEdit1KeyUp(TPoolTemplate& form, TDialogComponent& sender) {
   Rules(form);
 }
 
-void LinesChange(TPoolTemplate& form, TDialogComponent& sender, std::string_view handler) {
+// A memo's text (its lines joined), or a rich edit's lines as text: each line with its line
+// break, the last one too.
+void LinesChange(TPoolTemplate& form, TDialogComponent& sender, bool final_break,
+                 std::string_view handler) {
   if (Updating(form)) return;
-  Store(form, sender, WithNewlineMarks(JoinLines(sender.StringsProperty("Lines"), false)), handler);
+  Store(form, sender, WithNewlineMarks(JoinLines(sender.StringsProperty("Lines"), final_break)),
+        handler);
   UpdateFeatureInfoLabels(form);
   Rules(form);
 }
 
 void Memo1Change(TPoolTemplate& form, TDialogComponent& sender) {
-  LinesChange(form, sender, "Memo1Change");
+  LinesChange(form, sender, false, "Memo1Change");
 }
 
 void RichEdit1Change(TPoolTemplate& form, TDialogComponent& sender) {
-  LinesChange(form, sender, "RichEdit1Change");
+  LinesChange(form, sender, true, "RichEdit1Change");
 }
 
 void CheckBox1Click(TPoolTemplate& form, TDialogComponent& sender) {
@@ -351,6 +355,14 @@ void HtmlMetaRefresh(TPoolTemplate& form, TDialogComponent& viewer) {
   form.MetaTimerEnabled = true;
 }
 
+// A press on the glass moves the window, as a press on its caption would.
+void FormMouseDown(TPoolTemplate& form, TDialogComponent&) {
+  TPoolTemplate::EventArgs& args = form.CurrentEvent();
+  if (!form.OnGlass(args.X, args.Y)) return;
+  form.Window().StartWindowMove();
+  args.Handled = true;
+}
+
 void Nothing(TPoolTemplate&, TDialogComponent&) {}
 
 struct NamedHandler {
@@ -397,6 +409,7 @@ constexpr NamedHandler kHandlers[] = {
     {"AeroButton1Click", PushControl},
     {"AeroPngButton1Click", PushControl},
     {"AeroBackButton1Click", PushControl},
+    {"FormMouseDown", FormMouseDown},
 };
 
 }  // namespace

@@ -94,6 +94,14 @@ void TPoolTemplate::ClickCheck(TDialogComponent& control) { Fire(control, "OnCli
 void TPoolTemplate::MouseUp(TDialogComponent& control) { Fire(control, "OnMouseUp"); }
 void TPoolTemplate::FolderChanged(TDialogComponent& control) { Fire(control, "OnFolderChanged"); }
 
+bool TPoolTemplate::MouseDown(TDialogComponent& control, int x, int y) {
+  event_.X = x;
+  event_.Y = y;
+  event_.Handled = false;
+  Fire(control, "OnMouseDown");
+  return event_.Handled;
+}
+
 void TPoolTemplate::KeyUp(TDialogComponent& control, int key) {
   event_.Key = key;
   Fire(control, "OnKeyUp");

@@ -29,6 +29,9 @@ struct ControlState {
   std::vector<size_t> SelectedNode;
   // Folder, drive and shell controls: the folder shown. File list: its folder.
   std::string Location;
+  // Shell controls: the shell's id of the folder shown when it has no path (the computer);
+  // with neither, they show the desktop.
+  std::string ShellId;
   // File list: the selected file, with its folder.
   std::string FileName;
   // HTML viewer: the file shown, or the text shown when there is no file.
@@ -114,6 +117,10 @@ class TPoolTemplate {
   void ClickCheck(TDialogComponent& control);
   void MouseUp(TDialogComponent& control);
   void KeyUp(TDialogComponent& control, int key);
+  // The left mouse button went down on the control (or the form) at a point of the form's client
+  // area; true when the handler took the press (the window is being moved), so the control does
+  // nothing more with it.
+  bool MouseDown(TDialogComponent& control, int x, int y);
   void FolderChanged(TDialogComponent& control);
   // True when the link was handled here; false leaves it to the viewer.
   bool HotSpotClick(TDialogComponent& viewer, const std::string& link);
@@ -155,6 +162,9 @@ class TPoolTemplate {
     std::string Url;
     // A tree view's mouse went up on the icon of a node.
     bool OnIcon = false;
+    // Where the mouse went down, in the form's client area.
+    int X = 0;
+    int Y = 0;
   };
   EventArgs& CurrentEvent() { return event_; }
 

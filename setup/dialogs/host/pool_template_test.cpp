@@ -33,6 +33,17 @@ constexpr char kValues[] = R"(object Values: TPoolTemplate
   object Notes: TMemo
     Hint = 'NOTES'
   end
+  object RichNotes: TRichEdit
+    Hint = 'RICHNOTES'
+  end
+  object Serial: TMaskEdit
+    Hint = 'SERIAL'
+    EditMask = '>AAAA-AAAA;1;_'
+    TabOrder = 2
+  end
+  object Owner: TEdit
+    TabOrder = 3
+  end
   object Level: TTrackBar
     Hint = 'LEVEL'
   end
@@ -66,6 +77,11 @@ TEST_F(HostFormTest, ValueHandlersWriteTheBoundVariables) {
   notes.SetStringsProperty("Lines", {"one", "two"});
   form.Change(notes);
   EXPECT_EQ(Var("NOTES"), "one$NEWLINE$two");
+  // A rich edit's lines as text: every line with its line break.
+  TDialogComponent& rich_notes = Control(form, "RichNotes");
+  rich_notes.SetStringsProperty("Lines", {"one", "two"});
+  form.Change(rich_notes);
+  EXPECT_EQ(Var("RICHNOTES"), "one$NEWLINE$two$NEWLINE$");
 
   TDialogComponent& level = Control(form, "Level");
   SetIntegerProperty(level, "Position", 7);
@@ -83,6 +99,64 @@ TEST_F(HostFormTest, AFullEditMovesTheFocusOn) {
   form.Change(code);
   EXPECT_EQ(display.focused, std::vector<std::string>{"Code2"});
   EXPECT_EQ(Var("CODE1"), "1234");
+}
+
+TEST_F(HostFormTest, AMaskEditMovesTheFocusOnOnceNoPositionIsLeft) {
+  TPoolTemplate& form = Prepared();
+  TDialogComponent& serial = Control(form, "Serial");
+  // The view selects the position the next key fills; past the last one nothing is selected.
+  form.State(serial).TextSelected = true;
+  form.KeyUp(serial, 'A');
+  EXPECT_TRUE(display.focused.empty());
+  form.State(serial).TextSelected = false;
+  form.KeyUp(serial, 'H');
+  EXPECT_EQ(display.focused, std::vector<std::string>{"Owner"});
+  // The text stored is the text read back through the mask, as the view gives it.
+  SetProperty(serial, "Text", "ABCD-EFGH");
+  form.Change(serial);
+  EXPECT_EQ(Var("SERIAL"), "ABCD-EFGH");
+}
+
+TEST_F(HostFormTest, APressOnTheGlassMovesTheWindowWhereTheDialogAsksForIt) {
+  TPoolTemplate& form = Prepared();
+  TDialogComponent& model = form.Form().Form();
+  for (const char* margin :
+       {"GlassFrame.Left", "GlassFrame.Top", "GlassFrame.Right", "GlassFrame.Bottom"}) {
+    SetIntegerProperty(model, margin, 10);
+  }
+  const struct {
+    const char* name;
+    bool bound;
+    bool glass;
+    bool sheet;
+    bool composition;
+    int x;
+    int y;
+    bool moves;
+  } kCases[] = {
+      {"the top margin", true, true, false, true, 200, 5, true},
+      {"the bottom margin without composition", true, true, false, false, 200, 295, true},
+      {"inside the margins", true, true, false, true, 200, 150, false},
+      {"a sheet of glass", true, true, true, true, 200, 150, true},
+      {"no glass frame", true, false, true, true, 200, 5, false},
+      {"a dialog that names no handler", false, true, false, true, 200, 5, false},
+  };
+  FakeDialogWindow& window = WindowOf(form);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SetProperty(model, "OnMouseDown", c.bound ? "FormMouseDown" : "");
+    SetBooleanProperty(model, "GlassFrame.Enabled", c.glass);
+    SetBooleanProperty(model, "GlassFrame.SheetOfGlass", c.sheet);
+    fake.system_info.composition = c.composition;
+    const int moves = window.moves;
+    EXPECT_EQ(form.MouseDown(model, c.x, c.y), c.moves);
+    EXPECT_EQ(window.moves - moves, c.moves ? 1 : 0);
+  }
+  // A control on the glass that names the handler moves the window too.
+  TDialogComponent& owner = Control(form, "Owner");
+  SetProperty(owner, "OnMouseDown", "FormMouseDown");
+  EXPECT_TRUE(form.MouseDown(owner, 5, 150));
+  EXPECT_FALSE(form.MouseDown(owner, 200, 150));
 }
 
 TEST_F(HostFormTest, HandlersLeaveVariablesAloneWhileControlsUpdate) {

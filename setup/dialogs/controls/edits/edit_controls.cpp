@@ -14,6 +14,14 @@ namespace {
 
 constexpr int kSupportFileMaxLength = 0x100000;
 
+// The first character of a formatted date or time that is no digit: its separator.
+char SeparatorOf(const std::string& formatted, char fallback) {
+  for (char c : formatted) {
+    if ((c < '0' || c > '9') && c != ' ') return c;
+  }
+  return fallback;
+}
+
 // One-line edits; a mask edit keeps its bound value's doubled backslashes.
 class EditClass : public ControlClass {
  public:
@@ -160,6 +168,12 @@ SupportFileChoice MemoSupportFiles(int tag, bool rich, const std::string& langua
                          "here.";
   }
   return choice;
+}
+
+EditMask EditMaskOf(platform::Locale& locale, const TDialogComponent& mask_edit) {
+  const platform::LocalTime sample{2001, 11, 22, 13, 44, 55, 0};
+  return EditMask(TextProperty(mask_edit, "EditMask"), SeparatorOf(locale.ShortDate(sample), '/'),
+                  SeparatorOf(locale.LongTime(sample), ':'));
 }
 
 void DeclareEditControls(ControlClassTable& table) {

@@ -29,6 +29,7 @@ class FakeDialogWindow : public DialogWindow {
   // Records the opening ("tree at cursor" or "tree at node") and answers with the display's
   // feature_menu_answer.
   FeatureMenuAction ShowFeatureMenu(TDialogComponent& tree, bool at_cursor) override;
+  void StartWindowMove() override { ++moves; }
 
   FakeDialogDisplay& display;
   TPoolTemplate& form;
@@ -37,6 +38,8 @@ class FakeDialogWindow : public DialogWindow {
   bool visible = false;
   int shows = 0;
   int recreations = 0;
+  // Moves of the window started by the mouse.
+  int moves = 0;
 };
 
 // Windowing in memory. The user's actions are the messages scripted on the fake Ui.

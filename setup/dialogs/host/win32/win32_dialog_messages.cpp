@@ -59,6 +59,12 @@ LRESULT Win32DialogWindow::HandleControlMessage(Win32Control& control, HWND wind
     return platform::DefaultSubclassProc(window, message, wparam, lparam);
   }
   TDialogComponent& component = *control.component;
+  if (message == WM_LBUTTONDOWN) {
+    POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    MapWindowPoints(window, window_, &at, 1);
+    // A press that moves the window is no press on the control.
+    if (form_.MouseDown(component, at.x, at.y)) return 0;
+  }
   if (form_.State(component).DoubleBuffered) {
     // The erase that BeginPaint asks for is left out: the buffer's own erase paints over it.
     if (message == WM_ERASEBKGND && wparam != static_cast<WPARAM>(lparam)) return 1;
@@ -240,6 +246,12 @@ LRESULT Win32DialogWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
         const LRESULT result = DefWindowProcA(window_, message, wparam, lparam);
         form_.FormMinimized();
         return result;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      if (form_.MouseDown(form_.Form().Form(), static_cast<short>(LOWORD(lparam)),
+                          static_cast<short>(HIWORD(lparam)))) {
+        return 0;
       }
       break;
     case WM_NCHITTEST: {

@@ -106,6 +106,13 @@ FeatureMenuAction Win32DialogWindow::ShowFeatureMenu(TDialogComponent& tree, boo
   return control->view->ShowFeatureMenu(*this, *control, at_cursor);
 }
 
+void Win32DialogWindow::StartWindowMove() {
+  if (window_ == nullptr) return;
+  ReleaseCapture();
+  // The system's move of a window by its caption: it follows the mouse until the button is up.
+  SendMessageA(window_, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+}
+
 // ---- Creation -----------------------------------------------------------------------------------
 
 void Win32DialogWindow::Create() {
@@ -159,9 +166,6 @@ void Win32DialogWindow::Create() {
     if ((*it)->view->IsContainer() && (*it)->window) {
       SetWindowPos((*it)->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
-  }
-  for (const auto& control : controls_) {
-    if (control->window) control->view->FitScrollBars(*this, *control);
   }
 }
 

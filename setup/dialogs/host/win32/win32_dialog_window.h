@@ -37,6 +37,7 @@ class Win32DialogWindow : public DialogWindow, public Win32ControlHost {
   bool FocusControl(TDialogComponent& control) override;
   bool FitMemoScrollBars(TDialogComponent& memo) override;
   FeatureMenuAction ShowFeatureMenu(TDialogComponent& tree, bool at_cursor) override;
+  void StartWindowMove() override;
 
   // The window is the top-level window of a dialog.
   static bool IsDialogWindow(HWND window);
