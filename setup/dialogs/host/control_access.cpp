@@ -34,6 +34,15 @@ int32_t NamedIntegerProperty(const TDialogComponent& control, std::string_view n
   return 0;
 }
 
+const TDialogComponent& ColourSource(const TDialogComponent& control) {
+  const TDialogComponent* source = &control;
+  while (source->Parent() &&
+         (!source->HasProperty("ParentColor") || BooleanProperty(*source, "ParentColor"))) {
+    source = source->Parent();
+  }
+  return *source;
+}
+
 void SetProperty(TDialogComponent& control, std::string_view name, std::string_view text) {
   if (control.HasProperty(name)) control.SetPropertyText(name, text);
 }

@@ -18,6 +18,9 @@ bool BooleanProperty(const TDialogComponent& control, std::string_view name);
 std::string TextProperty(const TDialogComponent& control, std::string_view name);
 // A number property that may hold an identifier (colours, cursors): the identifier's number.
 int32_t NamedIntegerProperty(const TDialogComponent& control, std::string_view name);
+// The control whose Color the control shows: itself, or its container while it takes its
+// parent's (ParentColor), up to the form.
+const TDialogComponent& ColourSource(const TDialogComponent& control);
 // Sets a property the control has; one it lacks is left alone.
 void SetProperty(TDialogComponent& control, std::string_view name, std::string_view text);
 void SetIntegerProperty(TDialogComponent& control, std::string_view name, int value);

@@ -42,6 +42,32 @@ constexpr char kGlassPage[] = R"(object Page: TPoolTemplate
       Width = 28
       Height = 28
     end
+    object PanelLabel: TLabel
+      Left = 40
+      Top = 4
+      Width = 50
+      Height = 16
+    end
+  end
+  object GlassLabel: TLabel
+    Left = 50
+    Top = 170
+    Width = 40
+    Height = 16
+  end
+  object Tinted: TLabel
+    Left = 50
+    Top = 184
+    Width = 40
+    Height = 16
+    Color = clRed
+    ParentColor = False
+  end
+  object Heading: TLabel
+    Left = 50
+    Top = 10
+    Width = 40
+    Height = 16
   end
   object Next: TAeroButton
     Left = 220
@@ -140,6 +166,46 @@ TEST_F(AeroControlsTest, AeroButtonShowsTheParentBackgroundOnGlassOfABufferedPar
             GlassErase::kInherited);
   SetBooleanProperty(model, "DoubleBuffered", false);
   EXPECT_EQ(AeroButtonErase(form, next, composited), GlassErase::kInherited);
+}
+
+TEST_F(AeroControlsTest, ControlsInTheFormsColourShowItsGlass) {
+  using E = GlassErase;
+  const GlassFacts kPlain{.vista = true, .themes = true, .composition = false};
+  const struct {
+    const char* name;
+    const char* control;
+    GlassFacts facts;
+    bool active;
+    bool panel_own_colour;
+    bool glass;
+    GlassErase erase;
+  } kCases[] = {
+      {"on glass, active", "GlassLabel", kPlain, true, false, true, E::kActiveCaption},
+      {"on glass, inactive", "GlassLabel", kPlain, false, false, true, E::kInactiveCaption},
+      {"composited", "GlassLabel", {true, true, true}, true, false, true, E::kParentBackground},
+      {"above the band", "Heading", kPlain, true, false, true, E::kInherited},
+      {"its own colour", "Tinted", kPlain, true, false, true, E::kInherited},
+      {"on a panel in the form's colour", "PanelLabel", kPlain, true, false, true,
+       E::kActiveCaption},
+      {"on a panel of its own colour", "PanelLabel", kPlain, true, true, true, E::kInherited},
+      {"glass off", "GlassLabel", kPlain, true, false, false, E::kInherited},
+      {"without visual styles",
+       "GlassLabel",
+       {true, false, false},
+       true,
+       false,
+       true,
+       E::kInherited},
+      {"before Vista", "GlassLabel", {false, true, false}, true, false, true, E::kInherited},
+  };
+  TPoolTemplate& form = Load("0", kGlassPage);
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    form.SetWindowIsActive(test.active);
+    SetBooleanProperty(Control(form, "Band"), "ParentColor", !test.panel_own_colour);
+    SetBooleanProperty(form.Form().Form(), "GlassFrame.Enabled", test.glass);
+    EXPECT_EQ(ParentColourOnGlass(form, Control(form, test.control), test.facts), test.erase);
+  }
 }
 
 // A rule copies the glowing label's bounds into the report label, as a dialog's rules see them.

@@ -60,6 +60,16 @@ GlassErase AeroButtonErase(TPoolTemplate& form, const TDialogComponent& control,
   return GlassErase::kInherited;
 }
 
+GlassErase ParentColourOnGlass(TPoolTemplate& form, const TDialogComponent& control,
+                               const GlassFacts& facts) {
+  if (!facts.vista || !facts.themes || &ColourSource(control) != &form.Form().Form() ||
+      !ControlLiesOnGlass(form, control)) {
+    return GlassErase::kInherited;
+  }
+  if (facts.composition) return GlassErase::kParentBackground;
+  return form.WindowIsActive() ? GlassErase::kActiveCaption : GlassErase::kInactiveCaption;
+}
+
 void UpdateDoubleBuffered(TPoolTemplate& form, TDialogComponent& control, const GlassFacts& facts) {
   form.State(control).DoubleBuffered =
       !ControlOnGlass(form, control, facts.themes, facts.composition);

@@ -54,6 +54,15 @@ GlassErase PngControlErase(TPoolTemplate& form, const TDialogComponent& control,
 GlassErase AeroButtonErase(TPoolTemplate& form, const TDialogComponent& control,
                            const GlassFacts& facts);
 
+// The background of a control that shows its parent's colour (labels, check boxes, group
+// boxes, ...) where that colour is the form's and the control lies on the form's glass, on
+// Windows Vista and later with visual styles: the glass as the form paints it there. Without
+// composition the colour of the caption's gradient that the form's WindowIsActive selects;
+// under composition the parent's background, through which the glass shows. Elsewhere, and for
+// a control on a container of its own colour, kInherited.
+GlassErase ParentColourOnGlass(TPoolTemplate& form, const TDialogComponent& control,
+                               const GlassFacts& facts);
+
 // UpdateDoubleBuffered of both Aero button classes: the button draws through an off-screen
 // buffer exactly when it is not on glass.
 void UpdateDoubleBuffered(TPoolTemplate& form, TDialogComponent& control, const GlassFacts& facts);

@@ -52,12 +52,8 @@ bool ControlShown(TPoolTemplate& form, const TDialogComponent& component) {
 }
 
 COLORREF ControlBackground(const TDialogComponent& component) {
-  const TDialogComponent* source = &component;
-  while (source->Parent() &&
-         (!source->HasProperty("ParentColor") || BooleanProperty(*source, "ParentColor"))) {
-    source = source->Parent();
-  }
-  return ToColorRef(NamedIntegerProperty(*source, "Color"), GetSysColor(COLOR_BTNFACE));
+  return ToColorRef(NamedIntegerProperty(ColourSource(component), "Color"),
+                    GetSysColor(COLOR_BTNFACE));
 }
 
 GdiCache::~GdiCache() {

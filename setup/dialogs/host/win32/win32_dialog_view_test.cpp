@@ -285,7 +285,7 @@ TEST_F(Win32ViewTest, AboutItemShowsItsPictureAndAllModifiersShowTheMemorialForm
   ASSERT_EQ(fake.message_boxes.shown.size(), 1u);
 }
 
-TEST_F(Win32ViewTest, CompositedGlassMarginsArePaintedBlack) {
+TEST_F(Win32ViewTest, CompositedGlassMarginsArePaintedBlackAndShowAroundLabels) {
   fake.system_info.composition = true;
   fake.file_system.files["C:\\support\\glass.wzd"] = DialogFile(R"(object Glass: TPoolTemplate
   Caption = 'Glass'
@@ -294,6 +294,14 @@ TEST_F(Win32ViewTest, CompositedGlassMarginsArePaintedBlack) {
   ClientHeight = 100
   GlassFrame.Enabled = True
   GlassFrame.Top = 30
+  object Heading: TLabel
+    Left = 10
+    Top = 5
+    Width = 80
+    Height = 16
+    Caption = 'Heading'
+    Font.Color = clRed
+  end
 end)");
   fake.file_system.files["C:\\support\\glass.wzd.qexf"] = "";
   runtime.LoadDialog("1", "C:\\support\\glass.wzd");
@@ -309,6 +317,19 @@ end)");
   ReleaseDC(dialog, dc);
   EXPECT_EQ(glass, RGB(0, 0, 0));
   EXPECT_EQ(inside, RGB(255, 255, 255));
+  // A label on the glass draws its text alone: black, the glass, shows around it.
+  HWND heading = FindWindowExA(dialog, nullptr, "STATIC", "Heading");
+  ASSERT_NE(heading, nullptr);
+  RedrawWindow(heading, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  dc = GetDC(heading);
+  const COLORREF around = GetPixel(dc, 79, 15);
+  bool red_text = false;
+  for (int x = 0; x < 80 && !red_text; ++x) {
+    for (int y = 0; y < 16 && !red_text; ++y) red_text = GetPixel(dc, x, y) == RGB(255, 0, 0);
+  }
+  ReleaseDC(heading, dc);
+  EXPECT_EQ(around, RGB(0, 0, 0));
+  EXPECT_TRUE(red_text);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "platform/win32/common_controls.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/dialogs/controls/aero/on_glass.h"
+#include "setup/dialogs/controls/win32/win32_theme_drawing.h"
 #include "setup/dialogs/host/control_access.h"
 #include "setup/dialogs/host/win32/win32_dialog_display.h"
 #include "setup/dialogs/host/win32/win32_glass_frame.h"
@@ -199,6 +201,18 @@ void Win32DialogWindow::ApplyVisibility() {
 HBRUSH Win32DialogWindow::Brush(COLORREF colour) { return gdi_.Brush(colour); }
 
 COLORREF Win32DialogWindow::BackgroundOf(const TDialogComponent& component) {
+  // On the form's glass without composition, the glass's colour as the form paints it; under
+  // composition the controls that can show the glass draw themselves (labels), the others keep
+  // their colour.
+  switch (ParentColourOnGlass(form_, component, SystemGlassFacts(form_.Runtime()))) {
+    case GlassErase::kActiveCaption:
+      return GlassCaptionColour(true);
+    case GlassErase::kInactiveCaption:
+      return GlassCaptionColour(false);
+    case GlassErase::kParentBackground:
+    case GlassErase::kInherited:
+      break;
+  }
   return ControlBackground(component);
 }
 

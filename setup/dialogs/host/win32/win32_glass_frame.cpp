@@ -1,5 +1,6 @@
 #include "setup/dialogs/host/win32/win32_glass_frame.h"
 
+#include "setup/dialogs/controls/win32/win32_theme_drawing.h"
 #include "setup/dialogs/host/control_access.h"
 #include "setup/dialogs/host/win32/win32_dialog_display.h"
 #include "setup/dialogs/runtime/dialog_runtime.h"
@@ -32,8 +33,7 @@ void PaintGlassFrame(TPoolTemplate& form, Win32DialogDisplay& display, HWND wind
       brush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     }
   } else if (IsGlassActive(ctx, display, model, true)) {
-    brush = gdi.Brush(GetSysColor(form.WindowIsActive() ? COLOR_GRADIENTACTIVECAPTION
-                                                        : COLOR_GRADIENTINACTIVECAPTION));
+    brush = gdi.Brush(GlassCaptionColour(form.WindowIsActive()));
   }
   if (brush == nullptr) return;
   RECT client{};

@@ -12,6 +12,7 @@
 #include "setup/dialogs/controls/pictures/win32/win32_rgba_drawing.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/controls/win32/win32_pictures.h"
+#include "setup/dialogs/controls/win32/win32_theme_drawing.h"
 #include "setup/dialogs/forms/stored_objects.h"
 #include "setup/dialogs/host/control_access.h"
 #include "setup/dialogs/runtime/dialog_runtime.h"
@@ -34,10 +35,7 @@ void EraseBackground(Win32ControlHost& dialog, const Win32Control& control, HDC 
   switch (erase) {
     case GlassErase::kActiveCaption:
     case GlassErase::kInactiveCaption:
-      FillRect(dc, &client,
-               dialog.Brush(GetSysColor(erase == GlassErase::kActiveCaption
-                                            ? COLOR_GRADIENTACTIVECAPTION
-                                            : COLOR_GRADIENTINACTIVECAPTION)));
+      FillRect(dc, &client, dialog.Brush(GlassCaptionColour(erase == GlassErase::kActiveCaption)));
       return;
     case GlassErase::kParentBackground:
     case GlassErase::kInherited:
@@ -350,16 +348,17 @@ class GlowLabelWindow : public Win32ControlView {
                 const DRAWITEMSTRUCT& draw) const override {
     TDialogComponent& c = *control.component;
     GlowTextPaint paint;
-    paint.text = TextProperty(c, "Caption");
-    paint.font = control.font;
-    paint.colour = ToColorRef(NamedIntegerProperty(c, "Font.Color"), GetSysColor(COLOR_WINDOWTEXT));
     paint.background = dialog.BackgroundOf(c);
     paint.margin = dialog.Form().State(c).GlowMarginAdded;
-    paint.glow_size = paint.margin > 0 ? IntegerProperty(c, "GlowSize") : 0;
     paint.enabled = IsWindowEnabled(control.window) != FALSE;
-    paint.format =
-        (BooleanProperty(c, "WordWrap") ? DT_WORDBREAK | DT_END_ELLIPSIS : DT_SINGLELINE) |
-        AlignmentFormat(c) | PrefixFormat(c);
+    paint.text = {
+        .text = TextProperty(c, "Caption"),
+        .font = control.font,
+        .colour = ToColorRef(NamedIntegerProperty(c, "Font.Color"), GetSysColor(COLOR_WINDOWTEXT)),
+        .glow_size = paint.margin > 0 ? IntegerProperty(c, "GlowSize") : 0,
+        .format =
+            (BooleanProperty(c, "WordWrap") ? DT_WORDBREAK | DT_END_ELLIPSIS : DT_SINGLELINE) |
+            AlignmentFormat(c) | PrefixFormat(c)};
     DrawGlowText(dialog.ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint,
                  OnGlass(dialog, c));
   }

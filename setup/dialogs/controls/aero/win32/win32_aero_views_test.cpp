@@ -189,8 +189,8 @@ constexpr char kRedAndClearPng[] =
     "89504E470D0A1A0A0000000D4948445200000002000000010806000000F4227F8A0000000F4944415478DA63F8"
     "CFC000440C0C000CFC01FFE586A8D20000000049454E44AE426082";
 
-// A page with a glass band along its bottom (from y 240): a PNG button and a PNG image on it, a
-// PNG button above it, a push button, an edit, a glass component, and glowing labels whose
+// A page with a glass band along its bottom (from y 240): a PNG button, a PNG image and a label
+// on it, a PNG button above it, a push button, an edit, a glass component, and glowing labels whose
 // bounds the rules copy into report labels.
 std::string GlassPage() {
   const std::string png = kRedAndClearPng;
@@ -232,6 +232,13 @@ std::string GlassPage() {
     Top = 20
     Width = 100
     Height = 21
+  end
+  object GlassLabel: TLabel
+    Left = 100
+    Top = 250
+    Width = 80
+    Height = 16
+    Caption = 'On glass'
   end
   object Glass: TVistaGlass
     GlassBottom = 60
@@ -322,9 +329,9 @@ class Win32AeroGlassTest : public Win32DialogFixture {
   }
 };
 
-// Visual styles on, composition off: the PNG controls on the glass band erase in the colour of
-// the caption's gradient, active or inactive as the dialog is; the buffering the display and
-// the glass component switch reaches the windows' painting; a glowing auto-sized label's
+// Visual styles on, composition off: the PNG controls and the label on the glass band show the
+// colour of the caption's gradient, active or inactive as the dialog is; the buffering the display
+// and the glass component switch reaches the windows' painting; a glowing auto-sized label's
 // bounds, as a rule reads them, are its text's size and the glow margin.
 TEST_F(Win32AeroGlassTest, GlassPageErasesBuffersAndMeasuresAsTheModelSays) {
   fake.system_info.composition = false;
@@ -343,6 +350,9 @@ TEST_F(Win32AeroGlassTest, GlassPageErasesBuffersAndMeasuresAsTheModelSays) {
     EXPECT_EQ(Pixel(Window("Image"), 1, 0), active);
     EXPECT_EQ(Pixel(Window("Image"), 0, 0), RGB(255, 0, 0));
     EXPECT_EQ(Pixel(Window("OffGlass"), 0, 0), RGB(255, 255, 255));
+    // A label shows the glass around its text, one above the band the form's colour.
+    EXPECT_EQ(Pixel(Window("GlassLabel"), 79, 15), active);
+    EXPECT_EQ(Pixel(Window("AutoLeft"), 59, 15), RGB(255, 255, 255));
     HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(other);
@@ -350,6 +360,7 @@ TEST_F(Win32AeroGlassTest, GlassPageErasesBuffersAndMeasuresAsTheModelSays) {
     const COLORREF inactive = GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
     EXPECT_EQ(Pixel(Window("OnGlass"), 0, 0), inactive);
     EXPECT_EQ(Pixel(Window("Image"), 1, 0), inactive);
+    EXPECT_EQ(Pixel(Window("GlassLabel"), 79, 15), inactive);
     EXPECT_EQ(Pixel(Window("OffGlass"), 0, 0), RGB(255, 255, 255));
     DestroyWindow(other);
     SetForegroundWindow(dialog);
