@@ -100,13 +100,15 @@ class FileSystem {
   virtual std::vector<FoundEntry> Find(const std::string& pattern) = 0;
   virtual std::vector<FoundEntryWide> FindWide(const std::u16string& pattern) = 0;
   virtual std::optional<uint32_t> AttributesWide(const std::u16string& path) = 0;
-  // The wide forms of CreateFolderTree, CopyFileReplacing, RemoveFile and RemoveFolder, and a
-  // move that replaces no file: for names outside the ANSI code page.
+  // The wide forms of CreateFolderTree, CopyFileReplacing, RemoveFile, RemoveFolder and
+  // SetAttributes, and a move that replaces an existing file (not a read-only one) and moves to
+  // another volume by copying: for names outside the ANSI code page.
   virtual bool CreateFolderTreeWide(const std::u16string& path) = 0;
   virtual bool CopyFileWide(const std::u16string& source, const std::u16string& target) = 0;
   virtual bool MoveFileWide(const std::u16string& source, const std::u16string& target) = 0;
   virtual bool RemoveFileWide(const std::u16string& path) = 0;
   virtual bool RemoveFolderWide(const std::u16string& path) = 0;
+  virtual bool SetAttributesWide(const std::u16string& path, uint32_t attributes) = 0;
   virtual bool SetAttributes(const std::string& path, uint32_t attributes) = 0;
   virtual bool RemoveFile(const std::string& path) = 0;
   // Renames a file over another, replacing it: in one folder the target then holds either its

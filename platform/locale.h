@@ -9,6 +9,19 @@
 
 namespace platform {
 
+// The user's number, date and time formats as the system keeps them, in UTF-8; what the system
+// does not tell is empty (the date order -1).
+struct LocaleFormats {
+  std::string decimal_separator;  // "," or "."
+  std::string short_date;         // picture: "M/d/yyyy", "dd.MM.yyyy"
+  std::string long_time;          // picture: "h:mm:ss tt", "HH:mm:ss"
+  int date_order = -1;  // of the short date: 0 month-day-year, 1 day-month-year, 2 year first
+  std::string date_separator;
+  std::string time_separator;
+  std::string am_designator;
+  std::string pm_designator;
+};
+
 // The machine's languages, formats and ANSI code page.
 class Locale {
  public:
@@ -26,6 +39,8 @@ class Locale {
   // A date in the user's short date format, a time in the user's long time format.
   virtual std::string ShortDate(const LocalTime& time) = 0;
   virtual std::string LongTime(const LocalTime& time) = 0;
+  // The user's formats, read anew on every call.
+  virtual LocaleFormats UserFormats() = 0;
   // Text of the ANSI code page as UTF-16.
   virtual std::u16string AnsiToUtf16(std::string_view text) = 0;
   // Text of the given code page as UTF-16.

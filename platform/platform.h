@@ -27,6 +27,7 @@
 #include "platform/services.h"
 #include "platform/shell_folders.h"
 #include "platform/shell_links.h"
+#include "platform/shell_namespace.h"
 #include "platform/shell_pins.h"
 #include "platform/startup_system.h"
 #include "platform/system_info.h"
@@ -80,6 +81,7 @@ struct Platform {
   ShellPins* shell_pins = nullptr;
   TaskScheduler* task_scheduler = nullptr;
   GamesExplorer* games_explorer = nullptr;
+  ShellNamespace* shell_namespace = nullptr;
 };
 
 }  // namespace platform

@@ -8,14 +8,16 @@ run_setup() {
 }
 
 # 32-bit Wine needs a kernel that runs 32-bit programs; some machines have that switched off.
-# QEX_WINE32=0 makes the drivers behave as on such a machine wherever they run. Sets and exports
-# QEX_WINE32 (1 or 0; cmake/wine-run passes it on to the programs under test) and, with 0,
-# WINE32_REASON.
+# Where 32-bit programs start only through an emulator that binfmt_misc hands them to, the
+# machine does not run them: the start is tried in an empty binfmt_misc of its own
+# (tools/emulate-i386 native). QEX_WINE32=0 makes the drivers behave as on such a machine
+# wherever they run. Sets and exports QEX_WINE32 (1 or 0; cmake/wine-run passes it on to the
+# programs under test) and, with 0, WINE32_REASON.
 decide_wine32() {
   WINE32_REASON=""
   if [ "${QEX_WINE32:-}" = 0 ]; then
     WINE32_REASON="QEX_WINE32=0 treats this machine as one that runs no 32-bit programs"
-  elif /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  elif tools/emulate-i386 native; then
     QEX_WINE32=1
   else
     QEX_WINE32=0

@@ -63,12 +63,17 @@ TEST(VolumeInfoTest, ReadsTheVolumeOrGivesTheFailureValues) {
   EXPECT_EQ(c.FileSystemFlags, 0x00070006u);
   EXPECT_EQ(c.FileSystemName, "NTFS");
 
-  const TVolumeInfo none = GetVolumeInfo(files, 'Q');
-  EXPECT_EQ(none.VolumeName, "");
-  EXPECT_EQ(none.FileSystemName, "");
-  EXPECT_EQ(none.SerialNumber, 0xFFFFFFFFu);
-  EXPECT_EQ(none.MaxComponentLength, 0xFFFFFFFFu);
-  EXPECT_EQ(none.FileSystemFlags, 0xFFFFFFFFu);
+  // A drive without a volume, and characters that name no drive (the system is not asked).
+  files.volumes[std::u16string(1, u'\0') + u":\\"] = files.volumes[u"C:\\"];
+  for (char drive : {'Q', '\0', '?'}) {
+    SCOPED_TRACE(static_cast<int>(drive));
+    const TVolumeInfo none = GetVolumeInfo(files, drive);
+    EXPECT_EQ(none.VolumeName, "");
+    EXPECT_EQ(none.FileSystemName, "");
+    EXPECT_EQ(none.SerialNumber, 0xFFFFFFFFu);
+    EXPECT_EQ(none.MaxComponentLength, 0xFFFFFFFFu);
+    EXPECT_EQ(none.FileSystemFlags, 0xFFFFFFFFu);
+  }
 }
 
 }  // namespace

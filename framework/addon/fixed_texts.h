@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,12 +22,14 @@ inline constexpr std::string_view LineBreak = "\r\n";
 
 inline constexpr size_t kWorkBufferSize = 8192;
 
-// A scratch block of kWorkBufferSize bytes, made when its owner starts and freed when it ends.
+// A scratch block of kWorkBufferSize bytes, made when its owner starts and freed when it ends:
+// ostrel.exe makes it at its start and hands it to the framework's services.
 class WorkBuffer {
  public:
   WorkBuffer() : bytes_(kWorkBufferSize) {}
   std::byte* data() { return bytes_.data(); }
   size_t size() const { return bytes_.size(); }
+  std::span<std::byte> bytes() { return bytes_; }
 
  private:
   std::vector<std::byte> bytes_;

@@ -15,8 +15,9 @@ struct TVolumeInfo {
   std::string FileSystemName;  // UTF-8
 };
 
-// The volume of the drive's root folder ("<drive>:\"). A drive with no volume, or one not
-// ready, gives empty names and all bits set in the three numbers; it never raises.
+// The volume of the drive's root folder ("<drive>:\"). A drive with no volume, one not ready,
+// or a character that is no letter gives empty names and all bits set in the three numbers;
+// it never raises.
 TVolumeInfo GetVolumeInfo(platform::WideFiles& files, char drive);
 
 }  // namespace framework::addon

@@ -93,4 +93,16 @@ ComPtr<T> MakeVqObject(Args&&... args) {
   return ComPtr<T>(new T(std::forward<Args>(args)...));
 }
 
+// An interface factory (TVqInterfaceFactory) that makes a new T and hands out its identity.
+template <class T>
+HRESULT VQ_STDCALL CreateVqObject(IUnknown** obj) {
+  if (obj == nullptr) return E_POINTER;
+  *obj = nullptr;
+  return SafeCall([&] {
+    ComPtr<T> made = MakeVqObject<T>();
+    *obj = made->Identity();
+    (*obj)->AddRef();
+  });
+}
+
 }  // namespace framework

@@ -69,8 +69,7 @@ GUID PackageTable::LoadPackage(const GUID& package_id, std::string_view file_nam
   }
   // The index, not a reference, from here on: the library may register further packages
   // while it initializes, and the table grows.
-  const bool reserved = SameGUID(package_id, NoGUID);
-  GUID loaded_id = reserved ? AllocateReservedID() : package_id;
+  GUID loaded_id = SameGUID(package_id, NoGUID) ? AllocateReservedID() : package_id;
 
   PushLoadingPackage(loaded_id);
   packages_[index].PackageID = loaded_id;
@@ -87,9 +86,8 @@ GUID PackageTable::LoadPackage(const GUID& package_id, std::string_view file_nam
     Log(LoaderLine("Load library failed.", file_name, package_id));
     // Factories the library registered before it failed point into the freed library.
     if (listener_ != nullptr) listener_->PackageUnloaded(loaded_id);
-    // The reserved GUID taken for this load is free again; the entry keeps its failure under
-    // the GUID it was asked for.
-    if (reserved && ReleaseReservedID(loaded_id)) package.PackageID = package_id;
+    // A reserved GUID stays taken by the entry that records this failure: the next load
+    // without a GUID makes an entry of its own and takes the next reserved GUID.
     loaded_id = NoGUID;
   }
   rPackage& package = packages_[index];
@@ -162,15 +160,24 @@ bool PackageTable::UnloadPackage(const GUID& package_id) {
   package = Find(package_id);
   if (package == nullptr || package->Handle == 0 || package->LockCount != 0) return false;
   const auto module = package->Handle;
-  try {
-    // A library without "Finalize" has nothing to finish and is freed all the same.
-    services_.loader->CallProcedure(module, kFinalize);
-  } catch (...) {
-    FinishUnload(package_id, module);
-    throw;
+  // The library is freed only after its "Finalize" ran: one without it, or whose "Finalize"
+  // raises, stays loaded (its factories still point into it) and the error goes to the caller.
+  if (!services_.loader->CallProcedure(module, kFinalize)) {
+    throw PackageError("Niewłaściwy format pliku ZPK (brak procedury Finalize): " +
+                       package->FileName);
   }
   FinishUnload(package_id, module);
   return true;
+}
+
+bool PackageTable::UnloadPackageLogged(const GUID& package_id) {
+  try {
+    return UnloadPackage(package_id);
+  } catch (const std::exception& error) {
+    // The library stays loaded; the others are unloaded all the same.
+    Log(error.what());
+    return false;
+  }
 }
 
 void PackageTable::FinishUnload(const GUID& package_id, platform::ModuleLoader::Handle module) {
@@ -212,13 +219,15 @@ void PackageTable::UnloadUnusedPackages() {
   for (const rPackage& package : packages_) {
     if (package.OnDemand && package.LockCount == 0) unused.push_back(package.PackageID);
   }
-  for (const GUID& package_id : unused) UnloadPackage(package_id);
+  for (const GUID& package_id : unused) UnloadPackageLogged(package_id);
   unload_pending_ = false;
 }
 
 void PackageTable::UnloadAll() {
   for (size_t i = packages_.size(); i-- > 0;) {
-    if (i < packages_.size() && packages_[i].Handle != 0) UnloadPackage(packages_[i].PackageID);
+    if (i < packages_.size() && packages_[i].Handle != 0) {
+      UnloadPackageLogged(packages_[i].PackageID);
+    }
   }
 }
 

@@ -73,21 +73,26 @@ class PackageTable {
   // Adds an entry for a new GUID; a stored file name is never replaced.
   void RegisterPackage(const GUID& package_id, std::string_view file_name);
   // Loads the library unless it is there already; the GUID it was loaded under, NoGUID when
-  // nothing was loaded. Without a GUID (NoGUID) the library gets a reserved one. `on_demand`:
-  // the automatic load of an interface look-up. Reports no error.
+  // nothing was loaded. Without a GUID (NoGUID) the library gets a reserved one, which a load
+  // that fails keeps taken: its entry records the failure under it. `on_demand`: the automatic
+  // load of an interface look-up. Reports no error.
   GUID LoadPackage(const GUID& package_id, std::string_view file_name, bool on_demand);
   // Has a module or factories.
   bool IsPackageLoaded(const GUID& package_id) const;
-  // False while the lock count is not 0, or when nothing is loaded.
+  // False while the lock count is not 0, or when nothing is loaded. Calls the library's
+  // "Finalize" and frees it; a library without "Finalize", or whose "Finalize" raises, stays
+  // loaded and the error (PackageError for the missing export) passes to the caller.
   bool UnloadPackage(const GUID& package_id);
   // Delta +1 or -1; an on-demand package whose count is back to 0 is unloaded by the next
   // UnloadUnusedPackages.
   void ChangePackageLock(const GUID& package_id, int delta);
   // Factories registered (+1) or unregistered (-1) for IIDs of the package.
   void ChangeFactoryCount(const GUID& package_id, int delta);
-  // Unloads every on-demand package with lock count 0.
+  // Unloads every on-demand package with lock count 0. A library that does not unload is
+  // logged and stays; the others go all the same.
   void UnloadUnusedPackages();
-  // At the API object's end: every loaded package, last first, that has lock count 0.
+  // At the API object's end: every loaded package, last first, that has lock count 0; as
+  // UnloadUnusedPackages, a library that does not unload is logged and stays.
   void UnloadAll();
 
   bool UnloadPending() const { return unload_pending_; }
@@ -110,6 +115,8 @@ class PackageTable {
   platform::ModuleLoader::Handle LoadStandardPackage(const std::string& file_name);
   platform::ModuleLoader::Handle LoadLibraryOrRaise(const std::string& file_name);
   void FinishUnload(const GUID& package_id, platform::ModuleLoader::Handle module);
+  // UnloadPackage for the table's own unloads: an error goes into the log.
+  bool UnloadPackageLogged(const GUID& package_id);
   GUID AllocateReservedID() { return reserved_.Allocate(); }
   bool ReleaseReservedID(const GUID& id) { return reserved_.Release(id); }
   void PushLoadingPackage(const GUID& package_id);

@@ -185,12 +185,22 @@ TEST_F(PackageTableTest, FailedLoads) {
   }
 }
 
-// The reserved GUID taken for a load that fails is free again for the next library.
-TEST_F(PackageTableTest, AFailedLoadReleasesItsReservedGuid) {
+// The reserved GUID taken for a load that fails stays taken by the entry of that failure; a
+// later load without GUID, of the same file too, makes a new entry under the next one.
+TEST_F(PackageTableTest, AFailedLoadKeepsItsReservedGuidTaken) {
   AddModule("good.zpk");
   EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "missing.zpk", false), NoGUID));
-  EXPECT_EQ(table_.Packages().at(0).FailureCount, 1u);
-  EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "good.zpk", false), ReservedIds::Id(1)));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "missing.zpk", false), NoGUID));
+  EXPECT_TRUE(SameGUID(table_.LoadPackage(NoGUID, "good.zpk", false), ReservedIds::Id(3)));
+  ASSERT_EQ(table_.Packages().size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const rPackage& failed = table_.Packages()[i];
+    EXPECT_TRUE(SameGUID(failed.PackageID, ReservedIds::Id(i + 1)));
+    EXPECT_EQ(failed.Handle, 0u);
+    EXPECT_EQ(failed.FailureCount, 1u);
+    EXPECT_EQ(failed.FileName, "missing.zpk");
+  }
 }
 
 // Factories a library registered before its "Initialize" failed are dropped with it.
@@ -227,22 +237,62 @@ TEST_F(PackageTableTest, UnloadCallsFinalizeFreesAndDropsTheFactories) {
             UnloadedLine("VqModA.zpk", kPackageA));
 }
 
-TEST_F(PackageTableTest, ALibraryWithoutFinalizeIsFreedWithoutIt) {
-  loader_.libraries["plain.zpk"].procedures["Initialize"] = [] {};
-  table_.LoadPackage(kPackageA, "plain.zpk", false);
-  EXPECT_TRUE(table_.UnloadPackage(kPackageA));
-  EXPECT_EQ(loader_.frees, std::vector<std::string>{"plain.zpk"});
+// A library without "Finalize", or whose "Finalize" raises, is not unloaded: the error goes to
+// the caller and the library stays, with its factories, as it was.
+TEST_F(PackageTableTest, ALibraryThatCannotFinishStaysLoadedAndTheCallerGetsTheError) {
+  struct Case {
+    const char* name;
+    std::function<void()> finalize;  // none: no such export
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no Finalize", nullptr,
+       "Niewłaściwy format pliku ZPK (brak procedury Finalize): VqModA.zpk"},
+      {"Finalize raises", [] { throw std::runtime_error("finalize"); }, "finalize"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FakeModuleLoader loader;
+    std::deque<std::string> log;
+    PackageTable table{Services(loader, log), false};
+    auto& procedures = loader.libraries["VqModA.zpk"].procedures;
+    procedures["Initialize"] = [&table] { table.ChangeFactoryCount(kPackageA, +1); };
+    if (c.finalize) procedures["Finalize"] = c.finalize;
+    table.LoadPackage(kPackageA, "VqModA.zpk", false);
+    const size_t lines = log.size();
+    try {
+      table.UnloadPackage(kPackageA);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+    EXPECT_TRUE(loader.frees.empty());
+    EXPECT_NE(table.Packages()[0].Handle, 0u);
+    EXPECT_EQ(table.Packages()[0].FactoryCount, 1u);
+    EXPECT_TRUE(table.IsPackageLoaded(kPackageA));
+    EXPECT_EQ(log.size(), lines);
+  }
 }
 
-TEST_F(PackageTableTest, AFinalizeThatRaisesStillFreesTheLibrary) {
-  AddModule("VqModA.zpk");
-  loader_.libraries["VqModA.zpk"].procedures["Finalize"] = [] {
-    throw std::runtime_error("finalize");
-  };
-  table_.LoadPackage(kPackageA, "VqModA.zpk", false);
-  EXPECT_THROW(table_.UnloadPackage(kPackageA), std::runtime_error);
-  EXPECT_EQ(loader_.frees, std::vector<std::string>{"VqModA.zpk"});
-  EXPECT_EQ(table_.Packages()[0].Handle, 0u);
+// The table's own unloads log a library that does not unload and go on with the others.
+TEST_F(PackageTableTest, UnloadsOfTheTableLogALibraryThatCannotFinish) {
+  AddModule("good.zpk");
+  loader_.libraries["plain.zpk"].procedures["Initialize"] = [] {};
+  table_.LoadPackage(kPackageA, "good.zpk", true);
+  table_.LoadPackage(kPackageB, "plain.zpk", true);
+  for (const GUID& package : {kPackageA, kPackageB}) {
+    table_.ChangePackageLock(package, +1);
+    table_.ChangePackageLock(package, -1);
+  }
+  table_.UnloadUnusedPackages();
+  EXPECT_EQ(loader_.frees, std::vector<std::string>{"good.zpk"});
+  EXPECT_EQ(LogLines().front(),
+            "Niewłaściwy format pliku ZPK (brak procedury Finalize): plain.zpk");
+  EXPECT_FALSE(table_.UnloadPending());
+
+  table_.UnloadAll();
+  EXPECT_EQ(loader_.frees, std::vector<std::string>{"good.zpk"});
+  EXPECT_TRUE(table_.IsPackageLoaded(kPackageB));
 }
 
 TEST_F(PackageTableTest, UnloadRefusals) {

@@ -104,7 +104,9 @@ TEST_F(VqApiPackagesTest, FailedOnDemandLoadEndsTheAutomaticLoad) {
 }
 
 TEST_F(VqApiPackagesTest, ExplicitLoadWithoutGuidTakesAReservedOne) {
-  module_loader_.libraries["extra.zpk"].procedures["Initialize"] = [] {};
+  auto& procedures = module_loader_.libraries["extra.zpk"].procedures;
+  procedures["Initialize"] = [] {};
+  procedures["Finalize"] = [] {};
   const Bstr file("extra.zpk");
   GUID loaded = NoGUID;
   CheckResult(api().LoadPackage(NoGUID, file.get(), &loaded));
@@ -113,6 +115,25 @@ TEST_F(VqApiPackagesTest, ExplicitLoadWithoutGuidTakesAReservedOne) {
   CheckResult(api().UnloadPackage(loaded, &unloaded));
   EXPECT_EQ(unloaded, 1);
   EXPECT_EQ(api().FindPackageEntry(loaded), nullptr);
+}
+
+// The error of a library that cannot be unloaded reaches the caller of UnloadPackage as a failed
+// result with its text; the library stays.
+TEST_F(VqApiPackagesTest, UnloadingALibraryWithoutFinalizeFails) {
+  module_loader_.libraries["plain.zpk"].procedures["Initialize"] = [] {};
+  const Bstr file("plain.zpk");
+  GUID loaded = NoGUID;
+  CheckResult(api().LoadPackage(kPackageID, file.get(), &loaded));
+  VqBool unloaded = 1;
+  try {
+    CheckResult(api().UnloadPackage(kPackageID, &unloaded));
+    ADD_FAILURE() << "no error";
+  } catch (const VqError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Niewłaściwy format pliku ZPK (brak procedury Finalize): plain.zpk");
+  }
+  EXPECT_EQ(unloaded, 0);
+  EXPECT_EQ(api().IsPackageLoaded(kPackageID), 1);
 }
 
 }  // namespace

@@ -136,6 +136,9 @@ TEST(HeaderOperations, CaptionsAreRegisteredForTranslation) {
     for (size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(strings[i].name, names[i]) << i;
     EXPECT_EQ(strings[1].text, "Rosnąco");
     EXPECT_EQ(strings[25].text, "%s dla %s");
+    ASSERT_NE(repository.FindResString("cxSGridSearch"), nullptr);
+    EXPECT_EQ(repository.FindResString("cxSGridSearch")->text, "Wyszukaj");
+    EXPECT_EQ(repository.FindResString("cxSGridCopyRowToClipboard"), nullptr);
 
     repository.SetTranslation("cxSGridSortColumnAsc", "Ascending");
     repository.SetTranslation("cxSGridRemoveThisGroupItem", "Ungroup");
@@ -156,6 +159,7 @@ TEST(HeaderOperations, CaptionsAreRegisteredForTranslation) {
     EXPECT_EQ(GetSummaryKindCaption(1, &repository), "Suma");
   }
   EXPECT_FALSE(repository.IsProductRegistered("cxGridPopupMenu"));
+  EXPECT_EQ(repository.FindResString("cxSGridSearch"), nullptr);
   EXPECT_EQ(repository.LoadResString(cxSGridSortColumnAsc), "Rosnąco");
 
   struct Kind {

@@ -25,6 +25,15 @@ std::vector<TResString> TcxResourceStringsRepository::ProductStrings(
   return found == products_.end() ? std::vector<TResString>{} : found->second;
 }
 
+const TResString* TcxResourceStringsRepository::FindResString(std::string_view name) const {
+  for (const auto& [product, strings] : products_) {
+    for (const TResString& res : strings) {
+      if (res.name == name) return &res;
+    }
+  }
+  return nullptr;
+}
+
 void TcxResourceStringsRepository::SetTranslation(std::string_view name, std::string text) {
   if (text.empty()) {
     if (auto found = translations_.find(name); found != translations_.end()) {

@@ -27,6 +27,8 @@ class TcxResourceStringsRepository {
   bool IsProductRegistered(const std::string& product) const;
   // The strings a product registered, in their order; empty when not registered.
   std::vector<TResString> ProductStrings(const std::string& product) const;
+  // The string of this name that a registered product offers; nullptr when none does.
+  const TResString* FindResString(std::string_view name) const;
 
   // A translation of a registered string (by name); an empty text drops it.
   void SetTranslation(std::string_view name, std::string text);

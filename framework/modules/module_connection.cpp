@@ -1,5 +1,7 @@
 #include "framework/modules/module_connection.h"
 
+#include <string>
+
 #include "framework/api/framework_context.h"
 #include "framework/api/vq_host_export.h"
 #include "platform/win32/program_exports.h"
@@ -14,5 +16,11 @@ bool ConnectToHost() {
 }
 
 void DisconnectFromHost() { Framework().VqAPI = nullptr; }
+
+void ModuleLog(std::string_view module, std::string_view text) {
+  if (IVqAPI* api = VqAPI()) {
+    api->Log(Bstr(std::string(module) + ": " + std::string(text)).get(), 0);
+  }
+}
 
 }  // namespace framework

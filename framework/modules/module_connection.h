@@ -1,5 +1,13 @@
 #pragma once
 
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "framework/api/com_support.h"
+#include "framework/api/framework_context.h"
+#include "framework/api/vq_api_intf.h"
+
 namespace framework {
 
 // Ties a module library to the API object of the program that loaded it: the library's own
@@ -7,5 +15,32 @@ namespace framework {
 // last in "Finalize". False when the program exports no API object.
 bool ConnectToHost();
 void DisconnectFromHost();
+
+// Writes "<module>: <text>" into the program's API log.
+void ModuleLog(std::string_view module, std::string_view text);
+
+// Runs the library's work from its "Initialize": connected to the program first, a failure
+// written into the API log by ModuleLog. False when there is no program or the work failed.
+template <class Work>
+bool RunInProgram(std::string_view module, Work&& work) {
+  if (!ConnectToHost()) return false;
+  try {
+    std::forward<Work>(work)();
+    return true;
+  } catch (const std::exception& error) {
+    ModuleLog(module, error.what());
+    return false;
+  }
+}
+
+// The program's object for `iid`, as `Interface`; throws VqError when the program gives none.
+template <class Interface>
+ComPtr<Interface> GetFromProgram(const GUID& iid) {
+  ComPtr<IUnknown> obj;
+  CheckResult(VqAPI()->GetInterface(iid, obj.Put()));
+  ComPtr<Interface> result = obj.As<Interface>(iid);
+  if (!result) throw VqError("No interface " + GuidToText(iid));
+  return result;
+}
 
 }  // namespace framework

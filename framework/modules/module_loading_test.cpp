@@ -95,20 +95,23 @@ TEST_F(ModuleLoadingTest, AnInterfaceLoadsItsLibraryWhichGoesWithTheLastReferenc
 
 TEST_F(ModuleLoadingTest, ExplicitLoadsOfLibrariesWithoutGuid) {
   GUID loaded = NoGUID;
-  // No "Initialize": not a module; the reserved GUID taken for it is free again.
+  // No "Initialize": not a module. The failed loads keep reserved GUIDs 1 and 2 taken.
   CheckResult(api().LoadPackage(NoGUID, Bstr("VqNoInitialize.zpk").get(), &loaded));
   EXPECT_TRUE(SameGUID(loaded, NoGUID));
   CheckResult(api().LoadPackage(NoGUID, Bstr("VqMissing.zpk").get(), &loaded));
   EXPECT_TRUE(SameGUID(loaded, NoGUID));
   EXPECT_EQ(LogCount("Load library failed."), 2);
 
-  // No "Finalize": loaded under reserved GUID 1, unloaded without it.
+  // No "Finalize": loaded under reserved GUID 3; its unload fails with the error and leaves it.
   CheckResult(api().LoadPackage(NoGUID, Bstr("VqNoFinalize.zpk").get(), &loaded));
-  EXPECT_EQ(GuidToText(loaded), "{1E5CCBBF-4E8E-401C-8357-5D8A9FC5E61F}");
-  VqBool unloaded = 0;
-  CheckResult(api().UnloadPackage(loaded, &unloaded));
-  EXPECT_EQ(unloaded, 1);
-  EXPECT_EQ(LogCount("Library unloaded."), 1);
+  EXPECT_EQ(GuidToText(loaded), "{E77A2FF8-EC79-4FB2-A871-E21826613374}");
+  VqBool unloaded = 1;
+  EXPECT_NE(api().UnloadPackage(loaded, &unloaded), S_OK);
+  EXPECT_EQ(Bstr::Attach(VqTakeErrorText()).ToUtf8(),
+            "Niewłaściwy format pliku ZPK (brak procedury Finalize): VqNoFinalize.zpk");
+  EXPECT_EQ(unloaded, 0);
+  EXPECT_EQ(api().IsPackageLoaded(loaded), 1);
+  EXPECT_EQ(LogCount("Library unloaded."), 0);
 }
 
 TEST_F(ModuleLoadingTest, ALibraryReadsTheProgramsLogThroughTheApiObject) {

@@ -1,23 +1,29 @@
 // The accounting add-on's console program.
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "framework/addon/binary/addon_factories.h"
+#include "framework/addon/fixed_texts.h"
+#include "framework/api/framework_context.h"
+#include "framework/api/program_arguments.h"
 #include "framework/api/startup_switches.h"
 #include "framework/api/vq_api.h"
 #include "framework/catalogue/register_all.h"
 #include "framework/data/binary/dataset_factories.h"
+#include "framework/grid/binary/grid_factories.h"
+#include "platform/win32/command_line.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_module_loader.h"
+#include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_ui.h"
+#include "platform/win32/win32_wide_files.h"
 
 namespace {
 
@@ -30,22 +36,12 @@ std::string ProgramPath() {
   return platform::ToUtf8(path);
 }
 
-// The module libraries named on the command line, in order.
-std::vector<std::string> ModuleArguments() {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments == nullptr) return {};
-  std::vector<std::string> modules;
-  for (int i = 1; i < count; ++i) modules.push_back(platform::ToUtf8(arguments[i]));
-  LocalFree(arguments);
-  return modules;
-}
-
 }  // namespace
 
-// ostrel [module.zpk ...]: registers the module catalogue and the program's own interfaces,
-// then loads each module library named, which does its work when it is loaded. Exit codes: 0
-// done, 1 the catalogue failed, 2 a module library did not load.
+// ostrel [module.zpk ...] [argument ...]: registers the module catalogue and the program's own
+// interfaces, then loads each module library named (an argument naming a ".zpk" file), which
+// does its work when it is loaded; the other arguments are the modules' (the grid module's
+// file). Exit codes: 0 done, 1 the catalogue failed, 2 a module library did not load.
 int main() {
   platform::Win32MessageBoxes message_boxes;
   platform::Win32Clock clock;
@@ -54,6 +50,15 @@ int main() {
   platform::Win32Ui ui;
   const framework::StartupSwitches switches =
       framework::DetermineStartupSwitches(ProgramPath(), file_system);
+  // What the framework's objects take from the machine: the user's formats, the shell's
+  // folders, files and volumes, and the add-on's work buffer, which lives from the program's
+  // start to its end.
+  platform::Win32Locale locale;
+  platform::Win32ShellFolders shell_folders;
+  platform::Win32WideFiles wide_files;
+  framework::addon::WorkBuffer work_buffer;
+  const framework::ScopedFrameworkServices services(
+      framework::FrameworkServices{&locale, &shell_folders, &wide_files, work_buffer.bytes()});
   // The API object lives in VqAPI from the start to the end of the program; the module
   // catalogue tells it every package and interface before any library is loaded.
   framework::ScopedVqAPI api(framework::VqApiSettings{&message_boxes, &clock, switches.IsDevHost,
@@ -66,7 +71,10 @@ int main() {
     return 1;
   }
   framework::data::binary::RegisterDatasetInterfaces(api.api());
-  for (const std::string& module : ModuleArguments()) {
+  framework::grid::binary::RegisterGridInterfaces(api.api());
+  framework::addon::binary::RegisterAddonInterfaces(api.api());
+  for (const std::string& module :
+       framework::SplitProgramArguments(platform::CommandLineArguments()).modules) {
     GUID loaded = framework::NoGUID;
     const framework::Bstr file_name(module);
     if (FAILED(api.api().LoadPackage(framework::NoGUID, file_name.get(), &loaded)) ||

@@ -1,22 +1,32 @@
-// ostrel.exe loads the project's settings module, which edits the add-on's settings document in
-// the Wine prefix through the program's XML dataset; the saved bytes are compared.
+// ostrel.exe loads the project's modules, which reach the add-on's units through the program:
+// the settings module edits the add-on's settings document in the Wine prefix (the saved bytes
+// are compared), the information module prints the data folder, its volume, today's date in
+// Polish words and the settings record.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "framework/addon/app_settings.h"
+#include "framework/addon/polish_words.h"
+#include "framework/addon/volume_info.h"
+#include "framework/ostrel/testing/run_ostrel.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_wide_files.h"
 
 namespace framework {
 namespace {
+
+using testing::ReadBytes;
+using testing::RunOstrel;
+using testing::WithLineFeeds;
+using testing::WriteBytes;
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>";
 // Windows-1250 "C:\Księgowość\Żółw", "Błąd ceny" and "Przełączenie na serwer testowy".
@@ -29,50 +39,6 @@ std::string Settings(const std::string& folder, const std::string& test_server,
   return std::string(kDeclaration) + "\n<USTAWIENIA><USTAWIENIE Folder=\"" + folder +
          "\" CzySerwerTestowy=\"" + test_server + "\" StandardZnakow=\"1\" PrzyczynaKorekty=\"" +
          reason + "\" WylaczKomunikatUPO=\"False\" PominORD_ZU=\"True\"/></USTAWIENIA>\n";
-}
-
-std::filesystem::path ProgramFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(path).parent_path();
-}
-
-std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string WithLineFeeds(std::string text) {
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-    text.erase(at, 1);
-  }
-  return text;
-}
-
-// Runs ostrel.exe with the arguments and returns its exit code.
-DWORD RunOstrel(const std::wstring& arguments) {
-  const std::filesystem::path program =
-      ProgramFolder().parent_path() / "framework" / "ostrel" / "ostrel.exe";
-  std::wstring command = L"\"" + program.wstring() + L"\" " + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    ADD_FAILURE() << "ostrel.exe did not start: " << GetLastError();
-    return 0xFFFFFFFF;
-  }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD exit_code = 0xFFFFFFFF;
-  GetExitCodeProcess(process.hProcess, &exit_code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return exit_code;
 }
 
 // The prefix's settings document, put back as it was at the end.
@@ -98,7 +64,7 @@ class SettingsDocumentTest : public ::testing::Test {
 };
 
 TEST_F(SettingsDocumentTest, TheSettingsModuleEditsTheDocumentThroughTheProgram) {
-  const std::wstring module = L"\"" + (ProgramFolder() / "VqUstawienia.zpk").wstring() + L"\"";
+  const std::wstring module = testing::ModuleArgument(L"VqUstawienia.zpk");
   const std::string broken = std::string(kDeclaration) + "\n<USTAWIENIA><USTAWIENIE Folder=\"";
   struct Case {
     const char* name;
@@ -114,13 +80,52 @@ TEST_F(SettingsDocumentTest, TheSettingsModuleEditsTheDocumentThroughTheProgram)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(file_, *c.before);
-    EXPECT_EQ(RunOstrel(module), 0u);
+    EXPECT_EQ(RunOstrel(module).exit_code, 0u);
     EXPECT_EQ(WithLineFeeds(ReadBytes(file_).value_or("(missing)")), c.after);
   }
 }
 
+// "Dzisiaj: Piątek, 1 marca 2024".
+std::string TodayLine() {
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  return "Dzisiaj: " + std::string(addon::DayNames[now.wDayOfWeek]) + ", " +
+         std::to_string(now.wDay) + " " + std::string(addon::MonthNamesGenitive[now.wMonth - 1]) +
+         " " + std::to_string(now.wYear) + "\n";
+}
+
+TEST_F(SettingsDocumentTest, TheInformationModulePrintsWhatTheProgramsUnitsTell) {
+  WriteBytes(file_, Settings(kFolder1250, "False", kReason1250));
+  platform::Win32ShellFolders shell_folders;
+  platform::Win32WideFiles files;
+  const std::string data_folder = addon::TAppSettings(shell_folders, files).GetDataFolder();
+  const addon::TVolumeInfo volume = addon::GetVolumeInfo(files, data_folder[0]);
+  char volume_line[512];
+  std::snprintf(volume_line, sizeof volume_line,
+                "Wolumin %c: etykieta \"%s\", numer seryjny %04X-%04X, system plików %s, nazwy do "
+                "%u znaków, flagi %08X\n",
+                data_folder[0], volume.VolumeName.c_str(), volume.SerialNumber >> 16,
+                volume.SerialNumber & 0xFFFF, volume.FileSystemName.c_str(),
+                volume.MaxComponentLength, volume.FileSystemFlags);
+  const std::string settings_line =
+      "Ustawienia: Folder=\"C:\\Księgowość\\Żółw\" CzySerwerTestowy=\"False\" "
+      "StandardZnakow=\"1\" PrzyczynaKorekty=\"Błąd ceny\" WylaczKomunikatUPO=\"False\" "
+      "PominORD_ZU=\"True\"\n";
+
+  const std::string today_before = TodayLine();
+  const testing::OstrelRun run = RunOstrel(testing::ModuleArgument(L"VqInformacje.zpk"));
+  const std::string today_after = TodayLine();
+  EXPECT_EQ(run.exit_code, 0u);
+  const std::string head = "Folder danych: " + data_folder + "\n" + volume_line;
+  const std::string output = WithLineFeeds(run.output);
+  // Midnight may pass while it runs.
+  EXPECT_TRUE(output == head + today_before + settings_line ||
+              output == head + today_after + settings_line)
+      << output;
+}
+
 TEST_F(SettingsDocumentTest, AModuleThatDoesNotLoadEndsTheProgramWithTwo) {
-  EXPECT_EQ(RunOstrel(L"VqMissing.zpk"), 2u);
+  EXPECT_EQ(RunOstrel(L"VqMissing.zpk").exit_code, 2u);
 }
 
 }  // namespace

@@ -206,14 +206,20 @@ bool FakeFileSystem::CreateFolderTreeWide(const std::u16string& path) {
 }
 
 bool FakeFileSystem::CopyFileWide(const std::u16string& source, const std::u16string& target) {
-  return CopyFileReplacing(Narrow(source), Narrow(target));
+  transfers.push_back("copy wide " + Narrow(source) + " -> " + Narrow(target));
+  return CopyBytes(Narrow(source), Narrow(target)) == 0;
 }
 
 bool FakeFileSystem::MoveFileWide(const std::u16string& source, const std::u16string& target) {
-  return MoveFilePlain(Narrow(source), Narrow(target)) == 0;
+  transfers.push_back("move wide " + Narrow(source) + " -> " + Narrow(target));
+  return MoveFileReplacing(Narrow(source), Narrow(target));
 }
 
 bool FakeFileSystem::RemoveFileWide(const std::u16string& path) { return RemoveFile(Narrow(path)); }
+
+bool FakeFileSystem::SetAttributesWide(const std::u16string& path, uint32_t attributes) {
+  return SetAttributes(Narrow(path), attributes);
+}
 
 bool FakeFileSystem::RemoveFolderWide(const std::u16string& path) {
   return RemoveFolder(Narrow(path));
@@ -398,6 +404,7 @@ bool FakeFileSystem::CreateNewFile(const std::string& path) {
 }
 
 bool FakeFileSystem::CopyFileReplacing(const std::string& source, const std::string& target) {
+  if (AnsiMisses(source) || AnsiMisses(target)) return false;
   auto bytes = ReadFile(source);
   return bytes && WriteFile(target, *bytes);
 }
@@ -463,7 +470,16 @@ FileTransfer FakeFileSystem::MoveWithProgress(const std::string& source, const s
 
 uint32_t FakeFileSystem::CopyFilePlain(const std::string& source, const std::string& target) {
   transfers.push_back("copy plain " + source + " -> " + target);
+  if (AnsiMisses(source) || AnsiMisses(target)) return kErrorFileNotFound;
   return CopyBytes(source, target);
+}
+
+bool FakeFileSystem::AnsiMisses(const std::string& path) const {
+  if (!ansi_lacks_high_characters) return false;
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) > 0x7F) return true;
+  }
+  return false;
 }
 
 uint32_t FakeFileSystem::CopyBytes(const std::string& source, const std::string& target) {
@@ -488,6 +504,7 @@ uint32_t FakeFileSystem::CopyBytes(const std::string& source, const std::string&
 
 uint32_t FakeFileSystem::MoveFilePlain(const std::string& source, const std::string& target) {
   transfers.push_back("move plain " + source + " -> " + target);
+  if (AnsiMisses(source) || AnsiMisses(target)) return kErrorFileNotFound;
   return MoveBytes(source, target);
 }
 

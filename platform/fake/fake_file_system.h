@@ -33,6 +33,7 @@ class FakeFileSystem : public FileSystem {
   bool CopyFileWide(const std::u16string& source, const std::u16string& target) override;
   bool MoveFileWide(const std::u16string& source, const std::u16string& target) override;
   bool RemoveFileWide(const std::u16string& path) override;
+  bool SetAttributesWide(const std::u16string& path, uint32_t attributes) override;
   bool RemoveFolderWide(const std::u16string& path) override;
   bool SetAttributes(const std::string& path, uint32_t attributes) override;
   bool RemoveFile(const std::string& path) override;
@@ -112,7 +113,9 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> locked_paths;
   int ansi_switches = 0;
   // The ANSI code page lacks the characters above 0x7F: the ANSI search reports them as "?", as
-  // Windows does for names outside the code page; the wide calls still see them.
+  // Windows does for names outside the code page, and the ANSI moves and copies (MoveFilePlain,
+  // CopyFilePlain, CopyFileReplacing) of a path with such a character fail; the wide calls still
+  // see them.
   bool ansi_lacks_high_characters = false;
   // Short forms by path; a path without one is its own short form. Wide paths are looked up by
   // their own text first, then by their Latin-1 bytes.
@@ -159,6 +162,8 @@ class FakeFileSystem : public FileSystem {
   // A copy or move as the system makes it: 0 or the error code.
   uint32_t CopyBytes(const std::string& source, const std::string& target);
   uint32_t MoveBytes(const std::string& source, const std::string& target);
+  // With ansi_lacks_high_characters: the path holds a character the ANSI calls cannot name.
+  bool AnsiMisses(const std::string& path) const;
 
   // FindWide searches through Find, which then keeps the names as they are.
   bool finding_wide_ = false;

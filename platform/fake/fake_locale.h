@@ -15,6 +15,7 @@ class FakeLocale : public Locale {
   std::optional<std::string> EnglishLanguageName(uint32_t lcid) override;
   std::string ShortDate(const LocalTime& time) override;
   std::string LongTime(const LocalTime& time) override;
+  LocaleFormats UserFormats() override { return formats; }
   std::u16string AnsiToUtf16(std::string_view text) override;
   // Code pages 0 (the ANSI one) and 1252 as Windows-1252; every other one as Latin-1.
   std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) override;
@@ -37,6 +38,8 @@ class FakeLocale : public Locale {
   std::set<uint32_t> missing_code_pages;
   // Calls of ShortDate and LongTime.
   int date_time_formats = 0;
+  // The answer of UserFormats.
+  LocaleFormats formats{".", "M/d/yyyy", "h:mm:ss tt", 0, "/", ":", "AM", "PM"};
 };
 
 }  // namespace platform

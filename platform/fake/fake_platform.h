@@ -27,6 +27,7 @@
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_shell_folders.h"
 #include "platform/fake/fake_shell_links.h"
+#include "platform/fake/fake_shell_namespace.h"
 #include "platform/fake/fake_shell_pins.h"
 #include "platform/fake/fake_startup_system.h"
 #include "platform/fake/fake_system_info.h"
@@ -91,6 +92,7 @@ class FakePlatform {
   FakeShellPins shell_pins;
   FakeTaskScheduler task_scheduler;
   FakeGamesExplorer games_explorer;
+  FakeShellNamespace shell_namespace;
 
   Platform Seams() {
     return Platform{
@@ -131,6 +133,7 @@ class FakePlatform {
         .shell_pins = &shell_pins,
         .task_scheduler = &task_scheduler,
         .games_explorer = &games_explorer,
+        .shell_namespace = &shell_namespace,
     };
   }
 };

@@ -2,12 +2,16 @@
 
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/plugin_libraries.h"
 
 namespace platform {
 
-// Plug-in libraries as functions of the test, by library path; any other library fails (-1).
+// Plug-in libraries as functions of the test, by library path; any other library fails (-1, as a
+// library that cannot be loaded). A library listed in `faults` fails with that text, as one that
+// faults inside its export.
 class FakePluginLibraries : public PluginLibraries {
  public:
   // The plug-in: gets the variables, the arguments and the progress callback; returns its
@@ -17,13 +21,21 @@ class FakePluginLibraries : public PluginLibraries {
 
   int32_t CallRuntimePlugin(WindowHandle owner, const std::string& library,
                             const std::string& variables, const std::string& arguments,
-                            const Progress& progress, std::string& result) override {
+                            const Progress& progress, std::string& result,
+                            std::string& failure) override {
     Plugin plugin;
     {
       std::lock_guard lock(mutex_);
       calls.push_back(Call{owner, library, arguments});
+      if (auto fault = faults.find(library); fault != faults.end()) {
+        failure = fault->second;
+        return -1;
+      }
       auto found = plugins.find(library);
-      if (found == plugins.end()) return -1;
+      if (found == plugins.end()) {
+        failure = "the library cannot be loaded (error 126)";
+        return -1;
+      }
       plugin = found->second;
     }
     return plugin(variables, arguments, progress, result);
@@ -35,6 +47,7 @@ class FakePluginLibraries : public PluginLibraries {
     std::string arguments;
   };
   std::map<std::string, Plugin> plugins;
+  std::map<std::string, std::string> faults;
   std::vector<Call> calls;
 
  private:

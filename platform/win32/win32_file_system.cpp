@@ -190,7 +190,12 @@ bool Win32FileSystem::CopyFileWide(const std::u16string& source, const std::u16s
 }
 
 bool Win32FileSystem::MoveFileWide(const std::u16string& source, const std::u16string& target) {
-  return MoveFileW(AsWide(source).c_str(), AsWide(target).c_str()) != 0;
+  return MoveFileExW(AsWide(source).c_str(), AsWide(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+}
+
+bool Win32FileSystem::SetAttributesWide(const std::u16string& path, uint32_t attributes) {
+  return SetFileAttributesW(AsWide(path).c_str(), attributes) != 0;
 }
 
 bool Win32FileSystem::RemoveFileWide(const std::u16string& path) {

@@ -15,6 +15,7 @@ class Win32FileSystem : public FileSystem {
   bool CopyFileWide(const std::u16string& source, const std::u16string& target) override;
   bool MoveFileWide(const std::u16string& source, const std::u16string& target) override;
   bool RemoveFileWide(const std::u16string& path) override;
+  bool SetAttributesWide(const std::u16string& path, uint32_t attributes) override;
   bool RemoveFolderWide(const std::u16string& path) override;
   void SetFileApisToAnsi() override;
   std::vector<FoundEntry> Find(const std::string& pattern) override;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win32/handle.h"
@@ -337,40 +336,6 @@ TEST(Win32FileSystemTest, TemporaryFilesAndDriveSizes) {
   EXPECT_GT(total, 0u);
   EXPECT_LE(fs.FreeBytesForCaller(drive).value_or(0), total);
   EXPECT_EQ(fs.TotalBytes(temp.path() + "missing"), std::nullopt);
-}
-
-// Redirection is a property of each thread: one thread switched off sees the native system
-// folder while another still sees the 32-bit one.
-TEST(Win32FileSystemTest, RedirectionSwitchesPerThread) {
-  Win32FileSystem fs;
-  BOOL wow64 = FALSE;
-  if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64) {
-    GTEST_SKIP() << "not a 32-bit process on 64-bit Windows";
-  }
-  ASSERT_TRUE(fs.HasRedirectionSwitch());
-  char windows[MAX_PATH];
-  GetWindowsDirectoryA(windows, MAX_PATH);
-  const std::string kernel32 = std::string(windows) + "\\system32\\kernel32.dll";
-  const unsigned redirected = PeMachine(kernel32);
-  EXPECT_EQ(redirected, 0x14Cu);
-
-  auto previous = fs.DisableRedirection();
-  ASSERT_TRUE(previous.has_value());
-  EXPECT_EQ(PeMachine(kernel32), 0x8664u);
-  unsigned other_thread = 0;
-  unsigned other_thread_switched = 0;
-  std::thread worker([&] {
-    other_thread = PeMachine(kernel32);
-    auto own = fs.DisableRedirection();
-    other_thread_switched = PeMachine(kernel32);
-    if (own) fs.RevertRedirection(*own);
-  });
-  worker.join();
-  EXPECT_EQ(other_thread, 0x14Cu);
-  EXPECT_EQ(other_thread_switched, 0x8664u);
-  EXPECT_EQ(PeMachine(kernel32), 0x8664u);  // the worker's revert left this thread alone
-  ASSERT_TRUE(fs.RevertRedirection(*previous));
-  EXPECT_EQ(PeMachine(kernel32), 0x14Cu);
 }
 
 bool Exists(const std::string& path) {

@@ -20,6 +20,14 @@ std::optional<std::string> LocaleInfo(LCID lcid, LCTYPE type) {
   return BufferText(buffer, static_cast<size_t>(length), sizeof buffer);
 }
 
+// A value of the user's locale in UTF-8; empty when the system does not tell it.
+std::string UserLocaleText(LCTYPE type) {
+  wchar_t buffer[kLocaleInfoChars];
+  const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, kLocaleInfoChars);
+  if (length <= 0) return std::string();
+  return ToUtf8(BufferText(buffer, static_cast<size_t>(length), kLocaleInfoChars));
+}
+
 SYSTEMTIME ToSystemTime(const LocalTime& time) {
   SYSTEMTIME st{};
   st.wYear = static_cast<WORD>(time.year);
@@ -66,6 +74,20 @@ std::string Win32Locale::LongTime(const LocalTime& time) {
   return Formatted([&st](char* buffer, int size) {
     return GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, size);
   });
+}
+
+LocaleFormats Win32Locale::UserFormats() {
+  LocaleFormats formats;
+  formats.decimal_separator = UserLocaleText(LOCALE_SDECIMAL);
+  formats.short_date = UserLocaleText(LOCALE_SSHORTDATE);
+  formats.long_time = UserLocaleText(LOCALE_STIMEFORMAT);
+  const std::string order = UserLocaleText(LOCALE_IDATE);
+  if (order.size() == 1 && order[0] >= '0' && order[0] <= '2') formats.date_order = order[0] - '0';
+  formats.date_separator = UserLocaleText(LOCALE_SDATE);
+  formats.time_separator = UserLocaleText(LOCALE_STIME);
+  formats.am_designator = UserLocaleText(LOCALE_S1159);
+  formats.pm_designator = UserLocaleText(LOCALE_S2359);
+  return formats;
 }
 
 std::u16string Win32Locale::AnsiToUtf16(std::string_view text) { return AsUtf16(ToWide(text)); }

@@ -10,6 +10,7 @@ class Win32Locale : public Locale {
   std::optional<std::string> EnglishLanguageName(uint32_t lcid) override;
   std::string ShortDate(const LocalTime& time) override;
   std::string LongTime(const LocalTime& time) override;
+  LocaleFormats UserFormats() override;
   std::u16string AnsiToUtf16(std::string_view text) override;
   std::u16string CodePageToUtf16(std::string_view text, uint32_t code_page) override;
   std::optional<std::string> Utf16ToCodePage(std::u16string_view text, uint32_t code_page) override;

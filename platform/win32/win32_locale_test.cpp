@@ -22,6 +22,15 @@ TEST(Win32LocaleTest, LanguagesAndFormats) {
   EXPECT_NE(locale.ShortDate(time).find("26"), std::string::npos) << locale.ShortDate(time);
   EXPECT_NE(locale.LongTime(time).find("05"), std::string::npos) << locale.LongTime(time);
 
+  // The pictures are those the two formatting calls follow.
+  const LocaleFormats formats = locale.UserFormats();
+  EXPECT_EQ(formats.decimal_separator.size(), 1u) << formats.decimal_separator;
+  EXPECT_NE(formats.short_date.find("yy"), std::string::npos) << formats.short_date;
+  EXPECT_NE(formats.long_time.find("mm"), std::string::npos) << formats.long_time;
+  EXPECT_GE(formats.date_order, 0);
+  EXPECT_FALSE(formats.date_separator.empty());
+  EXPECT_FALSE(formats.time_separator.empty());
+
   EXPECT_EQ(locale.AnsiToUtf16("ab"), u"ab");
   EXPECT_EQ(locale.AnsiToUtf16(""), u"");
 }

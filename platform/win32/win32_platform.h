@@ -28,6 +28,7 @@
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_shell_links.h"
+#include "platform/win32/win32_shell_namespace.h"
 #include "platform/win32/win32_shell_pins.h"
 #include "platform/win32/win32_startup_system.h"
 #include "platform/win32/win32_system_info.h"
@@ -81,6 +82,7 @@ class Win32Platform {
   Win32ShellPins shell_pins;
   Win32TaskScheduler task_scheduler;
   Win32GamesExplorer games_explorer;
+  Win32ShellNamespace shell_namespace;
 
   Platform Seams() {
     return Platform{
@@ -121,6 +123,7 @@ class Win32Platform {
         .shell_pins = &shell_pins,
         .task_scheduler = &task_scheduler,
         .games_explorer = &games_explorer,
+        .shell_namespace = &shell_namespace,
     };
   }
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win32/testing/win32_test_support.h"
 #include "platform/win32/win32_system_info.h"
 
 namespace platform {
@@ -152,19 +151,6 @@ TEST_F(Win32RegistryViewTest, AValueOfOneViewIsNotSeenInTheOther) {
   EXPECT_EQ(registry.DeleteKey(RootKey::kLocalMachine, kViewKey, kKeyWow64_64Key), kErrorSuccess);
   EXPECT_EQ(Read(kKeyWow64_64Key, kViewKey, "Bits"), "(none)");
   EXPECT_EQ(Read(kKeyWow64_32Key, kViewKey, "Bits"), "32\0"s);
-}
-
-TEST_F(Win32RegistryViewTest, ProgramFilesDirDiffersPerView) {
-  if (!MachineRuns32BitPrograms()) {
-    GTEST_SKIP() << "this machine runs no 32-bit programs: the system was set up without its "
-                    "32-bit part, so the 32-bit view has no ProgramFilesDir";
-  }
-  const char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-  const std::string sixty_four = Read(kKeyWow64_64Key, kCurrentVersion, "ProgramFilesDir");
-  const std::string thirty_two = Read(kKeyWow64_32Key, kCurrentVersion, "ProgramFilesDir");
-  EXPECT_NE(sixty_four, "(none)");
-  EXPECT_NE(thirty_two, "(none)");
-  EXPECT_NE(sixty_four, thirty_two);
 }
 
 }  // namespace

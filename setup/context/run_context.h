@@ -174,6 +174,10 @@ struct RunContext {
   // --- Compiled script and executor. Main thread. ---
   // The compiled script appended to the setup program (statement lists, parameters, constants).
   CompiledScript Script;
+  // The media marker: the name of the file that marks a folder as this setup's sources, the
+  // script's own product code (item 5). instance.dat and "Transform Instance" give the run
+  // another product code (Script.ProductCode), never another marker: the media stay the same.
+  std::string MediaMarker;
   // Upper-cased names of the script's labels, filled by CompileScript.
   HashedStringList ScriptLabels;
   // The prologue's command-header scan runs: GetCommandHeader raises nothing.

@@ -105,6 +105,7 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
                              0);
       if (control.Terminated()) return std::any(false);
       if (!PlaceEntry(ctx.seams, ctx.Log, entry, name, params.Compress)) return std::any(false);
+      ctx.seams.hidden_windows->PostNullMessage(params.DialogWindow);
     }
     if (!params.CopyWebLock.empty()) {
       CacheInstallerFile(

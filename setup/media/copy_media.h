@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/window_handle.h"
 #include "setup/actions/workers/worker_runtime.h"
 #include "setup/context/run_context.h"
 
@@ -17,6 +18,8 @@ struct CopyMediaParams {
   // COPYWEBLOCK, and the setup package (SFXPATH + SFXFILE) that is kept there when it is set.
   std::string CopyWebLock;
   std::string SetupPackage;
+  // The dialog on screen: a null message tells it of each file placed.
+  platform::WindowHandle DialogWindow = 0;
 };
 
 // The offline media copier (TCopyMedia): copies the files below "offline\" and "mergemod\" of

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/locale.h"
 #include "setup/actions/workers/direct_extract_media.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/integration/archive/seven_zip_wrap.h"
@@ -13,13 +14,72 @@
 namespace qex {
 namespace {
 
-// Places the files the table lists for this archive; false when one cannot be placed.
+// One file the media table lists for the archive: its paths for the ANSI calls and for the wide
+// ones. The table's texts (archive folder, path, media folder) are read in the script's code page,
+// the folders around them (the data and the temporary folder) in the ANSI one.
+struct ListedFile {
+  std::string folder;
+  std::string source;
+  std::string target;
+  std::u16string wide_folder;
+  std::u16string wide_source;
+  std::u16string wide_target;
+  // The ANSI calls reach the file: the ANSI code page reads the table's texts as the script's
+  // code page does.
+  bool ansi_reaches = true;
+};
+
+ListedFile Listed(RunContext& ctx, const std::string& data, const std::string& temp,
+                  const std::string& in_temp, const std::string& media_folder,
+                  const std::string& name) {
+  platform::Locale& locale = *ctx.seams.locale;
+  const uint32_t code_page = ctx.Script.CodePage;
+  auto script_text = [&](const std::string& text) { return AnsiToWideCP(locale, text, code_page); };
+  ListedFile file;
+  file.folder = data + media_folder;
+  file.source = temp + in_temp;
+  file.target = file.folder + name;
+  file.wide_folder = locale.AnsiToUtf16(data) + script_text(media_folder);
+  file.wide_source = locale.AnsiToUtf16(temp) + script_text(in_temp);
+  file.wide_target = file.wide_folder + script_text(name);
+  for (const std::string* text : {&media_folder, &in_temp}) {
+    if (locale.AnsiToUtf16(*text) != script_text(*text)) file.ansi_reaches = false;
+  }
+  return file;
+}
+
+// Places one file with the ANSI calls: its folder made, a file in the way removed, a file listed
+// before copied back to where the archive had it, then moved. False when a step fails.
+bool PlaceAnsi(platform::FileSystem& fs, const ListedFile& file, const ListedFile* earlier) {
+  ForceDirectoriesAnsi(fs, file.folder);
+  if (fs.Attributes(file.target)) {
+    fs.SetAttributes(file.target, platform::kFileAttributeNormal);
+    fs.RemoveFile(file.target);
+  }
+  if (earlier != nullptr && !fs.CopyFileReplacing(earlier->target, file.source)) return false;
+  return fs.MoveFilePlain(file.source, file.target) == 0;
+}
+
+// The same steps with the wide calls.
+bool PlaceWide(platform::FileSystem& fs, const ListedFile& file, const ListedFile* earlier) {
+  fs.CreateFolderTreeWide(file.wide_folder);
+  if (fs.AttributesWide(file.wide_target)) {
+    fs.SetAttributesWide(file.wide_target, platform::kFileAttributeNormal);
+    fs.RemoveFileWide(file.wide_target);
+  }
+  if (earlier != nullptr && !fs.CopyFileWide(earlier->wide_target, file.wide_source)) return false;
+  return fs.MoveFileWide(file.wide_source, file.wide_target);
+}
+
+// Places the files the table lists for this archive; false when one cannot be placed. The ANSI
+// calls place them until one fails (or cannot reach a file's names); from then on, that file
+// included, the wide calls do.
 bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
-                      const std::string& archive_base, const std::string& extracted) {
+                      const std::string& archive_base, const std::string& temp) {
   platform::FileSystem& fs = *ctx.seams.file_system;
   const std::string data = AddBackslash(params.TargetFolder);
-  // Lower-cased source -> where it was moved, for a file listed twice.
-  std::map<std::string, std::string> moved;
+  // Lower-cased source -> the file placed from it, for a file listed twice.
+  std::map<std::string, ListedFile> moved;
   bool wide = false;
   const std::vector<std::string>& table = params.MediaFiles;
   for (size_t row = 0; row + 2 < table.size(); row += 3) {
@@ -31,23 +91,21 @@ bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
                     " would lie outside its folder; refused");
       return false;
     }
-    const std::string folder = data + AddBackslash(media_folder);
-    ForceDirectoriesAnsi(*ctx.seams.file_system, folder);
-    const std::string target = folder + ExtractFileName(path);
-    const std::string source = extracted + path;
-    fs.SetAttributes(target, platform::kFileAttributeNormal);
-    fs.RemoveFile(target);
-    const auto earlier = moved.find(AsciiLowerCase(source));
-    if (earlier != moved.end()) fs.CopyFileReplacing(earlier->second, source);
-    // Once an ANSI move failed (a name outside the ANSI code page), the moves go through the
-    // wide functions, the names read in the script's code page.
-    if (!wide && fs.MoveFilePlain(source, target) != 0) wide = true;
-    if (wide && !fs.MoveFileWide(AnsiToWideCP(*ctx.seams.locale, source, ctx.Script.CodePage),
-                                 AnsiToWideCP(*ctx.seams.locale, target, ctx.Script.CodePage))) {
-      ctx.Log.Write("Media: " + source + " cannot be moved to " + target);
+    const ListedFile file = Listed(ctx, data, temp, archive_base + "\\" + path,
+                                   AddBackslash(media_folder), ExtractFileName(path));
+    const std::string key = AsciiLowerCase(file.source);
+    const auto found = moved.find(key);
+    const ListedFile* earlier = found != moved.end() ? &found->second : nullptr;
+    if (!wide && !(file.ansi_reaches && PlaceAnsi(fs, file, earlier))) {
+      ctx.Log.Write("Media: " + file.source +
+                    " and the files after it are placed with the wide calls");
+      wide = true;
+    }
+    if (wide && !PlaceWide(fs, file, earlier)) {
+      ctx.Log.Write("Media: " + file.source + " cannot be moved to " + file.target);
       return false;
     }
-    moved[AsciiLowerCase(source)] = target;
+    moved.insert_or_assign(key, file);
   }
   return true;
 }
@@ -72,13 +130,19 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
     platform::FileSystem& fs = *ctx.seams.file_system;
     ExtractMediaResult result;
     ForceDirectoriesAnsi(*ctx.seams.file_system, params.TargetFolder);
+    platform::HiddenWindows& windows = *ctx.seams.hidden_windows;
+    std::string last_text;
     const platform::ArchiveProgressCallback progress = [&](const char* entry, int64_t done,
                                                            int64_t total) {
       const int32_t percent = ExtractionPercent(done, total);
-      control.ReportProgress(params.Caption + "\r" +
-                                 ExtractFileName(entry == nullptr ? "" : entry) + ", " +
-                                 Int64ToText(percent) + percent_complete,
-                             percent, 100, 0);
+      std::string text = params.Caption + "\r" + ExtractFileName(entry == nullptr ? "" : entry) +
+                         ", " + Int64ToText(percent) + percent_complete;
+      control.ReportProgress(text, percent, 100, 0);
+      // The dialog's window learns of each new file and percentage (not of every block).
+      if (text != last_text) {
+        windows.PostNullMessage(params.DialogWindow);
+        last_text = std::move(text);
+      }
       return control.Terminated() ? 0 : 1;
     };
     std::string error_text;
@@ -97,12 +161,13 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
       if (!params.LocalCopy) fs.RemoveFile(params.Archive);
       const std::string rest = AddBackslash(params.TargetFolder) + archive_base;
       result.Success =
-          PlaceListedFiles(ctx, params, archive_base, extracted) &&
+          PlaceListedFiles(ctx, params, archive_base, temp) &&
           (TransferFolderFiles(*ctx.seams.file_system, ctx.Log, extracted, rest, true) ||
            TransferFolderFilesW(ctx.seams, ctx.Log, extracted, rest, true));
     }
     for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, temp, true);
     fs.RemoveFolder(RemoveBackslash(temp));
+    windows.PostNullMessage(params.DialogWindow);
     return std::any(result);
   };
   return job;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/archive_library.h"
+#include "platform/window_handle.h"
 #include "setup/actions/workers/worker_runtime.h"
 #include "setup/context/run_context.h"
 
@@ -33,6 +34,8 @@ struct ExtractMediaParams {
   bool Compress = false;
   // COPYWEBLOCK: where a copy of the archive is kept; empty for none.
   std::string CopyWebLock;
+  // The dialog on screen: a null message tells it of each new file and of the end.
+  platform::WindowHandle DialogWindow = 0;
   // The media file table (triples: archive name, path in the archive, media folder).
   std::vector<std::string> MediaFiles;
 };

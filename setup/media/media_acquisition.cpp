@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/locale.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/media/copy_media.h"
@@ -77,12 +78,28 @@ int MediaAcquisition::Prepare(const MediaRequest& request) {
 }
 
 void MediaAcquisition::MoveCache(const std::string& from, const std::string& to, bool compress) {
-  for (const std::string& folder :
-       ListSubfolders(*ctx_.seams.file_system, RemoveBackslash(from), false)) {
-    const std::string target = AddBackslash(to) + ExtractFileName(folder);
-    MakeFolder(*ctx_.seams.file_system, target, compress);
-    if (!TransferFolderFiles(*ctx_.seams.file_system, ctx_.Log, folder, target, true)) {
-      ctx_.Log.Write("Media: " + folder + " cannot be moved to " + target);
+  platform::FileSystem& fs = *ctx_.seams.file_system;
+  platform::Locale& locale = *ctx_.seams.locale;
+  const std::u16string wide_from = locale.AnsiToUtf16(AddBackslash(from));
+  const std::u16string wide_to = locale.AnsiToUtf16(AddBackslash(to));
+  // The wide search finds every folder under its own name; one whose name the ANSI code page
+  // lacks, or whose files the ANSI transfer leaves, moves with the wide calls.
+  for (const std::u16string& name : ListSubfoldersWide(fs, wide_from)) {
+    if (name.find(u'\\') != std::u16string::npos) continue;
+    const std::string ansi_name = locale.Utf16ToAnsi(name);
+    const std::string source = AddBackslash(from) + ansi_name;
+    const std::string target = AddBackslash(to) + ansi_name;
+    if (locale.AnsiToUtf16(ansi_name) == name) {
+      MakeFolder(fs, target, compress);
+      if (TransferFolderFiles(fs, ctx_.Log, source, target, true)) continue;
+    } else {
+      fs.CreateFolderTreeWide(wide_to + name);
+      if (auto short_path = fs.ShortPathWide(wide_to + name)) {
+        SetNtfsCompression(fs, *short_path, compress);
+      }
+    }
+    if (!TransferFolderFilesW(ctx_.seams, ctx_.Log, wide_from + name, wide_to + name, true)) {
+      ctx_.Log.Write("Media: " + source + " cannot be moved to " + target);
     }
   }
 }
@@ -124,6 +141,7 @@ void MediaAcquisition::CopyOffline(const std::string& data, const std::string& m
   params.CopyWebLock = GetVariable(ctx_.VariableStore, "COPYWEBLOCK");
   params.SetupPackage = AddBackslash(GetVariable(ctx_.VariableStore, "SFXPATH")) +
                         GetVariable(ctx_.VariableStore, "SFXFILE");
+  params.DialogWindow = ctx_.DialogWindowHandle;
   const WorkerOutcome outcome = workers_.Run(CopyMediaJob(ctx_, std::move(params)));
   const bool* copied = std::any_cast<bool>(&outcome.result);
   if (copied != nullptr && *copied && !Cancelled(ctx_.VariableStore)) return;
@@ -203,6 +221,7 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
     params.Compress = compress;
     params.CopyWebLock = GetVariable(ctx_.VariableStore, "COPYWEBLOCK");
     params.MediaFiles = ctx_.Script.MediaFiles;
+    params.DialogWindow = ctx_.DialogWindowHandle;
     const WorkerOutcome outcome =
         workers_.Run(ExtractMediaJob(ctx_, std::move(params), extractor_));
     const auto* result = std::any_cast<ExtractMediaResult>(&outcome.result);

@@ -372,19 +372,76 @@ TEST_F(MediaAcquisitionTest, AFailedLocalCopyIsReplacedByADownloadForTheRestOfTh
 }
 
 TEST_F(MediaAcquisitionTest, ExtractionProgressShowsTheBlockFileAndPercentage) {
+  ctx.DialogWindowHandle = 0x77;
   EXPECT_EQ(Acquire(WebRequest()), "1");
   // The last entry of three: 3 * 100 div 3 + 1, at most 100.
   EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"),
             "Extracting Web Media: tools\rtwice.txt, 100% complete");
   EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thMax"), "100");
+  // The dialog heard of each of the three entries and of the end.
+  EXPECT_EQ(fake.hidden_windows.null_messages, std::vector<platform::WindowHandle>(4, 0x77));
+}
+
+// Listed files move with the ANSI calls until one fails; from then on, that file included, with
+// the wide ones: the file in the way, the copy back of a file listed twice and the folders too.
+TEST_F(MediaAcquisitionTest, ListedFilesSwitchToTheWideCallsAtTheFirstFailingMove) {
+  fake.file_system.ansi_lacks_high_characters = true;
+  ctx.Script.MediaFiles = {"tools",          "app.txt",    "tools\\bin\\", "tools",
+                           "d\xE9j\xE0.txt", "tools\\a\\", "tools",        "d\xE9j\xE0.txt",
+                           "tools\\b\\",     "tools",      "z.txt",        "tools\\c\\"};
+  downloader.content = FakeArchive(
+      {{"tools\\app.txt", "app"}, {"tools\\d\xE9j\xE0.txt", "wide"}, {"tools\\z.txt", "z"}});
+  // A read-only file in the way of the second placement.
+  Put(cache() + "tools\\b\\d\xE9j\xE0.txt", "old");
+  fake.file_system.file_attributes[cache() + "tools\\b\\d\xE9j\xE0.txt"] =
+      platform::kFileAttributeReadOnly;
+  EXPECT_EQ(Acquire(WebRequest()), "1");
+  for (const auto& [path, bytes] :
+       std::map<std::string, std::string>{{"tools\\bin\\app.txt", "app"},
+                                          {"tools\\a\\d\xE9j\xE0.txt", "wide"},
+                                          {"tools\\b\\d\xE9j\xE0.txt", "wide"},
+                                          {"tools\\c\\z.txt", "z"}}) {
+    EXPECT_EQ(fake.file_system.files[cache() + path], bytes) << path;
+  }
+  const std::string extracted = "C:\\TEMP\\quib\\tools\\";
+  std::vector<std::string> moves;
+  for (const std::string& transfer : fake.file_system.transfers) {
+    if (transfer.find(extracted) != std::string::npos) moves.push_back(transfer);
+  }
+  EXPECT_EQ(
+      moves,
+      (std::vector<std::string>{
+          "move plain " + extracted + "app.txt -> " + cache() + "tools\\bin\\app.txt",
+          "move plain " + extracted + "d\xE9j\xE0.txt -> " + cache() + "tools\\a\\d\xE9j\xE0.txt",
+          "move wide " + extracted + "d\xE9j\xE0.txt -> " + cache() + "tools\\a\\d\xE9j\xE0.txt",
+          "copy wide " + cache() + "tools\\a\\d\xE9j\xE0.txt -> " + extracted + "d\xE9j\xE0.txt",
+          "move wide " + extracted + "d\xE9j\xE0.txt -> " + cache() + "tools\\b\\d\xE9j\xE0.txt",
+          "move wide " + extracted + "z.txt -> " + cache() + "tools\\c\\z.txt"}));
+}
+
+// A name the ANSI code page reads otherwise than the script's code page is never handed to the
+// ANSI calls: it would name another file. (The fake reads code page 1251 as Latin-1, the ANSI code
+// page as Windows-1252: they differ at 0x8A.)
+TEST_F(MediaAcquisitionTest, NamesTheAnsiCodePageReadsOtherwiseGoWideAtOnce) {
+  ctx.Script.CodePage = 1251;
+  ctx.Script.MediaFiles = {"tools", "a\x8A.txt", "tools\\bin\\"};
+  downloader.content = FakeArchive({{"tools\\a\x8A.txt", "script"}});
+  EXPECT_EQ(Acquire(WebRequest()), "1");
+  EXPECT_EQ(fake.file_system.files[cache() + "tools\\bin\\a\x8A.txt"], "script");
+  for (const std::string& transfer : fake.file_system.transfers) {
+    EXPECT_EQ(transfer.find("move plain C:\\TEMP"), std::string::npos) << transfer;
+  }
 }
 
 TEST_F(MediaAcquisitionTest, CacheModeTwoPlacesTheMediaInTheCacheAndMovesItWithAllUsers) {
+  // Names outside the ANSI code page move too, with the wide calls.
+  fake.file_system.ansi_lacks_high_characters = true;
   ctx.Script.CacheMode = 2;
   ctx.Prologue.MediaCopySource = kData;
   fake.shell_folders.folders = {{0x1C, "C:\\Users\\ann\\AppData\\Local"},
                                 {0x23, "C:\\ProgramData"}};
   Put("C:\\Setup\\data\\offline\\a.cab", "a");
+  Put("C:\\Setup\\data\\offline\\d\xE9j\xE0\\b.cab", "b");
   SetVariable(ctx, "ALLUSERS", "FALSE", "Test");
   const std::string user = GetEngineCacheRoot(ctx, false) + kPackage + "\\";
   const std::string all = GetEngineCacheRoot(ctx, true) + kPackage + "\\";
@@ -395,10 +452,23 @@ TEST_F(MediaAcquisitionTest, CacheModeTwoPlacesTheMediaInTheCacheAndMovesItWithA
   EXPECT_EQ(ctx.SetupDataFolder, user);
   EXPECT_EQ(fake.file_system.files[user + "offline\\a.cab"], "a");
 
+  EXPECT_EQ(fake.file_system.files[user + "offline\\d\xE9j\xE0\\b.cab"], "b");
+  // Media of another block, in a folder named outside the ANSI code page.
+  Put(user +
+          "w\xE9"
+          "b\\x.txt",
+      "web");
+
   SetVariable(ctx, "ALLUSERS", "TRUE", "Test");
   EXPECT_EQ(Acquire({"offline\\", {}, "", ""}), "1");
   EXPECT_EQ(ctx.SourceRoot, all);
   EXPECT_EQ(fake.file_system.files[all + "offline\\a.cab"], "a");
+  EXPECT_EQ(fake.file_system.files[all + "offline\\d\xE9j\xE0\\b.cab"], "b");
+  EXPECT_EQ(fake.file_system.files[all + "w\xE9"
+                                         "b\\x.txt"],
+            "web");
+  EXPECT_FALSE(Has(user + "w\xE9"
+                          "b"));
   // The media moved with their marker: nothing was copied again.
   EXPECT_TRUE(Has(all + "offline\\" + kPackage));
   EXPECT_FALSE(Has(user + "offline\\a.cab"));

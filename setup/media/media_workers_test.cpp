@@ -41,10 +41,14 @@ TEST_F(MediaWorkersTest, CopyProgressNamesEachFileWithItsPercentage) {
     for (int i = 0; i < c.files; ++i) {
       Put("C:\\Setup\\data\\offline\\f" + std::to_string(i) + ".cab", "x");
     }
+    fake.hidden_windows.null_messages.clear();
     const WorkerOutcome outcome =
-        workers.Run(CopyMediaJob(ctx, {"C:\\Setup\\data\\", "C:\\Cache\\", false, "", ""}));
+        workers.Run(CopyMediaJob(ctx, {"C:\\Setup\\data\\", "C:\\Cache\\", false, "", "", 0x77}));
     EXPECT_TRUE(std::any_cast<bool>(outcome.result)) << c.files;
     EXPECT_EQ(GetVariable(ctx.VariableStore, "Quib_thProgressText"), c.last_text);
+    // The dialog hears of each file placed.
+    EXPECT_EQ(fake.hidden_windows.null_messages,
+              std::vector<platform::WindowHandle>(static_cast<size_t>(c.files), 0x77));
   }
 }
 

@@ -47,6 +47,10 @@ bool TransferFolderFiles(platform::FileSystem& fs, DebugLog& log, const std::str
 
 namespace {
 
+std::u16string WithBackslash(const std::u16string& path) {
+  return !path.empty() && path.back() == u'\\' ? path : path + u'\\';
+}
+
 std::u16string WideFolderOf(const std::u16string& path) {
   const size_t cut = path.find_last_of(u'\\');
   return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
@@ -65,17 +69,27 @@ void RemoveTreeWide(platform::FileSystem& fs, const std::u16string& root) {
 
 bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log, const std::string& source,
                           const std::string& target, bool move) {
+  platform::Locale& locale = *seams.locale;
+  return TransferFolderFilesW(seams, log, locale.AnsiToUtf16(source), locale.AnsiToUtf16(target),
+                              move);
+}
+
+bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log,
+                          const std::u16string& source, const std::u16string& target, bool move) {
   platform::FileSystem& fs = *seams.file_system;
   platform::Locale& locale = *seams.locale;
-  const std::u16string from_root = locale.AnsiToUtf16(AddBackslash(source));
-  const std::u16string to_root = locale.AnsiToUtf16(AddBackslash(target));
+  const std::u16string from_root = WithBackslash(source);
+  const std::u16string to_root = WithBackslash(target);
   for (const std::u16string& relative : ListFilesWide(fs, from_root)) {
     const std::u16string from = from_root + relative;
     const std::u16string to = to_root + relative;
     fs.CreateFolderTreeWide(WideFolderOf(to));
     bool done = false;
     if (move) {
-      if (fs.AttributesWide(to)) fs.RemoveFileWide(to);
+      if (fs.AttributesWide(to)) {
+        fs.SetAttributesWide(to, platform::kFileAttributeNormal);
+        fs.RemoveFileWide(to);
+      }
       done = fs.MoveFileWide(from, to);
     } else {
       done = fs.CopyFileWide(from, to);

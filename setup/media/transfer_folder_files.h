@@ -18,6 +18,9 @@ bool TransferFolderFiles(platform::FileSystem& fs, DebugLog& log, const std::str
 // found and kept: the folders are taken from the ANSI texts given (a short form names them).
 bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log, const std::string& source,
                           const std::string& target, bool move);
+// The same for folders named by their wide paths.
+bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log,
+                          const std::u16string& source, const std::u16string& target, bool move);
 
 // Keeps a copy of an installer file: when `target` has a drive and the sizes of the two files
 // differ (a missing file counts as empty), makes the target's folder (compressed when `compress`)

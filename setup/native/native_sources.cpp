@@ -24,7 +24,7 @@ std::optional<std::string> AskForSources(RunContext& ctx) {
 }  // namespace
 
 bool AcquireNativeSources(RunContext& ctx) {
-  const std::string& marker = ctx.Script.ProductCode;
+  const std::string& marker = ctx.MediaMarker;
   if (!TextToBool(GetVariable(ctx.VariableStore, "MAINTENANCE")) || ctx.Script.CacheMode == 2 ||
       FileExistsAnsi(*ctx.seams.file_system, ctx.SourceRoot + marker)) {
     return true;

@@ -14,6 +14,7 @@ class NativeSourcesTest : public ::testing::Test {
  protected:
   NativeSourcesTest() {
     ctx.Script.ProductCode = kProductCode;
+    ctx.MediaMarker = kProductCode;
     ctx.SourceRoot = "C:\\Cache\\data\\";
     ctx.Prologue.MediaRoot = ctx.SourceRoot;
     ctx.DialogWindowHandle = 77;
@@ -43,6 +44,9 @@ TEST_F(NativeSourcesTest, NoQuestionWhenTheSourcesNeedNoSearch) {
 }
 
 TEST_F(NativeSourcesTest, AsksUntilAFolderHoldsTheMarker) {
+  // A new instance: the marker keeps the script's own product code.
+  ctx.Script.ProductCode = "{99999999-AAAA-BBBB-CCCC-000000000002}";
+  fake.file_system.files[std::string("D:\\Elsewhere\\") + ctx.Script.ProductCode] = "";
   PutMarker("D:\\Setup\\data\\");
   fake.ui.picked_folders = {std::string("D:\\Elsewhere"), std::string("D:\\Setup")};
   EXPECT_TRUE(AcquireNativeSources(ctx));

@@ -2,8 +2,8 @@
 
 #include "setup/actions/workers/progress_delegate.h"
 #include "setup/actions/workers/script_thread.h"
-#include "setup/dialogs/dialog_translations.h"
-#include "setup/dialogs/progress_display.h"
+#include "setup/dialogs/runtime/dialog_translations.h"
+#include "setup/dialogs/runtime/progress_display.h"
 #include "setup/integration/archive/seven_zip_wrap.h"
 #include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/native/native_log_files.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/testing/dialog_test_support.h"
-#include "setup/dialogs/testing/fake_dialog_display.h"
+#include "setup/dialogs/forms/testing/dialog_test_support.h"
+#include "setup/dialogs/host/testing/fake_dialog_display.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/qexstub/testing/no_startup_ui.h"
 #include "setup/run/script_run.h"
 #include "setup/run/testing/setup_run_fixture.h"

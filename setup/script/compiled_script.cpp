@@ -313,6 +313,7 @@ void LoadCompiledScript(RunContext& ctx, const std::string& file_name) {
   const ListSizes sizes = measure.Finish();
   FileLines lines(fs, file_name);
   ctx.Script = ReadItems(lines, sizes);
+  ctx.MediaMarker = ctx.Script.ProductCode;
 }
 
 }  // namespace qex

@@ -1,33 +1,49 @@
-// The grid test program's window, on a thread of its own in this process, driven the way a
-// user would: a right click on a column header opens the header menu (its items, pictures and
-// states read back from the menu), which sorts, groups and shows the footer summary; the
-// search dialog finds a row; a duration cell is stepped with the arrow keys; the filter builder
-// and the filter row filter the rows. Screenshots of the menu, the grouped grid and the dialogs
-// are saved in grid_screenshots_e2e/.
+// The grid module VqSiatka.zpk, loaded by this library inside ostrel.exe, shows the clients'
+// file named on the program's command line in the program's grid form; its form runs on a
+// thread of its own while the tests drive it the way a user would: a right click on a column
+// header opens the header menu (its items, pictures and states, a translated caption, read back
+// from the menu), which sorts, groups and shows the footer summary; the search dialog finds a
+// row; a duration cell is stepped with the keys; the filter builder and the filter row filter
+// the rows. What the grid holds is read back through the program's grid interface. Screenshots
+// of the menu, the grouped grid and the dialogs are saved in grid_screenshots_e2e/.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/api/com_support.h"
+#include "framework/api/framework_context.h"
+#include "framework/api/program_arguments.h"
+#include "framework/api/vq_api_intf.h"
+#include "framework/grid/binary/grid_intf.h"
 #include "framework/grid/win32/group_by_box.h"
+#include "platform/win32/command_line.h"
 #include "platform/win32/wide_text.h"
-#include "setup/dialogs/win32/window_screenshot.h"
-#include "tests/grid_viewer/grid_viewer.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
+#include "tests/e2e/clients_sample.h"
 #include "tools/wizard_driver/png_writer.h"
 
 namespace qex::e2e {
 namespace {
 
-using framework::grid::GridWindow;
+using framework::Bstr;
+using framework::CheckResult;
+using framework::ComPtr;
+using framework::grid::binary::IVqGrid;
+using framework::grid::binary::IVqGridWindow;
 
 constexpr int kGridPollMs = 50;
 constexpr int kGridPolls = 600;
 constexpr int kGridSampleRows = 300;
+// Orders of columns the grid interface answers for.
+constexpr int32_t kShownColumns = 1;
+constexpr int32_t kGroupedColumns = 2;
 constexpr char kGridScreenshots[] = "grid_screenshots_e2e";
 
 // Waits up to 30 seconds for `ready`; false when it never answers true.
@@ -163,52 +179,142 @@ std::vector<ShownMenuItem> ReadMenu(HMENU menu) {
   return items;
 }
 
-// The grid viewer on its own thread, with its message loop; closed at the end.
-class ViewerThread {
- public:
-  ViewerThread(const std::string& file, const grid_viewer::GridViewerOptions& options) {
-    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread_ = std::thread([this, file, options, ready] {
-      grid_viewer::GridViewer viewer;
-      viewer_ = viewer.Open(file, options) ? &viewer : nullptr;
-      SetEvent(ready);
-      MSG message{};
-      while (viewer_ != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(viewer.Window(), &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-    });
-    WaitForSingleObject(ready, INFINITE);
-    CloseHandle(ready);
+// The folder of this library, where the module libraries lie.
+std::string LibraryFolder() {
+  HMODULE self = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&LibraryFolder), &self);
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(self, path, MAX_PATH);
+  std::wstring folder = path;
+  folder.resize(folder.find_last_of(L'\\'));
+  return platform::ToUtf8(folder);
+}
+
+// The clients' file the grid module shows: the program's first argument that names no module
+// library and is no option.
+std::string ClientsFile() {
+  for (const std::string& argument :
+       framework::SplitProgramArguments(platform::CommandLineArguments()).others) {
+    if (!argument.starts_with("--")) return argument;
   }
-  ~ViewerThread() {
-    if (viewer_ != nullptr) PostMessageW(viewer_->Window(), WM_CLOSE, 0, 0);
+  return {};
+}
+
+ComPtr<IVqGrid> ProgramGrid() {
+  ComPtr<IUnknown> unit;
+  CheckResult(framework::VqAPI()->GetInterface(framework::grid::binary::IID_IVqGrid, unit.Put()));
+  return unit.As<IVqGrid>(framework::grid::binary::IID_IVqGrid);
+}
+
+// The grid module on a thread of its own: loaded there, it shows the clients' file in a grid
+// form until the form closes, and is unloaded then. The form is closed at the end. Only this
+// thread takes and drops references on the form's object, and only while the form waits for
+// messages: reference counts are not shared between threads.
+class GridModuleThread {
+ public:
+  explicit GridModuleThread(IVqGrid& grid) {
+    thread_ = std::thread([this] {
+      const Bstr module(LibraryFolder() + "\\VqSiatka.zpk");
+      GUID loaded = framework::NoGUID;
+      if (SUCCEEDED(framework::VqAPI()->LoadPackage(framework::NoGUID, module.get(), &loaded)) &&
+          !framework::SameGUID(loaded, framework::NoGUID)) {
+        framework::VqBool unloaded = 0;
+        framework::VqAPI()->UnloadPackage(loaded, &unloaded);
+      }
+      ended_ = true;
+    });
+    int32_t count = 0;
+    WaitFor([&] { return ended_ || (grid.GetWindowCount(&count) == S_OK && count > 0); });
+    if (count > 0) CheckResult(grid.GetWindow(0, window_.Put()));
+  }
+  ~GridModuleThread() {
+    HWND form = nullptr;
+    if (window_) window_->GetHandle(&form);
+    window_.Reset();
+    if (form != nullptr) PostMessageW(form, WM_CLOSE, 0, 0);
     thread_.join();
   }
-  grid_viewer::GridViewer* viewer() const { return viewer_; }
+  IVqGridWindow* window() const { return window_.get(); }
 
  private:
-  grid_viewer::GridViewer* viewer_ = nullptr;
+  std::atomic<bool> ended_ = false;
+  ComPtr<IVqGridWindow> window_;
   std::thread thread_;
 };
 
-class GridViewerTest : public ::testing::Test {
+class GridModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    file_ = std::string(folder) + "qex_grid_e2e.xml";
-    grid_viewer::WriteSampleDataset(file_, kGridSampleRows);
-    viewer_thread_ = std::make_unique<ViewerThread>(file_, options_);
-    ASSERT_NE(viewer_thread_->viewer(), nullptr);
-    viewer_ = viewer_thread_->viewer();
-    list_ = viewer_->Grid().ListWindow();
-    header_ = viewer_->Grid().HeaderWindow();
+    ASSERT_FALSE(ClientsFile().empty()) << "no clients' file named on the command line";
+    WriteClientsSample(ClientsFile(), kGridSampleRows);
+    grid_ = ProgramGrid();
+    ASSERT_TRUE(grid_);
+    module_ = std::make_unique<GridModuleThread>(*grid_);
+    window_ = module_->window();
+    ASSERT_NE(window_, nullptr) << "the grid module showed no form";
+    CheckResult(window_->GetHandle(&form_));
+    grid_window_ = FindWindowExW(form_, nullptr, L"QexGridWindow", nullptr);
+    list_ = FindWindowExW(grid_window_, nullptr, WC_LISTVIEWW, nullptr);
+    header_ = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header_, nullptr);
   }
   void TearDown() override {
-    viewer_thread_.reset();
-    DeleteFileA(file_.c_str());
+    module_.reset();
+    grid_.Reset();
+  }
+
+  // Read back through the grid interface.
+  framework::grid::binary::TVqGridViewState State() const {
+    framework::grid::binary::TVqGridViewState state{};
+    CheckResult(window_->GetViewState(&state));
+    return state;
+  }
+  int RowRecord(int row) const {
+    int32_t record = -1;
+    CheckResult(window_->GetRowRecord(row, &record));
+    return record;
+  }
+  std::string RecordText(int record, const char* column) const {
+    Bstr text;
+    CheckResult(window_->GetDisplayText(record, Bstr(column).get(), text.Put()));
+    return text.ToUtf8();
+  }
+  long double RecordNumber(int record, const char* column) const {
+    framework::VqVariant value{};
+    CheckResult(window_->GetValue(record, Bstr(column).get(), &value));
+    const framework::Variant read = framework::FromVqVariant(value);
+    framework::ClearVqVariant(value);
+    return read.ToNumber();
+  }
+  framework::grid::binary::TVqGridColumnState ColumnState(const char* column) const {
+    framework::grid::binary::TVqGridColumnState state{};
+    CheckResult(window_->GetColumnState(Bstr(column).get(), &state));
+    SysFreeString(state.Caption);
+    state.Caption = nullptr;
+    return state;
+  }
+  // The captions of the columns in this order: 1 shown, 2 grouped.
+  std::vector<std::string> ColumnCaptions(int32_t order) const {
+    int32_t count = 0;
+    CheckResult(window_->GetColumnCount(order, &count));
+    std::vector<std::string> captions;
+    for (int32_t i = 0; i < count; ++i) {
+      Bstr name;
+      CheckResult(window_->GetColumn(order, i, name.Put()));
+      framework::grid::binary::TVqGridColumnState state{};
+      CheckResult(window_->GetColumnState(name.get(), &state));
+      captions.push_back(Bstr::Attach(state.Caption).ToUtf8());
+    }
+    return captions;
+  }
+  // The first list line of a row and how many lines show it.
+  std::pair<int, int> RowLines(int row) const {
+    int32_t first = -1;
+    int32_t count = 0;
+    CheckResult(window_->GetRowLines(row, &first, &count));
+    return {first, count};
   }
 
   // Right-clicks the header of the list column and waits for the menu; its window and menu.
@@ -256,17 +362,15 @@ class GridViewerTest : public ::testing::Test {
     }
     PressGridKey(menu, VK_RETURN);
     ASSERT_TRUE(WaitFor([] { return FindOwnWindow(L"#32768", nullptr) == nullptr; }));
-    Settle(viewer_->Window());
+    Settle(form_);
   }
 
-  // The records whose cells pass `keep`, read from the view's model.
+  // The records whose cells pass `keep`.
   int CountRecords(const std::function<bool(int record)>& keep) const {
     int count = 0;
-    for (int record = 0; record < viewer_->View().RecordCount(); ++record) count += keep(record);
+    const int records = State().RecordCount;
+    for (int record = 0; record < records; ++record) count += keep(record);
     return count;
-  }
-  std::string RecordText(int record, const char* column) const {
-    return viewer_->View().DisplayText(record, *viewer_->View().FindColumn(column));
   }
 
   // The captions of the header's items, left to right.
@@ -293,42 +397,54 @@ class GridViewerTest : public ::testing::Test {
   }
 
   // The group-by box's buttons in the grid window, laid out as the grid lays them out.
-  std::vector<framework::grid::GroupByBoxItem> GroupByBoxButtons() const {
-    const HWND grid = viewer_->Grid().Handle();
+  std::vector<RECT> GroupByBoxButtons() const {
     RECT box{};
-    GetClientRect(grid, &box);
+    GetClientRect(grid_window_, &box);
     RECT list{};
     GetWindowRect(list_, &list);
-    MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&list), 2);
+    MapWindowPoints(nullptr, grid_window_, reinterpret_cast<POINT*>(&list), 2);
     box.bottom = list.top;
-    const HDC dc = GetDC(grid);
+    const HDC dc = GetDC(grid_window_);
     const HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0)));
-    std::vector<framework::grid::GroupByBoxItem> buttons =
-        framework::grid::GroupByBoxLayout(dc, box, viewer_->View());
+    std::vector<RECT> buttons =
+        framework::grid::GroupByBoxButtons(dc, box, ColumnCaptions(kGroupedColumns));
     SelectObject(dc, old);
-    ReleaseDC(grid, dc);
+    ReleaseDC(grid_window_, dc);
     return buttons;
   }
 
   // A point of the grid window in the header's client area.
   POINT GridPointInHeader(POINT point) const {
-    MapWindowPoints(viewer_->Grid().Handle(), header_, &point, 1);
+    MapWindowPoints(grid_window_, header_, &point, 1);
     return point;
   }
 
-  // Set by a fixture that shows the viewer otherwise, before SetUp.
-  grid_viewer::GridViewerOptions options_;
-  std::string file_;
-  std::unique_ptr<ViewerThread> viewer_thread_;
-  grid_viewer::GridViewer* viewer_ = nullptr;
+  ComPtr<IVqGrid> grid_;
+  std::unique_ptr<GridModuleThread> module_;
+  IVqGridWindow* window_ = nullptr;
+  HWND form_ = nullptr;
+  HWND grid_window_ = nullptr;
   HWND list_ = nullptr;
   HWND header_ = nullptr;
 };
 
-TEST_F(GridViewerTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
-  EXPECT_EQ(viewer_->View().RecordCount(), kGridSampleRows);
-  EXPECT_EQ(viewer_->View().RowCount(), kGridSampleRows);
+TEST_F(GridModuleTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
+  // The program offered the menu's captions for translation when it started; a translation
+  // replaces the Polish caption in the menu (dropped again at the end of the test).
+  Bstr caption;
+  CheckResult(grid_->LoadResString(Bstr("cxSGridSortColumnAsc").get(), caption.Put()));
+  EXPECT_EQ(caption.ToUtf8(), "Rosnąco");
+  CheckResult(grid_->SetTranslation(Bstr("cxSGridSortColumnAsc").get(), Bstr("Ascending").get()));
+  struct DropTranslation {
+    IVqGrid* grid;
+    ~DropTranslation() { grid->SetTranslation(Bstr("cxSGridSortColumnAsc").get(), nullptr); }
+  } drop{grid_.get()};
+  CheckResult(grid_->LoadResString(Bstr("cxSGridSortColumnAsc").get(), caption.Put()));
+  EXPECT_EQ(caption.ToUtf8(), "Ascending");
+
+  EXPECT_EQ(State().RecordCount, kGridSampleRows);
+  EXPECT_EQ(State().RowCount, kGridSampleRows);
   EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), kGridSampleRows);
   EXPECT_EQ(CellText(list_, 0, 0), "Kowalski 1");
 
@@ -349,7 +465,7 @@ TEST_F(GridViewerTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
     bool picture;
   };
   const ExpectedItem kTopItems[] = {
-      {"Rosnąco", false, true, true},
+      {"Ascending", false, true, true},
       {"Malejąco", false, true, true},
       {"Brak sortowania", false, false, false},
       {"-", false, false, false},
@@ -413,10 +529,12 @@ TEST_F(GridViewerTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
   check_menu(top[21].submenu, kAlignmentItems);
 
   // Ascending by city: the 60 rows of Gdańsk come first.
-  ChooseMenuItem(menu, "Rosnąco");
+  ChooseMenuItem(menu, "Ascending");
   EXPECT_EQ(CellText(list_, 0, 1), "Gdańsk");
   EXPECT_EQ(CellText(list_, 59, 1), "Gdańsk");
   EXPECT_NE(CellText(list_, 60, 1), "Gdańsk");
+  EXPECT_EQ(ColumnState("colMiasto").SortOrder, 1);
+  EXPECT_EQ(ColumnState("colNazwisko").SortOrder, 0);
 
   // Grouped by city, with the footer and the group footers.
   ChooseMenuItem(OpenHeaderMenu(1), "Grupuj według tej kolumny");
@@ -424,17 +542,15 @@ TEST_F(GridViewerTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
   ChooseMenuItem(OpenHeaderMenu(1), "Rozwiń wszystkie grupy");
   // Grouping hides the grouped column: the name is now the first column, the amount the third.
   EXPECT_EQ(CellText(list_, 0, 0), "Gdańsk");
-  EXPECT_EQ(CellText(list_, 1, 2),
-            viewer_->View().DisplayText(viewer_->View().Row(1).record,
-                                        *viewer_->View().FindColumn("colKwota")));
-  const HWND grid = viewer_->Grid().Handle();
+  EXPECT_EQ(CellText(list_, 1, 2), RecordText(RowRecord(1), "colKwota"));
+  const HWND grid = grid_window_;
   RECT grid_client{};
   GetClientRect(grid, &grid_client);
   RECT list_bounds{};
   GetWindowRect(list_, &list_bounds);
   MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&list_bounds), 2);
   EXPECT_LT(list_bounds.bottom, grid_client.bottom) << "the footer takes the bottom";
-  SaveScreenshot(viewer_->Window(), "2_grouped_grid.png");
+  SaveScreenshot(form_, "2_grouped_grid.png");
   // Collapsed: five group rows, grey where not focused, above the footer's strip.
   ChooseMenuItem(OpenHeaderMenu(0), "Zwiń wszystkie grupy");
   EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), 5);
@@ -450,13 +566,13 @@ TEST_F(GridViewerTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
   POINT inside{line.right - 4, line.top + 2};
   MapWindowPoints(list_, grid, &inside, 1);
   EXPECT_EQ(pixel(inside.x, inside.y), RGB(228, 228, 228));
-  const framework::grid::TGridView& view = viewer_->View();
-  EXPECT_EQ(view.GroupedColumnCount(), 1);
-  EXPECT_TRUE(view.FooterVisible());
-  EXPECT_EQ(view.Groups().size(), 5u);
+  EXPECT_EQ(ColumnCaptions(kGroupedColumns), std::vector<std::string>{"Miasto"});
+  EXPECT_EQ(ColumnState("colMiasto").GroupIndex, 0);
+  EXPECT_TRUE(State().FooterVisible);
+  EXPECT_EQ(State().GroupCount, 5);
 }
 
-TEST_F(GridViewerTest, SearchDialogFindsARowAndKeepsItsSettings) {
+TEST_F(GridModuleTest, SearchDialogFindsARowAndKeepsItsSettings) {
   HWND menu = OpenHeaderMenu(0);
   ASSERT_NE(menu, nullptr);
   // The menu's search opens the dialog, which runs modally until it closes.
@@ -549,15 +665,17 @@ TEST_F(GridViewerTest, SearchDialogFindsARowAndKeepsItsSettings) {
   // Esc closes it; the view keeps the settings for the next opening.
   PressGridKey(edit, VK_ESCAPE);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
-  Settle(viewer_->Window());
-  const framework::grid::TVqcxViewSearchParams& params = viewer_->View().SearchParams();
-  EXPECT_EQ(params.Text, "Nikt");
+  Settle(form_);
+  framework::grid::binary::TVqGridSearchParams params{};
+  CheckResult(window_->GetSearchParams(&params));
+  EXPECT_EQ(Bstr::Attach(params.Text).ToUtf8(), "Nikt");
   EXPECT_TRUE(params.IgnoreCase);
   EXPECT_FALSE(params.FromNextRow);
   EXPECT_FALSE(params.Upward);
+  EXPECT_EQ(State().FocusedRow, 1);
 }
 
-TEST_F(GridViewerTest, DurationsStepWithTheArrowKeys) {
+TEST_F(GridModuleTest, DurationsStepWithTheArrowKeys) {
   // The duration cell of the second row (1234 seconds), one minute up twice.
   PressGridKey(list_, VK_DOWN);
   for (int i = 0; i < 4; ++i) PressGridKey(list_, VK_RIGHT);
@@ -571,54 +689,48 @@ TEST_F(GridViewerTest, DurationsStepWithTheArrowKeys) {
   PressGridKey(edit, VK_UP);
   PressGridKey(edit, VK_UP);
   EXPECT_EQ(WaitForText(edit, "000d 00h 22m 34s"), "000d 00h 22m 34s");
-  PressGridKey(edit, VK_RETURN);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor); }));
-  Settle(viewer_->Window());
-  EXPECT_EQ(CellText(list_, 1, 4), "000d 00h 22m 34s");
-  const framework::grid::TGridView& view = viewer_->View();
-  EXPECT_EQ(view.Value(1, *view.FindColumn("colCzas")).ToNumber(), 1234 + 120);
 
-  // The stand-alone editor: the buttons and the keys step the part under the caret.
-  const HWND standalone =
-      FindWindowExW(viewer_->DurationEditor().Handle(), nullptr, L"Edit", nullptr);
+  // The keys step the part under the caret, across the day, the hour and the minute.
   struct Step {
     int caret;
     WPARAM key;
     const char* text;
   };
   const Step kSteps[] = {
-      {7, VK_UP, "000d 01h 00m 00s"},
-      {2, VK_UP, "001d 01h 00m 00s"},
-      {14, VK_DOWN, "001d 00h 59m 59s"},
-      {14, VK_PRIOR, "001d 01h 00m 09s"},
+      {7, VK_UP, "000d 01h 22m 34s"},     {2, VK_UP, "001d 01h 22m 34s"},
+      {7, VK_DOWN, "001d 00h 22m 34s"},   {7, VK_DOWN, "000d 23h 22m 34s"},
+      {14, VK_PRIOR, "000d 23h 22m 44s"}, {14, VK_PRIOR, "000d 23h 22m 54s"},
+      {14, VK_PRIOR, "000d 23h 23m 04s"}, {14, VK_NEXT, "000d 23h 22m 54s"},
   };
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.text);
-    SendMessageW(standalone, EM_SETSEL, step.caret, step.caret);
-    PressGridKey(standalone, step.key);
-    EXPECT_EQ(WaitForText(standalone, step.text), step.text);
+    SendMessageW(edit, EM_SETSEL, step.caret, step.caret);
+    PressGridKey(edit, step.key);
+    EXPECT_EQ(WaitForText(edit, step.text), step.text);
   }
+
+  // Enter writes it to the dataset, which the grid shows again.
+  PressGridKey(edit, VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor); }));
+  Settle(form_);
+  EXPECT_EQ(CellText(list_, 1, 4), "000d 23h 22m 54s");
+  EXPECT_EQ(RecordNumber(1, "colCzas"), 23 * 3600 + 22 * 60 + 54);
 }
 
-TEST_F(GridViewerTest, AutoHeightRowsTakeTheLinesOfTheirTallestCell) {
-  const framework::grid::TGridView& view = viewer_->View();
-  const framework::grid::TGridColumn& note = *view.FindColumn("colOpis");
+TEST_F(GridModuleTest, AutoHeightRowsTakeTheLinesOfTheirTallestCell) {
+  const std::string note = RecordText(2, "colOpis");
   constexpr int kNameColumn = 0;
   constexpr int kNoteColumn = 5;
   constexpr int kTallRow = 2;  // its description is long
   ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Dopasuj wysokość");
-  ASSERT_TRUE(view.CellAutoHeight());
+  ASSERT_TRUE(State().CellAutoHeight);
 
   // The third row takes as many list lines as its description's wrapped lines; the next row
   // starts below them. The other rows keep one line.
-  const GridWindow& grid = viewer_->Grid();
-  const std::vector<std::string> note_lines = view.CellTextLines(kTallRow, note);
-  const int tall = static_cast<int>(note_lines.size());
+  const auto [first, tall] = RowLines(kTallRow);
   ASSERT_GE(tall, 2);
-  EXPECT_EQ(view.RecordLineCount(kTallRow), tall);
-  const int first = grid.LineOfRow(kTallRow);
   EXPECT_EQ(first, kTallRow);
-  EXPECT_EQ(grid.LineOfRow(kTallRow + 1), first + tall);
+  EXPECT_EQ(RowLines(kTallRow + 1), std::make_pair(first + tall, 1));
   const int line_height = LineBounds(list_, 0).bottom - LineBounds(list_, 0).top;
   EXPECT_EQ(LineBounds(list_, first + tall).top - LineBounds(list_, first).top, tall * line_height);
   // Every tenth row is as tall; all lines together in the list.
@@ -629,17 +741,18 @@ TEST_F(GridViewerTest, AutoHeightRowsTakeTheLinesOfTheirTallestCell) {
   std::string joined;
   for (int part = 0; part < tall; ++part) {
     SCOPED_TRACE(part);
-    EXPECT_EQ(CellText(list_, first + part, kNoteColumn), note_lines[part]);
+    const std::string note_line = CellText(list_, first + part, kNoteColumn);
+    EXPECT_FALSE(note_line.empty());
     EXPECT_EQ(CellText(list_, first + part, kNameColumn), part == 0 ? "Wiśniewski 3" : "");
-    joined += (part == 0 ? "" : " ") + note_lines[part];
+    joined += (part == 0 ? "" : " ") + note_line;
   }
-  EXPECT_EQ(joined, view.DisplayText(kTallRow, note));
+  EXPECT_EQ(joined, note);
   EXPECT_EQ(CellText(list_, first + tall, kNameColumn), "Wójcik 4");
 
   // On the screen: the description's second line holds text, the name's cell beside it none,
   // and the next row's name is drawn below the tall row.
-  const HWND grid_window = grid.Handle();
-  SaveScreenshot(viewer_->Window(), "4_auto_height.png");
+  const HWND grid_window = grid_window_;
+  SaveScreenshot(form_, "4_auto_height.png");
   const RgbaImage picture = CaptureWindow(grid_window);
   auto dark_pixels = [&](int line, int column) {
     RECT cell{};
@@ -664,45 +777,40 @@ TEST_F(GridViewerTest, AutoHeightRowsTakeTheLinesOfTheirTallestCell) {
   // lines onto the fourth.
   PressGridKey(list_, VK_DOWN);
   PressGridKey(list_, VK_DOWN);
-  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow; }));
+  ASSERT_TRUE(WaitFor([&] { return State().FocusedRow == kTallRow; }));
   EXPECT_EQ(FocusedLine(list_), first);
   PressGridKey(list_, VK_DOWN);
-  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return State().FocusedRow == kTallRow + 1; }));
   EXPECT_EQ(FocusedLine(list_), first + tall);
   // A click on the tall row's last line focuses the row; up from it is the row above.
   const RECT last_line = LineBounds(list_, first + tall - 1);
   const LPARAM click = MAKELPARAM(last_line.left + 20, (last_line.top + last_line.bottom) / 2);
   PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, click);
   PostMessageW(list_, WM_LBUTTONUP, 0, click);
-  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow; }));
+  ASSERT_TRUE(WaitFor([&] { return State().FocusedRow == kTallRow; }));
   PressGridKey(list_, VK_UP);
-  ASSERT_TRUE(WaitFor([&] { return view.FocusedRowIndex() == kTallRow - 1; }));
+  ASSERT_TRUE(WaitFor([&] { return State().FocusedRow == kTallRow - 1; }));
   EXPECT_EQ(FocusedLine(list_), first - 1);
 
   // The description under each row follows the tall row's last line.
   ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Opisy");
-  ASSERT_TRUE(view.PreviewVisible());
-  const int with_preview = grid.LineOfRow(kTallRow);
-  EXPECT_EQ(grid.LineOfRow(kTallRow + 1), with_preview + tall + 1);
-  EXPECT_EQ(CellText(list_, with_preview + tall, kNameColumn), view.DisplayText(kTallRow, note));
+  ASSERT_TRUE(State().PreviewVisible);
+  const int with_preview = RowLines(kTallRow).first;
+  EXPECT_EQ(RowLines(kTallRow + 1).first, with_preview + tall + 1);
+  EXPECT_EQ(CellText(list_, with_preview + tall, kNameColumn), note);
   ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Opisy");
 
   // Off again: one line a row.
   ChooseMenuItem(OpenHeaderMenu(kNameColumn), "Dopasuj wysokość");
   EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), kGridSampleRows);
-  EXPECT_EQ(grid.LineOfRow(kTallRow + 1), kTallRow + 1);
-  EXPECT_EQ(CellText(list_, kTallRow, kNoteColumn), view.DisplayText(kTallRow, note));
+  EXPECT_EQ(RowLines(kTallRow + 1), std::make_pair(kTallRow + 1, 1));
+  EXPECT_EQ(CellText(list_, kTallRow, kNoteColumn), note);
 }
 
-TEST_F(GridViewerTest, ColumnsMoveAndGroupByDragging) {
-  const framework::grid::TGridView& view = viewer_->View();
-  const HWND grid = viewer_->Grid().Handle();
-  auto shown_captions = [&] {
-    std::vector<std::string> captions;
-    for (const framework::grid::TGridColumn* column : view.VisibleColumns())
-      captions.push_back(column->Caption());
-    return captions;
-  };
+TEST_F(GridModuleTest, ColumnsMoveAndGroupByDragging) {
+  const HWND grid = grid_window_;
+  auto shown_captions = [&] { return ColumnCaptions(kShownColumns); };
+  auto grouped_captions = [&] { return ColumnCaptions(kGroupedColumns); };
   using Captions = std::vector<std::string>;
 
   // "Miasto" dragged along the header onto the right half of "Data" goes behind it.
@@ -720,43 +828,37 @@ TEST_F(GridViewerTest, ColumnsMoveAndGroupByDragging) {
 
   // Dropped on the group-by box, the city groups the grid (and hides while grouped).
   ChooseMenuItem(OpenHeaderMenu(0), "Pole \"Grupuj według\"");
-  ASSERT_TRUE(view.GroupByBoxVisible());
+  ASSERT_TRUE(State().GroupByBoxVisible);
   DragWithMouse(header_, HeaderItemMiddle(2), GridPointInHeader(POINT{40, 12}));
-  ASSERT_EQ(view.GroupedColumnCount(), 1);
-  EXPECT_EQ(view.GroupedColumns()[0]->Caption(), "Miasto");
+  ASSERT_EQ(grouped_captions(), Captions{"Miasto"});
   EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), 5);
   EXPECT_EQ(HeaderCaptions(), (Captions{"Nazwisko", "Data", "Kwota", "Czas pracy", "Opis"}));
 
   // The date dropped right of the city's button groups second, left of it first.
-  std::vector<framework::grid::GroupByBoxItem> buttons = GroupByBoxButtons();
+  std::vector<RECT> buttons = GroupByBoxButtons();
   ASSERT_EQ(buttons.size(), 1u);
-  DragWithMouse(header_, HeaderItemMiddle(1),
-                GridPointInHeader(POINT{buttons[0].bounds.right + 20, 12}));
-  ASSERT_EQ(view.GroupedColumnCount(), 2);
-  EXPECT_EQ(view.GroupedColumns()[1]->Caption(), "Data");
-  SaveScreenshot(viewer_->Window(), "5_grouped_by_dragging.png");
+  DragWithMouse(header_, HeaderItemMiddle(1), GridPointInHeader(POINT{buttons[0].right + 20, 12}));
+  ASSERT_EQ(grouped_captions(), (Captions{"Miasto", "Data"}));
+  SaveScreenshot(form_, "5_grouped_by_dragging.png");
   buttons = GroupByBoxButtons();
   ASSERT_EQ(buttons.size(), 2u);
-  const POINT date_button{(buttons[1].bounds.left + buttons[1].bounds.right) / 2,
-                          (buttons[1].bounds.top + buttons[1].bounds.bottom) / 2};
-  DragWithMouse(grid, date_button, POINT{buttons[0].bounds.left + 2, date_button.y});
-  ASSERT_EQ(view.GroupedColumnCount(), 2);
-  EXPECT_EQ(view.GroupedColumns()[0]->Caption(), "Data");
-  EXPECT_EQ(view.GroupedColumns()[1]->Caption(), "Miasto");
+  const POINT date_button{(buttons[1].left + buttons[1].right) / 2,
+                          (buttons[1].top + buttons[1].bottom) / 2};
+  DragWithMouse(grid, date_button, POINT{buttons[0].left + 2, date_button.y});
+  ASSERT_EQ(grouped_captions(), (Captions{"Data", "Miasto"}));
 
   // A button dragged back onto the header ungroups its column, which shows again.
   buttons = GroupByBoxButtons();
-  const POINT city_button{(buttons[1].bounds.left + buttons[1].bounds.right) / 2,
-                          (buttons[1].bounds.top + buttons[1].bounds.bottom) / 2};
+  const POINT city_button{(buttons[1].left + buttons[1].right) / 2,
+                          (buttons[1].top + buttons[1].bottom) / 2};
   POINT on_header = HeaderItemMiddle(0);
   MapWindowPoints(header_, grid, &on_header, 1);
   DragWithMouse(grid, city_button, on_header);
-  ASSERT_EQ(view.GroupedColumnCount(), 1);
-  EXPECT_EQ(view.GroupedColumns()[0]->Caption(), "Data");
+  ASSERT_EQ(grouped_captions(), Captions{"Data"});
   EXPECT_EQ(HeaderCaptions(), (Captions{"Nazwisko", "Miasto", "Kwota", "Czas pracy", "Opis"}));
 }
 
-TEST_F(GridViewerTest, FilterBuilderFiltersTheRowsAndCancelKeepsTheFilter) {
+TEST_F(GridModuleTest, FilterBuilderFiltersTheRowsAndCancelKeepsTheFilter) {
   ChooseMenuItem(OpenHeaderMenu(1), "Pokaż kreator filtru");
   HWND dialog = nullptr;
   ASSERT_TRUE(
@@ -849,11 +951,10 @@ TEST_F(GridViewerTest, FilterBuilderFiltersTheRowsAndCancelKeepsTheFilter) {
   SaveScreenshot(dialog, "7_filter_builder_conditions.png");
   PostMessageW(FindWindowExW(dialog, nullptr, nullptr, L"OK"), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
-  Settle(viewer_->Window());
+  Settle(form_);
 
   const int passing = CountRecords([this](int record) {
-    return RecordText(record, "colMiasto") == "Kraków" &&
-           viewer_->View().Value(record, *viewer_->View().FindColumn("colCzas")).ToNumber() > 3600;
+    return RecordText(record, "colMiasto") == "Kraków" && RecordNumber(record, "colCzas") > 3600;
   });
   ASSERT_GT(passing, 0);
   ASSERT_LT(passing, kGridSampleRows / 5);
@@ -871,19 +972,23 @@ TEST_F(GridViewerTest, FilterBuilderFiltersTheRowsAndCancelKeepsTheFilter) {
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(reopened, LVM_GETITEMCOUNT, 0, 0) == 1; }));
   PostMessageW(FindWindowExW(dialog, nullptr, nullptr, L"Anuluj"), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
-  Settle(viewer_->Window());
-  EXPECT_EQ(viewer_->View().Filter().conditions.size(), 2u);
+  Settle(form_);
+  EXPECT_EQ(State().FilterConditionCount, 2);
   EXPECT_EQ(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0), passing);
 }
 
-class GridFilterRowTest : public GridViewerTest {
+class GridFilterRowTest : public GridModuleTest {
  protected:
-  GridFilterRowTest() { options_.filter_row = true; }
+  // The grid module shows the filter row with `--filter-row`; here the grid interface shows it.
+  void SetUp() override {
+    GridModuleTest::SetUp();
+    if (!HasFatalFailure()) CheckResult(window_->SetFilterRowVisible(1));
+  }
 
   // Opens the filter row's duration editor of the focused column with the keys: up from the
   // first row onto the filter row's line, then F2; answers the editor's edit window.
   HWND OpenDurationFilterEditor() {
-    EXPECT_EQ(viewer_->View().FocusedRowIndex(), 0);
+    EXPECT_EQ(State().FocusedRow, 0);
     PressGridKey(list_, VK_UP);
     EXPECT_TRUE(WaitFor([&] { return FocusedLine(list_) == 0; }));
     PressGridKey(list_, VK_F2);
@@ -911,7 +1016,7 @@ TEST_F(GridFilterRowTest, FilterRowFiltersByATypedDurationAndAClickedName) {
   PressGridKey(edit, VK_UP);
   EXPECT_EQ(WaitForText(edit, "000d 00h 20m 34s"), "000d 00h 20m 34s");
   Settle(edit);
-  SaveScreenshot(viewer_->Window(), "8_filter_row.png");
+  SaveScreenshot(form_, "8_filter_row.png");
   PressGridKey(edit, VK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == 2; }));
   EXPECT_EQ(CellText(list_, 0, 4), "000d 00h 20m 34s");
@@ -947,6 +1052,133 @@ TEST_F(GridFilterRowTest, FilterRowFiltersByATypedDurationAndAClickedName) {
   for (int line = 1; line <= passing; ++line) {
     EXPECT_EQ(CellText(list_, line, 0).rfind("Kowalski 1", 0), 0u) << CellText(list_, line, 0);
   }
+}
+
+// Runs `command` (ostrel.exe with arguments) while `watch` looks at the program's windows;
+// answers its exit code (0xFFFFFFFF when it did not end within 30 seconds) and what it wrote
+// to the standard error.
+std::pair<DWORD, std::string> RunOstrel(const std::wstring& arguments,
+                                        const std::function<void(DWORD process)>& watch) {
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(program) + L"\" " + arguments;
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  CreatePipe(&read_end, &write_end, &inherit, 0);
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdError = write_end;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  CloseHandle(write_end);
+  if (!started) {
+    CloseHandle(read_end);
+    ADD_FAILURE() << "ostrel.exe did not start: " << GetLastError();
+    return {0xFFFFFFFF, ""};
+  }
+  watch(process.dwProcessId);
+  DWORD exit_code = 0xFFFFFFFF;
+  if (WaitForSingleObject(process.hProcess, kGridPollMs * kGridPolls) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &exit_code);
+  } else {
+    TerminateProcess(process.hProcess, 1);
+  }
+  std::string errors;
+  char buffer[512];
+  DWORD got = 0;
+  while (ReadFile(read_end, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+    errors.append(buffer, got);
+  }
+  CloseHandle(read_end);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return {exit_code, errors};
+}
+
+// The program as a person starts it: `ostrel VqSiatka.zpk <file>` shows the file's clients in
+// the grid form until it is closed, and then ends with 0.
+TEST(GridModuleProgram, ShowsTheNamedFileUntilTheFormIsClosed) {
+  const std::string file = ClientsFile();
+  ASSERT_FALSE(file.empty());
+  WriteClientsSample(file, kGridSampleRows);
+  const std::wstring module =
+      L"\"" + platform::ToWide(LibraryFolder(), CP_UTF8) + L"\\VqSiatka.zpk\"";
+  int shown_rows = -1;
+  const auto [shown_code, shown_errors] =
+      RunOstrel(module + L" \"" + platform::ToWide(file, CP_UTF8) + L"\"", [&](DWORD process) {
+        HWND form = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+          form = FindWindowExW(nullptr, nullptr, L"QexGridForm", L"Siatka");
+          DWORD owner = 0;
+          if (form != nullptr) GetWindowThreadProcessId(form, &owner);
+          return owner == process && IsWindowVisible(form);
+        }));
+        const HWND grid = FindWindowExW(form, nullptr, L"QexGridWindow", nullptr);
+        const HWND list = FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr);
+        shown_rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        PostMessageW(form, WM_CLOSE, 0, 0);
+      });
+  EXPECT_EQ(shown_rows, kGridSampleRows);
+  EXPECT_EQ(shown_code, 0u);
+  EXPECT_EQ(shown_errors, "");
+}
+
+// What the grid interface refuses, asked without a form on the screen.
+TEST(GridInterface, RefusesWhatItCannotShow) {
+  ComPtr<IVqGridWindow> window;
+  CheckResult(ProgramGrid()->NewWindow(window.Put()));
+  const Bstr name("colCzas");
+  const Bstr field("CZAS");
+  const Bstr caption("Czas pracy");
+  const framework::grid::binary::TVqGridColumnDef column{
+      name.get(), field.get(), caption.get(), 4, 100, 0, 0, 0, 3, 0};
+  CheckResult(window->AddColumn(&column));
+  auto failure = [](HRESULT result) {
+    try {
+      CheckResult(result);
+    } catch (const framework::VqError& error) {
+      return std::string(error.what());
+    }
+    return std::string("(no failure)");
+  };
+  struct Case {
+    const char* name;
+    framework::grid::binary::TVqGridColumnDef column;
+    const char* error;
+  };
+  const Bstr other("colInny");
+  const Case cases[] = {
+      {"a second column of one name", column, "A grid column needs a name of its own: \"colCzas\""},
+      {"a kind of values that is none",
+       {other.get(), field.get(), caption.get(), 5, 100, 0, 0, 0, 3, 0},
+       "Not a kind of values: 5"},
+      {"more day digits than 32 bits of seconds hold",
+       {other.get(), field.get(), caption.get(), 4, 100, 0, 0, 0, 5, 0},
+       "Day digits of a duration: 0 to 4, not 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(failure(window->AddColumn(&c.column)), c.error);
+  }
+  framework::grid::binary::TVqGridColumnState state{};
+  EXPECT_EQ(failure(window->GetColumnState(Bstr("colNic").get(), &state)), "No grid column colNic");
+  Bstr text;
+  EXPECT_EQ(failure(window->GetDisplayText(0, name.get(), text.Put())), "No grid record 0");
+  EXPECT_EQ(failure(window->SetContentStyles(Bstr("stlNic").get(), Bstr("stlNic").get())),
+            "No grid style stlNic");
+  // Not shown: no window and no lines.
+  HWND form = reinterpret_cast<HWND>(1);
+  CheckResult(window->GetHandle(&form));
+  EXPECT_EQ(form, nullptr);
+  int32_t first = 0;
+  int32_t count = 1;
+  CheckResult(window->GetRowLines(0, &first, &count));
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(count, 0);
 }
 
 }  // namespace

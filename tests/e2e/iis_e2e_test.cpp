@@ -14,6 +14,7 @@
 
 #include "tests/e2e/script_results.h"
 #include "tests/e2e/setup_folder.h"
+#include "tests/e2e/test_servers.h"
 
 namespace qex::e2e {
 namespace {
@@ -21,47 +22,19 @@ namespace {
 constexpr char kIisProductCode[] = "{55555555-2222-3333-4444-555555555555}";
 constexpr char kInetStp[] = "SOFTWARE\\Microsoft\\INetStp";
 
-std::string ServerPath() { return TestProgramFolder() + "test_iis_server.dll"; }
 std::string MetabasePath() { return TestProgramFolder() + "metabase.txt"; }
-
-// Calls a registration entry of the test server in this process.
-bool CallServerEntry(const char* entry) {
-  const HMODULE server = LoadLibraryA(ServerPath().c_str());
-  if (server == nullptr) return false;
-  using Entry = HRESULT(STDAPICALLTYPE*)();
-  // Through the generic function pointer type: FARPROC's own type differs from the entry's.
-  const auto function =
-      reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(server, entry)));
-  const bool done = function != nullptr && SUCCEEDED(function());
-  FreeLibrary(server);
-  return done;
-}
 
 // The stored metabase: "<object path>" -> class for each object, "<object path>|<name>" -> value
 // for each value.
 std::map<std::string, std::string> ReadMetabase() {
   std::map<std::string, std::string> metabase;
-  std::ifstream in(MetabasePath());
-  std::string line;
-  while (std::getline(in, line)) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
-      fields.push_back(line.substr(start, tab - start));
-      start = tab + 1;
-    }
-    fields.push_back(line.substr(start));
+  for (const std::vector<std::string>& fields : TabSeparatedLines(MetabasePath())) {
     if (fields.size() == 3 && fields[0] == "node") metabase[fields[1]] = fields[2];
     if (fields.size() == 5 && fields[0] == "value") {
       metabase[fields[1] + "|" + fields[2]] = fields[4];
     }
   }
   return metabase;
-}
-
-std::string At(const std::map<std::string, std::string>& metabase, const std::string& key) {
-  const auto found = metabase.find(key);
-  return found == metabase.end() ? "(missing)" : found->second;
 }
 
 class IisRunTest : public testing::Test {
@@ -79,7 +52,7 @@ class IisRunTest : public testing::Test {
 
 TEST_F(IisRunTest, SetupAdministersSitesAndFoldersThroughTheMetabaseObjects) {
   DeleteFileA(MetabasePath().c_str());
-  ASSERT_TRUE(CallServerEntry("DllRegisterServer"));
+  ASSERT_TRUE(CallServerEntry(kIisServer, "DllRegisterServer"));
   const std::string create =
       Statement("Create IIS Site",
                 {"Qex Shop", "7", "127.0.0.1", "shop.test", "8080", "8443", "120", "TRUE", "TRUE",
@@ -161,11 +134,11 @@ TEST_F(IisRunTest, SetupAdministersSitesAndFoldersThroughTheMetabaseObjects) {
   EXPECT_EQ(At(metabase, site), "(missing)");
   EXPECT_EQ(At(metabase, folder), "(missing)");
   EXPECT_EQ(At(metabase, "localhost/w3svc/1|ServerComment"), "Default Web Site");
-  EXPECT_TRUE(CallServerEntry("DllUnregisterServer"));
+  EXPECT_TRUE(CallServerEntry(kIisServer, "DllUnregisterServer"));
 }
 
 TEST_F(IisRunTest, WithoutIisTheStatementsAnswerEmptyAndTheLogSaysWhy) {
-  ASSERT_TRUE(CallServerEntry("DllUnregisterServer"));
+  ASSERT_TRUE(CallServerEntry(kIisServer, "DllUnregisterServer"));
   ASSERT_EQ(Run(Statement("Get IIS Site List", {"SITES"}) +
                 Statement("Get IIS Site Index", {"Default Web Site", "INDEX"}) +
                 Statement("Get IIS Property", {"TRUE", "", "1", "", "ServerComment", "VALUE"}) +
@@ -273,6 +246,7 @@ TEST_F(IisRunTest, OnIis7TheStatementsCallTheLibraryExports) {
 
 TEST_F(IisRunTest, OnIis7WithoutItsObjectsTheOwnLibrariesAnswerTheirDefaults) {
   const Iis75InRegistry iis75;
+  ASSERT_TRUE(CallServerEntry(kAppHostServer, "DllUnregisterServer"));
   ASSERT_EQ(Run(Statement("Get IIS Site List", {"SITES"}) +
                 Statement("Get IIS Site Index", {"Default Web Site", "INDEX"}) +
                 Statement("Get IIS Property", {"TRUE", "", "1", "", "name", "VALUE"}) +

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "setup/dialogs/win32/window_finder.h"
+#include "setup/dialogs/host/win32/window_finder.h"
 #include "tests/e2e/http_file_server.h"
 #include "tests/e2e/native_setup.h"
 #include "tests/e2e/setup_folder.h"
@@ -290,6 +290,20 @@ bool LogHas(const SetupFolder& setup, const std::string& text) {
   });
 }
 
+// The installed product's uninstall command (UninstallString under the product's title).
+bool RegisterUninstallCommand(const std::string& command) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const bool set = RegSetValueExA(key, "UninstallString", 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(command.c_str()),
+                                  static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return set;
+}
+
 class PlugInMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -315,12 +329,13 @@ class PlugInMediaTest : public ::testing::Test {
   const std::string cache_ = CommonAppData() + kPlugInPackageCode;
 };
 
-TEST_F(PlugInMediaTest, OfflineMediaBesideTheSetupRunWithRedirectionOff) {
+// A plug-in other than the installer's runs with redirection as it is, with the package's view.
+TEST_F(PlugInMediaTest, OfflineMediaBesideTheSetupRunInTheirCallFrame) {
   SetupFolder setup("e2e_plugin_offline");
   PackWithOfflineLibrary(setup, 0);
   EXPECT_EQ(setup.Run(), PlugInExitCode());
-  EXPECT_TRUE(
-      LogHas(setup, "OFFLINE\\sample.dll: file-system redirection off, package registry view"));
+  EXPECT_TRUE(LogHas(
+      setup, "OFFLINE\\sample.dll: file-system redirection unchanged, package registry view"));
 }
 
 TEST_F(PlugInMediaTest, WebMediaAreFetchedIntoTheCacheFirst) {
@@ -332,7 +347,7 @@ TEST_F(PlugInMediaTest, WebMediaAreFetchedIntoTheCacheFirst) {
   setup.AddResource("good.res");
   EXPECT_EQ(setup.Run(), PlugInExitCode());
   EXPECT_EQ(ReadFileBytes(cache_ + "\\plugins\\sample.dll"), library_);
-  EXPECT_TRUE(LogHas(setup, "plugins\\sample.dll: file-system redirection off"));
+  EXPECT_TRUE(LogHas(setup, "plugins\\sample.dll: file-system redirection unchanged"));
 }
 
 TEST_F(PlugInMediaTest, CacheMode3TakesTheLibraryFromTheInstalledProductsFolder) {
@@ -344,23 +359,150 @@ TEST_F(PlugInMediaTest, CacheMode3TakesTheLibraryFromTheInstalledProductsFolder)
   CreateDirectoryA(installed.c_str(), nullptr);
   CreateDirectoryA((installed + "OFFLINE").c_str(), nullptr);
   WriteFile(installed + "OFFLINE\\sample.dll", library_);
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  const std::string command = "\"" + installed + "setup.exe\" /remove";
-  RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                 static_cast<DWORD>(command.size() + 1));
-  RegCloseKey(key);
+  ASSERT_TRUE(RegisterUninstallCommand("\"" + installed + "setup.exe\" /remove"));
   EXPECT_EQ(setup.Run(), PlugInExitCode());
   EXPECT_TRUE(LogHas(setup, "Plug-in media looked for in " + installed));
 }
 
-// Offline media in folders and files named in Cyrillic, on a system whose ANSI code page lacks
-// them: copied into the installer cache under their own names, byte for byte.
-TEST_F(PlugInMediaTest, OfflineMediaWithCyrillicNamesAreCopied) {
-  SetupFolder setup("e2e_plugin_cyrillic");
-  PackWithOfflineLibrary(setup, 2);
+// A second instance of a setup of cache mode 3, run from its media: instance.dat gives the run a
+// product code of its own. The installed product's folder (the first instance's) holds a library
+// of media folder A\, the setup's own media one of B\. The media marker, named by the script's
+// own product code, keeps the run on its own media: the statement of A\ finds no library there
+// and is skipped (a silent run asks for no other folder), the one of B\ runs the library of the
+// setup's media. Taken for the first instance's folder, the run would call A\ there and miss B\.
+TEST_F(PlugInMediaTest, CacheMode3SecondInstanceKeepsItsMediaByTheMarker) {
+  SetupFolder setup("e2e_plugin_instance");
+  setup.Pack(R"([product]
+code = {E2E0ED1A-2222-3333-4444-555555555556}
+title = )" + std::string(kPlugInTitle) +
+             R"(
+package code = )" +
+             kPlugInPackageCode +
+             R"(
+cache mode = 3
+language = English
+
+[plug-ins]
+Greet
+
+[statements]
+Set Variable
+  |ALLUSERS
+  |TRUE
+Set Variable
+  |ABORTONERROR
+  |FALSE
+Greet
+  media = A\
+  |CODE=1
+  |sample.dll
+Greet
+  media = B\
+  |CODE=2
+  |sample.dll
+Terminate with Exit Code
+  |$CODE$
+)");
+  setup.AddResource("good.res");
+  WriteFile(setup.path() + "instance.dat",
+            std::string("{E2E0ED1A-0000-0000-0000-000000000002}\r\n"
+                        "{E2E0ED1A-0000-0000-0000-000000000003}\r\n") +
+                kPlugInTitle + "\r\n");
+  const std::string data = setup.path() + "data\\";
+  for (const std::string& folder : {data, data + "B"}) CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFile(data + "{E2E0ED1A-2222-3333-4444-555555555556}", "");
+  WriteFile(data + "B\\sample.dll", library_);
+  const std::string first = setup.path() + "first\\";
+  for (const std::string& folder : {first, first + "A"}) CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFile(first + "A\\sample.dll", library_);
+  ASSERT_TRUE(RegisterUninstallCommand("\"" + first + "setup.exe\" REMOVE=TRUE"));
+  EXPECT_EQ(setup.Run(), 2u);
+  EXPECT_FALSE(LogHas(setup, "Plug-in media looked for in " + first));
+}
+
+constexpr char kWidePackageCode[] = "{E2E0ED1A-2222-3333-4444-999999999999}";
+
+// A setup of cache mode 2 whose script is written in code page 1251. Its offline media hold
+// folders and files named in Cyrillic; its web media block "cyr" (the archive cyr.7zip beside the
+// setup) holds Папка\файл.txt, which the media table lists in two media folders. Each plug-in
+// statement fetches its media first (the one of "cyr\" finds no library there and is skipped);
+// after ALLUSERS changes, the last one moves the installer cache and runs the library from there.
+std::string WideMediaSource() {
+  // Папка\файл.txt in code page 1251.
+  const std::string listed = "\xCF\xE0\xEF\xEA\xE0\\\xF4\xE0\xE9\xEB.txt";
+  return R"([product]
+code = {E2E0ED1A-2222-3333-4444-555555555557}
+title = E2E Wide Media
+package code = )" +
+         std::string(kWidePackageCode) +
+         R"(
+cache mode = 2
+code page = 1251
+language = English
+
+[web media]
+|cyr
+|)" + Scramble(kPassword) +
+         R"(
+
+[media]
+cyr | )" +
+         listed + R"( | cyr\one\
+cyr | )" +
+         listed + R"( | cyr\two\
+
+[plug-ins]
+Greet
+
+[statements]
+Set Variable
+  |ALLUSERS
+  |TRUE
+Greet
+  media = OFFLINE\
+  |CODE=5
+  |sample.dll
+Web Media Block
+  |cyr
+  |http://127.0.0.1:9/cyr.7zip
+  |
+Greet
+  media = cyr\
+  |CODE=6
+  |sample.dll
+Set Variable
+  |ALLUSERS
+  |FALSE
+Greet
+  media = OFFLINE\
+  |CODE=7
+  |sample.dll
+Terminate with Exit Code
+  |$CODE$
+)";
+}
+
+std::string UserAppData() {
+  char folder[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", folder, MAX_PATH);
+  return std::string(folder, length) + "\\";
+}
+
+// Media named outside the ANSI code page (Cyrillic on a Western system) reach the installer cache
+// under their own names, byte for byte: offline media, a file the media table lists in two media
+// folders, and all of it again after the cache moved with ALLUSERS.
+TEST_F(PlugInMediaTest, MediaWithCyrillicNamesAreFetchedAndMovedWithTheCache) {
+  const std::string common = CommonAppData() + kWidePackageCode;
+  const std::string user = UserAppData() + kWidePackageCode;
+  RemoveTree(common);
+  RemoveTree(user);
+  SetupFolder setup("e2e_wide_media");
+  setup.Pack(WideMediaSource());
+  setup.AddResource("good.res");
+  CreateDirectoryA((setup.path() + "data").c_str(), nullptr);
+  CreateDirectoryA((setup.path() + "data\\offline").c_str(), nullptr);
+  WriteFile(setup.path() + "data\\offline\\sample.dll", library_);
+  ASSERT_TRUE(CopyFileA(QEX_E2E_WIDE_MEDIA_ARCHIVE, (setup.path() + "cyr.7zip").c_str(), FALSE));
   const std::wstring offline = WideOf(setup.path() + "data\\offline\\");
   const std::wstring folder = L"\x041F\x0430\x043F\x043A\x0430";  // Папка
   const std::wstring file = L"\x0444\x0430\x0439\x043B.txt";      // файл.txt
@@ -369,11 +511,22 @@ TEST_F(PlugInMediaTest, OfflineMediaWithCyrillicNamesAreCopied) {
   ASSERT_TRUE(CreateDirectoryW((offline + folder).c_str(), nullptr));
   ASSERT_TRUE(WriteFileWide(offline + folder + L"\\" + file, bytes));
   ASSERT_TRUE(WriteFileWide(offline + file, "top"));
-  EXPECT_EQ(setup.Run(), PlugInExitCode());
-  const std::wstring cached = WideOf(cache_ + "\\offline\\");
-  EXPECT_EQ(ReadFileWide(cached + folder + L"\\" + file), bytes);
-  EXPECT_EQ(ReadFileWide(cached + file), "top");
-  EXPECT_EQ(ReadFileBytes(cache_ + "\\offline\\sample.dll"), library_);
+
+  // The last call ran the library from the cache where ALLUSERS FALSE puts it.
+  EXPECT_EQ(setup.Run(), 7u);
+  const std::wstring cached = WideOf(user + "\\");
+  EXPECT_EQ(ReadFileWide(cached + L"offline\\" + folder + L"\\" + file), bytes);
+  EXPECT_EQ(ReadFileWide(cached + L"offline\\" + file), "top");
+  EXPECT_EQ(ReadFileBytes(user + "\\offline\\sample.dll"), library_);
+  for (const wchar_t* media : {L"cyr\\one\\", L"cyr\\two\\"}) {
+    EXPECT_EQ(ReadFileWide(cached + media + file), "web media\r\n");
+  }
+  EXPECT_TRUE(Exists(user + "\\cyr\\" + kWidePackageCode));
+  // Nothing stayed in the cache of ALLUSERS TRUE.
+  EXPECT_FALSE(Exists(common + "\\offline"));
+  EXPECT_FALSE(Exists(common + "\\cyr"));
+  RemoveTree(common);
+  RemoveTree(user);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/win32/win32_shell_pins.h"
 #include "tests/e2e/native_setup.h"
+#include "tests/e2e/program_windows_version.h"
 #include "tests/e2e/script_results.h"
 
 namespace qex::e2e {
@@ -38,32 +39,9 @@ class AppShortcutsFolder {
   std::string path_;
 };
 
-// The program name of this test's setup, and the Windows version Wine shows that program alone
-// (its per-program settings, HKEY_CURRENT_USER\Software\Wine\AppDefaults\<program>.exe), set for
-// the test and removed again: the application-shortcuts copy belongs to Windows 8 and later.
+// The program name of this test's setup, whose Windows version the test sets: the
+// application-shortcuts copy belongs to Windows 8 and later.
 constexpr char kPinningProgram[] = "pinning_setup";
-
-class ProgramWindowsVersion {
- public:
-  ProgramWindowsVersion(const std::string& program, const char* version)
-      : key_(std::string("Software\\Wine\\AppDefaults\\") + program + ".exe") {
-    HKEY handle = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                        nullptr) != ERROR_SUCCESS) {
-      ADD_FAILURE() << "cannot create " << key_;
-      return;
-    }
-    RegSetValueExA(handle, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                   static_cast<DWORD>(std::string(version).size() + 1));
-    RegCloseKey(handle);
-  }
-  ProgramWindowsVersion(const ProgramWindowsVersion&) = delete;
-  ProgramWindowsVersion& operator=(const ProgramWindowsVersion&) = delete;
-  ~ProgramWindowsVersion() { RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str()); }
-
- private:
-  std::string key_;
-};
 
 bool LogHas(const std::vector<std::string>& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(),

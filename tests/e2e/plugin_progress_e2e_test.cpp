@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "setup/dialogs/win32/window_finder.h"
-#include "setup/dialogs/win32/window_screenshot.h"
+#include "setup/dialogs/host/win32/window_finder.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
 #include "tests/e2e/setup_folder.h"
 #include "tools/wizard_driver/wizard_clicks.h"
 

@@ -99,9 +99,9 @@ void* SetupFolder::Start(const std::string& arguments, bool silent,
   return process.hProcess;
 }
 
-unsigned long SetupFolder::Wait(void* process) {
+unsigned long SetupFolder::Wait(void* process, unsigned long milliseconds) {
   DWORD code = STILL_ACTIVE;
-  if (WaitForSingleObject(process, 120000) == WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0) {
     GetExitCodeProcess(process, &code);
   } else {
     // A setup that hangs is ended, so that it does not keep Wine busy after the test; the test

@@ -33,9 +33,9 @@ class SetupFolder {
               unsigned long creation_flags = 0) const;
   // Runs setup.exe and returns its exit code.
   unsigned long Run(const std::string& arguments = "") const;
-  // Waits up to two minutes for the process and answers its exit code; a process still running
-  // then is ended and answers STILL_ACTIVE.
-  static unsigned long Wait(void* process);
+  // Waits up to `milliseconds` (two minutes unless given) for the process and answers its exit
+  // code; a process still running then is ended and answers STILL_ACTIVE.
+  static unsigned long Wait(void* process, unsigned long milliseconds = 120000);
 
   // The lines of the debug log written by the last run.
   std::vector<std::string> LogLines() const;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/win32/win32_file_system.h"
-#include "setup/dialogs/win32/window_finder.h"
+#include "setup/dialogs/host/win32/window_finder.h"
 #include "tests/e2e/setup_folder.h"
 
 namespace qex::e2e {

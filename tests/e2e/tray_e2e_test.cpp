@@ -7,9 +7,12 @@
 // clang-format on
 
 #include <string>
+#include <vector>
 
-#include "setup/dialogs/win32/window_finder.h"
-#include "setup/dialogs/win32/window_screenshot.h"
+#include "platform/win32/testing/win32_test_support.h"
+#include "setup/dialogs/host/win32/window_finder.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
+#include "tests/e2e/program_windows_version.h"
 #include "tests/e2e/setup_folder.h"
 #include "tools/wizard_driver/wizard_clicks.h"
 
@@ -164,9 +167,44 @@ void ClickTrayIcon(DWORD setup) {
 // The whole screen as the user sees it, saved as a bitmap.
 void SaveScreen(const std::string& file) { SaveWindowScreenshot(GetDesktopWindow(), file); }
 
-TEST(TrayRunTest, MessageBoxAnswerBecomesTheExitCode) {
-  SetupFolder setup("e2e_message_box");
-  setup.Pack(Product("E2E Message") + R"(MessageBox
+// The program name of the setup that Wine shows Windows NT 4.0, whose shell has no balloons.
+constexpr char kOldSystemProgram[] = "old_shell_setup";
+
+// A picture of the program's resources as its balloon shows it.
+std::vector<COLORREF> ProgramPicture(const std::string& program, const char* name) {
+  HMODULE module = LoadLibraryExA(program.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return {};
+  std::vector<COLORREF> pixels = platform::BalloonPictureAsShown(module, name);
+  FreeLibrary(module);
+  return pixels;
+}
+
+// The 16 x 16 pixels of a capture from a point.
+std::vector<COLORREF> CapturedPicture(const RgbaImage& image, int left, int top) {
+  std::vector<COLORREF> pixels;
+  for (int y = top; y < top + 16; ++y) {
+    for (int x = left; x < left + 16; ++x) {
+      if (x >= image.Width || y >= image.Height) return {};
+      const uint8_t* pixel = &image.Pixels[(static_cast<size_t>(y) * image.Width + x) * 4];
+      pixels.push_back(RGB(pixel[0], pixel[1], pixel[2]));
+    }
+  }
+  return pixels;
+}
+
+// Where the shell has no balloons (Windows NT 4.0 here), "MessageBalloon" opens the program's
+// own balloon window at the corner of the work area, with the information picture of the
+// program's resources; the box that follows is answered, and its answer is the exit code.
+TEST(TrayRunTest, OwnBalloonOnAnOldSystemAndTheBoxAnswerBecomesTheExitCode) {
+  const ProgramWindowsVersion windows_nt4(kOldSystemProgram, "nt40");
+  SetupFolder setup("e2e_message_box", kOldSystemProgram);
+  setup.Pack(Product("E2E Message") + R"(MessageBalloon
+  |Setup is under way
+  |$TITLE$ is being prepared.
+  |0
+  |30
+MessageBox
   |Question
   |Go on with $TITLE$?
   |1
@@ -186,9 +224,24 @@ Terminate with Exit Code
   setup.AddResource("good.res");
   HANDLE process = setup.Start("", false);
   wizard::ProcessGuard guard(process);
+  CreateDirectoryA("tray_screenshots_e2e", nullptr);
+  HWND balloon = WaitForWindow(GetProcessId(process), "TSxBalloonForm", "");
+  ASSERT_NE(balloon, nullptr);
+  RECT bounds{};
+  GetWindowRect(balloon, &bounds);
+  RECT work_area{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work_area, 0);
+  EXPECT_EQ(bounds.right, work_area.right);
+  EXPECT_EQ(bounds.bottom, work_area.bottom);
+  // The information picture at (10, 10).
+  const std::vector<COLORREF> info =
+      ProgramPicture(setup.path() + "\\" + kOldSystemProgram + ".exe", "IDB_BALLOON_INFO");
+  ASSERT_EQ(info.size(), 256u);
+  EXPECT_EQ(CapturedPicture(CaptureWindow(balloon), 10, 10), info);
+  SaveWindowScreenshot(balloon, "tray_screenshots_e2e\\5_own_balloon.bmp");
+
   HWND box = WaitForWindow(GetProcessId(process), "#32770", "Question");
   ASSERT_NE(box, nullptr);
-  CreateDirectoryA("tray_screenshots_e2e", nullptr);
   SaveWindowScreenshot(box, "tray_screenshots_e2e\\1_message_box.bmp");
   // The box's "No" button (IDNO).
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "setup/dialogs/png_image.h"
-#include "setup/dialogs/win32/window_screenshot.h"
+#include "setup/dialogs/forms/png_image.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
+#include "tests/e2e/remote_controls.h"
 #include "tests/e2e/setup_folder.h"
 #include "tools/wizard_driver/wizard_clicks.h"
 
@@ -140,25 +141,6 @@ RgbaImage CaptureUntil(HWND page, const std::function<bool(const RgbaImage&)>& s
   return image;
 }
 
-// The page's child window at a point of its client area, and that window's bounds there.
-struct PageChild {
-  HWND window = nullptr;
-  RECT bounds{};
-  std::string window_class;
-};
-
-PageChild ChildAt(HWND page, int x, int y) {
-  PageChild child;
-  child.window = ChildWindowFromPointEx(page, {x, y}, CWP_SKIPINVISIBLE);
-  if (child.window == nullptr || child.window == page) return {};
-  GetWindowRect(child.window, &child.bounds);
-  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&child.bounds), 2);
-  char name[64] = {};
-  GetClassNameA(child.window, name, sizeof name);
-  child.window_class = name;
-  return child;
-}
-
 // The pixels of a part of a captured page, row by row.
 std::vector<COLORREF> PixelsIn(const RgbaImage& image, const RECT& part) {
   std::vector<COLORREF> pixels;
@@ -200,10 +182,10 @@ TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
       {"glowing label", {100, 26}, "Static", {10, 10, 222, 42}},
       {"index page", {140, 150}, "Static", {16, 48, 266, 248}},
       {"animation", {340, 78}, "SysAnimate32", {280, 48, 400, 108}},
-      // The 24-pixel picture and two pixels on every side.
-      {"picture button", {294, 134}, "Button", {280, 120, 308, 148}},
+      // On the glass band along the bottom: the 24-pixel picture and two pixels on every side.
+      {"picture button", {30, 282}, "Button", {16, 268, 44, 296}},
       // Exactly the picture.
-      {"picture", {342, 132}, "Static", {330, 120, 354, 144}},
+      {"picture", {68, 282}, "Static", {56, 270, 80, 294}},
       // Its own 30-pixel picture at 96 pixels per inch, two pixels on every side.
       {"back button", {167, 283}, "Button", {150, 266, 184, 300}},
       {"next button", {267, 282}, "Button", {230, 270, 305, 295}},
@@ -219,12 +201,17 @@ TEST(WizardRunTest, AeroPageShowsItsControlsAndFollowsTheMouse) {
     EXPECT_EQ(child.bounds.bottom, control.bounds.bottom);
   }
 
-  // The picture button shows its green picture two pixels in; with the mouse over it, the
-  // picture brightened by 20 percent (it has no hot picture); pressed, darkened by 20 percent.
-  constexpr POINT kPictureCentre = {294, 134};
+  // The picture button shows its green picture two pixels in, on the glass band, which has the
+  // colour of the active caption's gradient around it (visual styles on, composition off);
+  // with the mouse over it, the picture brightened by 20 percent (it has no hot picture);
+  // pressed, darkened by 20 percent.
+  constexpr POINT kPictureCentre = {30, 282};
   const RgbaImage normal = CaptureWindow(page);
   EXPECT_EQ(PixelAt(normal, kPictureCentre.x, kPictureCentre.y), RGB(0, 160, 0));
-  EXPECT_EQ(PixelAt(normal, 342, 132), RGB(0, 160, 0));
+  EXPECT_EQ(PixelAt(normal, 68, 282), RGB(0, 160, 0));
+  const COLORREF glass = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+  EXPECT_EQ(PixelAt(normal, 17, 269), glass);
+  EXPECT_EQ(PixelAt(normal, 120, 300), glass);
   HWND picture_button = ChildAt(page, kPictureCentre.x, kPictureCentre.y).window;
   POINT on_screen = kPictureCentre;
   ClientToScreen(page, &on_screen);

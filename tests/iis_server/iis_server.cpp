@@ -17,11 +17,17 @@
 #include <utility>
 #include <vector>
 
-#include "tests/com_support/static_class_factory.h"
+#include "tests/com_support/counted_object.h"
+#include "tests/com_support/dispatch_members.h"
+#include "tests/com_support/inproc_registration.h"
+#include "tests/com_support/inproc_server.h"
 #include "tests/iis_server/metabase.h"
 
 namespace qex::iis_server {
 namespace {
+
+using test_com::CountedObject;
+using test_com::NewComObject;
 
 // {6D3F2C1A-3B7E-4E55-9A0C-51E2C7A9B001}
 constexpr CLSID kNamespaceClass = {
@@ -33,25 +39,9 @@ constexpr GUID kIadsContainer = {
 constexpr HRESULT kPropertyNotFound = static_cast<HRESULT>(0x8000500DL);
 constexpr HRESULT kUnknownObject = static_cast<HRESULT>(0x80005004L);
 
-// This library, found by an address inside it.
-HMODULE ServerModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&ServerModule), &module);
-  return module;
-}
-
-// A COM object lives as long as its reference count: it is made here and deletes itself.
-template <typename Object, typename... Arguments>
-Object* NewComObject(Arguments&&... arguments) {
-  return std::make_unique<Object>(std::forward<Arguments>(arguments)...).release();
-}
-
 std::filesystem::path MetabaseFile() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(ServerModule(), path, MAX_PATH);
-  return std::filesystem::path(path).parent_path() / L"metabase.txt";
+  const HMODULE server = test_com::ModuleOf(reinterpret_cast<const void*>(&MetabaseFile));
+  return std::filesystem::path(test_com::ModulePath(server)).parent_path() / L"metabase.txt";
 }
 
 std::vector<std::wstring> PathParts(const std::wstring& path) {
@@ -64,37 +54,6 @@ std::vector<std::wstring> PathParts(const std::wstring& path) {
     start = end + 1;
   }
 }
-
-// The reference count of an object that answers `Interface` and the interfaces it derives from
-// (`iids`); the object deletes itself at its last release.
-template <typename Interface>
-class CountedObject : public Interface {
- public:
-  explicit CountedObject(std::vector<IID> iids) : iids_(std::move(iids)) {}
-  virtual ~CountedObject() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    for (const IID& answered : iids_) {
-      if (iid == answered) {
-        *object = static_cast<Interface*>(this);
-        AddRef();
-        return S_OK;
-      }
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  std::vector<IID> iids_;
-  ULONG references_ = 1;
-};
 
 // One metabase object.
 class AdsObject : public CountedObject<IADsContainer> {
@@ -111,24 +70,12 @@ class AdsObject : public CountedObject<IADsContainer> {
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                           DISPID* ids) override {
-    for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    for (DISPID id = 0; id < static_cast<DISPID>(std::size(kMembers)); ++id) {
-      if (_wcsicmp(names[0], kMembers[id]) == 0) {
-        ids[0] = id + 1;
-        return S_OK;
-      }
-    }
-    return DISP_E_UNKNOWNNAME;
+    return test_com::MemberIds(kMembers, names, count, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO*, UINT*) override {
     if (id < 1 || id > static_cast<DISPID>(std::size(kMembers))) return DISP_E_MEMBERNOTFOUND;
-    std::vector<VARIANT*> arguments;
-    for (UINT i = parameters->cArgs; i > 0; --i) {
-      VARIANT* argument = &parameters->rgvarg[i - 1];
-      while (argument->vt == (VT_BYREF | VT_VARIANT)) argument = argument->pvarVal;
-      arguments.push_back(argument);
-    }
+    const std::vector<VARIANT*> arguments = test_com::CallArguments(*parameters);
     VARIANT ignored;
     VariantInit(&ignored);
     const HRESULT answer = Call(kMembers[id - 1], arguments, result != nullptr ? result : &ignored);
@@ -375,56 +322,15 @@ HRESULT AdsObject::get__NewEnum(IUnknown** enumerator) {
 // Makes namespace objects: each reads the metabase file anew.
 HRESULT MakeNamespace(REFIID iid, void** object) {
   auto metabase = std::make_shared<Metabase>(MetabaseFile());
-  AdsObject* space = NewComObject<AdsObject>(metabase, metabase->root());
-  const HRESULT answer = space->QueryInterface(iid, object);
-  space->Release();
-  return answer;
-}
-
-test_com::StaticClassFactory g_factory(&MakeNamespace);
-
-bool WriteKey(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
-  HKEY handle = nullptr;
-  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                      nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  const LONG written =
-      RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(handle);
-  return written == ERROR_SUCCESS;
+  return test_com::AnswerNewObject<AdsObject>(iid, object, metabase, metabase->root());
 }
 
 }  // namespace
 }  // namespace qex::iis_server
 
-using qex::iis_server::g_factory;
-using qex::iis_server::kNamespaceClass;
-using qex::iis_server::kNamespaceClassText;
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-    DllGetClassObject(REFCLSID class_id, REFIID iid, void** object) {
-  if (class_id != kNamespaceClass) return CLASS_E_CLASSNOTAVAILABLE;
-  return g_factory.QueryInterface(iid, object);
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(qex::iis_server::ServerModule(), path, MAX_PATH);
-  const std::wstring class_key = std::wstring(L"CLSID\\") + kNamespaceClassText;
-  const bool written =
-      qex::iis_server::WriteKey(L"IISNamespace\\CLSID", nullptr, kNamespaceClassText) &&
-      qex::iis_server::WriteKey(class_key, nullptr, L"IISNamespace") &&
-      qex::iis_server::WriteKey(class_key + L"\\InprocServer32", nullptr, path) &&
-      qex::iis_server::WriteKey(class_key + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
-  return written ? S_OK : E_FAIL;
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, L"IISNamespace");
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + kNamespaceClassText).c_str());
-  return S_OK;
+const qex::test_com::ServerClass& qex::test_com::TheServerClass() {
+  static const ServerClass server_class = {qex::iis_server::kNamespaceClass,
+                                           qex::iis_server::kNamespaceClassText, L"IISNamespace",
+                                           &qex::iis_server::MakeNamespace};
+  return server_class;
 }

@@ -1,7 +1,10 @@
 // A script plug-in library for the end-to-end tests. Its arguments are commands separated by
 // ";": "NAME=VALUE" sets a variable, "work=<ms>" reports progress every 50 ms for that long
-// (ending with -1 when the progress callback answers "stop"). It also sets PLUGIN_BITS to the
-// bitness it was built for and PLUGIN_STEPS to the number of progress reports it made.
+// (ending with -1 when the progress callback answers "stop"), "fault=<kind>" faults inside the
+// call for the result's length and "fill-fault=<kind>" inside the call that fills the result in,
+// after writing half of it (the kinds of platform::testing::RaiseFault: "access", "divide",
+// "stack", "raise"). It also sets PLUGIN_BITS to the bitness it
+// was built for and PLUGIN_STEPS to the number of progress reports it made.
 #include <windows.h>
 
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/testing/raise_fault.h"
 #include "setup/text/comma_text.h"
 
 namespace {
@@ -38,6 +42,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
+// The value of the command `name` ("name=value") in the arguments; empty when there is none.
+std::string Command(const std::string& arguments, const std::string& name) {
+  for (const std::string& command : Split(arguments, ';')) {
+    if (command.rfind(name + "=", 0) == 0) return command.substr(name.size() + 1);
+  }
+  return "";
+}
+
 // The variables after the commands; false when the progress callback asked to stop. Without a
 // callback the work is not done again.
 bool Run(const char* variables, const char* arguments, ProgressCallback progress,
@@ -49,6 +61,7 @@ bool Run(const char* variables, const char* arguments, ProgressCallback progress
     if (equals == std::string::npos) continue;
     const std::string name = command.substr(0, equals);
     const std::string value = command.substr(equals + 1);
+    if (name == "fault" || name == "fill-fault") continue;
     if (name != "work") {
       SetValue(list, name, value);
       continue;
@@ -73,12 +86,21 @@ bool Run(const char* variables, const char* arguments, ProgressCallback progress
 }  // namespace
 
 // Called once without a buffer for the result's length, then with a buffer one longer.
-extern "C" __declspec(dllexport) int32_t WINAPI RunTimeExecute(HWND owner, const char* variables,
-                                                               const char* arguments,
-                                                               ProgressCallback progress,
-                                                               void* callback_data, char* buffer) {
+extern "C" __declspec(dllexport) int32_t WINAPI
+    RunTimeExecute(HWND owner, const char* variables, const char* arguments,
+                   ProgressCallback progress, void* callback_data, char* buffer) {
+  const std::string commands = arguments != nullptr ? arguments : "";
+  if (buffer == nullptr) platform::testing::RaiseFault(Command(commands, "fault"));
   std::string result;
   if (!Run(variables, arguments, buffer == nullptr ? progress : nullptr, result)) return -1;
-  if (buffer != nullptr) std::memcpy(buffer, result.c_str(), result.size() + 1);
+  if (buffer != nullptr) {
+    const std::string fill_fault = Command(commands, "fill-fault");
+    if (!fill_fault.empty()) {
+      std::memcpy(buffer, result.c_str(), result.size() / 2);
+      buffer[result.size() / 2] = '\0';
+      platform::testing::RaiseFault(fill_fault);
+    }
+    std::memcpy(buffer, result.c_str(), result.size() + 1);
+  }
   return static_cast<int32_t>(result.size());
 }

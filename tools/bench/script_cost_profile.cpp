@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/testing/fake_dialog_display.h"
+#include "setup/dialogs/host/testing/fake_dialog_display.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/qexstub/product_hosts.h"
 #include "setup/qexstub/testing/no_startup_ui.h"
 #include "setup/run/executor.h"

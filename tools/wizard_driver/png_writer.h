@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "setup/dialogs/png_image.h"
+#include "setup/dialogs/forms/png_image.h"
 
 namespace qex {
 

@@ -1,6 +1,6 @@
 #include "tools/wizard_driver/wizard_clicks.h"
 
-#include "setup/dialogs/win32/window_finder.h"
+#include "setup/dialogs/host/win32/window_finder.h"
 
 namespace qex::wizard {
 namespace {

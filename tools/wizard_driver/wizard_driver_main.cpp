@@ -1,7 +1,7 @@
 // wizard_driver <screenshot folder> <setup program> [arguments...]
 // Starts the setup program with the arguments, clicks through the demo wizard (welcome, Aero
-// controls, licence read to its end, destination folder, finish), saves a screenshot of each page
-// in the folder and exits with the setup's exit code.
+// controls, browsing controls, licence read to its end, registration, destination folder,
+// finish), saves a screenshot of each page in the folder and exits with the setup's exit code.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "setup/dialogs/win32/window_screenshot.h"
+#include "setup/dialogs/host/win32/window_screenshot.h"
 #include "tools/wizard_driver/png_writer.h"
 #include "tools/wizard_driver/wizard_clicks.h"
 
@@ -41,15 +41,19 @@ class Driver {
     if (!Shown(page, "Welcome", "1_welcome")) return false;
     page = ClickAndWaitFor(setup_id_, page, kNext, PageCaption("Aero Controls"));
     if (!Shown(page, "Aero Controls", "2_aero")) return false;
+    page = ClickAndWaitFor(setup_id_, page, kNext, PageCaption("Browsing Controls"));
+    if (!Shown(page, "Browsing Controls", "3_browse")) return false;
     page = ClickAndWaitFor(setup_id_, page, kNext, PageCaption("Licence Agreement"));
-    if (!Shown(page, "Licence Agreement", "3_licence")) return false;
+    if (!Shown(page, "Licence Agreement", "4_licence")) return false;
     // Next opens once the licence is scrolled to its end.
     SendMessageA(PageEdit(page), WM_VSCROLL, SB_BOTTOM, 0);
-    Save(page, "4_licence_read");
+    Save(page, "5_licence_read");
+    page = ClickAndWaitFor(setup_id_, page, kNext, PageCaption("Registration"));
+    if (!Shown(page, "Registration", "6_registration")) return false;
     page = ClickAndWaitFor(setup_id_, page, kNext, PageCaption("Destination Folder"));
-    if (!Shown(page, "Destination Folder", "5_destination")) return false;
+    if (!Shown(page, "Destination Folder", "7_destination")) return false;
     page = ClickAndWaitFor(setup_id_, page, kNext, PageCaption("Finished"));
-    if (!Shown(page, "Finished", "6_finish")) return false;
+    if (!Shown(page, "Finished", "8_finish")) return false;
     if (!ClickUntilExit(setup_, page, "&Finish")) {
       Fail("the setup did not end after Finish");
       return false;

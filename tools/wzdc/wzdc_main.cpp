@@ -1,5 +1,5 @@
-// wzdc: compiles a dialog written in the readable text form (setup/dialogs/form_text.h) into a
-// dialog definition file (.wzd), and checks it the way the setup program reads it.
+// wzdc: compiles a dialog written in the readable text form (setup/dialogs/forms/form_text.h) into
+// a dialog definition file (.wzd), and checks it the way the setup program reads it.
 //
 //   wzdc <dialog.txt> <dialog.wzd>
 #include <fstream>
@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "setup/dialogs/dialog_file.h"
-#include "setup/dialogs/form_text.h"
-#include "setup/dialogs/form_writer.h"
+#include "setup/dialogs/forms/dialog_file.h"
+#include "setup/dialogs/forms/form_text.h"
+#include "setup/dialogs/forms/form_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -7,6 +7,7 @@
 #include "framework/api/vq_api_intf.h"
 #include "framework/data/binary/native_access.h"
 #include "framework/data/binary/ole_streams.h"
+#include "framework/data/dataset/locale_formats.h"
 #include "framework/data/xml_dataset/win32/msxml_dom.h"
 #include "platform/message_boxes.h"
 
@@ -34,6 +35,7 @@ XmlAdapterHost FrameworkAdapterHost() {
     if (IVqAPI* api = VqAPI()) api->Log(Bstr(line).get(), 0);
   };
   host.journal_encoding = AnsiJournalEncoding();
+  host.format = CurrentFormatSettings();
   return host;
 }
 

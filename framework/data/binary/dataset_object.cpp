@@ -6,6 +6,7 @@
 
 #include "framework/data/binary/native_access.h"
 #include "framework/data/binary/ole_streams.h"
+#include "framework/data/dataset/locale_formats.h"
 
 namespace framework::data::binary {
 namespace {
@@ -71,7 +72,12 @@ class ForeignAdapter final : public data::IJkVirtualDataSetAdapter {
 }  // namespace
 
 TVqVirtualDatasetObject::TVqVirtualDatasetObject()
-    : VqImplements(nullptr), dataset_(std::make_unique<TVqVirtualDataset>()) {}
+    : TVqVirtualDatasetObject(std::make_shared<TVqVirtualDataset>()) {}
+
+TVqVirtualDatasetObject::TVqVirtualDatasetObject(std::shared_ptr<TVqVirtualDataset> dataset)
+    : VqImplements(nullptr), dataset_(std::move(dataset)) {
+  dataset_->SetFormat(CurrentFormatSettings());
+}
 
 void* TVqVirtualDatasetObject::OwnInterface(const IID& iid) {
   if (SameGUID(iid, IID_IVqVirtualDataset)) return static_cast<IVqVirtualDataset*>(this);

@@ -11,9 +11,13 @@ namespace framework::data::binary {
 // TVqVirtualDataset on the binary interface. Its adapter is either the program's own (used
 // directly) or another module's implementation of IJkVirtualDataSetAdapter, which then gets
 // this object as the dataset of every call.
+//
+// The dataset writes its values in the formats of the machine's locale when it is made.
 class TVqVirtualDatasetObject final : public VqImplements<TVqAggregObject, IVqVirtualDataset> {
  public:
   TVqVirtualDatasetObject();
+  // A dataset that the program's own code defines (a data module's), kept alive by `dataset`.
+  explicit TVqVirtualDatasetObject(std::shared_ptr<TVqVirtualDataset> dataset);
 
   TVqVirtualDataset& Dataset() { return *dataset_; }
 
@@ -52,7 +56,7 @@ class TVqVirtualDatasetObject final : public VqImplements<TVqAggregObject, IVqVi
   // Declared before the dataset: the adapter outlives the dataset's use of it.
   ComPtr<IJkVirtualDataSetAdapter> adapter_;
   ComPtr<IVqVirtualDataset> master_;
-  std::unique_ptr<TVqVirtualDataset> dataset_;
+  std::shared_ptr<TVqVirtualDataset> dataset_;
 };
 
 }  // namespace framework::data::binary

@@ -1,5 +1,7 @@
 #include "framework/data/dataset/field.h"
 
+#include <optional>
+
 #include "framework/data/dataset/array_dataset.h"
 #include "framework/data/dataset/date_text.h"
 
@@ -34,12 +36,21 @@ uint16_t TField::ValueType() const {
 
 Variant TField::Typed(const Variant& raw) const {
   if (IsNullValue(raw) || data_type_ == TFieldType::ftVariant) return raw;
-  try {
-    return ConvertVariant(raw, ValueType(), dataset_.Format());
-  } catch (const EVariantConversionError&) {
-    throw EConvertError("'" + VariantText(raw, dataset_.Format()) +
-                        "' is not a valid value for field '" + field_name_ + "'");
+  // Documents of earlier builds hold their fixed formats, whatever the locale now.
+  for (const FormatSettings& format : {dataset_.Format(), FormatSettings()}) {
+    if (data_type_ == TFieldType::ftTime && raw.type() == kVarString) {
+      if (std::optional<double> time = ParseTimeText(raw.text(), format)) {
+        return Variant::Date(*time);
+      }
+    }
+    try {
+      return ConvertVariant(raw, ValueType(), format);
+    } catch (const EVariantConversionError&) {
+      if (raw.type() != kVarString) break;
+    }
   }
+  throw EConvertError("'" + VariantText(raw, dataset_.Format()) +
+                      "' is not a valid value for field '" + field_name_ + "'");
 }
 
 Variant TField::Value() const { return dataset_.GetFieldData(*this); }

@@ -53,7 +53,8 @@ class TField {
 
   // The variant type this field's values take.
   uint16_t ValueType() const;
-  // `raw` as this field's type; raises EConvertError when it does not read as one.
+  // `raw` as this field's type: a text in the dataset's formats or, when it does not read in
+  // them, in the earlier builds' fixed formats; raises EConvertError when it reads in neither.
   Variant Typed(const Variant& raw) const;
 
   Variant Value() const;

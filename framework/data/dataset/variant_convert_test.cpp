@@ -50,8 +50,7 @@ TEST(VariantConvertTest, RefusesWhatIsNotOfTheType) {
 
 TEST(VariantConvertTest, TimeAndDateTextsRoundTrip) {
   FormatSettings format;
-  format.date_order = FormatSettings::DateOrder::kDayMonthYear;
-  format.date_separator = '.';
+  format.short_date_format = "dd.MM.yyyy";
   EXPECT_EQ(DateText(45352, format), "01.03.2024");
   EXPECT_EQ(TimeText(0.75, format), "18:00:00");
   EXPECT_EQ(ParseDateTimeText("01.03.2024 18:00:00", format), 45352.75);

@@ -213,7 +213,6 @@ bool TJkXMLVirtualDataSetAdapter::LoadFromFile(const std::string& file_name) {
     return true;
   }
   if (data_document_->Load(file_name)) {
-    last_parse_error_.reset();
     unreadable_file_.clear();
     return true;
   }
@@ -226,10 +225,7 @@ bool TJkXMLVirtualDataSetAdapter::LoadFromFile(const std::string& file_name) {
 
 bool TJkXMLVirtualDataSetAdapter::LoadFromStream(std::istream& stream) {
   std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  if (data_document_->LoadBytes(bytes)) {
-    last_parse_error_.reset();
-    return true;
-  }
+  if (data_document_->LoadBytes(bytes)) return true;
   last_parse_error_ = data_document_->ParseError();
   Log("Loading from a stream failed: " + last_parse_error_->reason);
   return false;

@@ -100,8 +100,9 @@ class TJkXMLVirtualDataSetAdapter : public IJkVirtualDataSetAdapter,
   void GetFieldValue(TVqVirtualDataset& data_set, TField& field, int index,
                      Variant& value) override;
   int GetRecordCount(TVqVirtualDataset& data_set) override;
-  // False when the file did not load: LastParseError tells why, the document keeps what it
-  // held, and while the file exists no save of this adapter writes over it.
+  // False when the file did not load: LastParseError tells why (it keeps the error of the last
+  // failed load or validation, later successes leave it), the document keeps what it held, and
+  // while the file exists no save of this adapter writes over it.
   bool LoadFromFile(const std::string& file_name) override;
   bool LoadFromStream(std::istream& stream) override;
   void PostData(TVqVirtualDataset& data_set, int index) override;

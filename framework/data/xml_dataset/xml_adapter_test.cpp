@@ -158,9 +158,17 @@ TEST_F(XmlAdapterTest, FailedLoadsAreReported) {
   std::istringstream malformed("<KLIENCI><KLIENT>");
   EXPECT_FALSE(adapter->LoadFromStream(malformed));
   ASSERT_TRUE(adapter->LastParseError().has_value());
-  EXPECT_FALSE(adapter->LastParseError()->reason.empty());
-
+  const std::string reason = adapter->LastParseError()->reason;
+  EXPECT_FALSE(reason.empty());
+  // The error of the last failed load stays through later successful loads.
   TemporaryFolder folder;
+  std::ofstream(folder.File("dobry.xml"), std::ios::binary) << "<KLIENCI/>";
+  std::istringstream well_formed("<KLIENCI/>");
+  EXPECT_TRUE(adapter->LoadFromStream(well_formed));
+  EXPECT_TRUE(adapter->LoadFromFile(folder.File("dobry.xml")));
+  ASSERT_TRUE(adapter->LastParseError().has_value());
+  EXPECT_EQ(adapter->LastParseError()->reason, reason);
+
   EXPECT_FALSE(adapter->LoadFromFile(folder.File("missing.xml")));
   master.Open();
   EXPECT_EQ(master.RecordCount(), -1);

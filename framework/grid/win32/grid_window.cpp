@@ -33,8 +33,8 @@ bool ControlKeyDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 }  // namespace
 
 GridWindow::GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view,
-                       TcxGridPopupMenu menu)
-    : view_(view), menu_(std::move(menu)), header_menu_(operations_) {
+                       TcxGridPopupMenu menu, const TcxResourceStringsRepository* repository)
+    : view_(view), menu_(std::move(menu)), operations_(repository), header_menu_(operations_) {
   platform::InitCommonControlClasses(ICC_LISTVIEW_CLASSES);
   if (!CreateControl(L"QexGridWindow", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, parent, bounds,
                      id)) {
@@ -105,6 +105,11 @@ HWND GridWindow::HeaderWindow() const {
 int GridWindow::LineOfRow(int view_row) const {
   if (view_row < 0 || view_row >= static_cast<int>(lines_.line_of_row.size())) return -1;
   return lines_.line_of_row[view_row];
+}
+
+int GridWindow::LineCountOfRow(int view_row) const {
+  const int line = LineOfRow(view_row);
+  return line < 0 ? 0 : lines_.lines[line].parts;
 }
 
 void GridWindow::Refresh() {

@@ -34,8 +34,11 @@ class FilterRowEditor;
 class GridWindow : public ControlWindow {
  public:
   // `menu` names the owner and the style and column names the menu looks up; the window lends
-  // it the Win32 hooks (clipboard, search dialog, focus). The view must outlive the window.
-  GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view, TcxGridPopupMenu menu);
+  // it the Win32 hooks (clipboard, search dialog, focus). The header menu's captions come
+  // through `repository` (translated where it holds a translation; nullptr: the texts the
+  // program carries). The view and the repository must outlive the window.
+  GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view, TcxGridPopupMenu menu,
+             const TcxResourceStringsRepository* repository);
   ~GridWindow() override;
 
   TGridView& View() const { return view_; }
@@ -43,6 +46,8 @@ class GridWindow : public ControlWindow {
   HWND HeaderWindow() const;
   // The list line of a view row; -1 when no line shows it.
   int LineOfRow(int view_row) const;
+  // How many list lines show a view row (several with cell auto height); 0 when none does.
+  int LineCountOfRow(int view_row) const;
   // The in-place duration editor while it is open, else nullptr.
   DurationEditControl* CellEditor() const { return cell_editor_.get(); }
 

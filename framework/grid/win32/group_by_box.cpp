@@ -13,18 +13,29 @@ constexpr int kGroupByBoxItemInset = 4;
 
 }  // namespace
 
-std::vector<GroupByBoxItem> GroupByBoxLayout(HDC dc, const RECT& bounds, const TGridView& view) {
-  std::vector<GroupByBoxItem> items;
+std::vector<RECT> GroupByBoxButtons(HDC dc, const RECT& bounds,
+                                    const std::vector<std::string>& captions) {
+  std::vector<RECT> buttons;
   int left = bounds.left + kGroupByBoxMargin;
-  for (TGridColumn* column : view.GroupedColumns()) {
-    const std::wstring caption = platform::ToWide(column->Caption(), CP_UTF8);
+  for (const std::string& text : captions) {
+    const std::wstring caption = platform::ToWide(text, CP_UTF8);
     SIZE size{};
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
     const RECT box{left, bounds.top + kGroupByBoxItemInset, left + size.cx + 2 * kGroupByBoxMargin,
                    bounds.bottom - kGroupByBoxItemInset};
-    items.push_back({column, box});
+    buttons.push_back(box);
     left = box.right + kGroupByBoxGap;
   }
+  return buttons;
+}
+
+std::vector<GroupByBoxItem> GroupByBoxLayout(HDC dc, const RECT& bounds, const TGridView& view) {
+  const std::vector<TGridColumn*> columns = view.GroupedColumns();
+  std::vector<std::string> captions;
+  for (const TGridColumn* column : columns) captions.push_back(column->Caption());
+  const std::vector<RECT> buttons = GroupByBoxButtons(dc, bounds, captions);
+  std::vector<GroupByBoxItem> items;
+  for (size_t i = 0; i < columns.size(); ++i) items.push_back({columns[i], buttons[i]});
   return items;
 }
 

@@ -124,4 +124,24 @@ unsigned PeMachine(const std::string& path) {
   return machine;
 }
 
+std::vector<COLORREF> BalloonPictureAsShown(HMODULE module, const char* name) {
+  auto* bitmap =
+      static_cast<HBITMAP>(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  std::vector<COLORREF> pixels;
+  if (bitmap == nullptr) return pixels;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF transparent = GetPixel(dc, 0, 15);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      pixels.push_back(pixel == transparent ? GetSysColor(COLOR_INFOBK) : pixel);
+    }
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return pixels;
+}
+
 }  // namespace platform

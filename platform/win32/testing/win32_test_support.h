@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -42,5 +43,10 @@ bool MachineRuns32BitPrograms();
 
 // The machine field of a PE file's header (0x14C i386, 0x8664 AMD64); 0 when unreadable.
 unsigned PeMachine(const std::string& path);
+
+// A 16 x 16 picture of the module's bitmap resources as the own balloon window shows it: its
+// pixels, row by row from the top, with the balloon's colour where the picture takes its
+// bottom-left pixel's colour as transparent; empty when the module lacks it.
+std::vector<COLORREF> BalloonPictureAsShown(HMODULE module, const char* name);
 
 }  // namespace platform

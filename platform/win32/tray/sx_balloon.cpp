@@ -18,7 +18,7 @@ constexpr UINT_PTR kAutoHideTimer = 1;
 // Posted by the anchor window's hook: the balloon closes at once.
 constexpr UINT kCloseNow = WM_APP + 0x5B;
 constexpr int kBalloonIconSize = 16;
-constexpr SIZE kCloseSize{14, 14};
+constexpr SIZE kCloseSize{16, 16};
 constexpr DWORD kFadePauseMs = 5;
 
 ATOM RegisterClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {
@@ -67,19 +67,72 @@ std::wstring Trimmed(const std::string& text) {
   return ToWide(text.substr(first, last - first + 1));
 }
 
-// The picture of a kind of balloon; nullptr for none.
-HICON KindIcon(TSxTrayIconInfoFlags kind) {
-  const char* resource = nullptr;
+// A picture of the program's resources as an icon: the colour of its bottom-left pixel is
+// transparent. nullptr when the program lacks it.
+HICON BalloonPicture(const char* name) {
+  auto* bitmap = static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (bitmap == nullptr) return nullptr;
+  BITMAP info{};
+  GetObjectW(bitmap, sizeof(info), &info);
+  const int width = info.bmWidth;
+  const int height = info.bmHeight;
+  // 32-bit rows from the top.
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  const bool read = width > 0 && height > 0 &&
+                    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &format,
+                              DIB_RGB_COLORS) == height;
+  DeleteObject(bitmap);
+  if (!read) {
+    ReleaseDC(nullptr, screen);
+    return nullptr;
+  }
+  // The mask's rows are whole 16-bit words; a set bit lets the background through, where the
+  // colour image is black.
+  const DWORD transparent = pixels[static_cast<size_t>(height - 1) * width] & 0xFFFFFF;
+  const int mask_row = (width + 15) / 16 * 2;
+  std::vector<BYTE> mask(static_cast<size_t>(mask_row) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      DWORD& pixel = pixels[static_cast<size_t>(y) * width + x];
+      if ((pixel & 0xFFFFFF) != transparent) continue;
+      pixel = 0;
+      mask[static_cast<size_t>(y) * mask_row + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    }
+  }
+  HBITMAP colour = CreateCompatibleBitmap(screen, width, height);
+  SetDIBits(screen, colour, 0, static_cast<UINT>(height), pixels.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  HBITMAP mono = CreateBitmap(width, height, 1, 1, mask.data());
+  ICONINFO icon_info{TRUE, 0, 0, mono, colour};
+  HICON icon = CreateIconIndirect(&icon_info);
+  DeleteObject(mono);
+  DeleteObject(colour);
+  return icon;
+}
+
+// The picture of a kind of balloon; nullptr for none. `owned`: the icon is the caller's to
+// destroy.
+HICON KindIcon(TSxTrayIconInfoFlags kind, bool& owned) {
+  owned = false;
   switch (kind) {
     case TSxTrayIconInfoFlags::niifError:
-      resource = IDI_ERROR;
-      break;
+      owned = true;
+      return BalloonPicture("IDB_BALLOON_ERROR");
     case TSxTrayIconInfoFlags::niifInfo:
-      resource = IDI_INFORMATION;
-      break;
+      owned = true;
+      return BalloonPicture("IDB_BALLOON_INFO");
     case TSxTrayIconInfoFlags::niifWarning:
-      resource = IDI_WARNING;
-      break;
+      owned = true;
+      return BalloonPicture("IDB_BALLOON_WARNING");
     case TSxTrayIconInfoFlags::niifApplication: {
       HICON program = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
       return program != nullptr ? program : LoadIconA(nullptr, IDI_APPLICATION);
@@ -87,8 +140,7 @@ HICON KindIcon(TSxTrayIconInfoFlags kind) {
     case TSxTrayIconInfoFlags::niifNone:
       return nullptr;
   }
-  return static_cast<HICON>(
-      LoadImageA(nullptr, resource, IMAGE_ICON, kBalloonIconSize, kBalloonIconSize, LR_SHARED));
+  return nullptr;
 }
 
 // A top-level window that looks like a dialog: a balloon points at it and closes with it.
@@ -109,25 +161,6 @@ HWND AnchorWindowAt(POINT point) {
     if (IsDialogLike(window)) return window;
   }
   return nullptr;
-}
-
-void DrawCloseButton(HDC dc, const RECT& rect, TSxBalloonForm::CloseState state) {
-  const COLORREF ink = GetSysColor(COLOR_INFOTEXT);
-  if (state != TSxBalloonForm::CloseState::kInactive) {
-    RECT frame = rect;
-    DrawEdge(dc, &frame,
-             state == TSxBalloonForm::CloseState::kPushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
-             BF_RECT);
-  }
-  const int shift = state == TSxBalloonForm::CloseState::kPushed ? 1 : 0;
-  HPEN pen = CreatePen(PS_SOLID, 2, ink);
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, rect.left + 4 + shift, rect.top + 4 + shift, nullptr);
-  LineTo(dc, rect.right - 4 + shift, rect.bottom - 4 + shift);
-  MoveToEx(dc, rect.right - 5 + shift, rect.top + 4 + shift, nullptr);
-  LineTo(dc, rect.left + 3 + shift, rect.bottom - 4 + shift);
-  SelectObject(dc, old);
-  DeleteObject(pen);
 }
 
 BOOL CALLBACK DropTabStop(HWND child, LPARAM) {
@@ -201,6 +234,9 @@ TSxBalloonForm::~TSxBalloonForm() {
   if (title_font_ != nullptr) DeleteObject(title_font_);
   if (text_font_ != nullptr) DeleteObject(text_font_);
   if (own_icon_ && icon_ != nullptr) DestroyIcon(icon_);
+  for (HICON picture : close_pictures_) {
+    if (picture != nullptr) DestroyIcon(picture);
+  }
 }
 
 void TSxBalloonForm::Open(const std::string& title, const std::string& text,
@@ -220,8 +256,11 @@ void TSxBalloonForm::Open(const std::string& title, const std::string& text,
     icon_ = static_cast<HICON>(CopyImage(icon, IMAGE_ICON, kBalloonIconSize, kBalloonIconSize, 0));
     own_icon_ = icon_ != nullptr;
   } else {
-    icon_ = KindIcon(kind);
+    icon_ = KindIcon(kind, own_icon_);
   }
+  close_pictures_ = {BalloonPicture("IDB_BALLOON_BUTTON_CLOSE_INACTIVE"),
+                     BalloonPicture("IDB_BALLOON_BUTTON_CLOSE_ACTIVE"),
+                     BalloonPicture("IDB_BALLOON_BUTTON_CLOSE_PUSHED")};
 
   lblTitle.text = Trimmed(title);
   lblText.text = Trimmed(text);
@@ -380,7 +419,10 @@ void TSxBalloonForm::Paint(HDC dc) {
               DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS);
   }
   SelectObject(dc, old);
-  DrawCloseButton(dc, imgClose, closeState);
+  if (HICON close = close_pictures_[static_cast<size_t>(closeState)]) {
+    DrawIconEx(dc, imgClose.left, imgClose.top, close, kCloseSize.cx, kCloseSize.cy, 0, nullptr,
+               DI_NORMAL);
+  }
   HRGN frame = BalloonRegion(layout_);
   HBRUSH ink = CreateSolidBrush(GetSysColor(COLOR_INFOTEXT));
   FrameRgn(dc, frame, ink, 1, 1);

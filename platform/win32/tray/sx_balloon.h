@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,7 @@ class TSxBalloonForm : public TSxBalloonCustomForm {
     RECT rect{};
     bool visible = true;
   };
+  // The close picture's looks: inactive, under the pointer, pressed.
   enum class CloseState { kInactive, kActive, kPushed };
 
   TSxBalloonForm() = default;
@@ -115,6 +117,8 @@ class TSxBalloonForm : public TSxBalloonCustomForm {
   bool mouse_tracked_ = false;
   HICON icon_ = nullptr;
   bool own_icon_ = false;
+  // The close picture in each of its looks, indexed by CloseState.
+  std::array<HICON, 3> close_pictures_{};
   HFONT title_font_ = nullptr;
   HFONT text_font_ = nullptr;
   HWND anchor_window_ = nullptr;

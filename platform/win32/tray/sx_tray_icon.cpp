@@ -1,10 +1,14 @@
 #include "platform/win32/tray/sx_tray_icon.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/win32/owner_window.h"
 #include "platform/win32/tray/sx_tools.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -40,6 +44,62 @@ POINT CursorPoint() {
 // Windows 95, 98, Me and NT 4 have major version 4.
 bool MajorVersionBelow5() { return !IsNTVersion(5, 0, true); }
 
+// The bytes a stream holds from where it stands; nullopt when it cannot be read.
+std::optional<std::vector<BYTE>> ReadStream(IStream& stream) {
+  constexpr ULONG kChunk = 4096;
+  // Far beyond any icon file: a stream without end is not read for ever.
+  constexpr size_t kMostBytes = 16 * 1024 * 1024;
+  std::vector<BYTE> bytes;
+  for (;;) {
+    const size_t start = bytes.size();
+    bytes.resize(start + kChunk);
+    ULONG read = 0;
+    const HRESULT result = stream.Read(bytes.data() + start, kChunk, &read);
+    bytes.resize(start + read);
+    if (FAILED(result)) return std::nullopt;
+    if (read == 0 || result == S_FALSE) return bytes;
+    if (bytes.size() > kMostBytes) return std::nullopt;
+  }
+}
+
+uint16_t Word(const std::vector<BYTE>& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+uint32_t DoubleWord(const std::vector<BYTE>& bytes, size_t at) {
+  return Word(bytes, at) | static_cast<uint32_t>(Word(bytes, at + 2)) << 16;
+}
+
+// The icon of an icon file (its header, a directory of images, the images): the image of the
+// notification area's icon size, else the first; nullptr when the bytes are no icon file.
+HICON IconFromFile(const std::vector<BYTE>& bytes) {
+  constexpr size_t kHeader = 6;
+  constexpr size_t kEntry = 16;
+  constexpr uint16_t kIconType = 1;
+  if (bytes.size() < kHeader || Word(bytes, 0) != 0 || Word(bytes, 2) != kIconType) return nullptr;
+  const size_t count = Word(bytes, 4);
+  if (count == 0 || bytes.size() < kHeader + count * kEntry) return nullptr;
+  const int wanted = GetSystemMetrics(SM_CXSMICON);
+  size_t chosen = 0;
+  for (size_t i = 0; i < count; ++i) {
+    // A width of 0 stands for 256.
+    const int width = bytes[kHeader + i * kEntry] == 0 ? 256 : bytes[kHeader + i * kEntry];
+    if (width == wanted) {
+      chosen = i;
+      break;
+    }
+  }
+  const size_t entry = kHeader + chosen * kEntry;
+  const uint32_t size = DoubleWord(bytes, entry + 8);
+  const uint32_t offset = DoubleWord(bytes, entry + 12);
+  if (size == 0 || offset > bytes.size() || size > bytes.size() - offset) return nullptr;
+  const int width = bytes[entry] == 0 ? 256 : bytes[entry];
+  const int height = bytes[entry + 1] == 0 ? 256 : bytes[entry + 1];
+  constexpr DWORD kIconFormatVersion = 0x00030000;
+  return CreateIconFromResourceEx(const_cast<BYTE*>(bytes.data() + offset), size, TRUE,
+                                  kIconFormatVersion, width, height, LR_DEFAULTCOLOR);
+}
+
 }  // namespace
 
 TSxTrayIcon::TSxTrayIcon() {
@@ -54,11 +114,73 @@ TSxTrayIcon::~TSxTrayIcon() {
   CloseBalloons(true);
   if (active_) DeleteIcon();
   if (window_ != nullptr) DestroyWindow(window_);
+  if (icon_ != nullptr) DestroyIcon(icon_);
 }
 
 void TSxTrayIcon::SetIcon(HICON icon) {
-  icon_ = icon;
+  HICON copy = icon != nullptr ? CopyIcon(icon) : nullptr;
+  if (icon_ != nullptr) DestroyIcon(icon_);
+  icon_ = copy;
   if (active_) ModifyIcon();
+}
+
+HRESULT TSxTrayIcon::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_ISxTrayIcon)) {
+    *object = static_cast<ISxTrayIcon*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+HRESULT TSxTrayIcon::Click() {
+  if (OnClick) OnClick();
+  return S_OK;
+}
+
+HRESULT TSxTrayIcon::DblClick() {
+  if (PopupMenu != nullptr && OnPopupCommand) {
+    const UINT item = GetMenuDefaultItem(PopupMenu, FALSE, 0);
+    if (item != static_cast<UINT>(-1)) OnPopupCommand(item);
+  }
+  if (OnDblClick) OnDblClick();
+  return S_OK;
+}
+
+HRESULT TSxTrayIcon::get_Active(BOOL* active) {
+  if (active == nullptr) return E_POINTER;
+  *active = active_ ? TRUE : FALSE;
+  return S_OK;
+}
+
+HRESULT TSxTrayIcon::put_Active(BOOL active) {
+  SetActive(active != FALSE);
+  return S_OK;
+}
+
+HRESULT TSxTrayIcon::put_Tip(BSTR tip) {
+  SetTip(tip == nullptr ? std::string() : ToAnsi(std::wstring_view(tip, SysStringLen(tip))));
+  return S_OK;
+}
+
+HRESULT TSxTrayIcon::LoadIconFromStream(IStream* stream) {
+  if (stream == nullptr) return E_POINTER;
+  const std::optional<std::vector<BYTE>> bytes = ReadStream(*stream);
+  if (!bytes) return STG_E_READFAULT;
+  HICON icon = IconFromFile(*bytes);
+  if (icon == nullptr) return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+  SetIcon(icon);
+  DestroyIcon(icon);
+  return S_OK;
+}
+
+HRESULT TSxTrayIcon::get_IconCenter(LONG* x, LONG* y) {
+  if (x == nullptr || y == nullptr) return E_POINTER;
+  const POINT centre = GetIconCenter();
+  *x = centre.x;
+  *y = centre.y;
+  return S_OK;
 }
 
 void TSxTrayIcon::SetActive(bool active) {
@@ -203,19 +325,14 @@ void TSxTrayIcon::HandleCallback(UINT mouse_message) {
     case WM_LBUTTONUP:
       if (left_down_) {
         left_down_ = false;
-        if (OnClick) OnClick();
+        Click();
       }
       if (OnMouseUp) OnMouseUp(MK_LBUTTON, shift, point);
       break;
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK: {
-      if (PopupMenu != nullptr && OnPopupCommand) {
-        const UINT item = GetMenuDefaultItem(PopupMenu, FALSE, 0);
-        if (item != static_cast<UINT>(-1)) OnPopupCommand(item);
-      }
-      if (OnDblClick) OnDblClick();
+    case WM_RBUTTONDBLCLK:
+      DblClick();
       break;
-    }
     case WM_RBUTTONDOWN:
       right_down_ = true;
       if (OnMouseDown) OnMouseDown(MK_RBUTTON, shift, point);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <windows.h>
-// The shell's declarations need windows.h first.
+// The shell's and the structured storage's declarations need windows.h first.
+#include <objidl.h>
 #include <shellapi.h>
 
 #include <functional>
@@ -11,9 +12,30 @@
 
 namespace platform {
 
+// {749648CB-099C-477B-B93A-83E12488AF12}
+inline constexpr GUID IID_ISxTrayIcon = {
+    0x749648CB, 0x099C, 0x477B, {0x9B, 0x3A, 0x83, 0xE1, 0x24, 0x88, 0xAF, 0x12}};
+
+// The tray icon's interface: its operations follow IUnknown's in this order.
+struct ISxTrayIcon : public IUnknown {
+  // As a click on the icon: OnClick.
+  virtual HRESULT STDMETHODCALLTYPE Click() = 0;
+  // As a double click: the popup menu's default item, then OnDblClick.
+  virtual HRESULT STDMETHODCALLTYPE DblClick() = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Active(BOOL* active) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Active(BOOL active) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Tip(BSTR tip) = 0;
+  // The icon read from an icon file's bytes in the stream.
+  virtual HRESULT STDMETHODCALLTYPE LoadIconFromStream(IStream* stream) = 0;
+  // The icon's centre on the screen.
+  virtual HRESULT STDMETHODCALLTYPE get_IconCenter(LONG* x, LONG* y) = 0;
+};
+
 // A notification-area icon that shows balloons through the shell, or in a balloon window of its
-// own (older systems, long texts, custom content, or on request).
-class TSxTrayIcon {
+// own (older systems, long texts, custom content, or on request). It answers its interface
+// (ISxTrayIcon) to QueryInterface; like any component it lives as long as its owner keeps it,
+// whatever the interface's reference count says.
+class TSxTrayIcon : public ISxTrayIcon {
  public:
   // The shell's callback message of the icon.
   static constexpr UINT kCallbackMessage = 45146;
@@ -25,6 +47,7 @@ class TSxTrayIcon {
   virtual ~TSxTrayIcon();
 
   HICON Icon() const { return icon_; }
+  // Keeps a copy of the icon.
   void SetIcon(HICON icon);
   bool Active() const { return active_; }
   void SetActive(bool active);
@@ -54,6 +77,18 @@ class TSxTrayIcon {
   // Asked after a failed shell call; setting `retry` repeats the call.
   std::function<void(bool& retry)> OnFail;
   std::function<void(UINT command)> OnPopupCommand;
+
+  // ISxTrayIcon; Click and DblClick are also what the icon's own clicks run.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE Click() override;
+  HRESULT STDMETHODCALLTYPE DblClick() override;
+  HRESULT STDMETHODCALLTYPE get_Active(BOOL* active) override;
+  HRESULT STDMETHODCALLTYPE put_Active(BOOL active) override;
+  HRESULT STDMETHODCALLTYPE put_Tip(BSTR tip) override;
+  HRESULT STDMETHODCALLTYPE LoadIconFromStream(IStream* stream) override;
+  HRESULT STDMETHODCALLTYPE get_IconCenter(LONG* x, LONG* y) override;
 
   // The balloon of InfoText, InfoTitle and InfoFlags.
   void ShowBalloon();

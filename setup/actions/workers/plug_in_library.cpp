@@ -29,7 +29,7 @@ std::string AskForMediaRoot(RunContext& ctx, ScriptHost& host) {
   if (ctx.SilentMode) return "";
   const ProgressPause pause = PauseDialogProgress(host.Dialogs(), false);
   platform::FileSystem& fs = *ctx.seams.file_system;
-  const std::string& marker = ctx.Script.ProductCode;
+  const std::string& marker = ctx.MediaMarker;
   for (;;) {
     std::string picked;
     if (!BrowseForFolder(*ctx.seams.ui, ctx.Messages.Text(Msg::kLocateSetupSources), "", picked,
@@ -48,7 +48,7 @@ std::string AskForMediaRoot(RunContext& ctx, ScriptHost& host) {
 std::string FindInstalledLibrary(RunContext& ctx, ScriptHost& host, const std::string& media_folder,
                                  const std::string& library) {
   platform::FileSystem& fs = *ctx.seams.file_system;
-  if (!FileExistsAnsi(fs, ctx.SourceRoot + ctx.Script.ProductCode)) {
+  if (!FileExistsAnsi(fs, ctx.SourceRoot + ctx.MediaMarker)) {
     UseMediaRoot(ctx, InstalledSetupFolder(ctx));
   } else {
     ctx.Prologue.MediaRoot = ctx.SourceRoot;

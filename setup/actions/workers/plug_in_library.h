@@ -24,9 +24,9 @@ struct PlugInLibrary {
 //   share, absolute path or ".."; refused with a debug-log line otherwise). In cache mode 2 the
 //   media are fetched into the installer cache first (unless ABORTEDONERROR). In cache mode 3 a
 //   library missing there is looked for below the installed product's folder (or the /p= folder),
-//   unless the source root holds the media marker, and then in a folder the user picks, until the
-//   library is found; a refusal (silent runs refuse) under ABORTONERROR raises "Original setup
-//   sources required ...", otherwise the missing library is returned.
+//   unless the source root holds the media marker (RunContext::MediaMarker), and then in a folder
+//   the user picks, until the library is found; a refusal (silent runs refuse) under ABORTONERROR
+//   raises "Original setup sources required ...", otherwise the missing library is returned.
 // A root that changes becomes the source root and the media root of the run.
 PlugInLibrary LocatePlugInLibrary(RunContext& ctx, ScriptHost& host,
                                   const std::string& media_folder, const std::string& library);

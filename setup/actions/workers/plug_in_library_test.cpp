@@ -134,8 +134,13 @@ TEST_F(PlugInLibraryTest, FailedMediaFollowAbortOnError) {
   }
 }
 
+// The runs below are of a new instance: its product code is another than the script's own, which
+// names the media marker.
+constexpr char kInstanceProductCode[] = "{99999999-AAAA-BBBB-CCCC-000000000002}";
+
 TEST_F(PlugInLibraryTest, CacheMode3LooksInTheInstalledFolder) {
   run.ctx.Script.CacheMode = 3;
+  run.ctx.Script.ProductCode = kInstanceProductCode;
   run.ctx.SilentMode = true;
   UpdateVariable(run.ctx, "ABORTONERROR", "FALSE", "Test");
   struct Case {
@@ -177,8 +182,10 @@ TEST_F(PlugInLibraryTest, CacheMode3LooksInTheInstalledFolder) {
 
 TEST_F(PlugInLibraryTest, CacheMode3AsksUntilTheFolderHoldsTheMarkerAndTheLibrary) {
   run.ctx.Script.CacheMode = 3;
-  // The first folder has no marker; the second has it in data\ but not the library; the third
-  // holds both.
+  run.ctx.Script.ProductCode = kInstanceProductCode;
+  AddFile(std::string("E:\\Wrong\\") + kInstanceProductCode);
+  // The first folder has no marker (only a file named by the instance's product code); the second
+  // has it in data\ but not the library; the third holds both.
   AddFile(std::string("E:\\Old\\data\\") + kProductCode);
   AddFile(std::string("E:\\Media\\") + kProductCode);
   AddFile("E:\\Media\\OFFLINE\\sample.dll");

@@ -24,22 +24,26 @@ bool BeforeWindows7(platform::SystemInfo& info) {
   return version.major < 6 || (version.major == 6 && version.minor < 1);
 }
 
+bool IsInstallerPlugIn(const std::string& library) {
+  return SameTextAscii(ExtractFileName(library), "mMSIExec.dll");
+}
+
 std::string StatementParam(const CompiledScript& script, int statement_index, int index) {
   const HashedStringList& ids = script.StatementIds;
   const std::string_view id = statement_index < ids.Count() ? ids.Get(statement_index) : "";
   return GetStatementParam(script.ParameterLists, id, index);
 }
 
-// Runs the call with the package's registry view when the plug-in sees the native system (its
-// worker then runs with file-system redirection off); the default view is back afterwards,
-// however the call ended.
+// Runs the call in its frame: the package's registry view for the engine's own registry work
+// meanwhile, and redirection off on the plug-in's worker as the job says; the default view is
+// back afterwards, however the call ended.
 WorkerOutcome RunInCallFrame(RunContext& ctx, WorkerRuntime& workers, const std::string& library,
                              WorkerJob job) {
-  if (!job.redirection_off) {
-    ctx.Log.Write("Plug-in " + library + ": file-system redirection and registry view unchanged");
-    return workers.Run(std::move(job));
-  }
-  ctx.Log.Write("Plug-in " + library + ": file-system redirection off, package registry view");
+  const bool package_view = PlugInUsesPackageRegistryView(*ctx.seams.system_info, library);
+  ctx.Log.Write("Plug-in " + library + ": file-system redirection " +
+                (job.redirection_off ? "off" : "unchanged") + ", " +
+                (package_view ? "package" : "default") + " registry view");
+  if (!package_view) return workers.Run(std::move(job));
   const PackageRegistryViewScope view(ctx);
   return workers.Run(std::move(job));
 }
@@ -55,26 +59,33 @@ void ShowError(RunContext& ctx, const std::string& text) {
 WorkerJob ScriptThreadJob(const platform::Platform& seams, ScriptThreadParams params) {
   WorkerJob job;
   job.kind = WorkerKind::kScriptThread;
-  job.redirection_off = PlugInSeesNativeSystem(*seams.system_info, params.LibraryPath);
+  job.redirection_off = PlugInRunsWithRedirectionOff(*seams.system_info, params.LibraryPath);
   platform::PluginLibraries* libraries = seams.plugin_libraries;
   job.body = [libraries, params = std::move(params)](WorkerControl& control) -> std::any {
     auto progress = [&control](int32_t percent, const std::string& text) {
       control.ReportProgress(text, percent, 100, 0);
       return !control.Terminated();
     };
-    std::string result;
+    ScriptThreadResult result;
     const int32_t length =
         libraries->CallRuntimePlugin(params.HostWindow, params.LibraryPath, params.VariablesText,
-                                     params.Arguments, progress, result);
+                                     params.Arguments, progress, result.Text, result.Failure);
     // A failed call leaves the variables as they were.
-    if (length < 0) result = params.VariablesText;
+    if (length < 0) {
+      result.Text = params.VariablesText;
+      result.Failed = !result.Failure.empty();
+    }
     return result;
   };
   return job;
 }
 
-bool PlugInSeesNativeSystem(platform::SystemInfo& info, const std::string& library) {
-  return !SameTextAscii(ExtractFileName(library), "mMSIExec.dll") || BeforeWindows7(info);
+bool PlugInRunsWithRedirectionOff(platform::SystemInfo& info, const std::string& library) {
+  return IsInstallerPlugIn(library) && BeforeWindows7(info);
+}
+
+bool PlugInUsesPackageRegistryView(platform::SystemInfo& info, const std::string& library) {
+  return !IsInstallerPlugIn(library) || BeforeWindows7(info);
 }
 
 bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& host,
@@ -100,13 +111,17 @@ bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& hos
   WorkerOutcome outcome = RunInCallFrame(ctx, workers, library, std::move(job));
   if (outcome.cancel == CancelEnd::kStopRun) return false;
   // Only this call's own result counts: an abandoned or failed worker leaves none.
-  const std::string* result = std::any_cast<std::string>(&outcome.result);
+  const auto* handed = std::any_cast<ScriptThreadResult>(&outcome.result);
   if (outcome.end == WorkerEnd::kFailed) {
-    // As a call that failed inside the library: the variables stay as they were.
     ctx.Log.Write("Plug-in " + library + " failed: " + outcome.error);
-    return true;
+  } else if (handed != nullptr && !handed->Failure.empty()) {
+    ctx.Log.Write("Plug-in " + library + " failed: " + handed->Failure);
   }
-  if (result == nullptr || result->empty()) {
+  const bool failed = outcome.end == WorkerEnd::kFailed || (handed != nullptr && handed->Failed);
+  const std::string* result = handed != nullptr ? &handed->Text : nullptr;
+  if (failed || result == nullptr || result->empty()) {
+    // A failed call keeps the variables, as one the library answered with -1; a run that is to
+    // stop at errors stops here, as at an empty result.
     if (TextToBool(GetVariable(ctx.VariableStore, "ABORTONERROR"))) {
       throw Exception(ctx.Messages.Text(Msg::kGeneralSetupFailure));
     }

@@ -164,31 +164,71 @@ TEST_F(PlugInStatementTest, AbandonedCallLeavesNoResultAndCancelCanEndTheRun) {
   hold->unlock();
 }
 
-TEST(ScriptThreadTest, RedirectionIsOffForEveryPlugInButTheInstallerOneFromWindows7On) {
+TEST_F(PlugInStatementTest, FaultInsideTheLibraryKeepsTheVariablesAndFailsUnderAbortOnError) {
+  ctx.SilentMode = true;
+  fake.system_info.windows_nt = false;  // ANSI log lines
+  ctx.Log.SetPath("C:\\log.txt");
+  fake.plugin_libraries.faults[kLibrary] =
+      "access violation (exception C0000005 at sample.dll+0x1A2B) in the call for the result's "
+      "length";
+  SetVariable(ctx, "KEPT", "yes", "Test");
+  for (const bool abort_on_error : {false, true}) {
+    SCOPED_TRACE(abort_on_error);
+    UpdateVariable(ctx, "ABORTONERROR", abort_on_error ? "TRUE" : "FALSE", "Test");
+    if (abort_on_error) {
+      EXPECT_THROW(
+          {
+            try {
+              Run();
+            } catch (const Exception& error) {
+              EXPECT_STREQ(error.what(), "General setup failure");
+              throw;
+            }
+          },
+          Exception);
+    } else {
+      EXPECT_TRUE(Run());
+    }
+    EXPECT_EQ(GetVariable(ctx.VariableStore, "KEPT"), "yes");
+    EXPECT_NE(fake.file_system.files["C:\\log.txt"].find(
+                  "Plug-in C:\\temp\\qex1\\sample.dll failed: access violation (exception "
+                  "C0000005 at sample.dll+0x1A2B) in the call for the result's length"),
+              std::string::npos);
+  }
+}
+
+TEST(ScriptThreadTest, CallFrameByLibraryAndSystem) {
   platform::FakePlatform fake;
   RunContext ctx(fake.Seams());
   struct Case {
     const char* library;
     platform::OsVersion version;
-    bool off;
+    bool redirection_off;
+    bool package_view;
   };
   const Case cases[] = {
-      {"C:\\s\\MMSIEXEC.DLL", {6, 0}, true},   {"C:\\s\\mMSIExec.dll", {6, 1}, false},
-      {"C:\\s\\MMSIEXEC.DLL", {10, 0}, false}, {"C:\\s\\other.dll", {5, 1}, true},
-      {"C:\\s\\other.dll", {6, 1}, true},
+      {"C:\\s\\MMSIEXEC.DLL", {6, 0}, true, true},    {"C:\\s\\mMSIExec.dll", {6, 1}, false, false},
+      {"C:\\s\\MMSIEXEC.DLL", {10, 0}, false, false}, {"C:\\s\\other.dll", {5, 1}, false, true},
+      {"C:\\s\\other.dll", {6, 1}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.library);
     fake.system_info.version = c.version;
     ScriptThreadParams params;
     params.LibraryPath = c.library;
-    EXPECT_EQ(ScriptThreadJob(ctx.seams, params).redirection_off, c.off);
+    EXPECT_EQ(ScriptThreadJob(ctx.seams, params).redirection_off, c.redirection_off);
+    EXPECT_EQ(PlugInUsesPackageRegistryView(*ctx.seams.system_info, c.library), c.package_view);
   }
 }
 
-// A 64-bit package on 64-bit Windows: the call frame switches redirection off on the worker and
-// uses the package's registry view, and both are back after the call however it ended.
+// A 64-bit package on 64-bit Windows before Windows 7: the call frame of the installer plug-in
+// switches redirection off on the worker and uses the package's registry view, and both are back
+// after the call however it ended.
 TEST_F(PlugInStatementTest, CallFrameIsUndoneHoweverTheCallEnds) {
+  constexpr char kInstallerPlugIn[] = "C:\\temp\\qex1\\mMSIExec.dll";
+  ctx.Script.ParameterLists = {HashedStringList({"{ID}", "", "D:\\dev\\mMSIExec.dll"})};
+  fake.file_system.files[kInstallerPlugIn] = "MZ";
+  fake.system_info.version = {6, 0};
   fake.system_info.wow64 = true;
   ctx.Views.PackagePlatform = "x64";
   UseDefaultRegistryView(ctx);
@@ -209,9 +249,9 @@ TEST_F(PlugInStatementTest, CallFrameIsUndoneHoweverTheCallEnds) {
     if (end == End::kAbandoned) hold->lock();
     platform::FakeFileSystem* files = &fake.file_system;
     RunContext* run = &ctx;
-    fake.plugin_libraries.plugins[kLibrary] = [=](const std::string& variables, const std::string&,
-                                                  const platform::PluginLibraries::Progress&,
-                                                  std::string& result) -> int32_t {
+    fake.plugin_libraries.plugins[kInstallerPlugIn] =
+        [=](const std::string& variables, const std::string&,
+            const platform::PluginLibraries::Progress&, std::string& result) -> int32_t {
       seen->redirection_off = files->RedirectionOff();
       seen->view = run->Views.RegistryViewFlag;
       if (end == End::kRaises) throw std::runtime_error("plug-in fault");

@@ -1,8 +1,9 @@
 #include "setup/dialogs/controls/control_binder.h"
 
-#include "setup/dialogs/control_access.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/target_folders.h"
+#include "setup/dialogs/forms/lines_text.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/host/target_folders.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/variables.h"
@@ -67,17 +68,25 @@ void ControlBinder::SetLocation(TDialogComponent& control, const std::string& lo
   form_.StateChanged(control);
 }
 
+std::optional<std::string> ControlBinder::StartFolder(const TDialogComponent& control,
+                                                      bool parent_too) {
+  std::optional<std::string> folder;
+  if (std::optional<std::string> value = BoundValue(control); value && Exists(*value)) {
+    folder = *value;
+  }
+  if (Tag(control) != 1) return folder;
+  if (Exists(target_existing_)) return target_existing_;
+  if (parent_too) {
+    std::string parent = ExtractFilePath(RemoveBackslash(target_existing_));
+    if (Exists(parent)) return parent;
+  }
+  return folder;
+}
+
 void ControlBinder::FolderControl(TDialogComponent& control, bool parent_too) {
   GlassBuffering(control);
-  if (std::optional<std::string> value = BoundValue(control); value && Exists(*value)) {
-    SetLocation(control, *value);
-  }
-  if (Tag(control) != 1) return;
-  if (Exists(target_existing_)) {
-    SetLocation(control, target_existing_);
-  } else if (parent_too) {
-    const std::string parent = ExtractFilePath(RemoveBackslash(target_existing_));
-    if (Exists(parent)) SetLocation(control, parent);
+  if (std::optional<std::string> folder = StartFolder(control, parent_too)) {
+    SetLocation(control, *folder);
   }
 }
 

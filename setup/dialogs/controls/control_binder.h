@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "setup/context/run_context.h"
-#include "setup/dialogs/dialog_form.h"
+#include "setup/dialogs/forms/dialog_form.h"
 
 namespace qex {
 
@@ -39,8 +39,11 @@ class ControlBinder {
   void SetLocation(TDialogComponent& control, const std::string& location);
   // The deepest existing folder of the target folder.
   const std::string& TargetExisting() const { return target_existing_; }
-  // Folder controls: the bound existing folder, or on Tag 1 the target's existing part (or,
-  // with `parent_too`, its parent).
+  // The folder a folder control starts in: on Tag 1 the target's existing part (or, with
+  // `parent_too`, its parent) when it exists, else the bound value when it is an existing
+  // folder; nullopt when neither is.
+  std::optional<std::string> StartFolder(const TDialogComponent& control, bool parent_too);
+  // Glass buffering and the start folder as the control's location.
   void FolderControl(TDialogComponent& control, bool parent_too);
   // Shows the first support file of `files` that exists as the control's document, else the
   // placeholder as its text; true when a file was found.

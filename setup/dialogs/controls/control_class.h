@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/dialogs/dialog_form.h"
+#include "setup/dialogs/forms/dialog_form.h"
 
 namespace qex {
 
@@ -30,10 +30,11 @@ enum class ControlView {
   kRichEdit,
   kComboBox,
   kDriveCombo,
-  kFolderCombo,
+  kFilterCombo,
+  kShellCombo,
   kListBox,
   kFileList,
-  kFolderList,
+  kDirectoryList,
   kShellList,
   kCheckList,
   kTree,

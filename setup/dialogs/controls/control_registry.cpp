@@ -6,12 +6,14 @@
 #include "setup/dialogs/controls/buttons/button_controls.h"
 #include "setup/dialogs/controls/containers/container_controls.h"
 #include "setup/dialogs/controls/edits/edit_controls.h"
+#include "setup/dialogs/controls/files/file_controls.h"
 #include "setup/dialogs/controls/flash/flash_controls.h"
 #include "setup/dialogs/controls/html/html_controls.h"
 #include "setup/dialogs/controls/labels/label_controls.h"
 #include "setup/dialogs/controls/lists/list_controls.h"
 #include "setup/dialogs/controls/pictures/picture_controls.h"
 #include "setup/dialogs/controls/progress/progress_controls.h"
+#include "setup/dialogs/controls/shell/shell_controls.h"
 #include "setup/dialogs/controls/trees/tree_controls.h"
 #include "setup/text/text.h"
 
@@ -25,6 +27,8 @@ class RegistryTable : public ControlClassTable {
     DeclareButtonControls(*this);
     DeclareEditControls(*this);
     DeclareListControls(*this);
+    DeclareFileControls(*this);
+    DeclareShellControls(*this);
     DeclareTreeControls(*this);
     DeclareProgressControls(*this);
     DeclarePictureControls(*this);

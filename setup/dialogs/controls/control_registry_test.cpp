@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/dialogs/class_schemas.h"
+#include "setup/dialogs/forms/class_schemas.h"
 #include "setup/text/text.h"
 
 namespace qex {

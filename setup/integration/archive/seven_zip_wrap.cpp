@@ -55,6 +55,23 @@ class TargetFiles {
   platform::ArchiveTargetFiles record_{};
 };
 
+// A list handle of the archive library, closed however the listing ends.
+class ListHandle {
+ public:
+  ListHandle(platform::ArchiveLibrary& library, uintptr_t handle)
+      : library_(library), handle_(handle) {}
+  ListHandle(const ListHandle&) = delete;
+  ListHandle& operator=(const ListHandle&) = delete;
+  ~ListHandle() {
+    if (handle_ != 0) library_.CloseListArchive(handle_);
+  }
+  bool open() const { return handle_ != 0; }
+
+ private:
+  platform::ArchiveLibrary& library_;
+  uintptr_t handle_;
+};
+
 }  // namespace
 
 std::string ArchiveOpenErrorText(int32_t code) {
@@ -91,9 +108,9 @@ bool ListArchiveFiles(RunContext& context, const std::string& archive_name,
     platform::ArchiveLibrary& library = *context.seams.archive_library;
     const platform::ArchiveEntryRecord* entries = nullptr;
     int32_t count = 0;
-    const uintptr_t handle =
-        library.OpenListArchive(archive_name, password, callbacks, &entries, &count);
-    if (handle == 0) {
+    const ListHandle handle(
+        library, library.OpenListArchive(archive_name, password, callbacks, &entries, &count));
+    if (!handle.open()) {
       error_text = ArchiveOpenErrorText(library.GetLastArchiveError());
       return false;
     }
@@ -108,7 +125,6 @@ bool ListArchiveFiles(RunContext& context, const std::string& archive_name,
         dates->push_back(DateTimeToText(*context.seams.locale, DosDateTime(local)));
       }
     }
-    library.CloseListArchive(handle);
     return true;
   } catch (const std::exception& error) {
     error_text = error.what();

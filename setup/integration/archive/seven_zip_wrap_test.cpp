@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/archive/test_support/fixture_files.h"
@@ -173,6 +176,48 @@ TEST_F(SevenZipWrapTest, StoredPasswordIsHandedOverOnce) {
   EXPECT_FALSE(ExtractArchiveFiles(context_, Path("aes_header.7z"), "", second.path().string(),
                                    false, false, error_, &files));
   EXPECT_EQ(error_, "#1003");
+}
+
+// The list handle is closed on every path: after a listing, and when an exception follows the
+// open (here: an entry's date cannot be written as text).
+TEST(SevenZipWrapListHandleTest, IsClosedHoweverTheListingEnds) {
+  struct OneEntryLibrary : platform::FakeArchiveLibrary {
+    uintptr_t OpenListArchive(const std::string&, const std::string&,
+                              const platform::ArchiveCallbacks&,
+                              const platform::ArchiveEntryRecord** entries,
+                              int32_t* count) override {
+      *entries = &entry;
+      *count = 1;
+      return 7;
+    }
+    bool CloseListArchive(uintptr_t handle) override {
+      closed.push_back(handle);
+      return true;
+    }
+    platform::ArchiveEntryRecord entry{"a.txt", 1, 1, 0, 0, 0, 0, 0};
+    std::vector<uintptr_t> closed;
+  };
+  struct DatelessLocale : platform::FakeLocale {
+    std::string ShortDate(const platform::LocalTime&) override {
+      throw std::runtime_error("no date format");
+    }
+  };
+  for (const bool with_dates : {false, true}) {
+    SCOPED_TRACE(with_dates);
+    platform::FakePlatform platform;
+    OneEntryLibrary library;
+    DatelessLocale locale;
+    RunContext context(platform.Seams());
+    context.seams.archive_library = &library;
+    context.seams.locale = &locale;
+    std::string error;
+    std::vector<std::string> names, dates;
+    EXPECT_EQ(ListArchiveFiles(context, "C:\\a.7z", "", error, &names, nullptr, nullptr, nullptr,
+                               with_dates ? &dates : nullptr),
+              !with_dates);
+    EXPECT_EQ(error, with_dates ? "no date format" : "");
+    EXPECT_EQ(library.closed, std::vector<uintptr_t>{7});
+  }
 }
 
 }  // namespace

@@ -272,12 +272,13 @@ TEST_F(IisHelpersTest, CompressedLibrariesAreWrittenInflated) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DeleteIISHelpers(ctx);
-    for (const std::string& path : {kIis7Plain, kIis7Ex, kHelperLog})
-      fake.file_system.files.erase(path);
+    for (const char* path : {kIis7Plain, kIis7Ex, kHelperLog}) fake.file_system.files.erase(path);
     fake.program_resources.data = {{"DLL", "plain library"}, {"DLLEX", c.resource}};
     EXPECT_EQ(UseIISHelper(ctx), c.written);
     EXPECT_EQ(fake.file_system.files.count(kIis7Plain), c.written ? 1u : 0u);
-    if (c.written) EXPECT_EQ(fake.file_system.files[kIis7Ex], c.file);
+    if (c.written) {
+      EXPECT_EQ(fake.file_system.files[kIis7Ex], c.file);
+    }
     EXPECT_EQ(Logged("The IIS 7 library of resource DLLEX is damaged"), !c.written);
   }
 }

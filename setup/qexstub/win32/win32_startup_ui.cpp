@@ -8,7 +8,7 @@
 
 #include "platform/win32/common_controls.h"
 #include "platform/win32/win32_file_system.h"
-#include "setup/dialogs/png_image.h"
+#include "setup/dialogs/forms/png_image.h"
 #include "setup/qexstub/win32/language_chooser_dialog.h"
 #include "setup/qexstub/win32/logo_resource.h"
 #include "setup/startup/startup_form_placement.h"

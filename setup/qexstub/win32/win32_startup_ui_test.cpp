@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/win32/win32_file_system.h"
 #include "platform/win32/testing/win32_test_support.h"
-#include "setup/dialogs/png_image.h"
+#include "platform/win32/win32_file_system.h"
+#include "setup/dialogs/forms/png_image.h"
 #include "setup/startup/startup_form_placement.h"
 
 namespace qex {

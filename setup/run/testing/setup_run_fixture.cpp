@@ -27,6 +27,7 @@ void FillStartupValues(RunContext& ctx) {
   ctx.SourceRoot = "C:\\Setup\\data\\";
   ctx.SetupDataFolder = "C:\\Setup\\data\\";
   ctx.Script.ProductCode = kProductCode;
+  ctx.MediaMarker = kProductCode;
   ctx.Script.PackageCode = kPackageCode;
   ctx.Script.ProductTitle = "Demo";
   ctx.Script.ProductVersion = "1.0";

@@ -57,4 +57,18 @@ int GlowMargin(bool glow, int glow_size) {
   return (glow_size + 1) / 2 + 1;
 }
 
+ControlBounds RemarginBounds(const ControlBounds& bounds, int from, int to) {
+  const int grow = to - from;
+  return {bounds.left - grow, bounds.top - grow, bounds.width + 2 * grow, bounds.height + 2 * grow};
+}
+
+ControlBounds AutoSizedBounds(const ControlBounds& bounds, int margin, int text_width,
+                              int text_height, bool right_justified) {
+  ControlBounds plain = RemarginBounds(bounds, margin, 0);
+  if (right_justified) plain.left += plain.width - text_width;
+  plain.width = text_width;
+  plain.height = text_height;
+  return RemarginBounds(plain, 0, margin);
+}
+
 }  // namespace qex

@@ -55,4 +55,21 @@ std::array<std::string, 4> BackButtonPictureNames(int pixels_per_inch);
 // GlowSize above 0), else 0.
 int GlowMargin(bool glow, int glow_size);
 
+// A control's place and size in its parent.
+struct ControlBounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const ControlBounds&, const ControlBounds&) = default;
+};
+// A glowing label's bounds, carrying the glow margin `from` on every side, made to carry `to`
+// instead: the margin added before is taken off first.
+ControlBounds RemarginBounds(const ControlBounds& bounds, int from, int to);
+// An auto-sized label's bounds around a text measured `text_width` by `text_height` as for a
+// plain label: the plain label (the bounds less the glow margin) takes the text's size, keeping
+// its right edge when right-justified, and the margin is added again.
+ControlBounds AutoSizedBounds(const ControlBounds& bounds, int margin, int text_width,
+                              int text_height, bool right_justified);
+
 }  // namespace qex

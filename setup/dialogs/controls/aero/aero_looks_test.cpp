@@ -94,6 +94,17 @@ TEST(AeroLooksTest, GlowMarginIsHalfTheGlowRoundedUpPlusOne) {
   EXPECT_EQ(GlowMargin(false, 10), 0);
 }
 
+TEST(AeroLooksTest, GlowBoundsTakeTheOldMarginOffBeforeAddingTheNew) {
+  const ControlBounds plain{10, 20, 100, 30};
+  EXPECT_EQ(RemarginBounds(plain, 0, 6), (ControlBounds{4, 14, 112, 42}));
+  EXPECT_EQ(RemarginBounds({4, 14, 112, 42}, 6, 3), (ControlBounds{7, 17, 106, 36}));
+  EXPECT_EQ(RemarginBounds({7, 17, 106, 36}, 3, 0), plain);
+  // An auto-sized label: the plain label takes the text's size inside the margin.
+  EXPECT_EQ(AutoSizedBounds({4, 14, 112, 42}, 6, 50, 13, false), (ControlBounds{4, 14, 62, 25}));
+  EXPECT_EQ(AutoSizedBounds({4, 14, 112, 42}, 6, 50, 13, true), (ControlBounds{54, 14, 62, 25}));
+  EXPECT_EQ(AutoSizedBounds(plain, 0, 40, 15, true), (ControlBounds{70, 20, 40, 15}));
+}
+
 // Two pixels: an opaque orange one and a half-transparent blue one.
 RgbaImage TwoPixels() { return {2, 1, {200, 100, 0, 255, 0, 0, 250, 128}}; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/dialogs/png_image.h"
+#include "setup/dialogs/forms/png_image.h"
 
 namespace qex {
 

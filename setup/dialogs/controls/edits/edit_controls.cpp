@@ -1,8 +1,9 @@
 #include "setup/dialogs/controls/edits/edit_controls.h"
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/control_binder.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/forms/lines_text.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/text.h"
@@ -12,6 +13,14 @@ namespace qex {
 namespace {
 
 constexpr int kSupportFileMaxLength = 0x100000;
+
+// The first character of a formatted date or time that is no digit: its separator.
+char SeparatorOf(const std::string& formatted, char fallback) {
+  for (char c : formatted) {
+    if ((c < '0' || c > '9') && c != ' ') return c;
+  }
+  return fallback;
+}
 
 // One-line edits; a mask edit keeps its bound value's doubled backslashes.
 class EditClass : public ControlClass {
@@ -159,6 +168,12 @@ SupportFileChoice MemoSupportFiles(int tag, bool rich, const std::string& langua
                          "here.";
   }
   return choice;
+}
+
+EditMask EditMaskOf(platform::Locale& locale, const TDialogComponent& mask_edit) {
+  const platform::LocalTime sample{2001, 11, 22, 13, 44, 55, 0};
+  return EditMask(TextProperty(mask_edit, "EditMask"), SeparatorOf(locale.ShortDate(sample), '/'),
+                  SeparatorOf(locale.LongTime(sample), ':'));
 }
 
 void DeclareEditControls(ControlClassTable& table) {

@@ -1,4 +1,4 @@
-#include "setup/dialogs/testing/dialog_runtime_fixture.h"
+#include "setup/dialogs/runtime/testing/dialog_runtime_fixture.h"
 
 namespace qex {
 namespace {
@@ -74,14 +74,16 @@ TEST_F(VistaGlassTest, SettersChangeTheFormsGlassFrameAndBuffering) {
   }
   SetProperty(glass, "GlassEnabled", "True");
   EXPECT_TRUE(BooleanProperty(model, "GlassFrame.Enabled"));
-  // Edits are double-buffered on glass; rich edits and Aero buttons are not.
+  // Edits are double-buffered on glass, rich edits are not; the Aero button keeps what it
+  // decided when the file was read (buffered, as it was not on glass then).
   EXPECT_TRUE(form.State(Control(form, "First")).DoubleBuffered);
   EXPECT_TRUE(form.State(Control(form, "Second")).DoubleBuffered);
   EXPECT_FALSE(form.State(Control(form, "Rich")).DoubleBuffered);
-  EXPECT_FALSE(form.State(Control(form, "Next")).DoubleBuffered);
+  EXPECT_TRUE(form.State(Control(form, "Next")).DoubleBuffered);
   SetProperty(glass, "GlassEnabled", "False");
   EXPECT_FALSE(BooleanProperty(model, "GlassFrame.Enabled"));
   EXPECT_FALSE(form.State(Control(form, "Second")).DoubleBuffered);
+  EXPECT_TRUE(form.State(Control(form, "Next")).DoubleBuffered);
 }
 
 TEST_F(VistaGlassTest, GettersReadTheFormsGlassFrame) {

@@ -1,8 +1,8 @@
 #include "setup/dialogs/controls/html/html_controls.h"
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/control_binder.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 
 namespace qex {
 namespace {

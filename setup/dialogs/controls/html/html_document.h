@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/dialogs/html_text.h"
+#include "setup/dialogs/controls/html/html_text.h"
 
 namespace qex {
 

@@ -1,11 +1,10 @@
 #include "setup/dialogs/controls/lists/list_controls.h"
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/control_binder.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/feature_tree.h"
-#include "setup/system/file_checks.h"
-#include "setup/text/path_texts.h"
+#include "setup/dialogs/controls/trees/feature_tree.h"
+#include "setup/dialogs/forms/lines_text.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
 
@@ -108,132 +107,16 @@ class ComboBoxClass : public ControlClass {
   }
 };
 
-// The file list shows the bound file's folder, or on Tag 1 the target's existing part.
-class FileListClass : public ControlClass {
- public:
-  ControlView View() const override { return ControlView::kFileList; }
-  bool BufferedOnGlass() const override { return true; }
-  void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
-    binder.GlassBuffering(c);
-    SetProperty(c, "OnChange", "FileListBox1Change");
-    if (std::optional<std::string> value = binder.BoundValue(c)) {
-      const std::string folder = ExtractFilePath(*value);
-      if (binder.Exists(folder)) binder.SetLocation(c, folder);
-    }
-    if (Tag(c) == 1 && binder.Exists(binder.TargetExisting())) {
-      binder.SetLocation(c, binder.TargetExisting());
-    }
-  }
-  void Unprepare(TPoolTemplate&, TDialogComponent& c) const override {
-    SetProperty(c, "OnChange", "");
-  }
-  void LoadBound(TPoolTemplate& form, TDialogComponent& c,
-                 const std::string& value) const override {
-    RunContext& ctx = form.Runtime().ctx;
-    const bool folder = DirectoryExistsAnsi(*ctx.seams.file_system, value);
-    if (!folder && !FileExistsAnsi(*ctx.seams.file_system, value)) return;
-    form.State(c).Location = folder ? value : ExtractFilePath(value);
-    form.State(c).FileName = folder ? "" : value;
-    form.StateChanged(c);
-  }
-};
-
-// The drive list shows the bound value's drive, or on Tag 1 the target's.
-class DriveComboClass : public ControlClass {
- public:
-  ControlView View() const override { return ControlView::kDriveCombo; }
-  bool BufferedOnGlass() const override { return true; }
-  void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
-    binder.GlassBuffering(c);
-    SetProperty(c, "OnChange", "DriveComboBox1Change");
-    if (std::optional<std::string> value = binder.BoundValue(c); value && !value->empty()) {
-      const std::string root = value->substr(0, 1) + ":\\";
-      if (binder.Exists(root)) binder.SetLocation(c, root);
-    }
-    if (Tag(c) == 1 && !binder.TargetExisting().empty()) {
-      binder.SetLocation(c, binder.TargetExisting().substr(0, 1) + ":\\");
-    }
-  }
-  void Unprepare(TPoolTemplate&, TDialogComponent& c) const override {
-    SetProperty(c, "OnChange", "");
-  }
-  void LoadBound(TPoolTemplate& form, TDialogComponent& c,
-                 const std::string& value) const override {
-    if (value.empty() ||
-        !DirectoryExistsAnsi(*form.Runtime().ctx.seams.file_system, value.substr(0, 1) + ":\\")) {
-      return;
-    }
-    form.State(c).Location = value.substr(0, 1) + ":\\";
-    form.StateChanged(c);
-  }
-};
-
-// Directory list, shell list and shell combo: the folder shown follows the bound folder.
-class FolderListClass : public ControlClass {
- public:
-  FolderListClass(ControlView view, const char* change_handler, bool parent_too)
-      : view_(view), change_handler_(change_handler), parent_too_(parent_too) {}
-
-  ControlView View() const override { return view_; }
-  bool BufferedOnGlass() const override { return true; }
-  void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
-    SetProperty(c, "OnChange", change_handler_);
-    if (view_ == ControlView::kShellList) {
-      SetProperty(c, "OnFolderChanged", "PTShellList1FolderChanged");
-    }
-    binder.FolderControl(c, parent_too_);
-  }
-  void Unprepare(TPoolTemplate&, TDialogComponent& c) const override {
-    SetProperty(c, "OnChange", "");
-    if (view_ == ControlView::kShellList) SetProperty(c, "OnFolderChanged", "");
-  }
-  void LoadBound(TPoolTemplate& form, TDialogComponent& c,
-                 const std::string& value) const override {
-    LoadBoundFolder(form, c, value);
-  }
-
- private:
-  ControlView view_;
-  const char* change_handler_;
-  bool parent_too_;
-};
-
-// The filter combo is shown, and bound to nothing.
-class FilterComboClass : public ControlClass {
- public:
-  ControlView View() const override { return ControlView::kFolderCombo; }
-  bool BufferedOnGlass() const override { return true; }
-};
-
 const ListBoxClass kListBoxClass{};
 const CheckListBoxClass kCheckListBoxClass{};
 const ComboBoxClass kComboBoxClass{};
-const FileListClass kFileListClass{};
-const DriveComboClass kDriveComboClass{};
-const FolderListClass kDirectoryListClass{ControlView::kFolderList, "DirectoryListBox1Change",
-                                          true};
-const FolderListClass kShellListClass{ControlView::kShellList, "PTShellList1Change", false};
-const FolderListClass kShellComboClass{ControlView::kFolderCombo, "PTShellCombo1Change", false};
-const FilterComboClass kFilterComboClass{};
 
 }  // namespace
-
-void LoadBoundFolder(TPoolTemplate& form, TDialogComponent& c, const std::string& value) {
-  if (!DirectoryExistsAnsi(*form.Runtime().ctx.seams.file_system, value)) return;
-  form.State(c).Location = value;
-  form.StateChanged(c);
-}
 
 void DeclareListControls(ControlClassTable& table) {
   table.Declare("TListBox", kListBoxClass);
   table.Declare("TCheckListBox", kCheckListBoxClass);
   table.Declare("TComboBox", kComboBoxClass);
-  table.Declare("TFileListBox", kFileListClass);
-  table.Declare("TDirectoryListBox", kDirectoryListClass);
-  table.Declare("TDriveComboBox", kDriveComboClass);
-  table.Declare("TFilterComboBox", kFilterComboClass);
-  table.Declare("TPTShellList", kShellListClass);
-  table.Declare("TPTShellCombo", kShellComboClass);
 }
 
 }  // namespace qex

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "setup/debug_log/debug_log.h"
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/control_binder.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/text/exceptions.h"
 #include "setup/text/number_text.h"
 #include "setup/variables/variables.h"

@@ -1,10 +1,9 @@
 #include "setup/dialogs/controls/trees/tree_controls.h"
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/control_binder.h"
-#include "setup/dialogs/controls/lists/list_controls.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/feature_tree.h"
+#include "setup/dialogs/controls/trees/feature_tree.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/variables/variables.h"
 
 namespace qex {
@@ -51,31 +50,10 @@ class TreeViewClass : public ControlClass {
   }
 };
 
-class ShellTreeClass : public ControlClass {
- public:
-  ControlView View() const override { return ControlView::kShellTree; }
-  bool BufferedOnGlass() const override { return true; }
-  void Prepare(ControlBinder& binder, TDialogComponent& c) const override {
-    SetProperty(c, "OnChange", "PTShellTree1Change");
-    binder.FolderControl(c, true);
-  }
-  void Unprepare(TPoolTemplate&, TDialogComponent& c) const override {
-    SetProperty(c, "OnChange", "");
-  }
-  void LoadBound(TPoolTemplate& form, TDialogComponent& c,
-                 const std::string& value) const override {
-    LoadBoundFolder(form, c, value);
-  }
-};
-
 const TreeViewClass kTreeViewClass{};
-const ShellTreeClass kShellTreeClass{};
 
 }  // namespace
 
-void DeclareTreeControls(ControlClassTable& table) {
-  table.Declare("TTreeView", kTreeViewClass);
-  table.Declare("TPTShellTree", kShellTreeClass);
-}
+void DeclareTreeControls(ControlClassTable& table) { table.Declare("TTreeView", kTreeViewClass); }
 
 }  // namespace qex

@@ -4,7 +4,7 @@
 
 namespace qex {
 
-// TTreeView (Tag 1: the feature tree) and TPTShellTree.
+// TTreeView (Tag 1: the feature tree).
 void DeclareTreeControls(ControlClassTable& table);
 
 }  // namespace qex

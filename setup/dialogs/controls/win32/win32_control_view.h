@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "setup/dialogs/controls/control_class.h"
+#include "setup/dialogs/controls/trees/feature_tree.h"
 #include "setup/dialogs/controls/win32/win32_pictures.h"
-#include "setup/dialogs/feature_tree.h"
 
 // A tree view item (HTREEITEM) as the common controls declare it.
 struct _TREEITEM;
@@ -60,8 +60,6 @@ class Win32ControlView {
   virtual Win32WindowCreation Creation(const TDialogComponent& c) const = 0;
   // The window's height beyond the control's (a combo box's drop-down list).
   virtual int ExtraHeight() const { return 0; }
-  // How far the window reaches beyond the control's bounds on every side (a label's glow).
-  virtual int Outset(const TDialogComponent&) const { return 0; }
   // Lies below the controls placed on it.
   virtual bool IsContainer() const { return false; }
 

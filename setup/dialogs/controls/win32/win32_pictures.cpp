@@ -4,7 +4,7 @@
 #include <olectl.h>
 
 #include "platform/win32/com_pointer.h"
-#include "setup/dialogs/png_image.h"
+#include "setup/dialogs/forms/png_image.h"
 
 namespace qex {
 

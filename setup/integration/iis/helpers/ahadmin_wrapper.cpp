@@ -1,16 +1,20 @@
 // The IIS 7 library "ahadmin_wrapper.dll": the IIS operations of the setup program on IIS 7 and
 // later, over the configuration objects of the server (app_host.h). Every export catches its
 // failures: truth answers are FALSE, texts "!ERROR!" (a property) or empty, integers -1 (0 for a
-// site index). Texts are ANSI; a text answer is cut to the caller's buffer and terminated.
+// site index). Texts are ANSI; a text answer is cut to the caller's buffer and terminated. Each
+// export can run again with the same arguments (a repair, a second run): creating a site, a
+// folder or a pool that exists updates it, deleting one that is gone succeeds.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "setup/integration/iis/helpers/app_host.h"
 #include "setup/integration/iis/helpers/site_folders.h"
+#include "setup/integration/iis/helpers/site_settings.h"
 
 using ahadmin::AppHost;
 using ahadmin::ComScope;
@@ -21,74 +25,79 @@ namespace {
 
 constexpr char kSiteSeparator[] = "$NEWLINE$";
 constexpr char kErrorText[] = "!ERROR!";
-// Unlimited connections, as IIS 7 writes it.
-constexpr uint32_t kUnlimited = 4294967295u;
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
-// "ip:port:host" with "*" for an address not given.
-std::string Binding(const std::string& ip, const std::string& port, const std::string& host) {
-  return (ip.empty() ? "*" : ip) + ":" + port + ":" + host;
+// The site to write: the one with the number given or, when the number text is not a number,
+// the one of that name (IIS 7 site names are unique), so that a second run of the same creation
+// finds it; else a new one under that number or the first free one.
+Object SiteToWrite(const AppHost& host, const std::string& comment, const std::string& number) {
+  const std::optional<int32_t> given = ahadmin::SiteNumberOf(number);
+  const std::optional<Object> found = given ? host.FindSite(*given) : host.FindSiteByName(comment);
+  if (found) return *found;
+  const int32_t id = given ? *given : host.FreeSiteId();
+  return ahadmin::AddElement(host.Sites(), "site", {{"name", comment}, {"id", std::to_string(id)}});
 }
 
-// "hh:mm:ss" of a time-out in seconds.
-std::string TimeSpan(int32_t seconds) {
-  char text[32];
-  wsprintfA(text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
+// Makes `information` the site's one binding of `protocol`, as the metabase's ServerBindings and
+// SecureBindings are replaced: the protocol's other bindings go, an equal one stays.
+void SetBinding(const Object& site, const std::string& protocol, const std::string& information) {
+  const Object bindings = ahadmin::Child(site, "bindings").GetMember("Collection");
+  bool kept = false;
+  for (int32_t index = ahadmin::Count(bindings) - 1; index >= 0; --index) {
+    const Object binding = ahadmin::Item(bindings, index);
+    if (!ahadmin::SameKey(ahadmin::TextOf(ahadmin::Attribute(binding, "protocol")), protocol)) {
+      continue;
+    }
+    if (!kept &&
+        ahadmin::SameKey(ahadmin::TextOf(ahadmin::Attribute(binding, "bindingInformation")),
+                         information)) {
+      kept = true;
+      continue;
+    }
+    std::vector<Variant> arguments;
+    arguments.emplace_back(index);
+    bindings.Call("DeleteElement", std::move(arguments));
+  }
+  if (!kept) {
+    ahadmin::AddElement(bindings, "binding",
+                        {{"protocol", protocol}, {"bindingInformation", information}});
+  }
 }
 
+// Creates the site, or updates the one a former run created.
 void CreateSite(const AppHost& host, const std::string& comment, const std::string& number,
                 const std::string& ip, const std::string& header, const std::string& port,
                 const std::string& ssl_port, int32_t timeout, bool keep_alive, bool logging,
                 bool asp, bool exe, bool unlimited, bool start, int32_t max_connections) {
-  char* end = nullptr;
-  const long given = strtol(number.c_str(), &end, 10);
-  const bool numeric = !number.empty() && end != nullptr && *end == '\0';
-  const int32_t id = numeric ? static_cast<int32_t>(given) : host.FreeSiteId();
-  const Object sites = host.Sites();
-  const int32_t index = ahadmin::FindIndex(sites, "id", std::to_string(id));
-  const Object site = index >= 0 ? ahadmin::Item(sites, index)
-                                 : ahadmin::AddElement(sites, "site", {{"id", std::to_string(id)}});
+  const Object site = SiteToWrite(host, comment, number);
   ahadmin::SetAttribute(site, "name", Variant(comment));
   ahadmin::SetAttribute(site, "serverAutoStart", Variant(start));
-  const Object bindings = ahadmin::Child(site, "bindings").GetMember("Collection");
-  if (!port.empty()) {
-    ahadmin::AddElement(bindings, "binding",
-                        {{"protocol", "http"}, {"bindingInformation", Binding(ip, port, header)}});
-  }
+  if (!port.empty()) SetBinding(site, "http", ahadmin::BindingInformation(ip, port, header));
   if (!ssl_port.empty()) {
-    ahadmin::AddElement(
-        bindings, "binding",
-        {{"protocol", "https"}, {"bindingInformation", Binding(ip, ssl_port, header)}});
+    SetBinding(site, "https", ahadmin::BindingInformation(ip, ssl_port, header));
   }
   const Object limits = ahadmin::Child(site, "limits");
-  ahadmin::SetAttribute(limits, "connectionTimeout", Variant(TimeSpan(timeout)));
-  ahadmin::SetAttribute(
-      limits, "maxConnections",
-      Variant(std::to_string(unlimited ? kUnlimited : static_cast<uint32_t>(max_connections))));
+  ahadmin::SetAttribute(limits, "connectionTimeout", Variant(ahadmin::TimeSpanText(timeout)));
+  ahadmin::SetAttribute(limits, "maxConnections",
+                        Variant(ahadmin::MaxConnectionsText(unlimited, max_connections)));
   ahadmin::SetAttribute(ahadmin::Child(site, "logFile"), "enabled", Variant(logging));
   // The site's root: an application at "/" over the default content folder.
   const Object applications = site.GetMember("Collection");
-  if (ahadmin::FindIndex(applications, "path", "/") < 0) {
+  if (ahadmin::FindIndex(applications, {{"path", "/"}}) < 0) {
     const Object root = ahadmin::AddElement(applications, "application", {{"path", "/"}});
     ahadmin::AddElement(root.GetMember("Collection"), "virtualDirectory",
                         {{"path", "/"}, {"physicalPath", "%SystemDrive%\\inetpub\\wwwroot"}});
   }
   host.Commit();
-  const std::string name = comment;
-  ahadmin::SetAttribute(host.Section("system.webServer/httpProtocol", name), "allowKeepAlive",
+  ahadmin::SetAttribute(host.Section("system.webServer/httpProtocol", comment), "allowKeepAlive",
                         Variant(keep_alive));
   if (asp || exe) {
     const Object restrictions = host.Section("system.webServer/security/isapiCgiRestriction");
     if (exe) ahadmin::SetAttribute(restrictions, "notListedCgisAllowed", Variant(true));
     if (asp) {
-      const Object list = restrictions.GetMember("Collection");
-      const std::string asp_dll = "%windir%\\system32\\inetsrv\\asp.dll";
-      const int32_t found = ahadmin::FindIndex(list, "path", asp_dll);
-      const Object entry = found >= 0 ? ahadmin::Item(list, found)
-                                      : ahadmin::AddElement(list, "add", {{"path", asp_dll}});
-      ahadmin::SetAttribute(entry, "allowed", Variant(true));
+      ahadmin::FindOrAdd(restrictions.GetMember("Collection"), "add",
+                         {{"path", "%windir%\\system32\\inetsrv\\asp.dll"}}, {{"allowed", "true"}});
     }
   }
   host.Commit();
@@ -108,33 +117,33 @@ std::string SiteList(const AppHost& host) {
 // The element of the site (`path` empty) or of its folder: the application at "/path", else the
 // virtual folder "/path" of the root application.
 Object SiteOrFolder(const AppHost& host, int32_t site, const std::string& path) {
-  const std::optional<Object> element = host.FindSite(site);
-  if (!element) throw ahadmin::AppHostError("no site " + std::to_string(site));
-  if (path.empty()) return *element;
+  const Object element = ahadmin::SiteElement(host, site);
+  if (path.empty()) return element;
   const std::string url = ahadmin::FolderUrl(path);
-  const Object applications = element->GetMember("Collection");
-  const int32_t application = ahadmin::FindIndex(applications, "path", url);
+  const Object applications = element.GetMember("Collection");
+  const int32_t application = ahadmin::FindIndex(applications, {{"path", url}});
   if (application >= 0) return ahadmin::Item(applications, application);
-  const int32_t root = ahadmin::FindIndex(applications, "path", "/");
+  const int32_t root = ahadmin::FindIndex(applications, {{"path", "/"}});
   if (root < 0) throw ahadmin::AppHostError("the site has no root");
   const Object folders = ahadmin::Item(applications, root).GetMember("Collection");
-  const int32_t folder = ahadmin::FindIndex(folders, "path", url);
+  const int32_t folder = ahadmin::FindIndex(folders, {{"path", url}});
   if (folder < 0) throw ahadmin::AppHostError("no folder " + url);
   return ahadmin::Item(folders, folder);
 }
 
+// Deletes the application at "/path", else the virtual folder "/path" of the root application;
+// a folder that is not there is deleted already.
 void DeleteFolder(const AppHost& host, int32_t site, const std::string& path) {
-  const std::optional<Object> element = host.FindSite(site);
-  if (!element) throw ahadmin::AppHostError("no site " + std::to_string(site));
   const std::string url = ahadmin::FolderUrl(path);
-  Object collection = element->GetMember("Collection");
-  int32_t index = ahadmin::FindIndex(collection, "path", url);
+  Object collection = ahadmin::SiteElement(host, site).GetMember("Collection");
+  int32_t index = ahadmin::FindIndex(collection, {{"path", url}});
   if (index < 0) {
-    collection = ahadmin::Item(collection, ahadmin::FindIndex(collection, "path", "/"))
-                     .GetMember("Collection");
-    index = ahadmin::FindIndex(collection, "path", url);
+    const int32_t root = ahadmin::FindIndex(collection, {{"path", "/"}});
+    if (root < 0) return;
+    collection = ahadmin::Item(collection, root).GetMember("Collection");
+    index = ahadmin::FindIndex(collection, {{"path", url}});
+    if (index < 0) return;
   }
-  if (index < 0) throw ahadmin::AppHostError("no folder " + url);
   std::vector<Variant> arguments;
   arguments.emplace_back(index);
   collection.Call("DeleteElement", std::move(arguments));
@@ -261,11 +270,12 @@ __declspec(dllexport) BOOL WINAPI GetIISSiteIndex(const char* server_comment, in
   });
 }
 
+// A site that is not there is deleted already.
 __declspec(dllexport) BOOL WINAPI DeleteIISSite(int32_t site) {
   return Attempt([&](const AppHost& host) {
     const Object sites = host.Sites();
-    const int32_t index = ahadmin::FindIndex(sites, "id", std::to_string(site));
-    if (index < 0) return false;
+    const int32_t index = ahadmin::FindIndex(sites, {{"id", std::to_string(site)}});
+    if (index < 0) return true;
     std::vector<Variant> arguments;
     arguments.emplace_back(index);
     sites.Call("DeleteElement", std::move(arguments));
@@ -274,14 +284,16 @@ __declspec(dllexport) BOOL WINAPI DeleteIISSite(int32_t site) {
   });
 }
 
-// IIS 7 sites cannot pause: pause stops the site, continue starts it.
+// IIS 7 sites cannot pause: pause stops the site, continue starts it. A site already in the
+// state asked for is left as it is (IIS refuses to start a started site).
 __declspec(dllexport) BOOL WINAPI ControlIISSite(int32_t site, int32_t command) {
   return Attempt([&](const AppHost& host) {
+    const std::optional<ahadmin::SiteCommand> action = ahadmin::SiteCommandOf(command);
     const std::optional<Object> element = host.FindSite(site);
-    if (!element || command < 0 || command > 3) return false;
-    const char* method = command == 0 || command == 3 ? "Start" : "Stop";
+    if (!action || !element) return false;
+    if (ahadmin::NumberOf(ahadmin::Attribute(*element, "state")) == action->state) return true;
     std::vector<Variant> name;
-    name.emplace_back(std::string(method));
+    name.emplace_back(std::string(action->method));
     element->GetMember("Methods")
         .GetMember("Item", std::move(name))
         .CallMember("CreateInstance")
@@ -306,9 +318,10 @@ __declspec(dllexport) BOOL WINAPI GetIISSiteState(int32_t site, int32_t* state) 
   return Attempt([&](const AppHost& host) {
     const std::optional<Object> element = host.FindSite(site);
     if (!element) return false;
-    const int32_t app_host_state = ahadmin::NumberOf(ahadmin::Attribute(*element, "state"));
-    if (app_host_state < 0 || app_host_state > 3) return false;
-    *state = app_host_state + 1;
+    const std::optional<int32_t> metabase_state =
+        ahadmin::MetabaseSiteState(ahadmin::NumberOf(ahadmin::Attribute(*element, "state")));
+    if (!metabase_state) return false;
+    *state = *metabase_state;
     return true;
   });
 }

@@ -10,6 +10,7 @@
 
 #include "setup/integration/iis/helpers/app_host.h"
 #include "setup/integration/iis/helpers/site_folders.h"
+#include "setup/integration/iis/helpers/site_settings.h"
 
 using ahadmin::AppHost;
 using ahadmin::ComScope;
@@ -24,10 +25,10 @@ std::string ExText(const char* text) { return text != nullptr ? text : ""; }
 // The section of `name` at the site's folder, and the attribute's name.
 std::pair<Object, std::string> SectionAttribute(const AppHost& host, int32_t site,
                                                 const std::string& path, const std::string& name) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) throw ahadmin::AppHostError("no section in " + name);
+  const auto section = ahadmin::SectionAndAttribute(name);
+  if (!section) throw ahadmin::AppHostError("no section in " + name);
   const std::string location = ahadmin::FolderLocation(host, site, path);
-  return {host.Section(name.substr(0, slash), location), name.substr(slash + 1)};
+  return {host.Section(section->first, location), section->second};
 }
 
 }  // namespace

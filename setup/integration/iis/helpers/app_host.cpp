@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win32/wide_text.h"
+#include "setup/integration/iis/helpers/site_settings.h"
 
 namespace ahadmin {
 namespace {
@@ -115,14 +116,14 @@ Object AppHost::Section(const std::string& section, const std::string& location)
 
 std::optional<Object> AppHost::FindSite(int32_t id) const {
   const Object sites = Sites();
-  const int32_t index = FindIndex(sites, "id", std::to_string(id));
+  const int32_t index = FindIndex(sites, {{"id", std::to_string(id)}});
   if (index < 0) return std::nullopt;
   return Item(sites, index);
 }
 
 std::optional<Object> AppHost::FindSiteByName(const std::string& name) const {
   const Object sites = Sites();
-  const int32_t index = FindIndex(sites, "name", name);
+  const int32_t index = FindIndex(sites, {{"name", name}});
   if (index < 0) return std::nullopt;
   return Item(sites, index);
 }
@@ -159,16 +160,20 @@ Object Child(const Object& element, const std::string& name) {
   return element.CallMember("GetElementByName", std::move(arguments));
 }
 
-int32_t FindIndex(const Object& collection, const std::string& key, const std::string& value) {
+int32_t FindIndex(const Object& collection, const Attributes& keys) {
   const int32_t count = Count(collection);
   for (int32_t index = 0; index < count; ++index) {
-    if (TextOf(Attribute(Item(collection, index), key)) == value) return index;
+    const Object element = Item(collection, index);
+    const bool same = std::all_of(keys.begin(), keys.end(), [&](const auto& key) {
+      return SameKey(TextOf(Attribute(element, key.first)), key.second);
+    });
+    if (same) return index;
   }
   return -1;
 }
 
 Object AddElement(const Object& collection, const std::string& element_name,
-                  const std::vector<std::pair<std::string, std::string>>& attributes) {
+                  const Attributes& attributes) {
   std::vector<Variant> name;
   name.emplace_back(element_name);
   Object element = collection.CallMember("CreateNewElement", std::move(name));
@@ -182,11 +187,17 @@ Object AddElement(const Object& collection, const std::string& element_name,
   return element;
 }
 
-void CopyToBuffer(const std::string& text, char* buffer, int32_t size) {
-  if (buffer == nullptr || size <= 0) return;
-  const size_t length = std::min(text.size(), static_cast<size_t>(size) - 1);
-  text.copy(buffer, length);
-  buffer[length] = '\0';
+Object FindOrAdd(const Object& collection, const std::string& element_name, const Attributes& keys,
+                 const Attributes& settings) {
+  const int32_t index = FindIndex(collection, keys);
+  if (index < 0) {
+    Attributes attributes = keys;
+    attributes.insert(attributes.end(), settings.begin(), settings.end());
+    return AddElement(collection, element_name, attributes);
+  }
+  Object element = Item(collection, index);
+  for (const auto& [attribute, value] : settings) SetAttribute(element, attribute, Variant(value));
+  return element;
 }
 
 }  // namespace ahadmin

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/com_scope.h"
@@ -72,6 +73,9 @@ class AppHost {
   Object admin_;
 };
 
+// Attributes by name with their texts.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
 // Elements of a collection, by index.
 int32_t Count(const Object& collection);
 Object Item(const Object& collection, int32_t index);
@@ -80,13 +84,16 @@ Variant Attribute(const Object& element, const std::string& name);
 void SetAttribute(const Object& element, const std::string& name, Variant value);
 // The child element `name` (bindings, limits, logFile, ...).
 Object Child(const Object& element, const std::string& name);
-// The element of `collection` whose attribute `key` has the text `value`; its index or -1.
-int32_t FindIndex(const Object& collection, const std::string& key, const std::string& value);
-// A new element of `collection` with the attributes given, added to it.
+// The element of `collection` whose attributes have the texts of `keys` (compared as IIS
+// compares keys, without regard to case); its index or -1.
+int32_t FindIndex(const Object& collection, const Attributes& keys);
+// A new element of `collection` with the attributes given, set before it is added: IIS refuses
+// an element without its required attributes.
 Object AddElement(const Object& collection, const std::string& element_name,
-                  const std::vector<std::pair<std::string, std::string>>& attributes);
-
-// Writes `text` into the caller's buffer of `size` bytes, cut to fit, always terminated.
-void CopyToBuffer(const std::string& text, char* buffer, int32_t size);
+                  const Attributes& attributes);
+// The element of `collection` with the `keys`, given the `settings`; added with both when there
+// is none, so that a second run updates what the first made.
+Object FindOrAdd(const Object& collection, const std::string& element_name, const Attributes& keys,
+                 const Attributes& settings = {});
 
 }  // namespace ahadmin

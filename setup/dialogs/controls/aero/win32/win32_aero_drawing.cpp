@@ -1,95 +1,11 @@
 #include "setup/dialogs/controls/aero/win32/win32_aero_drawing.h"
 
-#include <uxtheme.h>
 #include <vssym32.h>
 
-#include "setup/dialogs/controls/win32/win32_pictures.h"
+#include "platform/win32/wide_text.h"
 
 namespace qex {
 namespace {
-
-// The visual-styles functions the drawings use, from the library loaded at run time (never
-// imported: a library of that name beside the program must not be taken).
-struct ThemeApi {
-  explicit ThemeApi(platform::LazyLibrary& library)
-      : is_active(library.Get<BOOL(WINAPI*)()>("IsThemeActive")),
-        open(library.Get<HTHEME(WINAPI*)(HWND, LPCWSTR)>("OpenThemeData")),
-        close(library.Get<HRESULT(WINAPI*)(HTHEME)>("CloseThemeData")),
-        background(library.Get<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*)>(
-            "DrawThemeBackground")),
-        parent_background(
-            library.Get<HRESULT(WINAPI*)(HWND, HDC, RECT*)>("DrawThemeParentBackground")),
-        content_rect(library.Get<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, RECT*)>(
-            "GetThemeBackgroundContentRect")),
-        colour(library.Get<HRESULT(WINAPI*)(HTHEME, int, int, int, COLORREF*)>("GetThemeColor")),
-        text(library.Get<HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, RECT*,
-                                          const DTTOPTS*)>("DrawThemeTextEx")) {}
-
-  bool Usable() const {
-    return is_active != nullptr && open != nullptr && close != nullptr && background != nullptr &&
-           parent_background != nullptr && content_rect != nullptr && colour != nullptr &&
-           is_active() != FALSE;
-  }
-
-  BOOL(WINAPI* is_active)();
-  HTHEME(WINAPI* open)(HWND, LPCWSTR);
-  HRESULT(WINAPI* close)(HTHEME);
-  HRESULT(WINAPI* background)(HTHEME, HDC, int, int, const RECT*, const RECT*);
-  HRESULT(WINAPI* parent_background)(HWND, HDC, RECT*);
-  HRESULT(WINAPI* content_rect)(HTHEME, HDC, int, int, const RECT*, RECT*);
-  HRESULT(WINAPI* colour)(HTHEME, int, int, int, COLORREF*);
-  // Composited text (Windows Vista and later); nullptr before.
-  HRESULT(WINAPI* text)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, RECT*, const DTTOPTS*);
-};
-
-// A theme handle closed on destruction; empty where visual styles are off.
-class ThemeHandle {
- public:
-  ThemeHandle(const ThemeApi& api, HWND window, const wchar_t* classes)
-      : api_(api), theme_(api.Usable() ? api.open(window, classes) : nullptr) {}
-  ThemeHandle(const ThemeHandle&) = delete;
-  ThemeHandle& operator=(const ThemeHandle&) = delete;
-  ~ThemeHandle() {
-    if (theme_ != nullptr) api_.close(theme_);
-  }
-  HTHEME get() const { return theme_; }
-
- private:
-  const ThemeApi& api_;
-  HTHEME theme_;
-};
-
-// A 32-bit top-down bitmap selected into a memory device context, cleared to black.
-class OffScreen {
- public:
-  OffScreen(HDC dc, int width, int height) : dc_(CreateCompatibleDC(dc)) {
-    void* bits = nullptr;
-    bitmap_ = TopDownBitmap(width, height, &bits);
-    old_ = SelectObject(dc_, bitmap_.get());
-    RECT all{0, 0, width, height};
-    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  }
-  OffScreen(const OffScreen&) = delete;
-  OffScreen& operator=(const OffScreen&) = delete;
-  ~OffScreen() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-
- private:
-  HDC dc_;
-  GdiBitmap bitmap_;
-  HGDIOBJ old_ = nullptr;
-};
-
-std::wstring Wide(const std::string& text) {
-  const int length =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 UINT CaptionFormat(const AeroButtonPaint& paint) {
   return DT_CENTER | DT_VCENTER | DT_SINGLELINE | (paint.prefixes_shown ? 0 : DT_NOPREFIX);
@@ -139,6 +55,14 @@ void DrawClassicButton(HDC dc, const RECT& area, const AeroButtonPaint& paint) {
 
 }  // namespace
 
+bool DrawParentBackground(platform::LazyLibrary& themes, HWND window, HDC dc) {
+  const ThemeApi api(themes);
+  if (!api.Usable()) return false;
+  RECT client{};
+  GetClientRect(window, &client);
+  return SUCCEEDED(api.parent_background(window, dc, &client));
+}
+
 void DrawButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
                 const AeroButtonPaint& paint) {
   HGDIOBJ old_font = SelectObject(dc, paint.font);
@@ -185,7 +109,7 @@ void DrawGlassButton(platform::LazyLibrary& themes, HWND window, HDC dc, const R
   options.dwSize = sizeof(options);
   options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR;
   options.crText = ThemeTextColour(api, theme.get(), state, GetSysColor(COLOR_BTNTEXT));
-  const std::wstring caption = Wide(paint.caption);
+  const std::wstring caption = platform::ToWide(paint.caption);
   api.text(theme.get(), buffer.dc(), BP_PUSHBUTTON, state, caption.c_str(), -1,
            CaptionFormat(paint), &content, &options);
   if (paint.focus_rectangle) DrawFocusRect(buffer.dc(), &content);
@@ -197,44 +121,22 @@ void DrawGlowText(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT
                   const GlowTextPaint& paint, bool on_glass) {
   RECT text = area;
   InflateRect(&text, -paint.margin, -paint.margin);
-  const ThemeApi api(themes);
-  if (on_glass && api.text != nullptr) {
-    ThemeHandle theme(api, window, L"EDIT");
-    if (theme.get() != nullptr) {
-      const int width = area.right - area.left;
-      const int height = area.bottom - area.top;
-      OffScreen buffer(dc, width, height);
-      HGDIOBJ old_font = SelectObject(buffer.dc(), paint.font);
-      DTTOPTS options{};
-      options.dwSize = sizeof(options);
-      options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR | (paint.glow_size > 0 ? DTT_GLOWSIZE : 0);
-      options.crText = paint.colour;
-      options.iGlowSize = paint.glow_size;
-      RECT local = text;
-      OffsetRect(&local, -area.left, -area.top);
-      const std::wstring wide = Wide(paint.text);
-      api.text(theme.get(), buffer.dc(), EP_EDITTEXT, ETS_NORMAL, wide.c_str(), -1, paint.format,
-               &local, &options);
-      SelectObject(buffer.dc(), old_font);
-      BitBlt(dc, area.left, area.top, width, height, buffer.dc(), 0, 0, SRCCOPY);
-      return;
-    }
-  }
+  if (on_glass && DrawGlassText(themes, window, dc, area, text, paint.text)) return;
   HBRUSH background = CreateSolidBrush(paint.background);
   FillRect(dc, &area, background);
   DeleteObject(background);
-  HGDIOBJ old_font = SelectObject(dc, paint.font);
+  HGDIOBJ old_font = SelectObject(dc, paint.text.font);
   SetBkMode(dc, TRANSPARENT);
   if (!paint.enabled) {
     RECT emboss = text;
     OffsetRect(&emboss, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-    DrawTextA(dc, paint.text.c_str(), -1, &emboss, paint.format);
+    DrawTextA(dc, paint.text.text.c_str(), -1, &emboss, paint.text.format);
     SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
   } else {
-    SetTextColor(dc, paint.colour);
+    SetTextColor(dc, paint.text.colour);
   }
-  DrawTextA(dc, paint.text.c_str(), -1, &text, paint.format);
+  DrawTextA(dc, paint.text.text.c_str(), -1, &text, paint.text.format);
   SelectObject(dc, old_font);
 }
 

@@ -6,8 +6,13 @@
 
 #include "platform/win32/lazy_library.h"
 #include "setup/dialogs/controls/aero/aero_looks.h"
+#include "setup/dialogs/controls/win32/win32_theme_drawing.h"
 
 namespace qex {
+
+// The parent's background behind the window (the theme's parent-background drawing); false,
+// drawing nothing, where visual styles are off.
+bool DrawParentBackground(platform::LazyLibrary& themes, HWND window, HDC dc);
 
 // What an owner-drawn push button shows.
 struct AeroButtonPaint {
@@ -29,17 +34,14 @@ void DrawButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& 
 void DrawGlassButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
                      const AeroButtonPaint& paint);
 
-// What a glowing label shows.
+// What a glowing label shows: its text (the glow's size 0 without glow), and off glass its
+// background and whether it is enabled.
 struct GlowTextPaint {
-  std::string text;
-  HFONT font = nullptr;
-  COLORREF colour = 0;
+  GlassText text;
   COLORREF background = 0;
-  // The glow margin on every side (0 without glow) and the glow's size.
+  // The glow margin on every side (0 without glow).
   int margin = 0;
-  int glow_size = 0;
   bool enabled = true;
-  UINT format = 0;
 };
 // On glass through the theme's composited text drawing (with the glow), elsewhere as plain
 // text; the text lies inside the glow margin, a disabled one embossed.

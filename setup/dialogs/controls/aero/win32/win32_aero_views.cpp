@@ -1,7 +1,9 @@
 #include "setup/dialogs/controls/aero/win32/win32_aero_views.h"
 
+#include <algorithm>
+
 #include "setup/debug_log/debug_log.h"
-#include "setup/dialogs/control_access.h"
+#include "setup/dialogs/controls/aero/aero_controls.h"
 #include "setup/dialogs/controls/aero/aero_looks.h"
 #include "setup/dialogs/controls/aero/on_glass.h"
 #include "setup/dialogs/controls/aero/png_button_input.h"
@@ -10,16 +12,39 @@
 #include "setup/dialogs/controls/pictures/win32/win32_rgba_drawing.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/controls/win32/win32_pictures.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/stored_objects.h"
+#include "setup/dialogs/controls/win32/win32_theme_drawing.h"
+#include "setup/dialogs/forms/stored_objects.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 
 namespace qex {
 namespace {
 
+GlassFacts Facts(Win32ControlHost& dialog) { return SystemGlassFacts(dialog.Form().Runtime()); }
+
 bool OnGlass(Win32ControlHost& dialog, const TDialogComponent& c) {
-  return ControlOnGlass(
-      dialog.Form(), c, dialog.Form().Runtime().display.ThemesActive(),
-      dialog.Form().Runtime().ctx.seams.system_info->DwmCompositionEnabled().value_or(false));
+  const GlassFacts facts = Facts(dialog);
+  return ControlOnGlass(dialog.Form(), c, facts.themes, facts.composition);
+}
+
+// Erases the control's background as its glass rule says.
+void EraseBackground(Win32ControlHost& dialog, const Win32Control& control, HDC dc,
+                     GlassErase erase) {
+  RECT client{};
+  GetClientRect(control.window, &client);
+  switch (erase) {
+    case GlassErase::kActiveCaption:
+    case GlassErase::kInactiveCaption:
+      FillRect(dc, &client, dialog.Brush(GlassCaptionColour(erase == GlassErase::kActiveCaption)));
+      return;
+    case GlassErase::kParentBackground:
+    case GlassErase::kInherited:
+      // As any control that shows its parent's background: drawn by the parent with visual
+      // styles, else the colour it takes from its parent.
+      if (DrawParentBackground(dialog.ThemeLibrary(), control.window, dc)) return;
+      FillRect(dc, &client, dialog.Brush(dialog.BackgroundOf(*control.component)));
+      return;
+  }
 }
 
 // Starts the WM_MOUSELEAVE that ends the hot look.
@@ -102,6 +127,15 @@ class AeroButtonWindow : public Win32ControlView {
         // Alt shows the accelerators.
         InvalidateRect(control.window, nullptr, FALSE);
         return false;
+      case WM_ERASEBKGND:
+        if (AeroButtonErase(dialog.Form(), *control.component, Facts(dialog)) !=
+            GlassErase::kParentBackground) {
+          return false;
+        }
+        EraseBackground(dialog, control, reinterpret_cast<HDC>(wparam),
+                        GlassErase::kParentBackground);
+        result = 1;
+        return true;
       default:
         return false;
     }
@@ -236,7 +270,10 @@ class PngButtonWindow : public Win32ControlView {
                 const DRAWITEMSTRUCT& draw) const override {
     const auto* extra = static_cast<const PngButtonExtra*>(control.extra.get());
     RECT area = draw.rcItem;
-    FillRect(draw.hDC, &area, dialog.Brush(dialog.BackgroundOf(*control.component)));
+    // The background is erased as each drawing starts: the button also draws itself, without an
+    // erase, when its focus changes.
+    EraseBackground(dialog, control, draw.hDC,
+                    PngControlErase(dialog.Form(), *control.component, Facts(dialog)));
     if (extra == nullptr) return;
     std::array<bool, 4> present{};
     for (size_t i = 0; i < 4; ++i) present[i] = extra->pictures[i].Width > 0;
@@ -276,48 +313,82 @@ class PngButtonWindow : public Win32ControlView {
 // ---- TGlowLabel ---------------------------------------------------------------------------------
 
 // A label drawn by its owner: on glass as composited text with its glow, elsewhere as plain
-// text inside its glow margin.
+// text inside its glow margin (its bounds carry the margin). Auto-sized, it takes the size of
+// its text measured as for a plain label, and keeps it as the text and the font change.
 class GlowLabelWindow : public Win32ControlView {
  public:
   Win32WindowCreation Creation(const TDialogComponent& c) const override {
     return {"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0, TextProperty(c, "Caption")};
   }
-  int Outset(const TDialogComponent& c) const override {
-    return GlowMargin(BooleanProperty(c, "Glow"), IntegerProperty(c, "GlowSize"));
+  void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
+    FitToText(dialog, control);
   }
   bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
     if (property == "Glow" || property == "GlowSize") {
-      dialog.PlaceControl(control);
+      // The bounds already carry the new margin.
       InvalidateRect(control.window, nullptr, TRUE);
       return true;
     }
-    if (property == "Caption") InvalidateRect(control.window, nullptr, TRUE);
+    if (property == "Caption" || property == "AutoSize" || property == "WordWrap" ||
+        property == "ShowAccelChar") {
+      FitToText(dialog, control);
+      InvalidateRect(control.window, nullptr, TRUE);
+    }
     return false;
+  }
+  void AfterMessage(Win32ControlHost& dialog, Win32Control& control, UINT message) const override {
+    // A font change reaches the window after the model: measured again in the new font.
+    if (message == WM_SETFONT) FitToText(dialog, control);
   }
   void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code == STN_CLICKED) dialog.Form().Click(*control.component);
   }
   void DrawItem(Win32ControlHost& dialog, Win32Control& control,
                 const DRAWITEMSTRUCT& draw) const override {
-    const TDialogComponent& c = *control.component;
+    TDialogComponent& c = *control.component;
     GlowTextPaint paint;
-    paint.text = TextProperty(c, "Caption");
-    paint.font = control.font;
-    paint.colour = ToColorRef(NamedIntegerProperty(c, "Font.Color"), GetSysColor(COLOR_WINDOWTEXT));
     paint.background = dialog.BackgroundOf(c);
-    paint.margin = Outset(c);
-    paint.glow_size = paint.margin > 0 ? IntegerProperty(c, "GlowSize") : 0;
+    paint.margin = dialog.Form().State(c).GlowMarginAdded;
     paint.enabled = IsWindowEnabled(control.window) != FALSE;
-    const std::string alignment = TextProperty(c, "Alignment");
-    paint.format =
-        (alignment == "taCenter"         ? DT_CENTER
-         : alignment == "taRightJustify" ? DT_RIGHT
-                                         : DT_LEFT) |
-        (BooleanProperty(c, "WordWrap") ? DT_WORDBREAK | DT_END_ELLIPSIS : DT_SINGLELINE) |
-        (BooleanProperty(c, "ShowAccelChar") ? 0 : DT_NOPREFIX);
+    paint.text = {
+        .text = TextProperty(c, "Caption"),
+        .font = control.font,
+        .colour = ToColorRef(NamedIntegerProperty(c, "Font.Color"), GetSysColor(COLOR_WINDOWTEXT)),
+        .glow_size = paint.margin > 0 ? IntegerProperty(c, "GlowSize") : 0,
+        .format =
+            (BooleanProperty(c, "WordWrap") ? DT_WORDBREAK | DT_END_ELLIPSIS : DT_SINGLELINE) |
+            AlignmentFormat(c) | PrefixFormat(c)};
     DrawGlowText(dialog.ThemeLibrary(), control.window, draw.hDC, draw.rcItem, paint,
                  OnGlass(dialog, c));
+  }
+
+ private:
+  static UINT AlignmentFormat(const TDialogComponent& c) {
+    const std::string alignment = TextProperty(c, "Alignment");
+    return alignment == "taCenter" ? DT_CENTER : alignment == "taRightJustify" ? DT_RIGHT : DT_LEFT;
+  }
+  static UINT PrefixFormat(const TDialogComponent& c) {
+    return BooleanProperty(c, "ShowAccelChar") ? 0 : DT_NOPREFIX;
+  }
+
+  // The text's size as a plain label measures it: an empty caption (or a lone accelerator
+  // marker) as one space, a word-wrapped one within the plain label's width.
+  static void FitToText(Win32ControlHost& dialog, Win32Control& control) {
+    TDialogComponent& c = *control.component;
+    if (!BooleanProperty(c, "AutoSize")) return;
+    std::string text = TextProperty(c, "Caption");
+    if (text.empty() || (BooleanProperty(c, "ShowAccelChar") && text == "&")) text += ' ';
+    const int margin = dialog.Form().State(c).GlowMarginAdded;
+    RECT measured{0, 0, std::max(IntegerProperty(c, "Width") - 2 * margin, 0), 0};
+    const UINT format = DT_CALCRECT | DT_EXPANDTABS | PrefixFormat(c) |
+                        (BooleanProperty(c, "WordWrap") ? DT_WORDBREAK : 0);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old_font = SelectObject(dc, control.font);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured, format);
+    SelectObject(dc, old_font);
+    ReleaseDC(nullptr, dc);
+    FitGlowLabelToText(dialog.Form(), c, measured.right, measured.bottom);
   }
 };
 
@@ -352,8 +423,9 @@ class PngImageWindow : public Win32ControlView {
   }
   void DrawItem(Win32ControlHost& dialog, Win32Control& control,
                 const DRAWITEMSTRUCT& draw) const override {
-    RECT area = draw.rcItem;
-    FillRect(draw.hDC, &area, dialog.Brush(dialog.BackgroundOf(*control.component)));
+    const RECT area = draw.rcItem;
+    EraseBackground(dialog, control, draw.hDC,
+                    PngControlErase(dialog.Form(), *control.component, Facts(dialog)));
     const auto* extra = static_cast<const PngImageExtra*>(control.extra.get());
     if (extra == nullptr) return;
     const bool enabled = BooleanProperty(*control.component, "Enabled");

@@ -1,9 +1,9 @@
 #include "setup/dialogs/controls/buttons/win32/win32_button_views.h"
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/pictures/win32/win32_control_picture.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/pool_template.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/host/pool_template.h"
 #include "setup/text/scoped_flag.h"
 
 namespace qex {

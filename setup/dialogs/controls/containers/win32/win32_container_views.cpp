@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/pool_template.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/host/pool_template.h"
 
 namespace qex {
 namespace {

@@ -4,13 +4,40 @@
 
 #include <cstring>
 
-#include "setup/dialogs/control_access.h"
-#include "setup/dialogs/control_binding.h"
+#include "setup/dialogs/controls/control_binding.h"
+#include "setup/dialogs/controls/edits/memo_scroll_bars.h"
+#include "setup/dialogs/controls/edits/win32/win32_edit_window.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/forms/lines_text.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/text/scoped_flag.h"
 
 namespace qex {
+
+bool EditWindowBase::ApplyProperty(Win32ControlHost&, Win32Control& control,
+                                   const std::string& property) const {
+  const TDialogComponent& c = *control.component;
+  if (property == "ReadOnly") {
+    SendMessageA(control.window, EM_SETREADONLY, BooleanProperty(c, "ReadOnly"), 0);
+  } else if (property == "MaxLength") {
+    const int length = IntegerProperty(c, "MaxLength");
+    SendMessageA(control.window, EM_SETLIMITTEXT, length > 0 ? length : 0, 0);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void EditWindowBase::Command(Win32ControlHost& dialog, Win32Control& control, int code) const {
+  if (code != EN_CHANGE || dialog.Syncing()) return;
+  {
+    const ScopedFlag syncing(dialog.Syncing());
+    TakeText(dialog, control);
+  }
+  dialog.Form().Change(*control.component);
+}
+
 namespace {
 
 DWORD CALLBACK StreamRichText(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
@@ -22,42 +49,11 @@ DWORD CALLBACK StreamRichText(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG
   return 0;
 }
 
-// What one-line and multi-line edits share: read-only and length limits, their own colour,
-// and the typed text going to the model.
-class EditWindowBase : public Win32ControlView {
- public:
-  bool ApplyProperty(Win32ControlHost&, Win32Control& control,
-                     const std::string& property) const override {
-    const TDialogComponent& c = *control.component;
-    if (property == "ReadOnly") {
-      SendMessageA(control.window, EM_SETREADONLY, BooleanProperty(c, "ReadOnly"), 0);
-    } else if (property == "MaxLength") {
-      const int length = IntegerProperty(c, "MaxLength");
-      SendMessageA(control.window, EM_SETLIMITTEXT, length > 0 ? length : 0, 0);
-    } else {
-      return false;
-    }
-    return true;
-  }
-  bool PaintsOwnColour() const override { return true; }
-  void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
-    if (code != EN_CHANGE || dialog.Syncing()) return;
-    {
-      const ScopedFlag syncing(dialog.Syncing());
-      TakeText(control);
-    }
-    dialog.Form().Change(*control.component);
-  }
+void ShowScrollBars(HWND window, std::string_view scroll_bars);
 
- protected:
-  virtual void TakeText(Win32Control& control) const = 0;
-};
-
-// One-line edits; a mask edit notes whether part of its text is selected when a key goes up.
+// One-line edits.
 class EditWindow : public EditWindowBase {
  public:
-  explicit EditWindow(bool mask) : mask_(mask) {}
-
   Win32WindowCreation Creation(const TDialogComponent& c) const override {
     Win32WindowCreation creation{"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                                  TextProperty(c, "Text")};
@@ -67,14 +63,6 @@ class EditWindow : public EditWindowBase {
   void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "MaxLength");
   }
-  void BeforeMessage(Win32ControlHost& dialog, Win32Control& control, UINT message) const override {
-    if (!mask_ || message != WM_KEYUP) return;
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageA(control.window, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    dialog.Form().State(*control.component).TextSelected = start != end;
-  }
   void Shown(Win32ControlHost& dialog, Win32Control& control) const override {
     if (WantsFolderAutoComplete(dialog.Form(), *control.component)) {
       dialog.EnableFolderAutoComplete(control.window);
@@ -82,11 +70,9 @@ class EditWindow : public EditWindowBase {
   }
 
  private:
-  void TakeText(Win32Control& control) const override {
+  void TakeText(Win32ControlHost&, Win32Control& control) const override {
     control.component->SetPropertyText("Text", WindowText(control.window));
   }
-
-  bool mask_;
 };
 
 // Memos, and rich edits that take an RTF document besides their lines. The hooked read-only
@@ -97,12 +83,14 @@ class MemoWindow : public EditWindowBase {
 
   const Win32ControlView& Substitute(Win32ControlHost& dialog) const override;
   Win32WindowCreation Creation(const TDialogComponent& c) const override {
-    Win32WindowCreation creation{
-        rich_ ? RICHEDIT_CLASSA : "EDIT",
-        WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE,
-        ""};
+    Win32WindowCreation creation{rich_ ? RICHEDIT_CLASSA : "EDIT",
+                                 WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                                 WS_EX_CLIENTEDGE, ""};
     if (BooleanProperty(c, "ReadOnly")) creation.style |= ES_READONLY;
-    if (!BooleanProperty(c, "WordWrap")) creation.style |= ES_AUTOHSCROLL | WS_HSCROLL;
+    if (!BooleanProperty(c, "WordWrap")) creation.style |= ES_AUTOHSCROLL;
+    const std::string scroll_bars = TextProperty(c, "ScrollBars");
+    if (ShowsVerticalBar(scroll_bars)) creation.style |= WS_VSCROLL;
+    if (ShowsHorizontalBar(scroll_bars)) creation.style |= WS_HSCROLL;
     return creation;
   }
   void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
@@ -119,6 +107,10 @@ class MemoWindow : public EditWindowBase {
         const std::string text = JoinLines(c.StringsProperty("Lines"), false);
         if (WindowText(control.window) != text) SetWindowTextA(control.window, text.c_str());
       }
+      return true;
+    }
+    if (property == "ScrollBars") {
+      ShowScrollBars(control.window, TextProperty(c, "ScrollBars"));
       return true;
     }
     if (property == "MaxLength" && rich_) {
@@ -144,7 +136,7 @@ class MemoWindow : public EditWindowBase {
   bool FitScrollBars(Win32ControlHost& dialog, Win32Control& control) const override;
 
  private:
-  void TakeText(Win32Control& control) const override {
+  void TakeText(Win32ControlHost&, Win32Control& control) const override {
     control.component->SetStringsProperty("Lines", SplitLines(WindowText(control.window)));
   }
   static void ScrollCheck(Win32ControlHost& dialog, Win32Control& control) {
@@ -163,8 +155,7 @@ class MemoWindow : public EditWindowBase {
   bool rich_;
 };
 
-const EditWindow kEditWindow{false};
-const EditWindow kMaskEditWindow{true};
+const EditWindow kEditWindow{};
 const MemoWindow kMemoWindow{false};
 const MemoWindow kRichEditWindow{true};
 
@@ -175,10 +166,17 @@ const Win32ControlView& MemoWindow::Substitute(Win32ControlHost& dialog) const {
   return *this;
 }
 
-// Shows each scroll bar exactly when the text needs it, as measured with the control's font.
+void ShowScrollBars(HWND window, std::string_view scroll_bars) {
+  ShowScrollBar(window, SB_HORZ, ShowsHorizontalBar(scroll_bars));
+  ShowScrollBar(window, SB_VERT, ShowsVerticalBar(scroll_bars));
+}
+
+// Adds the scroll bars the text needs, as measured with the control's font: the client area is
+// measured with both bars shown, then the bars the memo had are shown again.
 bool MemoWindow::FitScrollBars(Win32ControlHost& dialog, Win32Control& control) const {
-  const TDialogComponent& memo = *control.component;
+  TDialogComponent& memo = *control.component;
   HWND window = control.window;
+  platform::Ui& ui = *dialog.Form().Runtime().ctx.seams.ui;
   HDC dc = GetDC(window);
   HGDIOBJ old = SelectObject(dc, control.font);
   static constexpr char kSample[] =
@@ -187,25 +185,29 @@ bool MemoWindow::FitScrollBars(Win32ControlHost& dialog, Win32Control& control) 
   GetTextExtentPoint32A(dc, kSample, 62, &extent);
   SelectObject(dc, old);
   ReleaseDC(window, dc);
-  const double char_width = extent.cx / 62.0;
-  const int char_height = extent.cy;
-  const bool word_wrap = BooleanProperty(memo, "WordWrap");
-  const std::vector<std::string> lines = memo.StringsProperty("Lines");
-  size_t longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  MemoTextMeasure measure;
+  measure.CharWidth = extent.cx / 62.0;
+  measure.CharHeight = extent.cy;
+  measure.WordWrap = BooleanProperty(memo, "WordWrap");
+  for (const std::string& line : memo.StringsProperty("Lines")) {
+    measure.LongestLine = std::max(measure.LongestLine, line.size());
+  }
+  const std::string before = TextProperty(memo, "ScrollBars");
   ShowScrollBar(window, SB_BOTH, TRUE);
-  dialog.Form().Runtime().ctx.seams.ui->ProcessMessages();
+  ui.ProcessMessages();
   RECT client{};
   GetClientRect(window, &client);
-  const int line_count = static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0));
-  const int needed_width = static_cast<int>(longest * char_width) + 1;
-  const int needed_height = line_count * char_height;
-  const bool horizontal = !word_wrap && needed_width >= client.right;
-  const bool vertical = needed_height + 1 >= client.bottom;
-  ShowScrollBar(window, SB_HORZ, horizontal);
-  ShowScrollBar(window, SB_VERT, vertical);
-  dialog.Form().Runtime().ctx.seams.ui->ProcessMessages();
-  return vertical;
+  measure.ClientWidth = client.right;
+  measure.ClientHeight = client.bottom;
+  ShowScrollBars(window, before);
+  ui.ProcessMessages();
+  measure.LineCount = static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0));
+  const std::string after = FittedScrollBars(before, measure);
+  if (after != before) {
+    SetProperty(memo, "ScrollBars", after);
+  }
+  ui.ProcessMessages();
+  return ShowsVerticalBar(after);
 }
 
 }  // namespace
@@ -215,7 +217,7 @@ const Win32ControlView* Win32EditView(ControlView view) {
     case ControlView::kEdit:
       return &kEditWindow;
     case ControlView::kMaskEdit:
-      return &kMaskEditWindow;
+      return &Win32MaskEditView();
     case ControlView::kMemo:
       return &kMemoWindow;
     case ControlView::kRichEdit:

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "setup/context/message_table.h"
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/flash/win32/win32_flash_player.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/html/html_document.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/png_image.h"
+#include "setup/dialogs/forms/png_image.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/system/file_checks.h"
 #include "setup/text/path_texts.h"
 

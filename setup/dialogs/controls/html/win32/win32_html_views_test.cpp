@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "setup/dialogs/control_access.h"
-#include "setup/dialogs/win32/testing/win32_dialog_fixture.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/host/win32/testing/win32_dialog_fixture.h"
 
 namespace qex {
 namespace {

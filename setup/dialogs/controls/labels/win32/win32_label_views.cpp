@@ -1,8 +1,10 @@
 #include "setup/dialogs/controls/labels/win32/win32_label_views.h"
 
-#include "setup/dialogs/control_access.h"
+#include "setup/dialogs/controls/aero/on_glass.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/pool_template.h"
+#include "setup/dialogs/controls/win32/win32_theme_drawing.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/host/pool_template.h"
 
 namespace qex {
 namespace {
@@ -27,8 +29,52 @@ class LabelWindow : public Win32ControlView {
   void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if (code == STN_CLICKED) dialog.Form().Click(*control.component);
   }
+  // On the form's glass under composition the label draws its text itself, composited, so
+  // that the glass shows around it: a static window's own drawing would cover the glass.
+  bool HandleMessage(Win32ControlHost& dialog, Win32Control& control, UINT message, WPARAM wparam,
+                     LPARAM, LRESULT& result) const override {
+    if (message != WM_PAINT && message != WM_ERASEBKGND) return false;
+    const TDialogComponent& c = *control.component;
+    TPoolTemplate& form = dialog.Form();
+    if (ParentColourOnGlass(form, c, SystemGlassFacts(form.Runtime())) !=
+        GlassErase::kParentBackground) {
+      return false;
+    }
+    result = 1;
+    if (message == WM_ERASEBKGND) return true;
+    // A buffered paint hands its buffer in.
+    PAINTSTRUCT paint{};
+    HDC dc = wparam != 0 ? reinterpret_cast<HDC>(wparam) : BeginPaint(control.window, &paint);
+    RECT client{};
+    GetClientRect(control.window, &client);
+    const GlassText text{.text = WindowText(control.window),
+                         .font = control.font,
+                         .colour = IsWindowEnabled(control.window)
+                                       ? ToColorRef(NamedIntegerProperty(c, "Font.Color"),
+                                                    GetSysColor(COLOR_WINDOWTEXT))
+                                       : GetSysColor(COLOR_GRAYTEXT),
+                         .format = TextFormat(c)};
+    if (!DrawGlassText(dialog.ThemeLibrary(), control.window, dc, client, client, text)) {
+      // No composited drawing after all: the window's own.
+      SendMessageA(control.window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                   PRF_CLIENT | PRF_ERASEBKGND);
+    }
+    if (wparam == 0) EndPaint(control.window, &paint);
+    result = 0;
+    return true;
+  }
 
  private:
+  // The static window's own layout of the text.
+  UINT TextFormat(const TDialogComponent& c) const {
+    const std::string alignment = TextProperty(c, "Alignment");
+    return DT_EXPANDTABS | (BooleanProperty(c, "ShowAccelChar") ? 0 : DT_NOPREFIX) |
+           (alignment == "taCenter"                          ? DT_CENTER | DT_WORDBREAK
+            : alignment == "taRightJustify"                  ? DT_RIGHT | DT_WORDBREAK
+            : BooleanProperty(c, "WordWrap") || static_text_ ? DT_LEFT | DT_WORDBREAK
+                                                             : DT_LEFT);
+  }
+
   bool static_text_;
 };
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/win32/buffer_text.h"
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/pool_template.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/host/pool_template.h"
 #include "setup/text/path_texts.h"
 #include "setup/text/scoped_flag.h"
 
@@ -17,33 +17,6 @@ namespace {
 
 // The height a combo box's window has beyond the control, for its drop-down list.
 constexpr int kDropDownHeight = 200;
-
-// The folder's entries: folders (with `folders`) or files, sorted by name.
-std::vector<std::string> FolderEntries(const std::string& folder, bool folders) {
-  std::vector<std::string> names;
-  if (folder.empty()) return names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((AddBackslash(folder) + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const bool is_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    const std::string name = found.cFileName;
-    if (is_folder == folders && name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> DriveRoots() {
-  std::vector<std::string> roots;
-  char buffer[512] = {};
-  const DWORD length = GetLogicalDriveStringsA(sizeof(buffer) - 1, buffer);
-  for (const char* root = buffer; root < buffer + length && *root; root += strlen(root) + 1) {
-    roots.emplace_back(root);
-  }
-  return roots;
-}
 
 // The text of a list's or combo's item, read with the given length and text messages.
 std::string ItemText(HWND window, LRESULT index, UINT length_message, UINT text_message) {
@@ -54,15 +27,11 @@ std::string ItemText(HWND window, LRESULT index, UINT length_message, UINT text_
                               text.size());
 }
 
-enum class ComboKind { kItems, kDrives, kFolder };
-
-// A combo box of its own items, of the drives, or of the folder it shows.
+// A combo box of its own items.
 class ComboWindow : public Win32ControlView {
  public:
-  explicit ComboWindow(ComboKind kind) : kind_(kind) {}
-
   Win32WindowCreation Creation(const TDialogComponent& c) const override {
-    const bool list = kind_ != ComboKind::kItems || TextProperty(c, "Style") == "csDropDownList";
+    const bool list = TextProperty(c, "Style") == "csDropDownList";
     return {"COMBOBOX",
             static_cast<DWORD>(WS_TABSTOP | WS_VSCROLL | (list ? CBS_DROPDOWNLIST : CBS_DROPDOWN) |
                                CBS_AUTOHSCROLL),
@@ -72,7 +41,6 @@ class ComboWindow : public Win32ControlView {
   void ApplyAll(Win32ControlHost& dialog, Win32Control& control) const override {
     ApplyProperty(dialog, control, "Items");
     ApplyProperty(dialog, control, "Text");
-    ApplyState(dialog, control);
   }
   bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
@@ -90,7 +58,6 @@ class ComboWindow : public Win32ControlView {
     } else if (property == "ItemIndex") {
       SendMessageA(window, CB_SETCURSEL, static_cast<WPARAM>(IntegerProperty(c, "ItemIndex")), 0);
     } else if (property == "Items") {
-      if (kind_ != ComboKind::kItems) return true;
       SendMessageA(window, CB_RESETCONTENT, 0, 0);
       for (const std::string& item : c.StringsProperty("Items")) {
         SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
@@ -100,23 +67,6 @@ class ComboWindow : public Win32ControlView {
       return false;
     }
     return true;
-  }
-  void ApplyState(Win32ControlHost& dialog, Win32Control& control) const override {
-    if (kind_ == ComboKind::kItems) return;
-    const ControlState& state = dialog.Form().State(*control.component);
-    HWND window = control.window;
-    SendMessageA(window, CB_RESETCONTENT, 0, 0);
-    std::vector<std::string> entries;
-    if (kind_ == ComboKind::kDrives) {
-      entries = DriveRoots();
-    } else if (!state.Location.empty()) {
-      entries.push_back(state.Location);
-    }
-    for (const std::string& entry : entries) {
-      SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    }
-    SendMessageA(window, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(state.Location.c_str()));
   }
   void Command(Win32ControlHost& dialog, Win32Control& control, int code) const override {
     if ((code != CBN_SELCHANGE && code != CBN_EDITCHANGE) || dialog.Syncing()) return;
@@ -128,29 +78,17 @@ class ComboWindow : public Win32ControlView {
                                  : WindowText(window);
     {
       const ScopedFlag syncing(dialog.Syncing());
-      if (kind_ == ComboKind::kItems) {
-        SetProperty(c, "Text", text);
-        if (code == CBN_SELCHANGE) SetIntegerProperty(c, "ItemIndex", static_cast<int>(index));
-      } else {
-        dialog.Form().State(c).Location = text;
-      }
+      SetProperty(c, "Text", text);
+      if (code == CBN_SELCHANGE) SetIntegerProperty(c, "ItemIndex", static_cast<int>(index));
     }
-    if (code == CBN_SELCHANGE && kind_ == ComboKind::kItems) dialog.Form().Click(c);
+    if (code == CBN_SELCHANGE) dialog.Form().Click(c);
     dialog.Form().Change(c);
   }
-
- private:
-  ComboKind kind_;
 };
 
-enum class ListKind { kItems, kFiles, kFolders, kShellFolders };
-
-// A list box of its own items (selected as the model says), of the files of its folder, or of
-// its folder's subfolders (choosing one opens it).
+// A list box of its own items, selected as the model says.
 class ListWindow : public Win32ControlView {
  public:
-  explicit ListWindow(ListKind kind) : kind_(kind) {}
-
   Win32WindowCreation Creation(const TDialogComponent& c) const override {
     Win32WindowCreation creation{"LISTBOX",
                                  WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
@@ -165,7 +103,6 @@ class ListWindow : public Win32ControlView {
   bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
     if (property != "Items") return false;
-    if (kind_ != ListKind::kItems) return true;
     SendMessageA(control.window, LB_RESETCONTENT, 0, 0);
     for (const std::string& item : control.component->StringsProperty("Items")) {
       SendMessageA(control.window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
@@ -177,13 +114,6 @@ class ListWindow : public Win32ControlView {
     const TDialogComponent& c = *control.component;
     const ControlState& state = dialog.Form().State(*control.component);
     HWND window = control.window;
-    if (kind_ != ListKind::kItems) {
-      SendMessageA(window, LB_RESETCONTENT, 0, 0);
-      for (const std::string& name : FolderEntries(state.Location, kind_ != ListKind::kFiles)) {
-        SendMessageA(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-      }
-      return;
-    }
     for (size_t i = 0; i < state.Selected.size(); ++i) {
       SendMessageA(window, LB_SETSEL, state.Selected[i], static_cast<LPARAM>(i));
     }
@@ -198,35 +128,14 @@ class ListWindow : public Win32ControlView {
     ControlState& state = form.State(c);
     HWND window = control.window;
     const LRESULT index = SendMessageA(window, LB_GETCARETINDEX, 0, 0);
-    const std::string item = index >= 0 ? ItemText(window, index, LB_GETTEXTLEN, LB_GETTEXT) : "";
-    switch (kind_) {
-      case ListKind::kItems: {
-        const int count = static_cast<int>(SendMessageA(window, LB_GETCOUNT, 0, 0));
-        state.Selected.assign(static_cast<size_t>(std::max(count, 0)), false);
-        for (int i = 0; i < count; ++i) {
-          state.Selected[static_cast<size_t>(i)] = SendMessageA(window, LB_GETSEL, i, 0) > 0;
-        }
-        state.ItemIndex = static_cast<int>(index);
-        form.Click(c);
-        break;
-      }
-      case ListKind::kFiles:
-        state.FileName = AddBackslash(state.Location) + item;
-        form.Change(c);
-        break;
-      case ListKind::kFolders:
-        state.Location = AddBackslash(AddBackslash(state.Location) + item);
-        form.Change(c);
-        break;
-      case ListKind::kShellFolders:
-        state.Location = AddBackslash(AddBackslash(state.Location) + item);
-        form.FolderChanged(c);
-        break;
+    const int count = static_cast<int>(SendMessageA(window, LB_GETCOUNT, 0, 0));
+    state.Selected.assign(static_cast<size_t>(std::max(count, 0)), false);
+    for (int i = 0; i < count; ++i) {
+      state.Selected[static_cast<size_t>(i)] = SendMessageA(window, LB_GETSEL, i, 0) > 0;
     }
+    state.ItemIndex = static_cast<int>(index);
+    form.Click(c);
   }
-
- private:
-  ListKind kind_;
 };
 
 // A list view with a check box on each item.
@@ -290,13 +199,8 @@ class CheckListWindow : public Win32ControlView {
   }
 };
 
-const ComboWindow kComboBoxWindow{ComboKind::kItems};
-const ComboWindow kDriveComboWindow{ComboKind::kDrives};
-const ComboWindow kFolderComboWindow{ComboKind::kFolder};
-const ListWindow kListBoxWindow{ListKind::kItems};
-const ListWindow kFileListWindow{ListKind::kFiles};
-const ListWindow kFolderListWindow{ListKind::kFolders};
-const ListWindow kShellListWindow{ListKind::kShellFolders};
+const ComboWindow kComboBoxWindow{};
+const ListWindow kListBoxWindow{};
 const CheckListWindow kCheckListWindow{};
 
 }  // namespace
@@ -305,18 +209,8 @@ const Win32ControlView* Win32ListView(ControlView view) {
   switch (view) {
     case ControlView::kComboBox:
       return &kComboBoxWindow;
-    case ControlView::kDriveCombo:
-      return &kDriveComboWindow;
-    case ControlView::kFolderCombo:
-      return &kFolderComboWindow;
     case ControlView::kListBox:
       return &kListBoxWindow;
-    case ControlView::kFileList:
-      return &kFileListWindow;
-    case ControlView::kFolderList:
-      return &kFolderListWindow;
-    case ControlView::kShellList:
-      return &kShellListWindow;
     case ControlView::kCheckList:
       return &kCheckListWindow;
     default:

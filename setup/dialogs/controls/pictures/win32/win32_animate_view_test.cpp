@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "setup/dialogs/win32/testing/win32_dialog_fixture.h"
+#include "setup/dialogs/host/win32/testing/win32_dialog_fixture.h"
 
 namespace qex {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/dialog_runtime.h"
-#include "setup/dialogs/stored_objects.h"
+#include "setup/dialogs/forms/stored_objects.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 #include "setup/text/exceptions.h"
 
 namespace qex {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "setup/dialogs/controls/win32/win32_pictures.h"
-#include "setup/dialogs/png_image.h"
+#include "setup/dialogs/forms/png_image.h"
 
 namespace qex {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "setup/dialogs/feature_tree.h"
+#include "setup/dialogs/controls/trees/feature_tree.h"
 
 namespace qex {
 

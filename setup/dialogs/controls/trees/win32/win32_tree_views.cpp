@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
-#include "setup/dialogs/control_access.h"
 #include "setup/dialogs/controls/trees/win32/win32_feature_menu.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
-#include "setup/dialogs/dialog_runtime.h"
+#include "setup/dialogs/host/control_access.h"
+#include "setup/dialogs/runtime/dialog_runtime.h"
 
 namespace qex {
 namespace {
@@ -31,12 +31,10 @@ void AddTreeLevel(Win32Control& control, const std::vector<TreeNodeItem>& level,
   }
 }
 
-// The model's nodes (a shell tree without nodes shows its folder); the feature tree (Tag 1)
-// shows each component's state as its image and opens the feature menu.
+// The model's nodes; the feature tree (Tag 1) shows each component's state as its image and
+// opens the feature menu.
 class TreeWindow : public Win32ControlView {
  public:
-  explicit TreeWindow(bool shell) : shell_(shell) {}
-
   Win32WindowCreation Creation(const TDialogComponent&) const override {
     return {WC_TREEVIEWA,
             WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
@@ -53,14 +51,8 @@ class TreeWindow : public Win32ControlView {
     const ControlState& state = dialog.Form().State(*control.component);
     TreeView_DeleteAllItems(control.window);
     control.tree_items.clear();
-    std::vector<TreeNodeItem> nodes = state.Nodes;
-    if (nodes.empty() && shell_ && !state.Location.empty()) {
-      TreeNodeItem location;
-      location.Text = state.Location;
-      nodes.push_back(std::move(location));
-    }
     std::vector<size_t> path;
-    AddTreeLevel(control, nodes, TVI_ROOT, path);
+    AddTreeLevel(control, state.Nodes, TVI_ROOT, path);
     for (const auto& [item, item_path] : control.tree_items) {
       if (item_path == state.SelectedNode) TreeView_SelectItem(control.window, item);
     }
@@ -107,25 +99,14 @@ class TreeWindow : public Win32ControlView {
     return TrackFeatureMenu(dialog.Window(), at, FeatureMenuEntries(dialog.Form().Runtime().ctx),
                             dialog.FeatureImageList());
   }
-
- private:
-  bool shell_;
 };
 
-const TreeWindow kTreeWindow{false};
-const TreeWindow kShellTreeWindow{true};
+const TreeWindow kTreeWindow{};
 
 }  // namespace
 
 const Win32ControlView* Win32TreeView(ControlView view) {
-  switch (view) {
-    case ControlView::kTree:
-      return &kTreeWindow;
-    case ControlView::kShellTree:
-      return &kShellTreeWindow;
-    default:
-      return nullptr;
-  }
+  return view == ControlView::kTree ? &kTreeWindow : nullptr;
 }
 
 }  // namespace qex

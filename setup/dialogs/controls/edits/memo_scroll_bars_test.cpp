@@ -1,0 +1,44 @@
+#include "setup/dialogs/controls/edits/memo_scroll_bars.h"
+
+#include <gtest/gtest.h>
+
+namespace qex {
+namespace {
+
+TEST(MemoScrollBarsTest, BarsAreAddedWhereTheTextNeedsThemAndNeverTakenAway) {
+  // Ten-character lines of 6.5-pixel characters need 66 pixels; four 13-pixel lines 52 (and one
+  // more).
+  const struct {
+    const char* name;
+    const char* before;
+    bool word_wrap;
+    int client_width;
+    int client_height;
+    const char* after;
+  } kCases[] = {
+      {"text that fits", "ssNone", false, 67, 54, "ssNone"},
+      {"too wide", "ssNone", false, 66, 54, "ssHorizontal"},
+      {"too wide but wrapped", "ssNone", true, 66, 54, "ssNone"},
+      {"too high", "ssNone", false, 67, 53, "ssVertical"},
+      {"too wide and too high", "ssNone", false, 66, 53, "ssBoth"},
+      {"too wide with a vertical bar", "ssVertical", false, 66, 54, "ssBoth"},
+      {"too high with a horizontal bar", "ssHorizontal", false, 67, 53, "ssBoth"},
+      {"a vertical bar the text does not need", "ssVertical", false, 67, 54, "ssVertical"},
+      {"both bars the text does not need", "ssBoth", true, 67, 54, "ssBoth"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MemoTextMeasure measure;
+    measure.LongestLine = 10;
+    measure.LineCount = 4;
+    measure.CharWidth = 6.5;
+    measure.CharHeight = 13;
+    measure.ClientWidth = c.client_width;
+    measure.ClientHeight = c.client_height;
+    measure.WordWrap = c.word_wrap;
+    EXPECT_EQ(FittedScrollBars(c.before, measure), c.after);
+  }
+}
+
+}  // namespace
+}  // namespace qex
