@@ -1,6 +1,11 @@
 // Reads arbitrary bytes as a plain header and as a whole 7z archive, decoding every folder: the
 // reader must fail with an ArchiveError, never crash, hang or allocate without bound. The
 // archive's header checksums are rewritten to match, so mutations reach past them.
+//
+// Input: one byte of options, then the archive. Option bit 0: the password ("password") is
+// given when the archive asks for one; without it an encrypted archive fails as one opened
+// without a password. The seeds are made for fuzz mode (testdata/make_fuzz_seeds.sh): their AES
+// keys take few rounds.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +44,12 @@ std::vector<uint8_t> WithMatchingChecksums(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t input_size) {
   using namespace qex::archive;
+  if (input_size == 0) return 0;
+  const bool with_password = (input[0] & 1) != 0;
+  const uint8_t* data = input + 1;
+  const size_t size = input_size - 1;
   try {
     HeaderReader header(std::span<const uint8_t>(data, size));
     ParseHeader(header);
@@ -48,10 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     SevenZipArchive archive(std::make_unique<MemorySource>(WithMatchingChecksums(data, size)),
-                            [] { return std::u16string(u"password"); });
+                            [with_password] {
+                              if (!with_password) {
+                                throw ArchiveError(ArchiveFault::kWrongPassword, "no password");
+                              }
+                              return std::u16string(u"password");
+                            });
     std::vector<uint8_t> buffer(1 << 16);
-    // Declared sizes may be huge; a bounded amount of output exercises the decoders enough.
-    size_t budget = size_t{64} << 20;
+    // Declared sizes may be huge; a megabyte of output exercises the decoders enough (their
+    // tests push megabytes through them), and keeps a run to many inputs a second.
+    size_t budget = size_t{1} << 20;
     for (size_t f = 0; f < archive.streams().folders.size() && budget > 0; ++f) {
       std::unique_ptr<InStream> stream = archive.OpenFolder(f);
       size_t got = 0;

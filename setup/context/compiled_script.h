@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/text/hashed_string_list.h"
+#include "setup/text/prefix_coded_lines.h"
 
 namespace qex {
 
@@ -63,7 +64,7 @@ struct CompiledScript {
   // 24: ANSI code page of the script's language (the low 32 bits of a 64-bit number).
   uint32_t CodePage = 0;
   // 25: source position of each statement: "<source path>*<line number>".
-  std::vector<std::string> SourceLines;
+  PrefixCodedLines SourceLines;
   // 26: total progress weight of the native install actions.
   int64_t NativeWeight = 0;
   // 27: native file groups: per command header the header, "NEWHEADER", then pairs media file

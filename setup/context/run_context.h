@@ -182,6 +182,9 @@ struct RunContext {
   HashedStringList ScriptLabels;
   // The prologue's command-header scan runs: GetCommandHeader raises nothing.
   bool CommandHeaderScan = false;
+  // The line of each statement's GUID in the first parameter list, as a first look-up found it
+  // (-1 until then); checked against the GUID at each use (StatementParams).
+  std::vector<int32_t> StatementParamLines;
   // The executor's values for the run of the script.
   PrologueState Prologue;
   // Held while "#SINGLEINSTANCE#" is on; released by FinishRun.

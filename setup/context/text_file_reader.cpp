@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "setup/text/line_reader.h"
+
 namespace qex {
 namespace {
 
@@ -23,23 +25,33 @@ bool TextFileReader::Fill() {
   return true;
 }
 
-bool TextFileReader::AtEnd() { return !Fill(); }
-
-std::string TextFileReader::ReadLine() {
-  std::string line;
-  while (Fill()) {
-    const size_t end = buffer_.find_first_of("\r\n", position_);
-    if (end == std::string::npos) {
-      line.append(buffer_, position_);
+std::string_view TextFileReader::ReadLineView() {
+  carried_.clear();
+  bool carrying = false;
+  while (Filled()) {
+    const size_t end = FindLineEnd(buffer_, position_);
+    if (end == buffer_.size()) {
+      carried_.append(buffer_, position_);
+      carrying = true;
       position_ = buffer_.size();
       continue;
     }
-    line.append(buffer_, position_, end - position_);
+    std::string_view line = std::string_view(buffer_).substr(position_, end - position_);
     position_ = end + 1;
-    if (buffer_[end] == '\r' && Fill() && buffer_[position_] == '\n') ++position_;
-    break;
+    if (buffer_[end] == '\r') {
+      if (position_ == buffer_.size()) {
+        // The LF of a CR LF may start the next block, which replaces this one.
+        carried_.append(line);
+        if (Filled() && buffer_[position_] == '\n') ++position_;
+        return carried_;
+      }
+      if (buffer_[position_] == '\n') ++position_;
+    }
+    if (!carrying) return line;
+    carried_.append(line);
+    return carried_;
   }
-  return line;
+  return carried_;
 }
 
 }  // namespace qex

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -16,21 +17,29 @@ class TextFileReader {
       : path_(std::move(path)), file_(std::move(file)) {}
 
   const std::string& path() const { return path_; }
+  // The file was opened: the reader was given one.
+  bool opened() const { return file_ != nullptr; }
   // No byte is left to read.
-  bool AtEnd();
+  bool AtEnd() { return position_ >= buffer_.size() && !Fill(); }
   // A read of the file failed (the reader is then at its end).
   bool failed() const { return failed_; }
   // The next line without its end; empty text at the end.
-  std::string ReadLine();
+  std::string ReadLine() { return std::string(ReadLineView()); }
+  // The same, valid until the next read.
+  std::string_view ReadLineView();
 
  private:
   // Reads more bytes when the buffer is used up; false when none are left.
   bool Fill();
+  // The buffer holds bytes to read, after reading more when it was used up.
+  bool Filled() { return position_ < buffer_.size() || Fill(); }
 
   std::string path_;
   std::unique_ptr<platform::ReadOnlyFile> file_;
   std::string buffer_;
   size_t position_ = 0;
+  // A line that runs over the end of a block of the buffer.
+  std::string carried_;
   bool ended_ = false;
   bool failed_ = false;
 };

@@ -20,12 +20,22 @@ void TVariableManager::Unlock(bool for_write) {
 
 void TVariableManager::AddValue(std::string_view name, std::string_view value) {
   std::lock_guard guard(lock_);
+  CountChange(name);
   DropDeferred(name);
   table_.SetValue(name, value);
 }
 
 void TVariableManager::SetValue(std::string_view name, std::string_view value) {
   std::lock_guard guard(lock_);
+  CountChange(name);
+  DropDeferred(name);
+  table_.SetValue(name, value);
+}
+
+void TVariableManager::Write(std::string_view name, std::string_view value, bool replace) {
+  std::lock_guard guard(lock_);
+  CountChange(name);
+  if (!replace && table_.ContainsKey(name)) return;
   DropDeferred(name);
   table_.SetValue(name, value);
 }
@@ -34,6 +44,7 @@ void TVariableManager::SetDeferredValue(std::string_view name,
                                         std::function<std::string()> compute) {
   if (name.empty()) return;
   std::lock_guard guard(lock_);
+  CountChange(name);
   DropDeferred(name);
   table_.SetValue(name, {});
   deferred_.push_back(DeferredValue{std::string(name), std::move(compute)});
@@ -42,9 +53,34 @@ void TVariableManager::SetDeferredValue(std::string_view name,
 
 void TVariableManager::Clear() {
   std::lock_guard guard(lock_);
+  CountChange({});
   deferred_.clear();
   has_deferred_.store(false, std::memory_order_release);
   table_.Clear();
+}
+
+void TVariableManager::Watch(std::span<const std::string_view> names) {
+  std::lock_guard guard(lock_);
+  watched_.clear();
+  for (std::string_view name : names) {
+    watched_.push_back(WatchedName{table_.HashOf(name), std::string(name)});
+  }
+  watched_changes_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void TVariableManager::CountChange(std::string_view name) {
+  bool watched = name.empty();
+  if (!watched && !watched_.empty()) {
+    const uint32_t hash = table_.HashOf(name);
+    for (const WatchedName& each : watched_) {
+      if (each.hash == hash &&
+          (table_.CaseSensitive() ? each.name == name : SameTextAscii(each.name, name))) {
+        watched = true;
+        break;
+      }
+    }
+  }
+  if (watched) watched_changes_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TVariableManager::DropDeferred(std::string_view name) {
@@ -58,6 +94,10 @@ void TVariableManager::DropDeferred(std::string_view name) {
 void TVariableManager::ResolveDeferred(std::string_view name) {
   if (!has_deferred_.load(std::memory_order_acquire)) return;
   std::lock_guard guard(lock_);
+  ResolveDeferredLocked(name);
+}
+
+void TVariableManager::ResolveDeferredLocked(std::string_view name) {
   for (size_t i = 0; i < deferred_.size();) {
     const std::string& deferred = deferred_[i].name;
     if (!name.empty() &&
@@ -70,6 +110,7 @@ void TVariableManager::ResolveDeferred(std::string_view name) {
     DeferredValue taken = std::move(deferred_[i]);
     deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(i));
     table_.SetValue(taken.name, taken.compute());
+    CountChange(taken.name);
   }
   has_deferred_.store(!deferred_.empty(), std::memory_order_release);
 }
@@ -89,11 +130,12 @@ std::string TVariableManager::GetValue(std::string_view name) {
 
 bool TVariableManager::LookUp(std::string_view name, std::string& value) {
   if (name.empty()) return false;
-  ResolveDeferred(name);
-  Lock(false);
-  const bool found = table_.TryGetValue(name, value);
-  Unlock(false);
-  return found;
+  // One lock for both steps: a look-up runs many times a statement.
+  const bool deferred = has_deferred_.load(std::memory_order_acquire);
+  if (!deferred && !lock_reads_) return table_.TryGetValue(name, value);
+  std::lock_guard guard(lock_);
+  if (deferred) ResolveDeferredLocked(name);
+  return table_.TryGetValue(name, value);
 }
 
 void TVariableManager::GetAll(std::vector<std::string>& list) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,9 @@ class TVariableManager {
 
   void AddValue(std::string_view name, std::string_view value);
   void SetValue(std::string_view name, std::string_view value);
+  // One step under the lock: adds an undefined variable; replaces a defined one's value only
+  // when `replace` is set.
+  void Write(std::string_view name, std::string_view value, bool replace);
   // Defines `name` now with a value worked out by `compute` when something first reads it (a
   // look-up, an expansion, the listing or direct table access), for values that cost a system
   // call the run may never need. The result is kept: every read sees the same value. Writing the
@@ -53,11 +58,21 @@ class TVariableManager {
   // The value of a variable with its references expanded; empty when undefined.
   std::string ExpandValueOf(std::string_view name);
 
-  // Direct access for code that brackets it with Lock/Unlock.
+  // Direct access for code that brackets it with Lock/Unlock; counts as a change of every
+  // watched variable.
   TStringHashTable& Table() {
     ResolveDeferred({});
+    CountChange({});
     return table_;
   }
+
+  // Writes of these variables are counted (WatchedChanges): the statement loop watches those it
+  // refreshes before every statement. Replaces the variables watched before.
+  void Watch(std::span<const std::string_view> names);
+  // How many times a watched variable was written so far (each write, whether it changed the
+  // value or not), counting a clear and direct access to the table as writes of all of them. A
+  // reader that finds the same count again knows that they still hold what it read.
+  uint64_t WatchedChanges() const { return watched_changes_.load(std::memory_order_acquire); }
 
  private:
   struct DeferredValue {
@@ -69,8 +84,12 @@ class TVariableManager {
   // Stores the computed value of `name` when it is still deferred; of every deferred variable
   // when `name` is empty.
   void ResolveDeferred(std::string_view name);
+  // The same; the caller holds the lock.
+  void ResolveDeferredLocked(std::string_view name);
   // Forgets the computation of `name`, which is being written; the caller holds the lock.
   void DropDeferred(std::string_view name);
+  // A write of `name`, or of every variable when `name` is empty; the caller holds the lock.
+  void CountChange(std::string_view name);
   // `origin` names the variable whose value `text` is (empty for a text of the caller's).
   std::string ExpandFrom(std::string_view text, std::string_view origin, bool quoted);
 
@@ -81,6 +100,12 @@ class TVariableManager {
   // so that it exists and keeps its place in the enumeration order.
   std::vector<DeferredValue> deferred_;
   std::atomic<bool> has_deferred_{false};
+  struct WatchedName {
+    uint32_t hash;
+    std::string name;
+  };
+  std::vector<WatchedName> watched_;
+  std::atomic<uint64_t> watched_changes_{0};
 };
 
 }  // namespace qex

@@ -6,7 +6,10 @@
 
 namespace qex {
 
-void CacheLinks::Refresh(ScriptRun& run) {
+int CacheLinks::Refresh(ScriptRun& run, bool store_written) {
+  // Unwritten variables and no statement since that may change more than variables: the inputs
+  // and the values set last time stand.
+  if (!store_written && inputs_) return 0;
   RunContext& ctx = run.ctx;
   const bool quoted_command = ctx.Script.CacheMode == 3;
   Inputs inputs{TextToBool(GetVariable(ctx.VariableStore, "ALLUSERS")),
@@ -30,6 +33,7 @@ void CacheLinks::Refresh(ScriptRun& run) {
   }
   SetVariable(ctx, "UNINSTALLLINK", link_, kInitializationSource);
   SetVariable(ctx, "ENGINECACHE", cache_, kInitializationSource);
+  return 2;
 }
 
 void CacheLinks::StatementRan(const StatementEntry* statement) {

@@ -14,8 +14,9 @@ namespace qex {
 // or (cache mode 3) TITLE, or a statement that can change more than the run's variables.
 class CacheLinks {
  public:
-  // Sets both variables for the next statement.
-  void Refresh(ScriptRun& run);
+  // Sets both variables for the next statement, when `store_written` (the store was written
+  // since they were last set) or when they must be worked out again. Returns how many it set.
+  int Refresh(ScriptRun& run, bool store_written);
   // A statement ran (`statement` nullptr: a plug-in statement or a name without a statement):
   // unless the catalogue declares that it only changes variables, the next refresh works the
   // values out again.

@@ -46,23 +46,28 @@ class ClockTextsTest : public ::testing::Test {
   const StatementCatalogue no_statements{};
 };
 
-// Before each statement the clock moves to the next time of the table; DATE and TIME follow it,
-// formatted only when the day or the second changed.
+// Before each statement the clock moves to the next time of the table and the tick count on by
+// the milliseconds given; DATE and TIME follow the clock, which is read when the second it
+// showed may have passed, and are formatted only when the day or the second changed.
 TEST_F(ClockTextsTest, TextsFollowTheClockAndAreFormattedWhenTheyChange) {
   struct Step {
     platform::LocalTime now;
+    uint32_t ticks;  // since the statement before
     const char* date;
     const char* time;
     int formats;  // ShortDate and LongTime calls since the statement before
   };
   const Step steps[] = {
-      {{2026, 12, 12, 14, 30, 5, 0}, "12/12/2026", "14:30:05", 0},
-      {{2026, 12, 12, 14, 30, 5, 900}, "12/12/2026", "14:30:05", 0},
-      {{2026, 12, 12, 14, 30, 6, 0}, "12/12/2026", "14:30:06", 1},
-      {{2026, 12, 13, 14, 30, 6, 0}, "12/13/2026", "14:30:06", 2},
-      {{2027, 12, 13, 14, 30, 6, 0}, "12/13/2027", "14:30:06", 2},
+      {{2026, 12, 12, 14, 30, 5, 0}, 0, "12/12/2026", "14:30:05", 0},
+      {{2026, 12, 12, 14, 30, 5, 900}, 900, "12/12/2026", "14:30:05", 0},
+      {{2026, 12, 12, 14, 30, 6, 0}, 100, "12/12/2026", "14:30:06", 1},
+      {{2026, 12, 13, 14, 30, 6, 0}, 86400000, "12/13/2026", "14:30:06", 2},
+      {{2027, 12, 13, 14, 30, 6, 0}, 86400000, "12/13/2027", "14:30:06", 2},
+      // Too soon for a new second by the ticks: the clock is not read.
+      {{2027, 12, 13, 14, 30, 7, 0}, 900, "12/13/2027", "14:30:06", 0},
+      {{2027, 12, 13, 14, 30, 7, 0}, 60, "12/13/2027", "14:30:07", 1},
   };
-  Load(5);
+  Load(static_cast<int>(std::size(steps)));
   size_t step = 0;
   fake.clock.now = steps[0].now;
   // The callback runs after the round's refresh: it checks the step and sets the next one.
@@ -75,7 +80,10 @@ TEST_F(ClockTextsTest, TextsFollowTheClockAndAreFormattedWhenTheyChange) {
       EXPECT_EQ(fake.locale.date_time_formats, s.formats);
     }
     fake.locale.date_time_formats = 0;
-    if (++step < std::size(steps)) fake.clock.now = steps[step].now;
+    if (++step < std::size(steps)) {
+      fake.clock.now = steps[step].now;
+      fake.clock.tick += steps[step].ticks;
+    }
     return true;
   });
   EXPECT_EQ(step, std::size(steps));

@@ -19,6 +19,12 @@ namespace {
 // time.
 constexpr uint32_t kPumpInterval = 314;
 
+// The variables the loop reads or sets before each statement.
+constexpr std::string_view kRefreshedVariables[] = {
+    "LOGGED",           "SILENT", "TITLE", "QUIBLOGO",      "OVERRIDECACHE", "LANGUAGE", "ALLUSERS",
+    "Quib_IsCancelled", "DATE",   "TIME",  "UNINSTALLLINK", "ENGINECACHE",   "ABORT",
+};
+
 // The statement loop of one run.
 class StatementLoop {
  public:
@@ -28,20 +34,41 @@ class StatementLoop {
   // Runs statements until the script's end or a statement ends the run; false when the
   // callback stopped it.
   bool Run() {
+    ctx_.VariableStore.Watch(kRefreshedVariables);
     run_.last_pump_tick = ctx_.seams.clock->TickCount();
     while (run_.current + 1 < run_.StatementCount()) {
       Pace();
-      RefreshRunValues();
-      RelocateCache();
-      clock_texts_.Refresh(ctx_);
-      RefreshLanguage();
-      cache_links_.Refresh(run_);
+      // The values refreshed from variables are read again only when one of the variables
+      // the refresh reads or sets was written since the last round's refresh; those it sets are
+      // set again only then (or when their own inputs changed), as setting them to what they
+      // hold changes nothing.
+      const uint64_t changes = ctx_.VariableStore.WatchedChanges();
+      const bool store_written = changes != refreshed_changes_;
+      int own_writes = 0;
+      if (store_written) {
+        RefreshRunValues();
+        RelocateCache();
+      }
+      own_writes += clock_texts_.Refresh(ctx_, store_written);
+      if (store_written) RefreshLanguage();
+      own_writes += cache_links_.Refresh(run_, store_written);
       Advance();
       if (run_.current >= run_.StatementCount()) break;
-      if (run_.IsCommented(run_.current)) continue;
-      SetVariable(ctx_, "ABORT",
-                  BoolToText(TextToBool(GetVariable(ctx_.VariableStore, "Quib_IsCancelled"))),
-                  "Cancel State");
+      if (run_.IsCommented(run_.current)) {
+        refreshed_changes_ = kNotRefreshed;
+        continue;
+      }
+      if (store_written) {
+        SetVariable(ctx_, "ABORT",
+                    BoolToText(TextToBool(GetVariable(ctx_.VariableStore, "Quib_IsCancelled"))),
+                    "Cancel State");
+        ++own_writes;
+      }
+      // Writes of others meanwhile (a worker, a dialog's timer) leave the next round to read
+      // everything again.
+      const uint64_t expected = changes + static_cast<uint64_t>(own_writes);
+      refreshed_changes_ =
+          ctx_.VariableStore.WatchedChanges() == expected ? expected : kNotRefreshed;
       RefreshDialogProgress();
       if (callback_ && !callback_(run_.current + 1)) return false;
       Dispatch();
@@ -134,7 +161,7 @@ class StatementLoop {
   // Plug-in statements first, by name ignoring case; then the built-in statement of exactly
   // that name. A name without a statement does nothing; one not in this build fails.
   void Dispatch() {
-    const std::string& name = run_.Name(run_.current);
+    const std::string_view name = run_.Name(run_.current);
     const bool plug_in = ctx_.Script.PlugInStatements.IndexOf(name) >= 0;
     const StatementEntry* entry = plug_in ? nullptr : statements_.Find(name);
     cache_links_.StatementRan(entry);
@@ -154,12 +181,16 @@ class StatementLoop {
     }
   }
 
+  static constexpr uint64_t kNotRefreshed = UINT64_MAX;
+
   ScriptRun& run_;
   RunContext& ctx_;
   const StatementCatalogue& statements_;
   const StatementCallback& callback_;
   CacheLinks cache_links_;
   ClockTexts clock_texts_;
+  // The store's change count after the last round's refresh, or kNotRefreshed.
+  uint64_t refreshed_changes_ = kNotRefreshed;
 };
 
 // A statement raised an exception: the message (a box unless silent, else the debug log), the

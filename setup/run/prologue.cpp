@@ -93,9 +93,11 @@ void QueueCommandHeaders(RunContext& ctx, const StatementCatalogue& statements) 
     ~ScanFlag() { ctx.CommandHeaderScan = false; }
     RunContext& ctx;
   } scan(ctx);
+  // No statement of the scan changes NATIVE_ENGINE: it is read once.
+  const bool native_engine = SameTextAscii(GetVariable(ctx.VariableStore, "NATIVE_ENGINE"), "TRUE");
   const int count = static_cast<int>(ctx.Script.StatementNames.Count());
   for (int i = 0; i < count; ++i) {
-    std::string header = GetCommandHeader(ctx, statements, i);
+    std::string header = ScanCommandHeader(ctx.Script, statements, native_engine, i);
     if (header.empty()) continue;
     QueueInstallerProperty(ctx.Installer, "A" + header, "FALSE");
     ctx.Prologue.InstallerProperties.push_back("A" + header);

@@ -118,11 +118,10 @@ void EndAfterMediumGone(RunContext& ctx, ScriptHost& host, const std::string& ms
 
 std::string RuntimeErrorText(const RunContext& ctx, int statement_index,
                              const std::string& message) {
-  const auto& sources = ctx.Script.SourceLines;
-  const std::string position =
-      statement_index >= 0 && static_cast<size_t>(statement_index) < sources.size()
-          ? sources[statement_index]
-          : std::string();
+  const PrefixCodedLines& sources = ctx.Script.SourceLines;
+  const std::string position = statement_index >= 0 && statement_index < sources.Count()
+                                   ? sources.Get(statement_index)
+                                   : std::string();
   const size_t star = position.find('*');
   const std::string file = position.substr(0, star);
   const int64_t line =

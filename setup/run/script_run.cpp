@@ -7,16 +7,15 @@
 namespace qex {
 namespace {
 
-const std::string& LineOrEmpty(const HashedStringList& list, int index) {
-  static const std::string kEmpty;
-  return index >= 0 && index < list.Count() ? list.Get(index) : kEmpty;
+std::string_view LineOrEmpty(const HashedStringList& list, int index) {
+  return index >= 0 && index < list.Count() ? list.Get(index) : std::string_view();
 }
 
 }  // namespace
 
 int ScriptRun::StatementCount() const { return ctx.Script.StatementNames.Count(); }
 
-const std::string& ScriptRun::Name(int index) const {
+std::string_view ScriptRun::Name(int index) const {
   return LineOrEmpty(ctx.Script.StatementNames, index);
 }
 
@@ -28,39 +27,22 @@ bool ScriptRun::IsPassedOver(int index) const {
   return IsCommented(index) || Name(index) == "Ignore";
 }
 
-const std::string& ScriptRun::Id(int index) const {
+std::string_view ScriptRun::Id(int index) const {
   return LineOrEmpty(ctx.Script.StatementIds, index);
 }
 
-std::optional<ScriptRun::ParamPosition> ScriptRun::CachedParamPosition(int statement) const {
-  if (statement < 0 || statement >= StatementCount()) return std::nullopt;
-  if (param_positions_.size() != static_cast<size_t>(StatementCount())) {
-    param_positions_.assign(static_cast<size_t>(StatementCount()), std::nullopt);
+std::optional<ParamPosition> ScriptRun::CachedParamPosition(int statement) const {
+  if (statement < 0 || statement >= StatementCount() ||
+      statement >= ctx.Script.StatementIds.Count()) {
+    return std::nullopt;
   }
-  const std::vector<HashedStringList>& lists = ctx.Script.ParameterLists;
-  const std::string& id = Id(statement);
-  std::optional<ParamPosition>& cached = param_positions_[static_cast<size_t>(statement)];
-  if (cached && static_cast<size_t>(cached->list) < lists.size() &&
-      cached->line < lists[cached->list].Count() &&
-      SameTextAscii(lists[cached->list].Get(cached->line), id)) {
-    return cached;
-  }
-  cached.reset();
-  for (size_t list = 0; list < lists.size(); ++list) {
-    const int found = lists[list].IndexOf(id);
-    if (found >= 0) {
-      cached = ParamPosition{static_cast<int>(list), found};
-      return cached;
-    }
-  }
-  return ParamPosition{};
+  return StatementParams(ctx, statement);
 }
 
 std::string ScriptRun::Param(int index) const {
   const std::optional<ParamPosition> position = CachedParamPosition(current);
   if (!position) return GetStatementParam(ctx.Script.ParameterLists, StatementId(), index);
-  if (position->list < 0) return {};
-  return ctx.Script.ParameterLists[position->list].Get(position->line + index);
+  return ParamAt(ctx.Script.ParameterLists, *position, index);
 }
 
 std::string ScriptRun::LocalizedParam(int index) const {

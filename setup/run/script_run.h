@@ -9,6 +9,7 @@
 #include "setup/context/run_context.h"
 #include "setup/run/script_host.h"
 #include "setup/script/statement_catalogue.h"
+#include "setup/script/statement_params.h"
 
 namespace qex {
 
@@ -66,30 +67,23 @@ struct ScriptRun {
 
   int StatementCount() const;
   // The statement's name, or empty text outside the list.
-  const std::string& Name(int index) const;
+  std::string_view Name(int index) const;
   // Flagged "C" (commented out).
   bool IsCommented(int index) const;
   // Commented out or named "Ignore": never runs, and does not count when blocks are skipped.
   bool IsPassedOver(int index) const;
   // The statement's GUID line, or empty text outside the list.
-  const std::string& Id(int index) const;
+  std::string_view Id(int index) const;
   // The GUID line of the statement running.
-  const std::string& StatementId() const { return Id(current); }
+  std::string_view StatementId() const { return Id(current); }
   // Parameter `index` (from 1) of the statement running.
   std::string Param(int index) const;
   // Parameter `index`, in the run language when one is set (LocalizeParam).
   std::string LocalizedParam(int index) const;
 
  private:
-  // Where a statement's parameters start: the list and the line of its GUID (list -1 when no
-  // list holds it). A position found is kept and checked against the GUID on each later look-up.
-  struct ParamPosition {
-    int list = -1;
-    int line = -1;
-  };
+  // Where a statement's parameters start (StatementParams); nothing outside the lists.
   std::optional<ParamPosition> CachedParamPosition(int statement) const;
-
-  mutable std::vector<std::optional<ParamPosition>> param_positions_;
 };
 
 }  // namespace qex

@@ -36,7 +36,7 @@ TEST(ScriptRunParamsTest, EachStatementReadsItsOwnParameters) {
 TEST(ScriptRunParamsTest, ParametersFollowTheListsAfterAFirstLookUp) {
   ScriptRunParams s;
   ASSERT_EQ(s.ParamOf(1, 1), "B");
-  const std::string id = s.ctx.Script.StatementIds.Get(1);
+  const std::string id(s.ctx.Script.StatementIds.Get(1));
   std::string lowered = id;
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -121,8 +122,14 @@ class ScriptCompiler {
       : ctx_(ctx), script_(ctx.Script), statements_(statements) {}
 
   Outcome Run() {
+    if (statements_.Entries().size() >= kNoEntry) throw std::logic_error("catalogue too large");
     entries_.reserve(Count());
-    for (int i = 0; i < Count(); ++i) entries_.push_back(statements_.Find(Name(i)));
+    for (int i = 0; i < Count(); ++i) {
+      const StatementEntry* entry = statements_.Find(Name(i));
+      entries_.push_back(entry == nullptr
+                             ? kNoEntry
+                             : static_cast<uint16_t>(entry - statements_.Entries().data()));
+    }
     Predefine();
     if (Outcome failed = Structure()) return failed;
     if (Outcome failed = Counts()) return failed;
@@ -137,13 +144,18 @@ class ScriptCompiler {
 
  private:
   int Count() const { return script_.StatementNames.Count(); }
-  const std::string& Name(int i) const { return script_.StatementNames.Get(i); }
+  std::string_view Name(int i) const { return script_.StatementNames.Get(i); }
   bool Commented(int i) const {
     return i < script_.StatementFlags.Count() && script_.StatementFlags.Get(i) == "C";
   }
+  // The catalogue's entry of the statement, nullptr for a name without a statement.
+  const StatementEntry* Entry(int i) const {
+    return entries_[i] == kNoEntry ? nullptr : &statements_.Entries()[entries_[i]];
+  }
   // The statement's part in the blocks; none for a name without a statement.
   StatementBlock Block(int i) const {
-    return entries_[i] == nullptr ? StatementBlock::kNone : entries_[i]->facts.block;
+    const StatementEntry* entry = Entry(i);
+    return entry == nullptr ? StatementBlock::kNone : entry->facts.block;
   }
 
   void Predefine() {
@@ -187,7 +199,7 @@ class ScriptCompiler {
         }
       } else if (block == StatementBlock::kLoopJump) {
         if (repeats_ == untils_ && whiles_ == wends_) {
-          return Rejection{i, Name(i) + " not allowed outside of LOOP scope"};
+          return Rejection{i, std::string(Name(i)) + " not allowed outside of LOOP scope"};
         }
       } else if (block == StatementBlock::kWhile) {
         ++whiles_;
@@ -253,17 +265,19 @@ class ScriptCompiler {
   // Commented-out statements declare too.
   void Declarations() {
     for (int i = 0; i < Count(); ++i) {
-      if (entries_[i] == nullptr || entries_[i]->facts.declaration == nullptr) continue;
+      const StatementEntry* entry = Entry(i);
+      if (entry == nullptr || entry->facts.declaration == nullptr) continue;
       StatementValidation statement(ctx_, i);
-      entries_[i]->facts.declaration(statement);
+      entry->facts.declaration(statement);
     }
   }
 
   // The statement's own check, from the catalogue; names it does not list are not checked.
   Outcome Check(int i) {
-    if (entries_[i] == nullptr || entries_[i]->facts.check == nullptr) return std::nullopt;
+    const StatementEntry* entry = Entry(i);
+    if (entry == nullptr || entry->facts.check == nullptr) return std::nullopt;
     StatementValidation statement(ctx_, i);
-    if (StatementRejection rejected = entries_[i]->facts.check(statement)) {
+    if (StatementRejection rejected = entry->facts.check(statement)) {
       return Rejection{i, std::move(*rejected)};
     }
     return std::nullopt;
@@ -278,7 +292,7 @@ class ScriptCompiler {
         inside = Block(i) == StatementBlock::kWizardLoop;
       } else if (Block(i) == StatementBlock::kEnd) {
         inside = false;
-      } else if (entries_[i] == nullptr || !entries_[i]->Has(kAllowedInWizardLoop)) {
+      } else if (Entry(i) == nullptr || !Entry(i)->Has(kAllowedInWizardLoop)) {
         return Rejection{i, "Statements other than DISPLAY DIALOG not allowed inside WIZARD LOOP"};
       }
     }
@@ -288,8 +302,10 @@ class ScriptCompiler {
   RunContext& ctx_;
   const CompiledScript& script_;
   const StatementCatalogue& statements_;
-  // The catalogue's entry of each statement, nullptr for a name without a statement.
-  std::vector<const StatementEntry*> entries_;
+  // The catalogue's entry of each statement by its place in the catalogue (two bytes a
+  // statement of a long script), kNoEntry for a name without a statement.
+  static constexpr uint16_t kNoEntry = UINT16_MAX;
+  std::vector<uint16_t> entries_;
   int ifs_ = 0;
   int ends_ = 0;
   int whiles_ = 0;

@@ -113,7 +113,7 @@ TEST(CompiledScriptTest, ReadsEveryItem) {
   EXPECT_EQ(s.CommandHeaders.Lines(), (V{"0A1B2C3D", "1"}));
   EXPECT_EQ(s.CompileConstants, (V{"TITLE", "Demo", "UAC", "asInvoker"}));
   EXPECT_EQ(s.CodePage, 1250u);
-  EXPECT_EQ(s.SourceLines, (V{"C:\\src\\demo.qsp*0", "C:\\src\\demo.qsp*1"}));
+  EXPECT_EQ(s.SourceLines.Lines(), (V{"C:\\src\\demo.qsp*0", "C:\\src\\demo.qsp*1"}));
   EXPECT_EQ(s.NativeWeight, -9000000000LL);
   EXPECT_EQ(s.NativeHeaders, (V{"0A1B2C3D", "NEWHEADER", "file.dll", "2020-06-01\\"}));
 }
@@ -224,6 +224,19 @@ TEST(CompiledScriptTest, LoadsTheScriptFileIntoTheRunContext) {
   LoadCompiledScript(ctx, "C:\\Temp\\qex.tmp");
   EXPECT_EQ(ctx.Script, ReadCompiledScript(kScript));
   EXPECT_EQ(ctx.Script.ProductTitle, "Demo Title");
+
+  // The file is read in blocks of 64 KiB: a CR LF split between two blocks, lines longer than a
+  // block, and lines across the blocks' borders read as from the whole text.
+  std::string text = kScript;
+  const size_t at = text.find("QUIB-PREDEF-COMPONENT");
+  std::string components = std::string(64 * 1024 - 1 - at, 'y') + "\r\n";
+  for (int i = 0; i < 20000; ++i) components += "C" + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+  text.insert(at, components + std::string(150000, 'x') + "\r");
+  ASSERT_EQ(text.substr(64 * 1024 - 1, 2), "\r\n");
+  fake.file_system.files["C:\\Temp\\qex.tmp"] = text;
+  LoadCompiledScript(ctx, "C:\\Temp\\qex.tmp");
+  EXPECT_EQ(ctx.Script, ReadCompiledScript(text));
+  EXPECT_EQ(ctx.Script.Components.size(), 1 + 20000u + 1 + 4);
 }
 
 }  // namespace

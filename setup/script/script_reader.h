@@ -13,8 +13,9 @@ namespace qex {
 // the item. Text after item 27 is ignored.
 CompiledScript ReadCompiledScript(std::string_view text);
 
-// Reads the compiled script file (the copy of the appended bytes) into ctx.Script. Raises
-// EInOutError when the file cannot be read, EReadError as ReadCompiledScript.
+// Reads the compiled script file (the copy of the appended bytes) into ctx.Script, a block at a
+// time: the lists take the memory of their lines and no more. Raises EInOutError when the file
+// cannot be read, EReadError as ReadCompiledScript.
 void LoadCompiledScript(RunContext& ctx, const std::string& file_name);
 
 }  // namespace qex

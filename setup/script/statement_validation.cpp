@@ -9,7 +9,8 @@ namespace qex {
 std::string StatementValidation::Param(int n) const {
   const CompiledScript& script = ctx_.Script;
   if (index_ >= script.StatementIds.Count()) return {};
-  return GetStatementParam(script.ParameterLists, script.StatementIds.Get(index_), n);
+  if (!params_) params_ = StatementParams(ctx_, index_);
+  return ParamAt(script.ParameterLists, *params_, n);
 }
 
 void StatementValidation::Define(std::string_view name) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "setup/context/run_context.h"
+#include "setup/script/statement_params.h"
 
 namespace qex {
 
@@ -39,6 +40,8 @@ class StatementValidation {
  private:
   RunContext& ctx_;
   int index_;
+  // Where the parameters are, found by the first Param.
+  mutable std::optional<ParamPosition> params_;
 };
 
 // Checks that statements of several families share.

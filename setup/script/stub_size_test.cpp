@@ -82,9 +82,24 @@ TEST(CopyOverlayToFileTest, UnreadableSourceOrUnwritableTargetRaises) {
   EXPECT_THROW(CopyOverlayToFile(fs, "setup.exe", "qex.tmp", 0x100), EInOutError);
 }
 
+// The blocks of appended bytes joined; nullopt when a read fails.
+std::optional<std::string> ReadOverlay(platform::FileSystem& fs, const std::string& path,
+                                       uint32_t image_size) {
+  std::optional<OverlayStream> overlay = OverlayStream::Open(fs, path, image_size);
+  if (!overlay) return std::nullopt;
+  std::string bytes;
+  for (;;) {
+    std::optional<std::string> block = overlay->Next();
+    if (!block) return std::nullopt;
+    if (block->empty()) return bytes;
+    bytes += *block;
+  }
+}
+
 // The appended bytes are found wherever the image ends: inside the first block read, past it
-// (the image between is passed over), and after headers longer than that block.
-TEST(ReadOverlayTest, FindsTheBytesAfterTheImage) {
+// (the image between is passed over), and after headers longer than that block; a long script
+// comes in several blocks.
+TEST(OverlayStreamTest, FindsTheBytesAfterTheImage) {
   platform::FakeFileSystem fs;
   std::string small = PeHeaders({{0x200, 0x100}});
   small.resize(0x300, 'i');
@@ -106,6 +121,7 @@ TEST(ReadOverlayTest, FindsTheBytesAfterTheImage) {
       {"large image", large + "script", 0, "script"},
       {"long headers", long_headers + "script", 0, "script"},
       {"size given", large + "script", 0x20400 + 2, "ript"},
+      {"long script", small + std::string(200000, 's'), 0, nullptr},
       {"nothing appended", large, 0, ""},
       {"shorter than its image", large.substr(0, 0x1000), 0, ""},
       {"no image", std::string(0x3000, 'x'), 0, ""},
@@ -113,7 +129,8 @@ TEST(ReadOverlayTest, FindsTheBytesAfterTheImage) {
   };
   for (const Case& c : cases) {
     fs.files["setup.exe"] = c.file;
-    EXPECT_EQ(ReadOverlay(fs, "setup.exe", c.image_size), c.appended) << c.what;
+    const std::string appended = c.appended ? c.appended : c.file.substr(0x300);
+    EXPECT_EQ(ReadOverlay(fs, "setup.exe", c.image_size), appended) << c.what;
   }
   EXPECT_EQ(ReadOverlay(fs, "missing.exe", 0), std::nullopt);
   fs.unreadable_paths.insert("setup.exe");

@@ -105,17 +105,17 @@ void LogLogoProblem(DebugLog& log, const std::string& problem) {
 // Returns false when the program carries no script.
 bool ReadAppendedScript(RunContext& ctx, const std::string& exe) {
   ctx.Log.Write("    <StubSize>");
-  // The program's own image (megabytes) is not read: only its headers and the script after it.
-  std::optional<std::string> appended = ReadOverlay(*ctx.seams.file_system, exe, 0);
-  if (!appended) throw EInOutError("Unable to read " + exe);
-  if (appended->empty()) return false;
+  // The program's own image (megabytes) is not read: only its headers and the script after it,
+  // which is copied block by block.
+  std::optional<OverlayStream> appended = OverlayStream::Open(*ctx.seams.file_system, exe, 0);
+  std::optional<std::string> first;
+  if (appended) first = appended->Next();
+  if (!first) throw EInOutError("Unable to read " + exe);
+  if (first->empty()) return false;
   ctx.Log.Write("    </StubSize>");
   ctx.Log.Write("    <StubData>");
   StepFile script(ctx, CreateUniqueFile(*ctx.seams.file_system, ctx.TempFolder, "qex", ".tmp"));
-  if (!ctx.seams.file_system->WriteFile(script.path(), *appended)) {
-    throw EInOutError("Unable to write " + script.path());
-  }
-  appended.reset();
+  WriteOverlay(*ctx.seams.file_system, *appended, *first, exe, script.path());
   ctx.Log.Write("    </StubData>");
   ctx.Log.Write("    <GlobalLists>");
   LoadCompiledScript(ctx, script.path());

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "setup/statements/testing/script_test_fixture.h"
 
 namespace qex {
@@ -270,6 +274,56 @@ TEST_F(RefreshTest, RunValuesAreReadAgainBeforeEachStatement) {
             "x");
   EXPECT_EQ(ctx.ProductTitle, "Other");
   EXPECT_TRUE(ctx.TitleFlag);
+}
+
+// Between statements (in the callback, which runs after the round's refresh) the variables the
+// refresh reads or sets are written the ways the run's other parts write them: a statement that
+// writes only other variables leaves the refresh nothing to do, and each of these writes is seen
+// by the next one.
+TEST_F(RefreshTest, EveryWriteOfARefreshedVariableReachesTheNextRefresh) {
+  struct Step {
+    const char* what;
+    std::function<void()> write;
+    std::function<void()> check;
+  };
+  const std::vector<Step> steps = {
+      {"SetVariable", [&] { SetVariable(ctx, "SILENT", "TRUE", "Test"); },
+       [&] { EXPECT_TRUE(ctx.SilentMode); }},
+      {"another variable", [&] { SetVariable(ctx, "OTHER", "1", "Test"); },
+       [&] { EXPECT_TRUE(ctx.SilentMode); }},
+      {"UpdateVariable, any case", [&] { UpdateVariable(ctx, "silent", "FALSE", "Test"); },
+       [&] { EXPECT_FALSE(ctx.SilentMode); }},
+      {"the table directly",
+       [&] {
+         ctx.VariableStore.Lock(true);
+         ctx.VariableStore.Table().SetValue("Quib_IsCancelled", "TRUE");
+         ctx.VariableStore.Unlock(true);
+       },
+       [&] { EXPECT_EQ(Var("ABORT"), "TRUE"); }},
+      {"a variable the refresh sets", [&] { SetVariable(ctx, "DATE", "then", "Test"); },
+       [&] { EXPECT_EQ(Var("DATE"), "12/12/2026"); }},
+      {"imported (as after a plug-in)",
+       [&] {
+         ImportVariables(ctx.VariableStore, ExportVariables(ctx.VariableStore) + ",TITLE,Imported");
+       },
+       [&] {
+         EXPECT_EQ(ctx.ProductTitle, "Imported");
+         EXPECT_EQ(Var("TIME"), "14:30:05");
+       }},
+  };
+  std::vector<std::string> script(steps.size() + 1, "Comment|nothing");
+  Load(script);
+  size_t step = 0;
+  EXPECT_EQ(Run([&](int n) {
+              if (n > 1) {
+                SCOPED_TRACE(steps[step - 1].what);
+                steps[step - 1].check();
+              }
+              if (step < steps.size()) steps[step++].write();
+              return true;
+            }),
+            RunEnd::kFinished);
+  EXPECT_EQ(step, steps.size());
 }
 
 TEST_F(RefreshTest, MessagesArePumpedWhenTimeHasPassed) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "setup/text/exceptions.h"
 
 namespace qex {
@@ -16,6 +19,34 @@ TEST(HashedStringListTest, IndexOfFindsTheFirstLineIgnoringAsciiCase) {
   EXPECT_EQ(list.IndexOf("\xE4"), -1) << "only ASCII letters fold";
   EXPECT_EQ(list.IndexOf("missing"), -1);
   EXPECT_EQ(list.Count(), 5);
+}
+
+// The first line of a text is found whether its length was indexed before the lines came (with
+// too little room), after some of them (by a look-up), or not before the look-ups; also in a
+// copy and after a move.
+TEST(HashedStringListTest, IndexesKeepTheFirstLineAsLinesAreAdded) {
+  const auto text = [](int i) {
+    char line[8];
+    std::snprintf(line, sizeof line, "%c%03d", i < 50 ? 'k' : 'K', i % 50);
+    return std::string(line);
+  };
+  for (int indexed_at : {0, 30, -1}) {
+    SCOPED_TRACE(indexed_at);
+    HashedStringList list;
+    for (int i = 0; i < 100; ++i) {
+      if (i == 0 && indexed_at == 0) list.IndexLength(4, 2);
+      if (i == indexed_at && i > 0) EXPECT_EQ(list.IndexOf("K001"), 2);
+      list.Add(text(i));
+      list.Add("other " + std::to_string(i));
+    }
+    const HashedStringList copy = list;
+    const HashedStringList moved = std::move(list);
+    for (const HashedStringList* each : {&copy, &moved}) {
+      for (int i = 0; i < 50; ++i) EXPECT_EQ(each->IndexOf(text(i + 50)), 2 * i) << i;
+      EXPECT_EQ(each->IndexOf("k050"), -1);
+      EXPECT_EQ(each->IndexOf("OTHER 99"), 199);
+    }
+  }
 }
 
 TEST(HashedStringListTest, GetOutsideTheListRaisesTheIndexError) {

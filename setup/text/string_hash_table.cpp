@@ -70,9 +70,14 @@ void TCustomHashTable::Clear() {
   AllocateBuckets(initial_capacity_);
 }
 
+uint32_t TCustomHashTable::BucketOf(uint32_t hash) const {
+  // The tables grow by doubling from 32: a mask then does what the division does.
+  return (capacity_ & (capacity_ - 1)) == 0 ? hash & (capacity_ - 1) : hash % capacity_;
+}
+
 THashItem* TCustomHashTable::Find(std::string_view key, uint32_t hash) const {
   if (capacity_ == 0) return nullptr;
-  for (THashItem* item = buckets_[hash % capacity_].get(); item; item = item->next.get()) {
+  for (THashItem* item = buckets_[BucketOf(hash)].get(); item; item = item->next.get()) {
     if (item->hash == hash && KeysEqual(item->key, key)) return item;
   }
   return nullptr;
@@ -87,7 +92,7 @@ void TCustomHashTable::Rehash() {
     while (head) {
       std::unique_ptr<THashItem> item = std::move(head);
       head = std::move(item->next);
-      auto& slot = buckets_[item->hash % capacity_];
+      auto& slot = buckets_[BucketOf(item->hash)];
       item->next = std::move(slot);
       slot = std::move(item);
     }
@@ -105,7 +110,7 @@ void TCustomHashTable::DoSetValue(std::string_view key, uint32_t hash, std::stri
   item->hash = hash;
   item->key.assign(key);
   item->value.assign(value);
-  auto& slot = buckets_[hash % capacity_];
+  auto& slot = buckets_[BucketOf(hash)];
   item->next = std::move(slot);
   slot = std::move(item);
   ++count_;

@@ -49,6 +49,8 @@ class TCustomHashTable {
   virtual void AssignTo(TCustomHashTable* target) const;
   virtual bool KeysEqual(std::string_view a, std::string_view b) const = 0;
 
+  // The bucket of a hash: hash mod capacity.
+  uint32_t BucketOf(uint32_t hash) const;
   THashItem* Find(std::string_view key, uint32_t hash) const;
   // Inserts or replaces; raises while an enumerator is alive.
   void DoSetValue(std::string_view key, uint32_t hash, std::string_view value);

@@ -1,5 +1,7 @@
 #include "setup/text/text.h"
 
+#include <cstring>
+
 namespace qex {
 
 std::string AsciiLowerCase(std::string_view text) {
@@ -16,8 +18,17 @@ std::string AsciiUpperCase(std::string_view text) {
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  // Eight bytes at a time: look-ups compare names and GUIDs that are mostly equal.
+  size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y && AsciiLower8(x) != AsciiLower8(y)) return false;
+  }
+  for (; i < a.size(); ++i) {
+    if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }

@@ -24,16 +24,23 @@ int IndexOfAsciiFold(const std::vector<std::string>& list, std::string_view item
 // In silent mode a variable named on the command line keeps its value against every source but
 // the command-line injection. The list alternates name and value lines; a match on a value line
 // counts only when the name also appears on a later name line.
+// The names are compared ignoring ASCII case, so the name needs no upper-casing first.
 bool GivenOnCommandLine(const std::vector<std::string>& command_line_properties,
                         std::string_view name) {
-  const std::string upper = AsciiUpperCase(name);
-  const int index = IndexOfAsciiFold(command_line_properties, upper, 0);
+  const int index = IndexOfAsciiFold(command_line_properties, name, 0);
   if (index < 0) return false;
   if (index % 2 == 0) return true;
   for (size_t i = static_cast<size_t>(index) + 1; i < command_line_properties.size(); i += 2) {
-    if (SameTextAscii(command_line_properties[i], upper)) return true;
+    if (SameTextAscii(command_line_properties[i], name)) return true;
   }
   return false;
+}
+
+// In silent mode a variable given on the command line keeps its value against every source but
+// the command-line injection.
+bool KeptFromCommandLine(const RunContext& ctx, std::string_view name, std::string_view source) {
+  return ctx.SilentMode && source != kInjectOverrideCommandLine &&
+         GivenOnCommandLine(ctx.CommandLineProperties, name);
 }
 
 }  // namespace
@@ -42,28 +49,23 @@ std::string GetVariable(TVariableManager& variables, std::string_view name) {
   return variables.GetValue(name);
 }
 
+// SetVariable adds an undefined variable; a defined one goes through UpdateVariable: unless the
+// command line keeps it, it takes the value. Both in one step of the store: the loop sets several
+// variables before every statement.
 void SetVariable(RunContext& ctx, std::string_view name, std::string_view value,
                  std::string_view source) {
   if (name.empty()) return;
   if (IsOwnReference(name, value)) value = {};
-  if (ctx.VariableStore.Exists(name)) {
-    UpdateVariable(ctx, name, value, source);
-  } else {
-    ctx.VariableStore.AddValue(name, value);
-  }
+  ctx.VariableStore.Write(name, value, !KeptFromCommandLine(ctx, name, source));
 }
 
+// The command-line rule first; then an undefined variable goes to SetVariable (it is added), a
+// defined one takes the value: one step of the store.
 void UpdateVariable(RunContext& ctx, std::string_view name, std::string_view value,
                     std::string_view source) {
-  if (ctx.SilentMode && GivenOnCommandLine(ctx.CommandLineProperties, name) &&
-      source != kInjectOverrideCommandLine) {
-    return;
-  }
-  if (!ctx.VariableStore.Exists(name)) {
-    SetVariable(ctx, name, value, source);
-    return;
-  }
-  ctx.VariableStore.SetValue(name, IsOwnReference(name, value) ? std::string_view() : value);
+  if (KeptFromCommandLine(ctx, name, source)) return;
+  if (name.empty()) return;
+  ctx.VariableStore.Write(name, IsOwnReference(name, value) ? std::string_view() : value, true);
 }
 
 bool VariableExists(TVariableManager& variables, std::string_view name) {

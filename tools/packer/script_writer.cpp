@@ -24,10 +24,14 @@ class ScriptWriter {
   }
 
   void List(const HashedStringList& lines) { List(lines.Lines()); }
+  void List(const PrefixCodedLines& lines) { List(lines.Lines()); }
 
   void ParameterBlock(const std::vector<HashedStringList>& lists) {
     for (const HashedStringList& list : lists) {
-      for (const std::string& line : list.Lines()) Line(line == "$" ? "$DOLLAR$" : line);
+      for (int i = 0; i < list.Count(); ++i) {
+        const std::string_view line = list.Get(i);
+        Line(line == "$" ? "$DOLLAR$" : std::string(line));
+      }
     }
     Line("$");
   }

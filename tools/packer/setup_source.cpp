@@ -183,7 +183,7 @@ class SourceParser {
       script_.StatementIds.Add(statement.id);
       script_.StatementFlags.Add(statement.flag);
       script_.MediaFolders.Add(statement.media);
-      script_.SourceLines.push_back(statement.source);
+      script_.SourceLines.Add(statement.source);
       if (!statement.header.empty()) {
         script_.CommandHeaders.Add(statement.header);
         script_.CommandHeaders.Add(std::to_string(index));

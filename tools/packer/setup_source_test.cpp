@@ -68,7 +68,7 @@ TEST(SetupSourceTest, SourceBecomesTheScriptLists) {
   EXPECT_EQ(s.StatementIds.Lines(), (V{id1, "{DLG}", id3}));
   EXPECT_EQ(s.StatementFlags.Lines(), (V{"", "", "C"}));
   EXPECT_EQ(s.MediaFolders.Lines(), (V{"", "OFFLINE\\", ""}));
-  EXPECT_EQ(s.SourceLines, (V{"demo.qxs*0", "demo.qxs*1", "C:\\src\\demo.qsp*17"}));
+  EXPECT_EQ(s.SourceLines.Lines(), (V{"demo.qxs*0", "demo.qxs*1", "C:\\src\\demo.qsp*17"}));
   // Grouped by statement name, in the order the names first appear.
   ASSERT_EQ(s.ParameterLists.size(), 1u);
   EXPECT_EQ(s.ParameterLists[0].Lines(),

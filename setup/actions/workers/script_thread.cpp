@@ -30,7 +30,7 @@ bool IsInstallerPlugIn(const std::string& library) {
 
 std::string StatementParam(const CompiledScript& script, int statement_index, int index) {
   const HashedStringList& ids = script.StatementIds;
-  const std::string id = statement_index < ids.Count() ? ids.Get(statement_index) : "";
+  const std::string_view id = statement_index < ids.Count() ? ids.Get(statement_index) : "";
   return GetStatementParam(script.ParameterLists, id, index);
 }
 
@@ -91,8 +91,8 @@ bool PlugInUsesPackageRegistryView(platform::SystemInfo& info, const std::string
 bool RunPlugInStatement(RunContext& ctx, WorkerRuntime& workers, ScriptHost& host,
                         int statement_index) {
   const HashedStringList& media_folders = ctx.Script.MediaFolders;
-  const std::string media_folder =
-      statement_index < media_folders.Count() ? media_folders.Get(statement_index) : "";
+  const std::string media_folder(
+      statement_index < media_folders.Count() ? media_folders.Get(statement_index) : "");
   const PlugInLibrary located =
       LocatePlugInLibrary(ctx, host, media_folder, StatementParam(ctx.Script, statement_index, 2));
   if (located.EndRun) return false;

@@ -10,7 +10,13 @@ namespace qex::archive {
 namespace {
 
 constexpr unsigned kRawKeyPower = 0x3F;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// A fuzzed input may ask for any round count: fuzz mode refuses more than 2^8 rounds, as the
+// product refuses more than 2^24, so that a key takes microseconds (the seeds are made for it).
+constexpr unsigned kMaxCyclesPower = 8;
+#else
 constexpr unsigned kMaxCyclesPower = 24;
+#endif
 
 }  // namespace
 

@@ -1,14 +1,19 @@
 #!/bin/sh
 # Makes the seed corpora of the archive fuzz targets from small inputs and the codec fixtures:
-# make_fuzz_seeds.sh <7zz> <xz> <codec testdata folder> <output folder>
-# <output>/archive: one small 7z archive per method and layout (AES ones with the password the
-# fuzz target answers, "password"); <output>/lzma and <output>/bcj2: inputs in the framing of
-# lzma_fuzz.cpp and bcj2_fuzz.cpp.
+# make_fuzz_seeds.sh <7zz> <xz> <python3> <codec testdata folder> <output folder>
+# <output>/archive: one small 7z archive per method and layout, in the framing of
+# archive_fuzz.cpp (an options byte first). The encrypted ones (password "password", which the
+# fuzz target gives when the options byte asks for it) are made for fuzz mode: their keys are
+# derived in 2^4 rounds, not 7zz's 2^19, which fuzz mode refuses (fuzz_mode_seed.py); one of
+# them also comes without the password. <output>/lzma and <output>/bcj2: inputs in the framing
+# of lzma_fuzz.cpp and bcj2_fuzz.cpp.
 set -e
 sevenzip=$1
 xz=$2
-codecs=$3
-out=$4
+python=$3
+codecs=$4
+out=$5
+here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
 rm -rf "$out"
 mkdir -p "$out/archive" "$out/lzma" "$out/bcj2" "$out/src/sub" "$out/src/emptydir"
@@ -20,10 +25,23 @@ head -c 2000 "$codecs/mixed.bin" > "$out/src/text.txt"
 head -c 4096 "$codecs/code.bin" > "$out/src/code.exe"
 : > "$out/src/empty.txt"
 echo "deep file" > "$out/src/sub/deep.txt"
+# frame <options byte, octal> <archive> <seed name>
+frame() {
+  { printf "\\$1"; cat "$2"; } > "$out/archive/$3"
+}
 add() {
   name=$1
   shift
-  (cd "$out/src" && "$sevenzip" a -t7z -bd -bso0 -bsp0 "$@" "$out/archive/$name" .)
+  (cd "$out/src" && "$sevenzip" a -t7z -bd -bso0 -bsp0 "$@" "$work/$name" .)
+  frame 000 "$work/$name" "$name"
+}
+# Encrypted, headers uncompressed (so that the keys can be changed), made for fuzz mode.
+add_encrypted() {
+  name=$1
+  shift
+  (cd "$out/src" && "$sevenzip" a -t7z -bd -bso0 -bsp0 -ppassword -mhc=off "$@" "$work/7zz_$name" .)
+  "$python" "$here/fuzz_mode_seed.py" "$work/7zz_$name" password 4 "$work/$name"
+  frame 001 "$work/$name" "$name"
 }
 add copy.7z -m0=Copy -mf=off -mhc=off
 add copy_nonsolid.7z -m0=Copy -mf=off -ms=off
@@ -33,9 +51,11 @@ add bcj.7z -m0=BCJ -m1=LZMA:d=64k
 add bcj2.7z -m0=BCJ2 -mhc=off
 add bcj2_lzma.7z -mx=9 -mf=BCJ2 -m0=LZMA2:d=64k
 add deflate.7z -m0=Deflate -mf=off
-add aes_data.7z -m0=LZMA2:d=64k -ppassword
-add aes_header.7z -m0=LZMA2:d=64k -ppassword -mhe=on
-(cd "$out/src" && "$sevenzip" a -t7z -bd -bso0 -bsp0 "$out/archive/empty_file.7z" empty.txt)
+add_encrypted aes_data.7z -m0=LZMA2:d=64k
+add_encrypted aes_header.7z -m0=LZMA2:d=64k -mhe=on
+frame 000 "$work/aes_data.7z" aes_data_no_password.7z
+(cd "$out/src" && "$sevenzip" a -t7z -bd -bso0 -bsp0 "$work/empty_file.7z" empty.txt)
+frame 000 "$work/empty_file.7z" empty_file.7z
 
 # LZMA and LZMA2 streams of 4351 bytes of text: a framing byte (bit 0 LZMA2, bit 1 size
 # unknown), the size as 0x01 0xFF (1 * 4096 + 255), the properties, the packed data.

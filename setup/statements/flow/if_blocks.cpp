@@ -9,7 +9,7 @@ int FindBlockEnd(const ScriptRun& run, int from) {
   int depth = 0;
   for (int index = from + 1; index < run.StatementCount(); ++index) {
     if (run.IsPassedOver(index)) continue;
-    const std::string& name = run.Name(index);
+    const std::string_view name = run.Name(index);
     if (name == "If" || name == "Wizard Loop") {
       ++depth;
     } else if (name == "End") {
@@ -28,7 +28,7 @@ void SkipFalseBranch(ScriptRun& run) {
   int depth = 0;
   for (int index = run.current + 1; index < run.StatementCount(); ++index) {
     if (run.IsPassedOver(index)) continue;
-    const std::string& name = run.Name(index);
+    const std::string_view name = run.Name(index);
     if (name == "If" || name == "Wizard Loop") {
       ++depth;
     } else if (name == "End") {

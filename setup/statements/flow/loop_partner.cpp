@@ -32,7 +32,7 @@ std::optional<int> FindLoopPartner(ScriptRun& run, int from, bool forward,
   for (int index = from + step; index >= 0 && index < run.StatementCount(); index += step) {
     if (run.IsCommented(index)) continue;
     if (++steps % kLoopScanPumpSteps == 0) run.host.Dialogs().ProcessMessages();
-    const std::string& name = run.Name(index);
+    const std::string_view name = run.Name(index);
     if (nested.empty() && name == target) return index;
     if (!nested.empty() && name == nested.back()) {
       nested.pop_back();

@@ -29,7 +29,7 @@ bool FetchMedia(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   const HashedStringList& media_folders = ctx.Script.MediaFolders;
   if (ctx.Script.CacheMode != 2 || run.current >= media_folders.Count()) return true;
-  const std::string& media_folder = media_folders.Get(run.current);
+  const std::string media_folder(media_folders.Get(run.current));
   if (media_folder.empty()) return true;
   return FetchStatementMedia(ctx, run.host, media_folder);
 }
