@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -239,12 +240,27 @@ TEST(BrowsingRunTest, BrowsingAndRegistrationPagesTakeClicksAndKeys) {
   const POINT release{press.x + 60, press.y + 40};
   POINT pressed_at{};
   POINT released_at{};
+  // The system's move starts on the setup's thread when it handles the press, and it reads the
+  // button's state then: the mouse moves on only once the move is under way.
+  const DWORD setup_thread = GetWindowThreadProcessId(registration, nullptr);
+  const auto moving = [setup_thread] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(setup_thread, &info) && (info.flags & GUI_INMOVESIZE) != 0;
+  };
+  // The pointer's place read back may differ from the one asked for by the rounding of the
+  // input's scale; the button is released whatever happens, for the tests that follow.
+  const auto cursor_near = [](POINT target, POINT& at) {
+    return GetCursorPos(&at) && std::abs(at.x - target.x) <= 1 && std::abs(at.y - target.y) <= 1;
+  };
   MoveMouse(press);
-  GetCursorPos(&pressed_at);
+  EXPECT_TRUE(WaitUntil([&] { return cursor_near(press, pressed_at); }));
   PressLeftButton(true);
+  EXPECT_TRUE(WaitUntil(moving));
   MoveMouse(release);
-  GetCursorPos(&released_at);
+  EXPECT_TRUE(WaitUntil([&] { return cursor_near(release, released_at); }));
   PressLeftButton(false);
+  EXPECT_TRUE(WaitUntil([&] { return !moving(); }));
   RECT after{};
   EXPECT_TRUE(WaitUntil([&] {
     GetWindowRect(registration, &after);
