@@ -31,7 +31,9 @@ class StepFile {
   StepFile(RunContext& ctx, std::string path) : ctx_(ctx), path_(std::move(path)) {}
   StepFile(const StepFile&) = delete;
   StepFile& operator=(const StepFile&) = delete;
-  ~StepFile() { ctx_.seams.file_system->RemoveFile(path_); }
+  ~StepFile() {
+    if (!ctx_.seams.file_system->RemoveFile(path_)) ctx_.Log.Write("Unable to delete " + path_);
+  }
   const std::string& path() const { return path_; }
 
  private:
