@@ -155,9 +155,9 @@ class FileSystem {
   // name: 0, or the system's error code (kErrorAlreadyExists when anything has that name,
   // kErrorPathNotFound when the parent is missing).
   virtual uint32_t CreateNewFolderCode(const std::string& path) = 0;
-  // Creates an empty file: 0, or the system's error code (kErrorFileExists when a file has that
-  // name; kErrorAccessDenied when a folder has it, when the folder refuses, or while another
-  // process's file of that name is being deleted).
+  // Creates an empty file: 0, or the system's error code (kErrorFileExists when anything has
+  // that name, kErrorPathNotFound when the folder is missing; kErrorAccessDenied also while
+  // another process's file of that name is being deleted).
   virtual uint32_t CreateNewFileCode(const std::string& path) = 0;
   // Copies a file, replacing the target. False on failure.
   virtual bool CopyFileReplacing(const std::string& source, const std::string& target) = 0;

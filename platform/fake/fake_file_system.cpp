@@ -410,8 +410,8 @@ uint32_t FakeFileSystem::CreateNewFolderCode(const std::string& path) {
 
 uint32_t FakeFileSystem::CreateNewFileCode(const std::string& path) {
   if (const uint32_t error = ScriptedCreateError(path)) return error;
-  if (failing_paths.contains(path) || folders.contains(path)) return kErrorAccessDenied;
-  if (files.contains(path)) return kErrorFileExists;
+  if (failing_paths.contains(path)) return kErrorAccessDenied;
+  if (Attributes(path)) return kErrorFileExists;
   if (!folders.contains(SplitLast(path).first)) return kErrorPathNotFound;
   files[path] = "";
   return kErrorSuccess;

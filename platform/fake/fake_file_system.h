@@ -62,7 +62,7 @@ class FakeFileSystem : public FileSystem {
   std::optional<std::string> CreateTempFile(const std::string& folder,
                                             const std::string& prefix) override;
   std::string TempPath() override { return temp_path; }
-  // Answer as Windows does (a file over a folder: access denied); `create_errors` come first.
+  // Answer as Windows does; `create_errors` come first.
   uint32_t CreateNewFolderCode(const std::string& path) override;
   uint32_t CreateNewFileCode(const std::string& path) override;
   bool CopyFileReplacing(const std::string& source, const std::string& target) override;

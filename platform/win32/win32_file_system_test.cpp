@@ -351,7 +351,7 @@ TEST(Win32FileSystemTest, NewFoldersAndFilesAreCreatedOnce) {
   EXPECT_EQ(system.CreateNewFileCode(temp.path() + "lang1.loc"), 0u);
   EXPECT_EQ(system.CreateNewFileCode(temp.path() + "lang1.loc"), kErrorFileExists);
   EXPECT_EQ(system.CreateNewFolderCode(temp.path() + "lang1.loc"), kErrorAlreadyExists);
-  EXPECT_EQ(system.CreateNewFileCode(temp.path() + "qex1"), kErrorAccessDenied);
+  EXPECT_EQ(system.CreateNewFileCode(temp.path() + "qex1"), kErrorFileExists);
   EXPECT_EQ(system.CreateNewFolderCode(temp.path() + "missing\\qex1"), kErrorPathNotFound);
   EXPECT_EQ(system.CreateNewFileCode(temp.path() + "missing\\lang1.loc"), kErrorPathNotFound);
   ASSERT_TRUE(WriteTestFile(temp.path() + "a.msi", "package"));
