@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -21,15 +20,13 @@ std::string OwnFolder() {
 }
 
 std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<std::string> bytes = platform::ReadTestFile(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path);
+  return *std::move(bytes);
 }
 
 void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!platform::WriteTestFile(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
 
 // Sets an environment variable of this process for as long as it lives (for the children started
@@ -118,30 +115,11 @@ unsigned long SetupFolder::Run(const std::string& arguments) const {
 }
 
 std::vector<std::string> SetupFolder::LogLines() const {
-  const std::string bytes = ReadAll(path() + "run.log");
-  std::string text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text.push_back(bytes[i]);
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+  std::optional<std::vector<std::string>> lines = platform::Utf16TextLines(path() + "run.log");
+  if (!lines) throw std::runtime_error("cannot read " + path() + "run.log");
+  return *std::move(lines);
 }
 
-std::vector<std::string> SetupFolder::TempEntries() const {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((temp_ + "*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::string name = data.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
-  return names;
-}
+std::vector<std::string> SetupFolder::TempEntries() const { return platform::FolderNames(temp_); }
 
 }  // namespace qex::e2e

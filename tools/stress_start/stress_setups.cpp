@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/testing/win32_test_support.h"
 #include "tools/packer/setup_source.h"
 
 namespace qex::stress {
@@ -23,15 +24,13 @@ constexpr int kLanguageFileLines = 126;
 constexpr int kStartTries = 10;
 
 std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<std::string> bytes = platform::ReadTestFile(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path);
+  return *std::move(bytes);
 }
 
 void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!platform::WriteTestFile(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
 
 void MakeFolder(const std::string& path) {
@@ -50,51 +49,24 @@ std::string PackageSource(int i) {
          "Terminate with Exit Code\n  |" + std::to_string(kFirstExitCode + i) + "\n";
 }
 
-// Names in a folder, "." and ".." left out.
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = data.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
-  return names;
-}
-
-void RemoveTree(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+void Remove(const std::string& path) {
+  if (platform::IsFolder(path)) {
+    platform::RemoveFolderTree(path);
+  } else {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(path.c_str());
-    return;
   }
-  for (const std::string& name : Entries(path + "\\")) RemoveTree(path + "\\" + name);
-  RemoveDirectoryA(path.c_str());
 }
 
-// The last lines of a debug log (UTF-16), joined by " | "; what a failed run got to.
+// The last lines of a debug log, joined by " | ": what a failed run got to.
 std::string LogTail(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "no debug log";
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text.push_back(bytes[i]);
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  if (lines.empty()) return "empty debug log";
+  const std::optional<std::vector<std::string>> lines = platform::Utf16TextLines(path);
+  if (!lines) return "no debug log";
+  if (lines->empty()) return "empty debug log";
   std::string tail = "debug log ends:";
-  for (size_t i = lines.size() > kLogTailLines ? lines.size() - kLogTailLines : 0; i < lines.size();
-       ++i) {
-    tail += (tail.back() == ':' ? " " : " | ") + lines[i];
+  const size_t from = lines->size() > kLogTailLines ? lines->size() - kLogTailLines : 0;
+  for (size_t i = from; i < lines->size(); ++i) {
+    tail += (i == from ? " " : " | ") + (*lines)[i];
   }
   return tail;
 }
@@ -107,7 +79,7 @@ StressSetups::StressSetups(const std::string& work, const std::string& programs,
       logs_(work + "logs\\"),
       failed_(work + "failed\\"),
       count_(count) {
-  RemoveTree(work.substr(0, work.size() - 1));
+  platform::RemoveFolderTree(work);
   MakeFolder(work.substr(0, work.size() - 1));
   for (const std::string& folder : {setups_, temp_, logs_, failed_}) MakeFolder(folder);
   const std::string program = ReadAll(programs + "qexstub.exe");
@@ -131,7 +103,7 @@ StressSetups::StressSetups(const std::string& work, const std::string& programs,
 
 std::vector<std::string> StressSetups::RunRound(int round) {
   std::vector<std::string> problems;
-  for (const std::string& name : Entries(logs_)) DeleteFileA((logs_ + name).c_str());
+  for (const std::string& name : platform::FolderNames(logs_)) Remove(logs_ + name);
   // Started suspended and let go together, so that the start-ups overlap as much as they can.
   std::vector<platform::Handle> processes;
   std::vector<platform::Handle> threads;
@@ -187,9 +159,9 @@ std::vector<std::string> StressSetups::RunRound(int round) {
     const std::string kept = failed_ + "round" + std::to_string(round) + "-" + setup + ".log";
     MoveFileA(log.c_str(), kept.c_str());
   }
-  for (const std::string& name : Entries(temp_)) {
+  for (const std::string& name : platform::FolderNames(temp_)) {
     problems.push_back("left in the temporary folder: " + name);
-    RemoveTree(temp_ + name);
+    Remove(temp_ + name);
   }
   return problems;
 }

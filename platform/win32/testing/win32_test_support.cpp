@@ -71,6 +71,47 @@ bool WriteTestFile(const std::string& path, const std::string& bytes) {
          written == bytes.size();
 }
 
+std::optional<std::string> ReadTestFile(const std::string& path) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    bytes.append(buffer, read);
+  }
+  return bytes;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = data.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+  return names;
+}
+
+std::optional<std::vector<std::string>> Utf16TextLines(const std::string& path) {
+  const std::optional<std::string> bytes = ReadTestFile(path);
+  if (!bytes) return std::nullopt;
+  std::string text;
+  for (size_t i = 0; i + 1 < bytes->size(); i += 2) text.push_back((*bytes)[i]);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
 bool CreateFolderJunction(const std::string& link, const std::string& target) {
   if (!CreateDirectoryA(link.c_str(), nullptr)) return false;
   wchar_t full_target[MAX_PATH];

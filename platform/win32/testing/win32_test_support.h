@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ bool IsFolder(const std::string& path);
 
 // Creates the file with the given bytes; false when that fails.
 bool WriteTestFile(const std::string& path, const std::string& bytes = "x");
+
+// The bytes of a file; nullopt when it cannot be read.
+std::optional<std::string> ReadTestFile(const std::string& path);
+
+// The names in a folder (given with its trailing "\"), "." and ".." left out, in the order the
+// system finds them.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+// The lines of a UTF-16 text file whose lines end with CR LF, each character's low byte (a
+// setup's debug log); nullopt when it cannot be read.
+std::optional<std::vector<std::string>> Utf16TextLines(const std::string& path);
 
 // Makes `link` (a new folder path) a junction to the folder `target`; false when the file
 // system cannot.
