@@ -442,6 +442,11 @@ LRESULT GridWindow::OnNotify(const NMHDR& header) {
       }
       return 0;
     }
+    case NM_RCLICK: {
+      // Nonzero keeps the list from asking for its context menu as well.
+      const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
+      return OnListRightClick(click.ptAction) ? 1 : 0;
+    }
     case NM_CLICK:
     case NM_DBLCLK: {
       const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);

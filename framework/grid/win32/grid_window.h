@@ -84,10 +84,15 @@ class GridWindow : public ControlWindow {
   void OnDisplayInfo(NMLVDISPINFOW& info);
   bool OnListKey(WPARAM key);
   void OnHeaderContextMenu(POINT screen);
-  // A right click (or the menu key) on the footer strip, or on a group row or group footer of
-  // the list: its menu, and true; false elsewhere.
+  // A right click on the footer strip, a right click on the list (at a point of its client
+  // area: the list's NM_RCLICK) or the menu key in it: the menu of the footer cell, group row
+  // or group footer cell hit, and true; false elsewhere.
   bool OnFooterContextMenu(POINT screen);
+  bool OnListRightClick(POINT point);
   bool OnListContextMenu(POINT screen);
+  // The menu of a list line: a group row's, or a group footer cell's (`column`: the shown
+  // column, -1 for none).
+  bool PopupLineMenu(int line, int column, POINT screen);
   void FocusLine(int line, bool add_to_selection);
   void MoveFocusedColumn(int step);
   void ToggleGroup(int line);

@@ -37,25 +37,28 @@ bool GridWindow::OnFooterContextMenu(POINT screen) {
   return false;
 }
 
+bool GridWindow::OnListRightClick(POINT point) {
+  LVHITTESTINFO hit{};
+  hit.pt = point;
+  SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  POINT screen = point;
+  ClientToScreen(list_, &screen);
+  return PopupLineMenu(hit.iItem, hit.iSubItem, screen);
+}
+
 bool GridWindow::OnListContextMenu(POINT screen) {
-  int line = -1;
-  int column = -1;
-  if (screen.x == -1 && screen.y == -1) {
-    // The menu key: the focused row, at its line's left.
-    line = LineOfRow(view_.FocusedRowIndex());
-    if (line < 0) return false;
-    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
-    SendMessageW(list_, LVM_GETITEMRECT, line, reinterpret_cast<LPARAM>(&bounds));
-    screen = POINT{bounds.left, bounds.bottom};
-    ClientToScreen(list_, &screen);
-  } else {
-    LVHITTESTINFO hit{};
-    hit.pt = screen;
-    ScreenToClient(list_, &hit.pt);
-    SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    line = hit.iItem;
-    column = hit.iSubItem;
-  }
+  // A right click was the list's (NM_RCLICK); here only the menu key, on the focused row.
+  if (screen.x != -1 || screen.y != -1) return false;
+  const int line = LineOfRow(view_.FocusedRowIndex());
+  if (line < 0) return false;
+  RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageW(list_, LVM_GETITEMRECT, line, reinterpret_cast<LPARAM>(&bounds));
+  screen = POINT{bounds.left, bounds.bottom};
+  ClientToScreen(list_, &screen);
+  return PopupLineMenu(line, -1, screen);
+}
+
+bool GridWindow::PopupLineMenu(int line, int column, POINT screen) {
   if (line < 0 || line >= static_cast<int>(lines_.lines.size()) || IsFilterRowLine(line) ||
       lines_.lines[line].preview) {
     return false;
