@@ -2,10 +2,11 @@
 // file named on the program's command line in the program's grid form; its form runs on a
 // thread of its own while the tests drive it the way a user would: a right click on a column
 // header opens the header menu (its items, pictures and states, a translated caption, read back
-// from the menu), which sorts, groups and shows the footer summary; the search dialog finds a
-// row; a duration cell is stepped with the keys; the filter builder and the filter row filter
-// the rows. What the grid holds is read back through the program's grid interface. Screenshots
-// of the menu, the grouped grid and the dialogs are saved in grid_screenshots_e2e/.
+// from the menu), which sorts, groups and shows the footer summary; a right click on a footer
+// cell chooses its summary, on a group row orders the groups by a group summary; the search
+// dialog finds a row; a duration cell is stepped with the keys; the filter builder and the filter
+// row filter the rows. What the grid holds is read back through the program's grid interface.
+// Screenshots of the menu, the grouped grid and the dialogs are saved in grid_screenshots_e2e/.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
