@@ -368,10 +368,15 @@ TEST(BrowsingRunTest, MaskedSerialKeepsItsMaskWhateverTextComesIn) {
   // The keys go to the focused control of the window in front.
   SetForegroundWindow(page);
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == page; }));
+  // A click puts the caret on the first position; one that comes while the page is still being
+  // set up is lost, so it is repeated until the caret is there.
   const auto on_first_position = [&] {
-    Click(serial, {3, 10});
     return WaitUntil([&] {
-      return FocusOf(page) == serial && SendMessageA(serial, EM_GETSEL, 0, 0) == MAKELONG(0, 1);
+      if (FocusOf(page) == serial && SendMessageA(serial, EM_GETSEL, 0, 0) == MAKELONG(0, 1)) {
+        return true;
+      }
+      Click(serial, {3, 10});
+      return false;
     });
   };
   const struct {
@@ -398,7 +403,9 @@ TEST(BrowsingRunTest, MaskedSerialKeepsItsMaskWhateverTextComesIn) {
   for (const auto& step : kSteps) {
     SCOPED_TRACE(step.name);
     if (step.clipboard != nullptr) PutOnClipboard(step.clipboard);
-    ASSERT_TRUE(on_first_position());
+    ASSERT_TRUE(on_first_position())
+        << "focus " << FocusOf(page) << " serial " << serial << " sel "
+        << SendMessageA(serial, EM_GETSEL, 0, 0) << " text " << ControlText(serial);
     step.act();
     EXPECT_TRUE(WaitUntil([&] { return ControlText(serial) == step.shown; }))
         << ControlText(serial);
