@@ -1,7 +1,8 @@
 // The demo's browsing and registration pages shown by the real setup program and used from here
 // by clicks and keys on their windows: the shell tree, list and combo and the folder, drive,
 // filter and file lists move up and down the folders of the setup's data folder and pick a file
-// and a folder; the masked serial number takes keys; a press on the registration page's glass
+// and a folder; the masked serial number takes keys, and keeps its mask against the clipboard
+// and text set from outside; a press on the registration page's glass
 // moves the window. The handlers' variables are read back from the setup's results file, and
 // each page is saved as a bitmap in wizard_screenshots_e2e/.
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The demo setup's wizard shown by the real setup program and driven from here by clicks on its
 // windows: welcome, licence (Next only after scrolling to the end), destination folder (Back
-// once) and finish; and its page of Aero controls, glowing label, index page and animation,
-// checked on screen. Each page is saved as a bitmap in wizard_screenshots_e2e/.
+// once) and finish; a rich-text licence that fits and one that needs scrolling; and its page of
+// Aero controls, glowing label, index page and animation, checked on screen. Each page is saved as
+// a bitmap in wizard_screenshots_e2e/.
 #include <gtest/gtest.h>
 #include <windows.h>
 
