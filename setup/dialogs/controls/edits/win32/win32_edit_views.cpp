@@ -176,6 +176,17 @@ void ShowScrollBars(HWND window, std::string_view scroll_bars) {
   ShowScrollBar(window, SB_VERT, ShowsVerticalBar(scroll_bars));
 }
 
+// Whether the window shows a vertical bar that scrolls: its scroll range, where the control has
+// set one, larger than its page.
+bool ShowsNeededVerticalBar(HWND window) {
+  if ((GetWindowLongA(window, GWL_STYLE) & WS_VSCROLL) == 0) return false;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  if (!GetScrollInfo(window, SB_VERT, &info) || info.nPage == 0) return true;
+  return info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
+}
+
 // A rich edit shows an allowed bar only while its text needs it.
 void AllowRichEditScrollBars(HWND window, std::string_view scroll_bars) {
   SendMessageA(window, EM_SHOWSCROLLBAR, SB_HORZ, ShowsHorizontalBar(scroll_bars));
@@ -193,7 +204,7 @@ bool MemoWindow::FitScrollBars(Win32ControlHost& dialog, Win32Control& control) 
   if (rich_) {
     AllowRichEditScrollBars(window, TextProperty(memo, "ScrollBars"));
     ui.ProcessMessages();
-    return (GetWindowLongA(window, GWL_STYLE) & WS_VSCROLL) != 0;
+    return ShowsNeededVerticalBar(window);
   }
   HDC dc = GetDC(window);
   HGDIOBJ old = SelectObject(dc, control.font);
