@@ -27,11 +27,13 @@ struct FrameworkServices {
 // What the framework's code reaches without being handed it: the API object (the counted
 // reference VqAPI, nil before it is made and after it is released), the message boxes the
 // framework shows and the machine's services. ScopedVqAPI sets the first two for the life of
-// the program, ScopedFrameworkServices the services.
+// the program, ScopedFrameworkServices the services. ModuleFailures counts the failures that
+// the module libraries reported through the program's export (vq_host_export.h).
 struct FrameworkContext {
   IVqAPI* VqAPI = nullptr;
   platform::MessageBoxes* message_boxes = nullptr;
   FrameworkServices services;
+  int ModuleFailures = 0;
 };
 
 FrameworkContext& Framework();
