@@ -249,6 +249,27 @@ Terminate with Exit Code
   EXPECT_EQ(SetupFolder::Wait(process), 7u);
 }
 
+// The setup program carries an icon of its own, which its windows, tray icon and taskbar
+// button show; a packed setup keeps it: the packer appends the script, and rebuilds the resource
+// tree with what it held when it adds data resources.
+TEST(TrayRunTest, TheSetupProgramCarriesItsOwnIconPackedOrNot) {
+  SetupFolder bare("e2e_icon_bare");
+  bare.Pack();
+  const platform::FileIcons own = platform::IconsOfFile(bare.path() + "setup.exe");
+  ASSERT_GE(own.count, 1u);
+  ASSERT_FALSE(own.first.empty());
+  EXPECT_NE(own.first, platform::SystemApplicationIconPixels());
+  SetupFolder packed("e2e_icon_packed");
+  packed.Pack(Product("E2E Icon"));
+  SetupFolder with_resources("e2e_icon_resources");
+  with_resources.Pack(Product("E2E Icon"), {{"MGAC", "data"}});
+  for (const SetupFolder* setup : {&packed, &with_resources}) {
+    const platform::FileIcons icons = platform::IconsOfFile(setup->path() + "setup.exe");
+    EXPECT_EQ(icons.count, own.count) << setup->path();
+    EXPECT_EQ(icons.first, own.first) << setup->path();
+  }
+}
+
 TEST(TrayRunTest, SilentRunShowsNoBoxAndNeverWaits) {
   SetupFolder setup("e2e_message_box_silent");
   setup.Pack(Product("E2E Silent") + R"(Set Variable
