@@ -6,6 +6,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,45 @@ void ExpectAtTheTrayIcon(HWND balloon, DWORD setup) {
       << "balloon " << bounds.left << "," << bounds.top << " " << bounds.right << ","
       << bounds.bottom << ", notification area " << area_bounds.left << "," << area_bounds.top
       << " " << area_bounds.right << "," << area_bounds.bottom;
+}
+
+// The small (16 x 16) icon of a program file, 0xAARRGGBB row by row from the top.
+constexpr int kSmallIcon = 16;
+std::vector<uint32_t> SmallIconOf(const std::string& program) {
+  HMODULE module = LoadLibraryExA(program.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return {};
+  auto icon = static_cast<HICON>(
+      LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, kSmallIcon, kSmallIcon, 0));
+  std::vector<uint32_t> pixels = platform::IconPixels(icon);
+  if (icon != nullptr) DestroyIcon(icon);
+  FreeLibrary(module);
+  return pixels;
+}
+
+// Whether the capture shows the small icon somewhere: nine in ten of its opaque pixels in their
+// place (the balloon's stem may cross it).
+bool ShowsIcon(const RgbaImage& image, const std::vector<uint32_t>& icon) {
+  if (icon.size() != kSmallIcon * kSmallIcon) return false;
+  const auto opaque =
+      std::count_if(icon.begin(), icon.end(), [](uint32_t pixel) { return (pixel >> 24) == 255; });
+  for (int top = 0; top + kSmallIcon <= image.Height; ++top) {
+    for (int left = 0; left + kSmallIcon <= image.Width; ++left) {
+      int matching = 0;
+      for (int i = 0; i < kSmallIcon * kSmallIcon; ++i) {
+        if ((icon[i] >> 24) != 255) continue;
+        const size_t at =
+            (static_cast<size_t>(top + i / kSmallIcon) * image.Width + left + i % kSmallIcon) * 4;
+        if (image.Pixels[at] == ((icon[i] >> 16) & 255) &&
+            image.Pixels[at + 1] == ((icon[i] >> 8) & 255) &&
+            image.Pixels[at + 2] == (icon[i] & 255)) {
+          ++matching;
+        }
+      }
+      if (matching * 10 >= opaque * 9) return true;
+    }
+  }
+  return false;
 }
 
 // The user clicks the setup's tray icon: the shell sends the icon's callback message.
@@ -333,6 +373,10 @@ Terminate with Exit Code
   ASSERT_NE(balloon, nullptr);
   ExpectAtTheTrayIcon(balloon, setup_id);
   SaveScreen("tray_screenshots_e2e\\2_balloon.bmp");
+  // The notification area shows the setup's own icon.
+  const std::vector<uint32_t> icon = SmallIconOf(setup.path() + "setup.exe");
+  ASSERT_FALSE(icon.empty());
+  EXPECT_TRUE(ShowsIcon(CaptureWindow(GetWindow(balloon, GW_OWNER)), icon));
   // The wizard waits in the tray: its page, prepared for the display, is not shown until the
   // icon is clicked.
   HWND prepared =
