@@ -2,14 +2,14 @@
 """Writes a program's icon file (.ico) drawn from code: make_icon.py <design> <output.ico>.
 
 Designs: "setup" (the setup program: a parcel with an arrow into it) and "ostrel" (the console
-program: a ledger sheet). Each icon holds 16, 24, 32 and 48 pixel images, 32 bits with alpha
+program: a ledger sheet). Each icon holds 16, 32 and 48 pixel images, 32 bits with alpha
 and the 1-bit mask older systems read. Standard library only; the same output every run.
 """
 
 import struct
 import sys
 
-SIZES = (16, 24, 32, 48)
+SIZES = (16, 32, 48)
 SAMPLES = 4  # per pixel side: edges are smoothed by averaging SAMPLES x SAMPLES points
 
 
