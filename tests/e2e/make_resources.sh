@@ -55,6 +55,15 @@ printf 'This wizard installs $TITLE$.\r\n&Next >\r\n' > "$out/translated/transla
 printf 'Dieser Assistent installiert $TITLE$.\r\n&Weiter >\r\n' \
   > "$out/translated/translations.German"
 (cd "$out/translated" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../translated.res .)
+# Parameter translations of the localized test setup ("E2E Localized"): a "Localization
+# Variable" of GREETING and the "Set Variable" statement {E2E00000-0000-0000-0000-000000000001},
+# each translated from its parameter 1 on.
+mkdir -p "$out/localized"
+printf 'Velmoran$GREETING$Velmoran\r\n{E2E00000-0000-0000-0000-000000000001}\r\n' \
+  > "$out/localized/E2E Localized.mtx"
+printf 'Hello World\r\nGood day\r\n' > "$out/localized/translations.Original"
+printf 'Hallo Welt\r\nGuten Tag\r\n' > "$out/localized/translations.German"
+(cd "$out/localized" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../localized.res .)
 # The feature tree page.
 mkdir -p "$out/features"
 cp "$features" "$out/features/features.wzd"
