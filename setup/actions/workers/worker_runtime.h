@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/actions/workers/worker_classes.h"
 #include "setup/context/run_context.h"
@@ -38,6 +39,10 @@ struct WorkerTicket {
   bool main_call_done = false;
   std::exception_ptr main_call_error;
   std::condition_variable main_call_finished;
+  // A write dropped after the revocation has been named in the debug log (once per worker).
+  bool drop_noted = false;
+  // The run's worker runtime is gone: not even that note may reach the run's log any more.
+  bool run_ended = false;
 };
 
 // What a worker's body sees of the run.
@@ -53,6 +58,10 @@ class WorkerControl {
   void ReportProgress(std::string_view text, int64_t position, int64_t max, int64_t min);
   // Runs `write` on the run's state under the token; false (and nothing run) once revoked.
   bool WriteToRun(const std::function<void(RunContext&)>& write);
+  // The same for a worker whose later writes belong together (`what`, "the extraction of
+  // tools.7zip"): the first write dropped is named once in the debug log, while the run is
+  // still there.
+  bool WriteOrDrop(std::string_view what, const std::function<void(RunContext&)>& write);
   // Runs `call` on the main thread while this thread waits (the main thread makes it between two
   // messages of its wait); what it throws is thrown here. In a silent run the main thread waits
   // for this thread without handling messages, so the call runs here at once. False (and nothing
@@ -121,6 +130,8 @@ struct WorkerJob {
 class WorkerRuntime {
  public:
   explicit WorkerRuntime(RunContext& ctx) : ctx_(ctx) {}
+  // The threads given up on that still run learn that the run is over.
+  ~WorkerRuntime();
   WorkerRuntime(const WorkerRuntime&) = delete;
   WorkerRuntime& operator=(const WorkerRuntime&) = delete;
 
@@ -148,6 +159,8 @@ class WorkerRuntime {
 
   RunContext& ctx_;
   bool running_ = false;
+  // The tokens of the workers given up on, while their threads may still run.
+  std::vector<std::weak_ptr<WorkerTicket>> abandoned_;
 };
 
 }  // namespace qex
