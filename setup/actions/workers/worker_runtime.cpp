@@ -30,7 +30,7 @@ bool WorkerControl::WriteToRun(const std::function<void(RunContext&)>& write) {
 
 bool WorkerControl::WriteOrDrop(std::string_view what,
                                 const std::function<void(RunContext&)>& write) {
-  std::lock_guard lock(ticket_->guard);
+  std::lock_guard lock(ticket_->write_guard);
   if (!ticket_->revoked) {
     write(ctx_);
     return true;
@@ -132,7 +132,7 @@ void RunOnWorker(RunContext& ctx, std::shared_ptr<WorkerTicket> ticket,
 WorkerRuntime::~WorkerRuntime() {
   for (const std::weak_ptr<WorkerTicket>& abandoned : abandoned_) {
     if (const std::shared_ptr<WorkerTicket> ticket = abandoned.lock()) {
-      std::lock_guard lock(ticket->guard);
+      std::lock_guard lock(ticket->write_guard);
       ticket->run_ended = true;
     }
   }
@@ -276,7 +276,7 @@ void WorkerRuntime::Abandon(Wait& wait) {
   // A worker that handed over before the tick finished after all.
   if (TakeHandOver(wait)) return;
   {
-    std::lock_guard lock(wait.ticket->guard);
+    std::scoped_lock lock(wait.ticket->write_guard, wait.ticket->guard);
     wait.ticket->revoked = true;
     wait.ticket->terminated = true;
   }
