@@ -162,7 +162,8 @@ TEST_F(MediaWorkersTest, AnExtractionWokenAfterTheRunGaveUpOnItWritesNothingMore
   params.MediaFiles = {"tools", "app.txt", "tools\\bin\\"};
 
   auto held = std::make_shared<HeldExtraction>();
-  const MediaExtractor extract = testing::FakeExtractor{fake.file_system}.Get();
+  testing::FakeExtractor extractor{fake.file_system};
+  const MediaExtractor extract = extractor.Get();
   WorkerJob job = ExtractMediaJob(
       ctx, params,
       [held, extract](const std::string& archive_path, const std::string& password,
