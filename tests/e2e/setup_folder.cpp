@@ -19,16 +19,6 @@ std::string OwnFolder() {
   return own.substr(0, own.find_last_of('\\') + 1);
 }
 
-std::string ReadAll(const std::string& path) {
-  std::optional<std::string> bytes = platform::ReadTestFile(path);
-  if (!bytes) throw std::runtime_error("cannot read " + path);
-  return *std::move(bytes);
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  if (!platform::WriteTestFile(path, bytes)) throw std::runtime_error("cannot write " + path);
-}
-
 // Sets an environment variable of this process for as long as it lives (for the children started
 // meanwhile), then restores it.
 class EnvironmentOverride {
@@ -53,27 +43,33 @@ class EnvironmentOverride {
 SetupFolder::SetupFolder(const char* name, std::string program)
     : folder_(name), temp_(folder_.path() + "tmp\\"), program_(std::move(program)) {
   CreateDirectoryA(temp_.c_str(), nullptr);
-  WriteAll(path() + "qex.lib", ReadAll(OwnFolder() + QEX_ARCHIVE_DLL));
+  platform::WriteFixtureFile(path() + "qex.lib",
+                             platform::ReadFixtureFile(OwnFolder() + QEX_ARCHIVE_DLL));
 }
 
 void SetupFolder::Pack(const std::string& source) {
-  WriteAll(path() + program_ + ".exe",
-           ReadAll(OwnFolder() + QEX_STUB_EXE) + packer::PackSetupSource(source, "e2e.qxs"));
+  platform::WriteFixtureFile(path() + program_ + ".exe",
+                             platform::ReadFixtureFile(OwnFolder() + QEX_STUB_EXE) +
+                                 packer::PackSetupSource(source, "e2e.qxs"));
 }
 
 void SetupFolder::Pack(const std::string& source,
                        const std::vector<packer::DataResource>& resources) {
-  std::string program = ReadAll(OwnFolder() + QEX_STUB_EXE);
+  std::string program = platform::ReadFixtureFile(OwnFolder() + QEX_STUB_EXE);
   packer::AddDataResources(program, resources);
-  WriteAll(path() + program_ + ".exe", program + packer::PackSetupSource(source, "e2e.qxs"));
+  platform::WriteFixtureFile(path() + program_ + ".exe",
+                             program + packer::PackSetupSource(source, "e2e.qxs"));
 }
 
 void SetupFolder::Pack() {
-  WriteAll(path() + program_ + ".exe", ReadAll(OwnFolder() + QEX_STUB_EXE));
+  platform::WriteFixtureFile(path() + program_ + ".exe",
+                             platform::ReadFixtureFile(OwnFolder() + QEX_STUB_EXE));
 }
 
 void SetupFolder::AddResource(const char* archive) {
-  WriteAll(path() + program_ + ".res", ReadAll(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
+  platform::WriteFixtureFile(
+      path() + program_ + ".res",
+      platform::ReadFixtureFile(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
 }
 
 void* SetupFolder::Start(const std::string& arguments, bool silent,

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
 #include "platform/win32/handle.h"
 #include "platform/win32/testing/win32_test_support.h"
@@ -22,16 +21,6 @@ constexpr int kLanguageFileLines = 126;
 // Starts tried for one setup: under load Wine now and then fails to start a process (error
 // 1359) that starts on the next try.
 constexpr int kStartTries = 10;
-
-std::string ReadAll(const std::string& path) {
-  std::optional<std::string> bytes = platform::ReadTestFile(path);
-  if (!bytes) throw std::runtime_error("cannot read " + path);
-  return *std::move(bytes);
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  if (!platform::WriteTestFile(path, bytes)) throw std::runtime_error("cannot write " + path);
-}
 
 void MakeFolder(const std::string& path) {
   if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -82,19 +71,21 @@ StressSetups::StressSetups(const std::string& work, const std::string& programs,
   platform::RemoveFolderTree(work);
   MakeFolder(work.substr(0, work.size() - 1));
   for (const std::string& folder : {setups_, temp_, logs_, failed_}) MakeFolder(folder);
-  const std::string program = ReadAll(programs + "qexstub.exe");
-  const std::string archive = ReadAll(programs + "stress_start.res");
+  const std::string program = platform::ReadFixtureFile(programs + "qexstub.exe");
+  const std::string archive = platform::ReadFixtureFile(programs + "stress_start.res");
   // The archive library with a language file after its image, as a translated setup carries
   // it: each run copies it to a temporary file of its own and reads it.
   std::string language;
   for (int line = 1; line <= kLanguageFileLines; ++line) {
     language += "Stress message " + std::to_string(line) + "\r\n";
   }
-  WriteAll(setups_ + "qex.lib", ReadAll(programs + "qex.lib") + language);
+  platform::WriteFixtureFile(setups_ + "qex.lib",
+                             platform::ReadFixtureFile(programs + "qex.lib") + language);
   for (int i = 1; i <= count; ++i) {
     const std::string name = setups_ + "setup" + std::to_string(i);
-    WriteAll(name + ".exe", program + packer::PackSetupSource(PackageSource(i), "stress.qxs"));
-    WriteAll(name + ".res", archive);
+    platform::WriteFixtureFile(name + ".exe",
+                               program + packer::PackSetupSource(PackageSource(i), "stress.qxs"));
+    platform::WriteFixtureFile(name + ".res", archive);
   }
   // Every run takes its temporary folder from TMP.
   SetEnvironmentVariableA("TMP", temp_.c_str());

@@ -3,6 +3,8 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/handle.h"
@@ -85,6 +87,16 @@ std::optional<std::string> ReadTestFile(const std::string& path) {
     bytes.append(buffer, read);
   }
   return bytes;
+}
+
+std::string ReadFixtureFile(const std::string& path) {
+  std::optional<std::string> bytes = ReadTestFile(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path);
+  return *std::move(bytes);
+}
+
+void WriteFixtureFile(const std::string& path, const std::string& bytes) {
+  if (!WriteTestFile(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {

@@ -38,6 +38,11 @@ bool WriteTestFile(const std::string& path, const std::string& bytes = "x");
 // The bytes of a file; nullopt when it cannot be read.
 std::optional<std::string> ReadTestFile(const std::string& path);
 
+// The same for fixtures a test cannot go on without: std::runtime_error, naming the file, when
+// it cannot be read or written.
+std::string ReadFixtureFile(const std::string& path);
+void WriteFixtureFile(const std::string& path, const std::string& bytes);
+
 // The names in a folder (given with its trailing "\"), "." and ".." left out, in the order the
 // system finds them.
 std::vector<std::string> FolderNames(const std::string& folder);
