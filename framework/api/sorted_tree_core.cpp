@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "framework/api/com_support.h"
-#include "framework/api/key_compare.h"
 
 namespace framework {
 namespace {
@@ -29,8 +28,9 @@ int KeyHeadOrder(TVqKeyHead head, const TVqNode& node) {
 
 }  // namespace
 
-SortedTreeCore::SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner)
-    : owner_(owner), chunk_size_(chunk_size > 0 ? chunk_size : 1) {
+SortedTreeCore::SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner,
+                               const TextCollation& texts)
+    : owner_(owner), texts_(texts), chunk_size_(chunk_size > 0 ? chunk_size : 1) {
   slot_index_ = chunk_size_;
 }
 
@@ -77,7 +77,7 @@ bool SortedTreeCore::Add(std::span<const VqVariant> key, void* data, int32_t dat
       parent = next;
       const std::span<const VqVariant> other = next->Key.parts();
       order = KeyHeadOrder(head, *next);
-      if (order == 0) order = CompareKeys(key, other, case_sensitive_, other);
+      if (order == 0) order = CompareKeys(key, other, case_sensitive_, other, texts_);
       if (order == 0) return false;
     }
   }
@@ -105,7 +105,7 @@ TVqNode* SortedTreeCore::Find(std::span<const VqVariant> key) const {
   TVqNode* node = root_;
   while (node != nullptr) {
     int order = KeyHeadOrder(head, *node);
-    if (order == 0) order = CompareKeys(key, node->Key.parts(), case_sensitive_, key);
+    if (order == 0) order = CompareKeys(key, node->Key.parts(), case_sensitive_, key, texts_);
     if (order == 0) return node;
     node = order < 0 ? node->Left : node->Right;
   }

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "framework/api/key_compare.h"
 #include "framework/api/packed_key.h"
 #include "framework/api/variant.h"
 
@@ -45,7 +46,8 @@ class NodeDataOwner {
 
 class SortedTreeCore {
  public:
-  SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner);
+  // Texts compare as `texts` orders them.
+  SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner, const TextCollation& texts);
   SortedTreeCore(const SortedTreeCore&) = delete;
   SortedTreeCore& operator=(const SortedTreeCore&) = delete;
   ~SortedTreeCore();
@@ -84,6 +86,7 @@ class SortedTreeCore {
   void BuildPositionIndex();
 
   NodeDataOwner& owner_;
+  TextCollation texts_;
   std::vector<std::unique_ptr<TVqNode[]>> blocks_;
   int32_t block_index_ = -1;
   int32_t slot_index_ = 0;
