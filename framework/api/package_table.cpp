@@ -84,8 +84,6 @@ GUID PackageTable::LoadPackage(const GUID& package_id, std::string_view file_nam
     package.FactoryCount = 0;
     ++package.FailureCount;
     Log(LoaderLine("Load library failed.", file_name, package_id));
-    // Factories the library registered before it failed point into the freed library.
-    if (listener_ != nullptr) listener_->PackageUnloaded(loaded_id);
     // A reserved GUID stays taken by the entry that records this failure: the next load
     // without a GUID makes an entry of its own and takes the next reserved GUID.
     loaded_id = NoGUID;
@@ -129,7 +127,7 @@ platform::ModuleLoader::Handle PackageTable::LoadPackageFile(const std::string& 
     }
     services_.loader->CallProcedure(module, kInitialize);
   } catch (...) {
-    services_.loader->Free(module);
+    DropAndFreeLibrary(loading_package_id_, module);
     throw;
   }
   return module;
@@ -140,10 +138,17 @@ platform::ModuleLoader::Handle PackageTable::LoadStandardPackage(const std::stri
   try {
     services_.loader->CallProcedure(module, kInitialize);
   } catch (...) {
-    services_.loader->Free(module);
+    DropAndFreeLibrary(loading_package_id_, module);
     throw;
   }
   return module;
+}
+
+void PackageTable::DropAndFreeLibrary(const GUID& package_id, platform::ModuleLoader::Handle module) {
+  // The factories still filed under the package, and the objects they cached, go while the
+  // library's code is there: releasing an object runs its code.
+  if (listener_ != nullptr) listener_->PackageUnloaded(package_id);
+  services_.loader->Free(module);
 }
 
 bool PackageTable::IsPackageLoaded(const GUID& package_id) const {
@@ -181,8 +186,7 @@ bool PackageTable::UnloadPackageLogged(const GUID& package_id) {
 }
 
 void PackageTable::FinishUnload(const GUID& package_id, platform::ModuleLoader::Handle module) {
-  services_.loader->Free(module);
-  if (listener_ != nullptr) listener_->PackageUnloaded(package_id);
+  DropAndFreeLibrary(package_id, module);
   const int index = IndexOf(package_id);
   if (index < 0) return;
   rPackage& package = packages_[index];

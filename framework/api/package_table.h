@@ -40,8 +40,9 @@ class PackageError : public std::runtime_error {
 class PackageListener {
  public:
   virtual ~PackageListener() = default;
-  // The package's library is gone (unloaded, or its load failed after it started registering):
-  // factories still filed under the package would point into freed code.
+  // The package's library is about to be freed (unloaded, or its load failed after it started
+  // registering): factories still filed under the package, and the objects they cached, would
+  // point into freed code.
   virtual void PackageUnloaded(const GUID& package_id) = 0;
 };
 
@@ -114,6 +115,9 @@ class PackageTable {
   platform::ModuleLoader::Handle LoadPackageFile(const std::string& file_name);
   platform::ModuleLoader::Handle LoadStandardPackage(const std::string& file_name);
   platform::ModuleLoader::Handle LoadLibraryOrRaise(const std::string& file_name);
+  // Drops what the listener keeps of the package (its factories and their cached objects),
+  // then frees the library.
+  void DropAndFreeLibrary(const GUID& package_id, platform::ModuleLoader::Handle module);
   void FinishUnload(const GUID& package_id, platform::ModuleLoader::Handle module);
   // UnloadPackage for the table's own unloads: an error goes into the log.
   bool UnloadPackageLogged(const GUID& package_id);

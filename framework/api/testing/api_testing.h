@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "framework/api/aggreg_object.h"
@@ -30,6 +31,7 @@ struct WidgetEvents {
   int destroyed = 0;
   int after_create = 0;
   bool factory_fails = false;
+  std::function<void()> destroying;  // called as a library's plain object goes
 };
 
 inline WidgetEvents& Events() {
