@@ -58,7 +58,8 @@ std::optional<long double> TextAsNumber(std::u16string_view text, char16_t decim
     }
     return taken;
   };
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ascii += static_cast<char>(text[i++]);
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+    ascii += static_cast<char>(text[i++]);
   digits += take_digits();
   if (i < text.size() && text[i] == decimal_separator) {
     ++i;
@@ -101,8 +102,8 @@ int KindRank(uint16_t type) {
 }
 
 // One position of two keys.
-int ComparePart(const VqVariant& a, const VqVariant& b, bool case_sensitive,
-                uint16_t decisive_type, const TextCollation& texts) {
+int ComparePart(const VqVariant& a, const VqVariant& b, bool case_sensitive, uint16_t decisive_type,
+                const TextCollation& texts) {
   if ((a.vt == kVarNull) != (b.vt == kVarNull)) return a.vt == kVarNull ? -1 : 1;
   if (a.vt == kVarNull) return 0;
   // Parts of one integer type, the common case of a tree's keys, compare by value at once.

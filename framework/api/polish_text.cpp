@@ -45,7 +45,9 @@ constexpr std::array<CharacterTraits, kTabulated> kCharacterTraits = [] {
   return traits;
 }();
 
-char32_t Upper(char32_t c) { return c < kTabulated ? kCharacterTraits[c].upper : unicode::SimpleUpperCase(c); }
+char32_t Upper(char32_t c) {
+  return c < kTabulated ? kCharacterTraits[c].upper : unicode::SimpleUpperCase(c);
+}
 
 uint64_t PrimaryWeight(char32_t upper) {
   return upper < kTabulated ? kCharacterTraits[upper].weight : PrimaryWeightOf(upper);

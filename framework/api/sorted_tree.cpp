@@ -126,8 +126,7 @@ void* TVqSortedTree::Find(const VqVariant* key, int32_t key_length) {
 
 void TVqSortedTree::SetOnFreeData(TVqFreeDataEvent event) { OnFreeData = event; }
 
-TVqSortedTreeOfInterfaces::TVqSortedTreeOfInterfaces(int32_t chunk_size,
-                                                     platform::Locale* locale)
+TVqSortedTreeOfInterfaces::TVqSortedTreeOfInterfaces(int32_t chunk_size, platform::Locale* locale)
     : TVqSortedTreeCommon(chunk_size, locale) {}
 
 // The base's destructor could no longer reach this class's FreeNodeData.

@@ -28,8 +28,7 @@ int KeyHeadOrder(TVqKeyHead head, const TVqNode& node) {
 
 }  // namespace
 
-SortedTreeCore::SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner,
-                               const TextCollation& texts)
+SortedTreeCore::SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner, const TextCollation& texts)
     : owner_(owner), texts_(texts), chunk_size_(chunk_size > 0 ? chunk_size : 1) {
   slot_index_ = chunk_size_;
 }

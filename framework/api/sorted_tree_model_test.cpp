@@ -77,8 +77,8 @@ void RunModel(uint32_t seed, bool case_sensitive, int32_t chunk_size) {
       int32_t index = 0;
       for (const auto& [model_key, value] : model) {
         ASSERT_EQ(t.tree.ElementData(index), value) << "step " << step;
-        ASSERT_EQ(t.tree.ElementKey(index), KeyFromVq(model_key.parts().data(),
-                                                      static_cast<int32_t>(model_key.size())))
+        ASSERT_EQ(t.tree.ElementKey(index),
+                  KeyFromVq(model_key.parts().data(), static_cast<int32_t>(model_key.size())))
             << "step " << step;
         ++index;
       }

@@ -77,15 +77,22 @@ TEST(SortedTreeTest, TextsSortByTheUserLocale) {
     std::vector<std::string> ordered;
   };
   const Case cases[] = {
-      {FakeCollation::kPolish, true, false,
+      {FakeCollation::kPolish,
+       true,
+       false,
        {"ab", "Ab", "ac", "ąb", "lc", "łb", "zz", "źa", "ża", "Ża"}},
-      {FakeCollation::kEnglish, true, false,
+      {FakeCollation::kEnglish,
+       true,
+       false,
        {"ab", "Ab", "ąb", "ac", "łb", "lc", "źa", "ża", "Ża", "zz"}},
       {FakeCollation::kPolish, false, false, {"Ab", "ac", "ąb", "LC", "łb", "zz", "żA"}},
       {FakeCollation::kEnglish, false, false, {"Ab", "ąb", "ac", "łb", "LC", "żA", "zz"}},
       // Wide texts keep their case whatever the tree's rule.
       {FakeCollation::kPolish, false, true, {"ab", "Ab", "ac", "ąb", "lc", "łb", "zz", "ża", "Ża"}},
-      {FakeCollation::kEnglish, false, true, {"ab", "Ab", "ąb", "ac", "łb", "lc", "ża", "Ża", "zz"}},
+      {FakeCollation::kEnglish,
+       false,
+       true,
+       {"ab", "Ab", "ąb", "ac", "łb", "lc", "ża", "Ża", "zz"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.collation == FakeCollation::kPolish ? "pl" : "en")
@@ -117,9 +124,9 @@ TEST(SortedTreeTest, LookUpsOfOtherKindsCompareAsTheVariantsDo) {
     int found;  // index of the element found, -1 for none
   };
   const Case cases[] = {
-      {".", {W("12")}, 1},   {".", {W(" 12 ")}, 1},    {".", {W("12.0")}, 1},
-      {".", {W("1e2")}, 2},  {".", {W("abc")}, -1},    {".", {W("12abc")}, -1},
-      {".", {S("12")}, 1},   {".", {S("12.0")}, -1},   {",", {W("12,0")}, 1},
+      {".", {W("12")}, 1},    {".", {W(" 12 ")}, 1},           {".", {W("12.0")}, 1},
+      {".", {W("1e2")}, 2},   {".", {W("abc")}, -1},           {".", {W("12abc")}, -1},
+      {".", {S("12")}, 1},    {".", {S("12.0")}, -1},          {",", {W("12,0")}, 1},
       {",", {W("12.0")}, -1}, {".", {Variant::Double(12)}, 1}, {".", {Variant::Byte(2)}, 0},
   };
   for (const Case& c : cases) {

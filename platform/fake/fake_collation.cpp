@@ -28,8 +28,14 @@ char BaseLetter(char32_t upper) {
 // Where a Polish letter of its own sorts after its base letter: 1 (ą ć ę ł ń ó ś ź) or 2 (ż).
 int PolishRank(char32_t upper) {
   switch (upper) {
-    case 0x104: case 0x106: case 0x118: case 0x141:
-    case 0x143: case 0xD3: case 0x15A: case 0x179:
+    case 0x104:
+    case 0x106:
+    case 0x118:
+    case 0x141:
+    case 0x143:
+    case 0xD3:
+    case 0x15A:
+    case 0x179:
       return 1;
     case 0x17B:
       return 2;

@@ -70,9 +70,8 @@ TEST(Win32LocaleTest, ComparesAndUpperCasesTextsByTheUserLocale) {
     int order;
   };
   const Case cases[] = {
-      {u"a", u"B", false, -1},         {u"B", u"a", false, 1},
-      {u"żółw", u"żółw", false, 0},    {u"żółw", u"ŻÓŁW", true, 0},
-      {u"12", u"9", false, -1},        {u"abc", u"ABD", true, -1},
+      {u"a", u"B", false, -1},     {u"B", u"a", false, 1},   {u"żółw", u"żółw", false, 0},
+      {u"żółw", u"ŻÓŁW", true, 0}, {u"12", u"9", false, -1}, {u"abc", u"ABD", true, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(locale.CompareUtf16(c.a, c.b, c.upper_cased), c.order);
