@@ -23,16 +23,17 @@ struct TVqKeyHead {
   int64_t Value = 0;
 };
 
-// The links and the key head come first: a descent reads only the first half of a node.
+// The links and the key head come first, a short key right after them: a descent reads one
+// stretch of memory per node.
 struct TVqNode {
   TVqKeyHead Head;
   TVqNode* Left = nullptr;  // smaller keys
   TVqNode* Right = nullptr;
   TVqNode* Parent = nullptr;
-  PackedKey Key;
   void* Data = nullptr;
   int32_t DataSize = 0;  // 0: the tree does not own Data
   int8_t Balance = 0;    // +1: left subtree one level higher; -1: right subtree higher
+  PackedKey Key;         // a short key inside the node, right after the links
 };
 
 // Releases an element's value when the tree lets it go.
