@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <span>
 
@@ -27,11 +28,14 @@ struct FrameworkServices {
 // What the framework's code reaches without being handed it: the API object (the counted
 // reference VqAPI, nil before it is made and after it is released), the message boxes the
 // framework shows and the machine's services. ScopedVqAPI sets the first two for the life of
-// the program, ScopedFrameworkServices the services.
+// the program, ScopedFrameworkServices the services. ModuleFailures counts the failures that
+// the module libraries reported through the program's export (vq_host_export.h), from whichever
+// thread their work runs on.
 struct FrameworkContext {
   IVqAPI* VqAPI = nullptr;
   platform::MessageBoxes* message_boxes = nullptr;
   FrameworkServices services;
+  std::atomic<int> ModuleFailures = 0;
 };
 
 FrameworkContext& Framework();

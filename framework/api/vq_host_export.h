@@ -5,5 +5,8 @@
 namespace framework {
 
 inline constexpr char kVqHostApiExport[] = "VqHostAPI";
+// A module library calls it (through ReportFailureToHost) when its work failed: "Initialize"
+// returns nothing, so the program learns of the failure only so.
+inline constexpr char kVqHostFailureExport[] = "VqHostModuleFailed";
 
 }  // namespace framework

@@ -46,6 +46,27 @@ void TGridColumn::SetFooterSummaryKind(TcxSummaryKind kind) {
 void TGridColumn::SetGroupSummaryKind(TcxSummaryKind kind) {
   group_summary_ = kind;
   view_.ColumnChanged(*this);
+  // Groups ordered by this summary take their places again.
+  for (TGridColumn* grouped : view_.GroupedColumns()) {
+    if (grouped->group_sort_summary_ == this) {
+      view_.Changed();
+      break;
+    }
+  }
+}
+
+void TGridColumn::SetGroupSortSummaryColumn(TGridColumn* column) {
+  if (!IsGrouped()) return;
+  group_sort_summary_ = column;
+  view_.Changed();
+}
+
+TGridColumn* TGridColumn::GroupsSortedBySummaryOf() const {
+  if (!IsGrouped() || group_sort_summary_ == nullptr ||
+      group_sort_summary_->GroupSummaryKind() == TcxSummaryKind::skNone) {
+    return nullptr;
+  }
+  return group_sort_summary_;
 }
 
 void TGridColumn::SetDurationFormat(int day_digits, TcxDurationEditValuePrecision precision) {

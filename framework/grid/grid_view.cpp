@@ -160,6 +160,7 @@ void TGridView::RegroupColumn(TGridColumn& column, int index) {
       column.hidden_by_grouping_ = true;
     }
   } else if (!column.IsGrouped() && was_grouped) {
+    column.group_sort_summary_ = nullptr;
     if (column.sort_order_ != TcxDataSortOrder::soNone) sort_columns_.push_back(&column);
     if (column.hidden_by_grouping_) {
       column.visible_ = true;

@@ -68,6 +68,14 @@ class TGridColumn {
   void SetFooterSummaryKind(TcxSummaryKind kind);
   TcxSummaryKind GroupSummaryKind() const { return group_summary_; }
   void SetGroupSummaryKind(TcxSummaryKind kind);
+  // The column whose group summary orders this column's groups, in this column's sort order
+  // (groups of equal summaries keep the order of their values); nullptr: by their values. Set
+  // while grouped; ungrouping forgets it.
+  TGridColumn* GroupSortSummaryColumn() const { return group_sort_summary_; }
+  void SetGroupSortSummaryColumn(TGridColumn* column);
+  // The column whose group summary orders the groups now: the one set, while this column is
+  // grouped and that one has a group summary; else nullptr.
+  TGridColumn* GroupsSortedBySummaryOf() const;
 
   TGridColumnOptions& Options() { return options_; }
   const TGridColumnOptions& Options() const { return options_; }
@@ -106,6 +114,7 @@ class TGridColumn {
   int group_index_ = -1;
   TcxSummaryKind footer_summary_ = TcxSummaryKind::skNone;
   TcxSummaryKind group_summary_ = TcxSummaryKind::skNone;
+  TGridColumn* group_sort_summary_ = nullptr;
   TGridColumnOptions options_;
   bool has_properties_ = true;
   bool horz_alignment_supported_ = true;
@@ -244,6 +253,9 @@ class TGridView {
   Variant GroupSummary(int group, const TGridColumn& column) const;
   std::string SummaryText(const Variant& value, const TGridColumn& column,
                           TcxSummaryKind kind) const;
+  // What the footer and a group footer show for a column; empty without a summary.
+  std::string FooterText(const TGridColumn& column) const;
+  std::string GroupFooterText(int group, const TGridColumn& column) const;
 
   // Display options.
   bool GroupByBoxVisible() const { return group_by_box_visible_; }
@@ -336,6 +348,9 @@ class TGridView {
   Variant Summarize(const std::vector<int>& records, const TGridColumn& column,
                     TcxSummaryKind kind) const;
   void RegroupColumn(TGridColumn& column, int index);
+  // Orders the sibling groups from `first_group` to the last by the group summary of `by`, in
+  // the order of their grouped column, and moves their records with them.
+  void OrderGroupsBySummary(size_t first_group, const TGridColumn& grouped, const TGridColumn& by);
   void SortColumn(TGridColumn& column, TcxDataSortOrder order);
   // The records that pass the filter, in record order.
   std::vector<int> FilteredRecords() const;

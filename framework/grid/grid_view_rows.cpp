@@ -140,8 +140,10 @@ void TGridView::Rebuild() {
   std::vector<Range> ranges = {{0, static_cast<int>(order_.size()), -1}};
   for (size_t level = 0; level < grouped.size(); ++level) {
     const std::vector<std::pair<double, int>>& level_keys = keys[level].keys;
+    const TGridColumn* by_summary = grouped[level]->GroupsSortedBySummaryOf();
     std::vector<Range> next;
     for (const Range& range : ranges) {
+      const size_t siblings = groups_.size();
       int end = range.first + range.count;
       for (int first = range.first; first < end;) {
         int last = first + 1;
@@ -156,8 +158,11 @@ void TGridView::Rebuild() {
         groups_.push_back(group);
         group_keys_.push_back(GroupIdentity(parent_key, group.column, level_keys[order_[first]],
                                             *this, order_[first], *grouped[level]));
-        next.push_back({first, last - first, static_cast<int>(groups_.size()) - 1});
         first = last;
+      }
+      if (by_summary != nullptr) OrderGroupsBySummary(siblings, *grouped[level], *by_summary);
+      for (size_t i = siblings; i < groups_.size(); ++i) {
+        next.push_back({groups_[i].first, groups_[i].count, static_cast<int>(i)});
       }
     }
     ranges = std::move(next);

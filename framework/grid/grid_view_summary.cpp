@@ -7,6 +7,7 @@
 #include "framework/grid/cell_values.h"
 #include "framework/grid/duration.h"
 #include "framework/grid/grid_view.h"
+#include "framework/grid/summary_kinds.h"
 
 // Cell texts, summaries, best fit and the clipboard texts of the view.
 namespace framework::grid {
@@ -53,7 +54,9 @@ std::vector<int> TGridView::SummaryRecords(int first, int count) const {
 
 Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn& column,
                              TcxSummaryKind kind) const {
-  if (kind == TcxSummaryKind::skNone) return Variant::Null();
+  if (kind == TcxSummaryKind::skNone || !SummaryKindApplies(column.Kind(), kind)) {
+    return Variant::Null();
+  }
   TCellFormat cell = column.CellFormat();
   int count = 0;
   double sum = 0;
@@ -65,8 +68,7 @@ Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn&
     if (data::IsNullValue(value)) continue;
     ++count;
     if (kind == TcxSummaryKind::skCount) continue;
-    if (column.Kind() == TValueKind::vkText) {
-      if (kind != TcxSummaryKind::skMin && kind != TcxSummaryKind::skMax) continue;
+    if (column.Kind() == TValueKind::vkText) {  // the minimum or the maximum
       std::string text = DisplayText(record, column);
       int order = best < 0 ? 0 : PolishCompare(text, best_text);
       if (best < 0 || (kind == TcxSummaryKind::skMin ? order < 0 : order > 0)) {
@@ -91,11 +93,9 @@ Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn&
     case TcxSummaryKind::skMax:
       return best < 0 ? Variant::Null() : Value(best, column);
     case TcxSummaryKind::skSum:
-      return count == 0 || column.Kind() == TValueKind::vkText ? Variant::Null()
-                                                               : Variant::Double(sum);
+      return count == 0 ? Variant::Null() : Variant::Double(sum);
     case TcxSummaryKind::skAverage:
-      return count == 0 || column.Kind() == TValueKind::vkText ? Variant::Null()
-                                                               : Variant::Double(sum / count);
+      return count == 0 ? Variant::Null() : Variant::Double(sum / count);
     case TcxSummaryKind::skNone:
       break;
   }
@@ -110,6 +110,14 @@ Variant TGridView::FooterSummary(const TGridColumn& column) const {
 Variant TGridView::GroupSummary(int group, const TGridColumn& column) const {
   const TGridGroup& g = groups_.at(group);
   return Summarize(SummaryRecords(g.first, g.count), column, column.GroupSummaryKind());
+}
+
+std::string TGridView::FooterText(const TGridColumn& column) const {
+  return SummaryText(FooterSummary(column), column, column.FooterSummaryKind());
+}
+
+std::string TGridView::GroupFooterText(int group, const TGridColumn& column) const {
+  return SummaryText(GroupSummary(group, column), column, column.GroupSummaryKind());
 }
 
 std::string TGridView::SummaryText(const Variant& value, const TGridColumn& column,

@@ -77,4 +77,27 @@ std::string GetSummaryKindCaption(int kind, const TcxResourceStringsRepository* 
   return repository ? repository->LoadResString(res) : std::string(res.text);
 }
 
+std::string GetSortBySummaryCaption(TcxSummaryKind kind, std::string_view column_caption,
+                                    const TcxResourceStringsRepository* repository) {
+  const std::string format = repository ? repository->LoadResString(cxSGridSortBySummary)
+                                        : std::string(cxSGridSortBySummary.text);
+  const std::string arguments[] = {GetSummaryKindCaption(static_cast<int>(kind), repository),
+                                   std::string(column_caption)};
+  std::string caption;
+  size_t next = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+      caption += '%';
+      ++i;
+    } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' &&
+               next < std::size(arguments)) {
+      caption += arguments[next++];
+      ++i;
+    } else {
+      caption += format[i];
+    }
+  }
+  return caption;
+}
+
 }  // namespace framework::grid

@@ -87,4 +87,10 @@ class TGridPopupMenuResStringsRegistration {
 // with 0x7F ("Brak" for a value that names no kind).
 std::string GetSummaryKindCaption(int kind, const TcxResourceStringsRepository* repository);
 
+// The group-row menu's item of a column's group summary: cxSGridSortBySummary ("%s dla %s")
+// with the kind's caption for the first "%s" and the column's caption for the second ("%%" is
+// a "%").
+std::string GetSortBySummaryCaption(TcxSummaryKind kind, std::string_view column_caption,
+                                    const TcxResourceStringsRepository* repository);
+
 }  // namespace framework::grid

@@ -1,30 +1,35 @@
-// Matches any text against any pattern: the answer equals the step-by-step recursion the
-// matcher stands for, and PosCharFrom points at the character it names.
+// Matches any text against any pattern: the answer equals a table of which pattern prefix
+// matches which text prefix (`%` any run of characters), and PosCharFrom points at the
+// character it names.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/grid/view_search.h"
 
 namespace {
 
-// The matcher's rule as one recursion per `%`, copying the texts it keeps.
-bool SearchPatternByRecursion(std::string text, std::string pattern) {
-  size_t percent = pattern.find('%');
-  if (percent == std::string::npos) return text == pattern;
-  if (text.substr(0, percent) != pattern.substr(0, percent)) return false;
-  text.erase(0, percent);
-  pattern.erase(0, percent + 1);
-  std::string segment = pattern.substr(0, pattern.find('%'));
-  if (!segment.empty()) {
-    size_t found = text.find(segment);
-    if (found == std::string::npos) return false;
-    text.erase(0, found);
+// matched[j]: the pattern's first j characters match the text's first i characters, row by
+// row over i.
+bool SearchPatternByTable(std::string_view text, std::string_view pattern) {
+  std::vector<char> matched(pattern.size() + 1, 0);
+  matched[0] = 1;
+  for (size_t j = 0; j < pattern.size() && pattern[j] == '%'; ++j) matched[j + 1] = 1;
+  for (char c : text) {
+    std::vector<char> next(pattern.size() + 1, 0);
+    for (size_t j = 0; j < pattern.size(); ++j) {
+      if (pattern[j] == '%') {
+        next[j + 1] = matched[j + 1] || next[j];
+      } else {
+        next[j + 1] = matched[j] && pattern[j] == c;
+      }
+    }
+    matched = std::move(next);
   }
-  if (pattern.empty()) return true;
-  return SearchPatternByRecursion(text, pattern);
+  return matched[pattern.size()] != 0;
 }
 
 }  // namespace
@@ -37,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view pattern = split == std::string_view::npos ? input : input.substr(split + 1);
 
   bool matches = framework::grid::MatchesSearchPattern(text, pattern);
-  if (matches != SearchPatternByRecursion(std::string(text), std::string(pattern))) std::abort();
+  if (matches != SearchPatternByTable(text, pattern)) std::abort();
   if (pattern.find('%') == std::string_view::npos && matches != (text == pattern)) std::abort();
   if (!framework::grid::MatchesSearchPattern(text, "%")) std::abort();
 

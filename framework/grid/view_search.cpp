@@ -12,22 +12,33 @@
 namespace framework::grid {
 
 bool MatchesSearchPattern(std::string_view text, std::string_view pattern) {
-  // Each `%` is passed once and each segment is looked for once, at its first occurrence:
-  // the work grows with the number of `%` times the text, never exponentially.
-  for (;;) {
-    size_t percent = pattern.find('%');
-    if (percent == std::string_view::npos) return text == pattern;
-    if (text.substr(0, percent) != pattern.substr(0, percent)) return false;
-    text.remove_prefix(percent);
-    pattern.remove_prefix(percent + 1);
-    std::string_view segment = pattern.substr(0, pattern.find('%'));
-    if (!segment.empty()) {
-      size_t found = text.find(segment);
-      if (found == std::string_view::npos) return false;
-      text.remove_prefix(found);
-    }
-    if (pattern.empty()) return true;
+  const size_t first_percent = pattern.find('%');
+  if (first_percent == std::string_view::npos) return text == pattern;
+  // The part before the first `%` is the text's start, the part after the last its end; the
+  // parts between are found left to right, each at its earliest place after the one before.
+  // An earlier place never leaves less room for the rest, so that place is the only one to
+  // try: one pass, each segment looked for once, whatever the number of `%`.
+  const size_t last_percent = pattern.rfind('%');
+  const std::string_view head = pattern.substr(0, first_percent);
+  const std::string_view tail = pattern.substr(last_percent + 1);
+  if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail)) {
+    return false;
   }
+  text = text.substr(head.size(), text.size() - head.size() - tail.size());
+  std::string_view middle = pattern.substr(first_percent, last_percent - first_percent);
+  if (!middle.empty()) middle.remove_prefix(1);  // past the first `%`
+  while (!middle.empty()) {
+    const size_t percent = middle.find('%');
+    const std::string_view segment = middle.substr(0, percent);
+    if (!segment.empty()) {
+      const size_t found = text.find(segment);
+      if (found == std::string_view::npos) return false;
+      text.remove_prefix(found + segment.size());
+    }
+    if (percent == std::string_view::npos) break;
+    middle.remove_prefix(percent + 1);
+  }
+  return true;
 }
 
 int PosCharFrom(std::string_view s, char c, int start) {

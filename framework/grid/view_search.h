@@ -12,8 +12,8 @@ namespace framework::grid {
 inline constexpr std::string_view kSearchNotFoundText = "Szukany tekst nie został odnaleziony.";
 inline constexpr std::string_view kSearchNotFoundCaption = "Informacja";
 
-// Whether Text matches Pattern, case as given: `%` matches any run of characters; each part
-// between two `%` is matched at its first occurrence only (no second try further on).
+// Whether Text matches Pattern, case as given: `%` matches any run of characters (empty too),
+// wherever the parts between them lie: "%abc" matches "abcxabc".
 bool MatchesSearchPattern(std::string_view text, std::string_view pattern);
 
 // The 1-based position of `c` in `s` at or after the 1-based `start`; 0 when `s` is empty,

@@ -10,7 +10,7 @@
 namespace framework::grid {
 namespace {
 
-TEST(SearchPattern, MatchesWildcardRunsAtTheirFirstOccurrence) {
+TEST(SearchPattern, MatchesWildcardRunsWhereverTheyLie) {
   struct Case {
     const char* text;
     const char* pattern;
@@ -21,7 +21,14 @@ TEST(SearchPattern, MatchesWildcardRunsAtTheirFirstOccurrence) {
       {"abc", "ABC", false},  // case as given
       {"abc", "ab", false},   // without % the whole text
       {"xxabc", "%abc", true},
-      {"abcxabc", "%abc", false},  // the first "abc" is not at the end: no second try
+      {"abcxabc", "%abc", true},  // the later "abc" ends the text
+      {"abcxabc", "abc%abc", true},
+      {"abc", "abc%abc", false},  // head and tail may not share characters
+      {"abcabc", "%abc%abc", true},
+      {"abcab", "%ab%ab%", true},
+      {"aXbYaXbZ", "%a%bZ", true},
+      {"aXbYaXbZ", "a%b%aXbZ", true},
+      {"aXbYaXbZ", "a%bY%bY%", false},
       {"abc", "a%c", true},
       {"ac", "a%c", true},
       {"abd", "a%c", false},
@@ -38,7 +45,9 @@ TEST(SearchPattern, MatchesWildcardRunsAtTheirFirstOccurrence) {
       {"Kowalski", "Kow%", true},
       {"Kowalski", "%wal%", true},
       {"Kowalski", "%wal", false},
-      {"aa", "%a", false},  // the first "a" is not the end
+      {"aa", "%a", true},
+      {"Nowak 101", "%1", true},
+      {"Nowak 10", "%1", false},
       {"Zając", "%ją%", true},
       {"50%", "50%", true},
   };
@@ -53,11 +62,12 @@ TEST(SearchPattern, ManyWildcardsOnALongTextEndQuickly) {
   for (int i = 0; i < 20; ++i) pattern += "%a";
   std::string text(1000, 'a');
   auto start = std::chrono::steady_clock::now();
-  // The last "a" is matched at its first occurrence, which is not the text's end.
-  EXPECT_FALSE(MatchesSearchPattern(text, pattern));
+  EXPECT_TRUE(MatchesSearchPattern(text, pattern));
+  EXPECT_FALSE(MatchesSearchPattern(text + "b", pattern));
   EXPECT_TRUE(MatchesSearchPattern(text, pattern + "%"));
   EXPECT_FALSE(MatchesSearchPattern(text, pattern + "%b"));
   EXPECT_FALSE(MatchesSearchPattern(std::string(100000, 'a'), std::string(2000, '%') + "b"));
+  EXPECT_FALSE(MatchesSearchPattern(std::string(100000, 'a'), pattern + "%b%a"));
   auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_LT(elapsed, std::chrono::milliseconds(200));
 }

@@ -17,6 +17,14 @@ bool ConnectToHost() {
 
 void DisconnectFromHost() { Framework().VqAPI = nullptr; }
 
+void ReportFailureToHost() {
+  using HostFailure = void (*)();
+  if (auto report =
+          reinterpret_cast<HostFailure>(platform::FindProgramExport(kVqHostFailureExport))) {
+    report();
+  }
+}
+
 void ModuleLog(std::string_view module, std::string_view text) {
   if (IVqAPI* api = VqAPI()) {
     api->Log(Bstr(std::string(module) + ": " + std::string(text)).get(), 0);

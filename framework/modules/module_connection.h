@@ -19,8 +19,13 @@ void DisconnectFromHost();
 // Writes "<module>: <text>" into the program's API log.
 void ModuleLog(std::string_view module, std::string_view text);
 
+// Tells the program that the library's work failed (its exit code says so); nothing when the
+// program takes no such report.
+void ReportFailureToHost();
+
 // Runs the library's work from its "Initialize": connected to the program first, a failure
-// written into the API log by ModuleLog. False when there is no program or the work failed.
+// written into the API log by ModuleLog and reported to the program. False when there is no
+// program or the work failed.
 template <class Work>
 bool RunInProgram(std::string_view module, Work&& work) {
   if (!ConnectToHost()) return false;
@@ -29,6 +34,7 @@ bool RunInProgram(std::string_view module, Work&& work) {
     return true;
   } catch (const std::exception& error) {
     ModuleLog(module, error.what());
+    ReportFailureToHost();
     return false;
   }
 }

@@ -6,7 +6,8 @@
 // attributes: NAZWISKO and MIASTO (texts), DATA (a date), KWOTA (an amount), CZAS (time spent,
 // in seconds: a duration) and OPIS (a description). The dataset, the adapter and the grid come
 // from the program by IID; the module works when loaded and writes a failure into the API
-// object's log and to the standard error, starting with "VqSiatka: ".
+// object's log and to the standard error, starting with "VqSiatka: ", and reports it to the
+// program (whose exit code then says so).
 
 #include <cstdio>
 #include <exception>
@@ -69,9 +70,12 @@ constexpr ClientField kClientFields[] = {
     {"OPIS", TFieldType::ftString, 80, "colOpis", "Opis", kText, 160, kAlignLeft, kNoSummary},
 };
 
+// The module's work failed: said on the standard error and in the log, and reported to the
+// program.
 void SiatkaReport(const std::string& text) {
   std::fprintf(stderr, "VqSiatka: %s\n", text.c_str());
   VqAPI()->Log(Bstr("VqSiatka: " + text).get(), 0);
+  ReportFailureToHost();
 }
 
 ComPtr<IVqVirtualDataset> OpenClients(IJkVirtualDataSetAdapter* adapter) {

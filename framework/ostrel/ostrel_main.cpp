@@ -38,10 +38,18 @@ std::string ProgramPath() {
 
 }  // namespace
 
+// Exit codes (README.md): a setup that runs the program tells success from failure by them.
+enum ExitCode : int {
+  kDone = 0,
+  kCatalogueFailed = 1,
+  kModuleNotLoaded = 2,  // not found, no "Initialize", or its load failed
+  kModuleFailed = 3,     // loaded, and reported that its work failed
+};
+
 // ostrel [module.zpk ...] [argument ...]: registers the module catalogue and the program's own
 // interfaces, then loads each module library named (an argument naming a ".zpk" file), which
 // does its work when it is loaded; the other arguments are the modules' (the grid module's
-// file). Exit codes: 0 done, 1 the catalogue failed, 2 a module library did not load.
+// file). The first module that does not load or fails ends the program.
 int main() {
   platform::Win32MessageBoxes message_boxes;
   platform::Win32Clock clock;
@@ -68,7 +76,7 @@ int main() {
   if (FAILED(result)) {
     std::fprintf(stderr, "ostrel: registering the module catalogue failed (0x%08lX)\n",
                  static_cast<unsigned long>(result));
-    return 1;
+    return kCatalogueFailed;
   }
   framework::data::binary::RegisterDatasetInterfaces(api.api());
   framework::grid::binary::RegisterGridInterfaces(api.api());
@@ -77,11 +85,16 @@ int main() {
        framework::SplitProgramArguments(platform::CommandLineArguments()).modules) {
     GUID loaded = framework::NoGUID;
     const framework::Bstr file_name(module);
+    const int failures_before = framework::Framework().ModuleFailures;
     if (FAILED(api.api().LoadPackage(framework::NoGUID, file_name.get(), &loaded)) ||
         framework::SameGUID(loaded, framework::NoGUID)) {
       std::fprintf(stderr, "ostrel: the module library %s did not load\n", module.c_str());
-      return 2;
+      return kModuleNotLoaded;
+    }
+    if (framework::Framework().ModuleFailures != failures_before) {
+      std::fprintf(stderr, "ostrel: the module library %s reported a failure\n", module.c_str());
+      return kModuleFailed;
     }
   }
-  return 0;
+  return kDone;
 }

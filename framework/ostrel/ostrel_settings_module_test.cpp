@@ -16,6 +16,7 @@
 #include "framework/addon/polish_words.h"
 #include "framework/addon/volume_info.h"
 #include "framework/ostrel/testing/run_ostrel.h"
+#include "platform/win32/testing/win32_test_support.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_wide_files.h"
@@ -23,6 +24,7 @@
 namespace framework {
 namespace {
 
+using testing::ProgramFolder;
 using testing::ReadBytes;
 using testing::RunOstrel;
 using testing::WithLineFeeds;
@@ -124,8 +126,40 @@ TEST_F(SettingsDocumentTest, TheInformationModulePrintsWhatTheProgramsUnitsTell)
       << output;
 }
 
-TEST_F(SettingsDocumentTest, AModuleThatDoesNotLoadEndsTheProgramWithTwo) {
-  EXPECT_EQ(RunOstrel(L"VqMissing.zpk").exit_code, 2u);
+// A setup that runs the program tells a module's failure from its success by the exit code.
+TEST_F(SettingsDocumentTest, TheExitCodeSaysWhetherTheModulesDidTheirWork) {
+  WriteBytes(file_, Settings(kFolder1250, "False", kReason1250));
+  const std::wstring missing_document =
+      L"\"" + (ProgramFolder() / L"missing_clients.xml").wstring() + L"\"";
+  struct Case {
+    const char* name;
+    std::wstring arguments;
+    DWORD exit_code;
+  };
+  const Case cases[] = {
+      {"a module that did its work", testing::ModuleArgument(L"VqInformacje.zpk"), 0},
+      {"a module library that is not there", L"VqMissing.zpk", 2},
+      {"a module library without \"Initialize\"", testing::ModuleArgument(L"VqNoInitialize.zpk"),
+       2},
+      {"the grid module with a document that is not there",
+       testing::ModuleArgument(L"VqSiatka.zpk") + L" " + missing_document, 3},
+      {"the grid module without a document", testing::ModuleArgument(L"VqSiatka.zpk"), 3},
+      {"a failed module stops the modules after it",
+       testing::ModuleArgument(L"VqSiatka.zpk") + L" " + testing::ModuleArgument(L"VqMissing.zpk"),
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunOstrel(c.arguments).exit_code, c.exit_code);
+  }
+}
+
+// The program file carries an icon of its own, which its grid form shows too.
+TEST(OstrelProgramTest, CarriesAnIconOfItsOwn) {
+  const platform::FileIcons icons = platform::IconsOfFile(testing::OstrelProgram().string());
+  EXPECT_GE(icons.count, 1u);
+  EXPECT_FALSE(icons.first.empty());
+  EXPECT_NE(icons.first, platform::SystemApplicationIconPixels());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_taskbar.h"
 
 #include "platform/win32/common_controls.h"
+#include "platform/win32/program_icon.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -32,10 +33,7 @@ void Win32Taskbar::SetOverlayIcon(WindowHandle window, bool show, const std::str
   HWND hwnd = reinterpret_cast<HWND>(window);
   if (show) {
     // Without an overlay picture of its own the program's icon serves.
-    HICON icon = overlay_icon != nullptr
-                     ? overlay_icon
-                     : LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-    if (icon == nullptr) icon = LoadIconA(nullptr, IDI_APPLICATION);
+    HICON icon = overlay_icon != nullptr ? overlay_icon : SmallProgramIcon();
     list_->SetOverlayIcon(hwnd, icon, ToWide(description).c_str());
   } else {
     list_->SetOverlayIcon(hwnd, nullptr, nullptr);
@@ -58,9 +56,7 @@ bool Win32Taskbar::AddThumbBarButton(WindowHandle window, const std::string& too
   if (thumb_images_ == nullptr) {
     thumb_images_ = CreateImageList(kThumbSize, kThumbSize, ILC_COLOR32 | ILC_MASK, 1, 0);
     if (thumb_images_ == nullptr) return false;
-    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-    if (icon == nullptr) icon = LoadIconA(nullptr, IDI_APPLICATION);
-    AddIconImage(thumb_images_, icon);
+    AddIconImage(thumb_images_, ProgramIcon());
   }
   HWND hwnd = reinterpret_cast<HWND>(window);
   if (FAILED(list_->ThumbBarSetImageList(hwnd, thumb_images_))) return false;

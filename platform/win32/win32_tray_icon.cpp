@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/win32/owner_window.h"
+#include "platform/win32/program_icon.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -12,12 +13,6 @@ namespace {
 
 constexpr UINT kCallbackMessage = WM_APP + 0x51;
 constexpr UINT kTrayIconId = 1;
-
-// The program's own icon (its first icon resource), else the system's application icon.
-HICON ProgramIcon() {
-  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-  return icon != nullptr ? icon : LoadIconA(nullptr, IDI_APPLICATION);
-}
 
 // Copies at most `capacity - 1` characters and the terminating zero.
 template <size_t N>
@@ -63,7 +58,7 @@ NOTIFYICONDATAW Win32TrayIcon::NotifyData() {
   data.uID = kTrayIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kCallbackMessage;
-  data.hIcon = ProgramIcon();
+  data.hIcon = SmallProgramIcon();
   CopyCut(data.szTip, hint_);
   return data;
 }

@@ -29,11 +29,9 @@ struct ListedFile {
   bool ansi_reaches = true;
 };
 
-ListedFile Listed(RunContext& ctx, const std::string& data, const std::string& temp,
-                  const std::string& in_temp, const std::string& media_folder,
-                  const std::string& name) {
-  platform::Locale& locale = *ctx.seams.locale;
-  const uint32_t code_page = ctx.Script.CodePage;
+ListedFile Listed(platform::Locale& locale, uint32_t code_page, const std::string& data,
+                  const std::string& temp, const std::string& in_temp,
+                  const std::string& media_folder, const std::string& name) {
   auto script_text = [&](const std::string& text) { return AnsiToWideCP(locale, text, code_page); };
   ListedFile file;
   file.folder = data + media_folder;
@@ -71,11 +69,12 @@ bool PlaceWide(platform::FileSystem& fs, const ListedFile& file, const ListedFil
   return fs.MoveFileWide(file.wide_source, file.wide_target);
 }
 
-// Places the files the table lists for this archive; false when one cannot be placed. The ANSI
-// calls place them until one fails (or cannot reach a file's names); from then on, that file
-// included, the wide calls do.
-bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
-                      const std::string& archive_base, const std::string& temp) {
+// Places the files the table lists for this archive; false when one cannot be placed, or when
+// `write` drops its placing. The ANSI calls place them until one fails (or cannot reach a file's
+// names); from then on, that file included, the wide calls do.
+bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params, uint32_t code_page,
+                      const std::string& archive_base, const std::string& temp,
+                      const TransferWrite& write) {
   platform::FileSystem& fs = *ctx.seams.file_system;
   const std::string data = AddBackslash(params.TargetFolder);
   // Lower-cased source -> the file placed from it, for a file listed twice.
@@ -87,24 +86,29 @@ bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params,
     const std::string& path = table[row + 1];
     const std::string& media_folder = table[row + 2];
     if (!IsContainedMediaPath(path) || !IsContainedMediaPath(media_folder)) {
-      ctx.Log.Write("Media: the listed file " + path + " in " + media_folder +
-                    " would lie outside its folder; refused");
+      write([&] {
+        ctx.Log.Write("Media: the listed file " + path + " in " + media_folder +
+                      " would lie outside its folder; refused");
+      });
       return false;
     }
-    const ListedFile file = Listed(ctx, data, temp, archive_base + "\\" + path,
-                                   AddBackslash(media_folder), ExtractFileName(path));
+    const ListedFile file =
+        Listed(*ctx.seams.locale, code_page, data, temp, archive_base + "\\" + path,
+               AddBackslash(media_folder), ExtractFileName(path));
     const std::string key = AsciiLowerCase(file.source);
     const auto found = moved.find(key);
     const ListedFile* earlier = found != moved.end() ? &found->second : nullptr;
-    if (!wide && !(file.ansi_reaches && PlaceAnsi(fs, file, earlier))) {
-      ctx.Log.Write("Media: " + file.source +
-                    " and the files after it are placed with the wide calls");
-      wide = true;
-    }
-    if (wide && !PlaceWide(fs, file, earlier)) {
-      ctx.Log.Write("Media: " + file.source + " cannot be moved to " + file.target);
-      return false;
-    }
+    bool placed = false;
+    const bool made = write([&] {
+      if (!wide && !(file.ansi_reaches && PlaceAnsi(fs, file, earlier))) {
+        ctx.Log.Write("Media: " + file.source +
+                      " and the files after it are placed with the wide calls");
+        wide = true;
+      }
+      placed = !wide || PlaceWide(fs, file, earlier);
+      if (!placed) ctx.Log.Write("Media: " + file.source + " cannot be moved to " + file.target);
+    });
+    if (!made || !placed) return false;
     moved.insert_or_assign(key, file);
   }
   return true;
@@ -125,12 +129,20 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
   job.kind = WorkerKind::kExtractMedia;
   job.handle_cancel = false;
   const std::string percent_complete = ctx.Messages.Text(Msg::kPercentComplete);
-  job.body = [&ctx, percent_complete, params = std::move(params),
+  const uint32_t code_page = ctx.Script.CodePage;
+  job.body = [&ctx, percent_complete, code_page, params = std::move(params),
               extractor = std::move(extractor)](WorkerControl& control) {
     platform::FileSystem& fs = *ctx.seams.file_system;
-    ExtractMediaResult result;
-    ForceDirectoriesAnsi(*ctx.seams.file_system, params.TargetFolder);
     platform::HiddenWindows& windows = *ctx.seams.hidden_windows;
+    // Every write into the run (the data and temporary folders, the archive, the debug log, the
+    // dialog's window) goes through the control: once the run gave up on this worker, and may
+    // have discarded the media folder, nothing more is written.
+    const std::string extraction = "the extraction of " + params.Archive;
+    const TransferWrite write = [&control, &extraction](const std::function<void()>& step) {
+      return control.WriteOrDrop(extraction, [&step](RunContext&) { step(); });
+    };
+    ExtractMediaResult result;
+    write([&] { ForceDirectoriesAnsi(fs, params.TargetFolder); });
     std::string last_text;
     const platform::ArchiveProgressCallback progress = [&](const char* entry, int64_t done,
                                                            int64_t total) {
@@ -140,7 +152,7 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
       control.ReportProgress(text, percent, 100, 0);
       // The dialog's window learns of each new file and percentage (not of every block).
       if (text != last_text) {
-        windows.PostNullMessage(params.DialogWindow);
+        write([&] { windows.PostNullMessage(params.DialogWindow); });
         last_text = std::move(text);
       }
       return control.Terminated() ? 0 : 1;
@@ -150,24 +162,28 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
     const std::string archive_base = ExtractFileNameNoExt(params.Archive);
     const std::string extracted = temp + archive_base + "\\";
     if (!extractor(params.Archive, params.Password, temp, progress, error_text)) {
-      ctx.Log.Write("Media: " + params.Archive + " cannot be extracted: " + error_text);
+      write([&] {
+        ctx.Log.Write("Media: " + params.Archive + " cannot be extracted: " + error_text);
+      });
       result.CannotOpen = error_text == kArchiveCannotOpenText;
     } else {
       if (!params.CopyWebLock.empty()) {
-        CacheInstallerFile(*ctx.seams.file_system, ctx.Log, params.Archive,
-                           AddBackslash(params.CopyWebLock) + ExtractFileName(params.Archive),
-                           params.Compress);
+        write([&] {
+          CacheInstallerFile(fs, ctx.Log, params.Archive,
+                             AddBackslash(params.CopyWebLock) + ExtractFileName(params.Archive),
+                             params.Compress);
+        });
       }
-      if (!params.LocalCopy) fs.RemoveFile(params.Archive);
+      if (!params.LocalCopy) write([&] { fs.RemoveFile(params.Archive); });
       const std::string rest = AddBackslash(params.TargetFolder) + archive_base;
-      result.Success =
-          PlaceListedFiles(ctx, params, archive_base, temp) &&
-          (TransferFolderFiles(*ctx.seams.file_system, ctx.Log, extracted, rest, true) ||
-           TransferFolderFilesW(ctx.seams, ctx.Log, extracted, rest, true));
+      result.Success = PlaceListedFiles(ctx, params, code_page, archive_base, temp, write) &&
+                       (TransferFolderFiles(fs, ctx.Log, extracted, rest, true, write) ||
+                        TransferFolderFilesW(ctx.seams, ctx.Log, extracted, rest, true, write));
     }
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, temp, true);
-    fs.RemoveFolder(RemoveBackslash(temp));
-    windows.PostNullMessage(params.DialogWindow);
+    write([&] {
+      DeleteFolderTree(fs, temp);
+      windows.PostNullMessage(params.DialogWindow);
+    });
     return std::any(result);
   };
   return job;

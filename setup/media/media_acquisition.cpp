@@ -23,12 +23,6 @@ namespace {
 constexpr char kOfflineFolder[] = "OFFLINE\\";
 constexpr char kCancelSource[] = "GrabMediaEx Extract Failure Cancel Trickle";
 
-// Empties a media folder (three passes) and removes it.
-void DiscardFolder(platform::FileSystem& fs, const std::string& folder) {
-  for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(fs, folder, true);
-  fs.RemoveFolder(RemoveBackslash(folder));
-}
-
 void MakeFolder(platform::FileSystem& fs, const std::string& folder, bool compress) {
   ForceDirectoriesAnsi(fs, folder);
   SetNtfsCompression(fs, folder, compress);
@@ -146,7 +140,7 @@ void MediaAcquisition::CopyOffline(const std::string& data, const std::string& m
   const bool* copied = std::any_cast<bool>(&outcome.result);
   if (copied != nullptr && *copied && !Cancelled(ctx_.VariableStore)) return;
   if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
-  DiscardFolder(*ctx_.seams.file_system, folder);
+  DeleteFolderTree(*ctx_.seams.file_system, folder);
   Fail(Msg::kUnableToCopyInstallationData);
 }
 
@@ -168,8 +162,7 @@ void MediaAcquisition::Download(const MediaRequest& request, const std::string& 
       Fail(Msg::kUnableToDownloadInstallationData);
     }
     if (downloader_.UsesUrlMoniker()) {
-      const std::optional<bool> resume =
-          AskPaused(ctx_, [&] { return forms_.AskRetryDownload(state.Resume); });
+      const std::optional<bool> resume = AskPaused(ctx_, [&] { return forms_.AskRetryDownload(); });
       if (!resume) Fail(Msg::kUnableToDownloadInstallationData);
       state.Resume = *resume;
     } else {
@@ -228,7 +221,7 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
     const bool cancelled = Cancelled(ctx_.VariableStore);
     if (result != nullptr && result->Success && !cancelled) break;
     if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
-    DiscardFolder(*ctx_.seams.file_system, folder);
+    DeleteFolderTree(*ctx_.seams.file_system, folder);
     const bool cannot_open = result != nullptr && result->CannotOpen;
     if (!cancelled && cannot_open && ++attempts < kCannotOpenAttempts) continue;
     if (cancelled || questions >= kMaxExtractQuestions) {

@@ -503,7 +503,7 @@ TEST_F(MediaAcquisitionTest, TheWebDownloadFetchesTheArchiveAgainAfterACutConnec
   resource.delivered = downloader.content.size() / 2;
   forms.on_download_question = [&resource] { resource.delivered = std::string::npos; };
   EXPECT_EQ(through_web.PrepareInstallerCache(WebRequest()), 1);
-  EXPECT_EQ(forms.shown_resume, (std::vector<bool>{true}));
+  EXPECT_EQ(forms.download_questions, 1);
   EXPECT_EQ(fake.file_system.files[cache() + "tools\\bin\\app.txt"], "app");
   EXPECT_EQ(fake.file_system.files[cache() + "tools\\doc\\read.txt"], "read");
   EXPECT_FALSE(Has(cache() + "tools.7zip"));

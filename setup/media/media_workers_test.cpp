@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "platform/fake/fake_platform.h"
 #include "setup/media/copy_media.h"
+#include "setup/media/extract_media.h"
+#include "setup/media/testing/media_fakes.h"
 #include "setup/media/transfer_folder_files.h"
 #include "setup/text/path_texts.h"
 #include "setup/variables/predefined_variables.h"
@@ -115,6 +121,83 @@ TEST_F(MediaWorkersTest, WideTransferTakesWhatTheAnsiOneCannot) {
     EXPECT_EQ(fake.file_system.files["C:\\To\\s\xFC\x62\\b\xE9.txt"], "b");
     EXPECT_EQ(fake.file_system.Attributes("C:\\From").has_value(), !move);
   }
+}
+
+// Where a held extraction stands; shared with its thread, which may outlive the test's wait.
+struct HeldExtraction {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool extracted = false;
+  bool released = false;
+  bool ended = false;
+
+  void Set(bool HeldExtraction::*flag) {
+    std::lock_guard lock(mutex);
+    this->*flag = true;
+    changed.notify_all();
+  }
+  void WaitFor(bool HeldExtraction::*flag) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this, flag] { return this->*flag; });
+  }
+};
+
+// The run gives up on an extraction that stopped reporting after a cancel (its watchdog's
+// period passes); when the worker wakes afterwards, the archive extracted, it writes nothing
+// more into the run: no file reaches the data folder (which the run discards), the downloaded
+// archive and the temporary folder stay, the dialog hears nothing, and the debug log says once
+// what was dropped.
+TEST_F(MediaWorkersTest, AnExtractionWokenAfterTheRunGaveUpOnItWritesNothingMore) {
+  ctx.SilentMode = false;
+  fake.system_info.windows_nt = false;
+  const std::string log = "C:\\TEMP\\setup.log";
+  ctx.Log.SetPath(log);
+  const std::string archive = "C:\\Cache\\tools.7zip";
+  Put(archive, testing::FakeArchive({{"tools\\app.txt", "app"}, {"tools\\doc\\read.txt", "read"}}));
+  ExtractMediaParams params;
+  params.Archive = archive;
+  params.TargetFolder = "C:\\Cache\\";
+  params.TempFolder = "C:\\TEMP\\quib\\";
+  params.DialogWindow = 0x77;
+  params.MediaFiles = {"tools", "app.txt", "tools\\bin\\"};
+
+  auto held = std::make_shared<HeldExtraction>();
+  testing::FakeExtractor extractor{fake.file_system};
+  const MediaExtractor extract = extractor.Get();
+  WorkerJob job = ExtractMediaJob(
+      ctx, params,
+      [held, extract](const std::string& archive_path, const std::string& password,
+                      const std::string& folder, const platform::ArchiveProgressCallback&,
+                      std::string& error_text) {
+        // Extracted without a report, then asleep until the test wakes it.
+        const bool extracted = extract(archive_path, password, folder, nullptr, error_text);
+        held->Set(&HeldExtraction::extracted);
+        held->WaitFor(&HeldExtraction::released);
+        return extracted;
+      });
+  job.body = [held, body = std::move(job.body)](WorkerControl& control) {
+    std::any result = body(control);
+    held->Set(&HeldExtraction::ended);
+    return result;
+  };
+  fake.ui.QueueMessage([held] { held->WaitFor(&HeldExtraction::extracted); });
+  fake.ui.QueueMessage([this] { UpdateVariable(ctx, "Quib_IsCancelled", "TRUE", "Test"); });
+  fake.ui.QueueTimePassing(kWatchdogIntervalMs);
+  const WorkerOutcome outcome = workers.Run(std::move(job));
+  ASSERT_EQ(outcome.end, WorkerEnd::kAbandoned);
+
+  held->Set(&HeldExtraction::released);
+  held->WaitFor(&HeldExtraction::ended);
+  EXPECT_FALSE(fake.file_system.Attributes("C:\\Cache\\tools").has_value());
+  EXPECT_TRUE(fake.file_system.files.contains(archive));
+  EXPECT_EQ(fake.file_system.files["C:\\TEMP\\quib\\tools\\app.txt"], "app");
+  EXPECT_TRUE(fake.hidden_windows.null_messages.empty());
+  const std::string written = fake.file_system.files[log];
+  const std::string dropped = "The run gave up on the worker: the rest of the extraction of " +
+                              archive + " was dropped\r\n";
+  const size_t first = written.find(dropped);
+  EXPECT_NE(first, std::string::npos) << written;
+  EXPECT_EQ(written.find(dropped, first + 1), std::string::npos) << written;
 }
 
 TEST(ContainedMediaPathTest, RefusesPathsThatLeaveTheirFolder) {

@@ -16,8 +16,9 @@ class MediaRetryForms {
  public:
   virtual ~MediaRetryForms() = default;
   // The URL-moniker download failed: whether to download again (nullopt: Cancel), resuming the
-  // broken download or not; `resume` is the choice shown first.
-  virtual std::optional<bool> AskRetryDownload(bool resume) = 0;
+  // broken download or not. Resuming is the choice shown first, also after a fresh copy was
+  // asked for, and the one the timer takes.
+  virtual std::optional<bool> AskRetryDownload() = 0;
   // The HTTP download failed: whether to download again (No: false), with the proxy settings
   // shown and edited in place.
   virtual bool AskRetryDownloadWithProxy(ProxySettings& proxy) = 0;

@@ -8,41 +8,47 @@
 #include "setup/text/path_texts.h"
 
 namespace qex {
+namespace {
+
+bool Make(const TransferWrite& gate, const std::function<void()>& write) {
+  if (gate) return gate(write);
+  write();
+  return true;
+}
+
+}  // namespace
 
 bool TransferFolderFiles(platform::FileSystem& fs, DebugLog& log, const std::string& source,
-                         const std::string& target, bool move) {
+                         const std::string& target, bool move, const TransferWrite& write) {
   const std::string from_root = AddBackslash(source);
   const std::string to_root = AddBackslash(target);
   // A tree with names outside the ANSI code page is not touched here: the wide transfer takes it
   // whole.
   if (!AnsiSearchReachesAll(fs, from_root)) {
-    log.Write("Media: " + source + " holds names outside the ANSI code page");
+    Make(write, [&] { log.Write("Media: " + source + " holds names outside the ANSI code page"); });
     return false;
   }
   for (const std::string& file : ListFiles(fs, from_root + "*", true)) {
-    const std::string relative = file.substr(from_root.size());
-    const std::string to = to_root + relative;
-    ForceDirectoriesAnsi(fs, ExtractFilePath(to));
+    const std::string to = to_root + file.substr(from_root.size());
     bool done = false;
-    if (move) {
-      if (fs.Attributes(to)) {
-        fs.SetAttributes(to, platform::kFileAttributeNormal);
-        fs.RemoveFile(to);
+    const bool made = Make(write, [&] {
+      ForceDirectoriesAnsi(fs, ExtractFilePath(to));
+      if (move) {
+        if (fs.Attributes(to)) {
+          fs.SetAttributes(to, platform::kFileAttributeNormal);
+          fs.RemoveFile(to);
+        }
+        done = fs.MoveFilePlain(file, to) == 0;
+      } else {
+        done = fs.CopyFileReplacing(file, to);
       }
-      done = fs.MoveFilePlain(file, to) == 0;
-    } else {
-      done = fs.CopyFileReplacing(file, to);
-    }
-    if (!done) {
-      log.Write("Media: " + file + " cannot be " + (move ? "moved" : "copied") + " to " + to);
-      return false;
-    }
+      if (!done) {
+        log.Write("Media: " + file + " cannot be " + (move ? "moved" : "copied") + " to " + to);
+      }
+    });
+    if (!made || !done) return false;
   }
-  if (move) {
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(fs, from_root, true);
-    fs.RemoveFolder(RemoveBackslash(source));
-  }
-  return true;
+  return !move || Make(write, [&] { DeleteFolderTree(fs, from_root); });
 }
 
 namespace {
@@ -68,14 +74,15 @@ void RemoveTreeWide(platform::FileSystem& fs, const std::u16string& root) {
 }  // namespace
 
 bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log, const std::string& source,
-                          const std::string& target, bool move) {
+                          const std::string& target, bool move, const TransferWrite& write) {
   platform::Locale& locale = *seams.locale;
   return TransferFolderFilesW(seams, log, locale.AnsiToUtf16(source), locale.AnsiToUtf16(target),
-                              move);
+                              move, write);
 }
 
 bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log,
-                          const std::u16string& source, const std::u16string& target, bool move) {
+                          const std::u16string& source, const std::u16string& target, bool move,
+                          const TransferWrite& write) {
   platform::FileSystem& fs = *seams.file_system;
   platform::Locale& locale = *seams.locale;
   const std::u16string from_root = WithBackslash(source);
@@ -83,25 +90,26 @@ bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log,
   for (const std::u16string& relative : ListFilesWide(fs, from_root)) {
     const std::u16string from = from_root + relative;
     const std::u16string to = to_root + relative;
-    fs.CreateFolderTreeWide(WideFolderOf(to));
     bool done = false;
-    if (move) {
-      if (fs.AttributesWide(to)) {
-        fs.SetAttributesWide(to, platform::kFileAttributeNormal);
-        fs.RemoveFileWide(to);
+    const bool made = Make(write, [&] {
+      fs.CreateFolderTreeWide(WideFolderOf(to));
+      if (move) {
+        if (fs.AttributesWide(to)) {
+          fs.SetAttributesWide(to, platform::kFileAttributeNormal);
+          fs.RemoveFileWide(to);
+        }
+        done = fs.MoveFileWide(from, to);
+      } else {
+        done = fs.CopyFileWide(from, to);
       }
-      done = fs.MoveFileWide(from, to);
-    } else {
-      done = fs.CopyFileWide(from, to);
-    }
-    if (!done) {
-      log.Write("Media: " + locale.Utf16ToAnsi(from) + " cannot be " + (move ? "moved" : "copied") +
-                " to " + locale.Utf16ToAnsi(to));
-      return false;
-    }
+      if (!done) {
+        log.Write("Media: " + locale.Utf16ToAnsi(from) + " cannot be " +
+                  (move ? "moved" : "copied") + " to " + locale.Utf16ToAnsi(to));
+      }
+    });
+    if (!made || !done) return false;
   }
-  if (move) RemoveTreeWide(fs, from_root);
-  return true;
+  return !move || Make(write, [&] { RemoveTreeWide(fs, from_root); });
 }
 
 void CacheInstallerFile(platform::FileSystem& fs, DebugLog& log, const std::string& source,

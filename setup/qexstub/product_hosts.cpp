@@ -12,6 +12,7 @@
 #include "setup/run/executor.h"
 #include "setup/run/process_exit.h"
 #include "setup/run/run_language.h"
+#include "setup/run/support_folder.h"
 #include "setup/run/tray_icon_state.h"
 #include "setup/script/compile_script.h"
 #include "setup/system/file_checks.h"
@@ -86,13 +87,7 @@ std::string ProductLanguageHost::LoadLanguage(const std::string& language) {
   return dialogs_.Captions.CurrentLanguage;
 }
 
-void ProductEngineCacheHost::DeleteSupportFolder() {
-  if (ctx_.SupportFolder.empty() ||
-      !DirectoryExistsAnsi(*ctx_.seams.file_system, ctx_.SupportFolder))
-    return;
-  DeleteFolderContents(*ctx_.seams.file_system, ctx_.SupportFolder, true);
-  ctx_.seams.file_system->RemoveFolder(ctx_.SupportFolder);
-}
+void ProductEngineCacheHost::DeleteSupportFolder() { qex::DeleteSupportFolder(ctx_); }
 
 int ProductScriptHost::CompileScript(std::string& message) {
   return qex::CompileScript(ctx_, statements_, message);

@@ -32,8 +32,7 @@ std::string PackageFolderName(const RunContext& ctx) {
 void EmptyCachedMedia(platform::FileSystem& fs, DebugLog& log, const std::string& package_folder) {
   for (const std::string& folder : ListSubfolders(fs, package_folder, false)) {
     if (SameTextAscii(ExtractFileName(folder), "OFFLINE")) continue;
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(fs, folder, true);
-    if (!fs.RemoveFolder(folder)) {
+    if (!DeleteFolderTree(fs, folder)) {
       log.Write("The cached media folder " + folder + " cannot be removed");
     }
   }

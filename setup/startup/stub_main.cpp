@@ -8,6 +8,7 @@
 #include "setup/debug_log/debug_log.h"
 #include "setup/run/engine_cache.h"
 #include "setup/run/process_exit.h"
+#include "setup/run/support_folder.h"
 #include "setup/script/overlay_file.h"
 #include "setup/script/script_reader.h"
 #include "setup/script/statement_params.h"
@@ -195,14 +196,7 @@ std::optional<int32_t> RunGuardedPhase(RunContext& ctx, StartupUi& ui, StubHost&
 
 void RemoveSupportFolder(RunContext& ctx) {
   ctx.Log.Write("  <CachedSupportDir>");
-  if (!ctx.SupportFolder.empty() &&
-      DirectoryExistsAnsi(*ctx.seams.file_system, ctx.SupportFolder)) {
-    for (int pass = 0; pass < 3; ++pass)
-      DeleteFolderContents(*ctx.seams.file_system, ctx.SupportFolder, true);
-    if (!ctx.seams.file_system->RemoveFolder(ctx.SupportFolder)) {
-      ctx.Log.Write("Unable to remove " + ctx.SupportFolder);
-    }
-  }
+  DeleteSupportFolder(ctx);
   ctx.Log.Write("  </CachedSupportDir>");
   ctx.Log.Write("</Kestrova>");
 }

@@ -110,6 +110,10 @@ TEST_F(CompileScriptTest, ResultsAndMessages) {
       {{"Parse String|a|b||P", "Convert Case|P"}, -1, ok},
       {{"Set Variable|"}, 0, required},
       {{"Set Variable|$QUIB$QUIB$TRUE"}, 0, required},
+      // "Get IIS Property" writes parameter 6; parameter 1 is a truth value.
+      {{"Get IIS Property|TRUE||1||N|"}, 0, required},
+      {{"Get IIS Property|||1||N|$IP$", "If|IP|1|x", "End"}, -1, ok},
+      {{"Get IIS Property|TRUE||1||N|IP", "Convert Case|TRUE"}, 1, "Variable not defined: TRUE"},
       {{"Run Program|a|b|c|d|RP", "MessageBox|a|b|c|d|MB", "Apply Patch|AP",
         "Run Program As|||||||", "Convert Case|RP", "Convert Case|MB", "Convert Case|AP"},
        -1,

@@ -43,6 +43,11 @@ void DeleteFolderContents(platform::FileSystem& fs, const std::string& folder, b
   }
 }
 
+bool DeleteFolderTree(platform::FileSystem& fs, const std::string& folder) {
+  for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(fs, folder, true);
+  return fs.RemoveFolder(RemoveBackslash(folder));
+}
+
 bool ScheduleDeleteOnReboot(const platform::Platform& seams, const std::string& file) {
   platform::FileSystem& fs = *seams.file_system;
   if (seams.system_info->IsWindowsNT()) return fs.DeleteOnRestart(file);

@@ -24,6 +24,9 @@ uint64_t GetDriveTotalSpace(platform::FileSystem& fs, const std::string& path);
 // every subfolder. A subfolder that is a junction or symbolic link is removed as a link: what it
 // points to stays. The folder itself stays; failures are skipped.
 void DeleteFolderContents(platform::FileSystem& fs, const std::string& folder, bool recurse);
+// Empties the folder in three recursive passes, so that a file one pass could not delete (still
+// open somewhere) goes in a later one, then removes the folder. True when it is gone.
+bool DeleteFolderTree(platform::FileSystem& fs, const std::string& folder);
 // Has the file deleted when Windows restarts. True when that was recorded.
 bool ScheduleDeleteOnReboot(const platform::Platform& seams, const std::string& file);
 // Switches NTFS compression of a file or folder on or off; a path that does not open is left.

@@ -10,10 +10,12 @@ std::string LocalizeParam(const RunContext& ctx, std::string_view text,
   const std::vector<std::string>& constants = ctx.Script.CompileConstants;
   std::string mode = ExpandConstants(constants, "#LOCMODE#");
   if (mode == "#LOCMODE#") mode = "NEWONLY";
-  if (SameTextAscii(mode, "VARSONLY") &&
-      (statement_id.find("VELMORAN$") == std::string_view::npos ||
-       statement_id.find("$VELMORAN") == std::string_view::npos)) {
-    return std::string(text);
+  if (SameTextAscii(mode, "VARSONLY")) {
+    // "Localization Variable" writes its markers as "Velmoran$" and "$Velmoran".
+    const std::string id = AsciiUpperCase(statement_id);
+    if (id.find("VELMORAN$") == std::string::npos || id.find("$VELMORAN") == std::string::npos) {
+      return std::string(text);
+    }
   }
   const ParameterTranslations& translations = ctx.Translations;
   const int key = translations.Keys.IndexOf(statement_id);

@@ -10,11 +10,14 @@ namespace {
 class LocalizeParamTest : public ::testing::Test {
  protected:
   LocalizeParamTest() {
-    // Statement {S} has translations of its parameters 1 and 2; the VELMORAN statement of its
-    // parameter 1; the translation list is one line short.
-    ctx.Translations.Keys = HashedStringList({"{S}", "{S}", "{VELMORAN$-$VELMORAN}", "{SHORT}"});
-    ctx.Translations.Originals = {"Hello", "Bye #TITLE#", "Var", "Cut"};
-    ctx.Translations.Translated = {"Hallo", "Tschuess #TITLE#", "Variable"};
+    // Statement {S} has translations of its parameters 1 and 2; the VELMORAN keys of their
+    // parameter 1 ("Localization Variable" writes the markers in mixed case); the translation
+    // list is one line short.
+    ctx.Translations.Keys =
+        HashedStringList({"{S}", "{S}", "{VELMORAN$-$VELMORAN}", "Velmoran$GREETING$Velmoran",
+                          "Velmoran$HALF", "{SHORT}"});
+    ctx.Translations.Originals = {"Hello", "Bye #TITLE#", "Var", "Hi", "Half", "Cut"};
+    ctx.Translations.Translated = {"Hallo", "Tschuess #TITLE#", "Variable", "Servus", "Halb"};
   }
 
   void SetMode(const char* mode) {
@@ -45,6 +48,10 @@ TEST_F(LocalizeParamTest, Table) {
       {"", "Hello", "{OTHER}", 1, "Hello"},
       {"VARSONLY", "Hello", "{S}", 1, "Hello"},
       {"varsonly", "Changed", "{VELMORAN$-$VELMORAN}", 1, "Variable"},
+      {"VARSONLY", "Hi", "Velmoran$GREETING$Velmoran", 1, "Servus"},
+      {"", "Hi", "Velmoran$GREETING$Velmoran", 1, "Servus"},
+      {"VARSONLY", "Half", "Velmoran$HALF", 1, "Half"},  // one marker only
+      {"ALL", "Half", "Velmoran$HALF", 1, "Halb"},
       {"ALL", "Cut", "{SHORT}", 1, "Cut"},  // beyond the end of the translations
       {"", "Cut", "{SHORT}", 2, "Cut"},     // beyond the end of the originals
       {"ALL", "Zero", "{S}", 0, "Zero"},    // the line before the first key

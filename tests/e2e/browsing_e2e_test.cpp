@@ -1,7 +1,8 @@
 // The demo's browsing and registration pages shown by the real setup program and used from here
 // by clicks and keys on their windows: the shell tree, list and combo and the folder, drive,
 // filter and file lists move up and down the folders of the setup's data folder and pick a file
-// and a folder; the masked serial number takes keys; a press on the registration page's glass
+// and a folder; the masked serial number takes keys, and keeps its mask against the clipboard
+// and text set from outside; a press on the registration page's glass
 // moves the window. The handlers' variables are read back from the setup's results file, and
 // each page is saved as a bitmap in wizard_screenshots_e2e/.
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -302,6 +305,116 @@ TEST(BrowsingRunTest, BrowsingAndRegistrationPagesTakeClicksAndKeys) {
   EXPECT_EQ(Result(setup, "DATAFILENAME"), "*.log");
   EXPECT_EQ(Result(setup, "TARGETDIR"), "Z:\\New App");
   EXPECT_EQ(Result(setup, "SERIAL"), "ABCD-EFGH-1234");
+}
+
+// Text on the clipboard, as any program puts it there.
+void PutOnClipboard(const std::string& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_TEXT, memory);
+  CloseClipboard();
+}
+
+// Keys pressed on the display's keyboard, each released after them in reverse order, so the
+// setup reads the held modifier keys as a user's.
+void PressKeys(std::vector<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    if (key == VK_INSERT || key == VK_DELETE) input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    inputs.push_back(input);
+  }
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = *key;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    if (*key == VK_INSERT || *key == VK_DELETE) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::string SerialSource() {
+  return R"([product]
+code = {44444444-8888-3333-4444-555555555555}
+title = Demo Product
+package code = {DDDDDDDD-8888-3333-4444-555555555555}
+version = 1.0
+language = English
+
+[statements]
+Wizard Loop
+)" + Statement("Display Dialog", {"serial", "", "", ""}) +
+         "End\n" + WriteResults({"SERIAL"}) + Statement("Terminate with Exit Code", {"9"});
+}
+
+// Every way text enters the masked serial number goes through its mask: the clipboard's keys of
+// the edit itself, the clipboard's messages of its menu, text set from outside.
+TEST(BrowsingRunTest, MaskedSerialKeepsItsMaskWhateverTextComesIn) {
+  CreateDirectoryA("wizard_screenshots_e2e", nullptr);
+  SetupFolder setup("e2e_serial");
+  setup.Pack(SerialSource());
+  setup.AddResource("wizard.res");
+  HANDLE process = setup.Start("", false);
+  wizard::ProcessGuard guard(process);
+  HWND page = wizard::WaitForPage(GetProcessId(process), WizardPage("Registration"));
+  ASSERT_NE(page, nullptr);
+  HWND serial = ChildAt(page, 100, 104).window;
+  // The keys go to the focused control of the window in front.
+  SetForegroundWindow(page);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == page; }));
+  // A click puts the caret on the first position; one that comes while the page is still being
+  // set up is lost, so it is repeated until the caret is there.
+  const auto on_first_position = [&] {
+    return WaitUntil([&] {
+      if (FocusOf(page) == serial && SendMessageA(serial, EM_GETSEL, 0, 0) == MAKELONG(0, 1)) {
+        return true;
+      }
+      Click(serial, {3, 10});
+      return false;
+    });
+  };
+  const struct {
+    const char* name;
+    const char* clipboard;
+    std::function<void()> act;
+    const char* shown;
+  } kSteps[] = {
+      {"Shift+Insert", "ab!cd#ef gh1234xyz",
+       [] {
+         PressKeys({VK_SHIFT, VK_INSERT});
+       },
+       "ABCD-EFGH-1234"},
+      {"Shift+Delete", nullptr,
+       [] {
+         PressKeys({VK_SHIFT, VK_DELETE});
+       },
+       "_BCD-EFGH-1234"},
+      {"Ctrl+V", "9*8", [&] { PostMessageA(serial, WM_CHAR, 0x16, 1); }, "98CD-EFGH-1234"},
+      {"the menu's Paste", "x?", [&] { PostMessageA(serial, WM_PASTE, 0, 0); }, "X8CD-EFGH-1234"},
+      {"text set from outside", nullptr, [&] { SetWindowTextA(serial, "wx!yz-12 34-abcdef"); },
+       "WXYZ-1234-ABCD"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    if (step.clipboard != nullptr) PutOnClipboard(step.clipboard);
+    ASSERT_TRUE(on_first_position())
+        << "focus " << FocusOf(page) << " serial " << serial << " sel "
+        << SendMessageA(serial, EM_GETSEL, 0, 0) << " text " << ControlText(serial);
+    step.act();
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(serial) == step.shown; }))
+        << ControlText(serial);
+  }
+  SaveWindowScreenshot(page, "wizard_screenshots_e2e\\14_registration_pasted.bmp");
+  EXPECT_TRUE(wizard::ClickUntilExit(process, page, "&Next >"));
+  EXPECT_EQ(SetupFolder::Wait(process), 9u);
+  EXPECT_EQ(Result(setup, "SERIAL"), "WXYZ-1234-ABCD");
 }
 
 }  // namespace

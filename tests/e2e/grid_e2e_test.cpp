@@ -2,14 +2,16 @@
 // file named on the program's command line in the program's grid form; its form runs on a
 // thread of its own while the tests drive it the way a user would: a right click on a column
 // header opens the header menu (its items, pictures and states, a translated caption, read back
-// from the menu), which sorts, groups and shows the footer summary; the search dialog finds a
-// row; a duration cell is stepped with the keys; the filter builder and the filter row filter
-// the rows. What the grid holds is read back through the program's grid interface. Screenshots
-// of the menu, the grouped grid and the dialogs are saved in grid_screenshots_e2e/.
+// from the menu), which sorts, groups and shows the footer summary; a right click on a footer
+// cell chooses its summary, on a group row orders the groups by a group summary; the search
+// dialog finds a row; a duration cell is stepped with the keys; the filter builder and the filter
+// row filter the rows. What the grid holds is read back through the program's grid interface.
+// Screenshots of the menu, the grouped grid and the dialogs are saved in grid_screenshots_e2e/.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -179,6 +181,29 @@ std::vector<ShownMenuItem> ReadMenu(HMENU menu) {
   return items;
 }
 
+struct ExpectedMenuItem {
+  const char* caption;  // "-": a separator
+  bool checked;
+  bool enabled;
+  bool picture;
+};
+
+template <size_t N>
+void ExpectMenu(HMENU menu, const ExpectedMenuItem (&expected)[N]) {
+  const std::vector<ShownMenuItem> items = ReadMenu(menu);
+  ASSERT_EQ(items.size(), N);
+  for (size_t i = 0; i < N; ++i) {
+    SCOPED_TRACE(expected[i].caption);
+    const bool separator = std::string(expected[i].caption) == "-";
+    EXPECT_EQ(items[i].separator, separator);
+    if (separator) continue;
+    EXPECT_EQ(items[i].caption, expected[i].caption);
+    EXPECT_EQ(items[i].checked, expected[i].checked);
+    EXPECT_EQ(items[i].enabled, expected[i].enabled);
+    EXPECT_EQ(items[i].picture, expected[i].picture);
+  }
+}
+
 // The folder of this library, where the module libraries lie.
 std::string LibraryFolder() {
   HMODULE self = nullptr;
@@ -333,6 +358,38 @@ class GridModuleTest : public ::testing::Test {
     return menu;
   }
 
+  // Right-clicks a point of `window`'s client area as the mouse does and waits for the menu
+  // that opens; its window, or null.
+  HWND RightClickForMenu(HWND window, POINT point) {
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+    PostMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    HWND menu = nullptr;
+    WaitFor([&] { return (menu = FindOwnWindow(L"#32768", nullptr)) != nullptr; });
+    return menu;
+  }
+
+  // Right-clicks the footer's cell under the list column.
+  HWND OpenFooterMenu(int column) {
+    RECT item{};
+    SendMessageW(header_, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item));
+    MapWindowPoints(header_, grid_window_, reinterpret_cast<POINT*>(&item), 2);
+    RECT grid{};
+    GetClientRect(grid_window_, &grid);
+    return RightClickForMenu(grid_window_, POINT{item.left + 10, grid.bottom - 8});
+  }
+
+  // Right-clicks a line of the list.
+  HWND OpenLineMenu(int line) {
+    const RECT bounds = LineBounds(list_, line);
+    return RightClickForMenu(list_, POINT{bounds.left + 40, (bounds.top + bounds.bottom) / 2});
+  }
+
+  std::string FooterText(const char* column) const {
+    Bstr text;
+    CheckResult(window_->GetFooterText(Bstr(column).get(), text.Put()));
+    return text.ToUtf8();
+  }
+
   // Chooses the item with this caption in the open menu (or its submenu `parent`) by the keys
   // a user presses, and waits for the menu to close.
   void ChooseMenuItem(HWND menu, const std::string& caption, const std::string& parent = "") {
@@ -458,13 +515,7 @@ TEST_F(GridModuleTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
   EXPECT_NEAR(menu_bounds.top, click.y, 2);
   SaveScreenshot(menu, "1_header_menu.png");
   const HMENU shown = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-  struct ExpectedItem {
-    const char* caption;  // "-": a separator
-    bool checked;
-    bool enabled;
-    bool picture;
-  };
-  const ExpectedItem kTopItems[] = {
+  const ExpectedMenuItem kTopItems[] = {
       {"Ascending", false, true, true},
       {"Malejąco", false, true, true},
       {"Brak sortowania", false, false, false},
@@ -498,35 +549,21 @@ TEST_F(GridModuleTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
       {"Kopiuj do schowka (wszystkie kolumny)\t[Ctrl+C]", false, true, false},
       {"Kopiuj do schowka (aktywna kolumna)\t[Ctrl+K]", false, true, false},
   };
-  const ExpectedItem kSummaryItems[] = {
+  const ExpectedMenuItem kSummaryItems[] = {
       {"Podsumowanie w stopce", false, true, true},
       {"Podsumowanie w grupach", false, false, true},
       {"Ukryj podsumowanie po zwinięciu grupy", false, false, false},
       {"Wyliczaj podsumowanie tylko dla zaznaczonych elementów", false, true, false},
   };
-  const ExpectedItem kAlignmentItems[] = {
+  const ExpectedMenuItem kAlignmentItems[] = {
       {"Wyrównaj do lewej", true, true, true},
       {"Wyrównaj do prawej", false, true, true},
       {"Wyśrodkuj", false, true, true},
   };
-  auto check_menu = [](HMENU menu, const auto& expected) {
-    const std::vector<ShownMenuItem> items = ReadMenu(menu);
-    ASSERT_EQ(items.size(), std::size(expected));
-    for (size_t i = 0; i < items.size(); ++i) {
-      SCOPED_TRACE(expected[i].caption);
-      const bool separator = std::string(expected[i].caption) == "-";
-      EXPECT_EQ(items[i].separator, separator);
-      if (separator) continue;
-      EXPECT_EQ(items[i].caption, expected[i].caption);
-      EXPECT_EQ(items[i].checked, expected[i].checked);
-      EXPECT_EQ(items[i].enabled, expected[i].enabled);
-      EXPECT_EQ(items[i].picture, expected[i].picture);
-    }
-  };
-  check_menu(shown, kTopItems);
+  ExpectMenu(shown, kTopItems);
   const std::vector<ShownMenuItem> top = ReadMenu(shown);
-  check_menu(top[10].submenu, kSummaryItems);
-  check_menu(top[21].submenu, kAlignmentItems);
+  ExpectMenu(top[10].submenu, kSummaryItems);
+  ExpectMenu(top[21].submenu, kAlignmentItems);
 
   // Ascending by city: the 60 rows of Gdańsk come first.
   ChooseMenuItem(menu, "Ascending");
@@ -570,6 +607,98 @@ TEST_F(GridModuleTest, HeaderMenuSortsGroupsAndShowsTheFooter) {
   EXPECT_EQ(ColumnState("colMiasto").GroupIndex, 0);
   EXPECT_TRUE(State().FooterVisible);
   EXPECT_EQ(State().GroupCount, 5);
+}
+
+TEST_F(GridModuleTest, FooterMenuSetsASummaryAndGroupRowMenuOrdersGroups) {
+  // The menus' captions come through the translations, as the header menu's do.
+  CheckResult(grid_->SetTranslation(Bstr("cxSGridSumMenuItem").get(), Bstr("Sum").get()));
+  struct DropTranslation {
+    IVqGrid* grid;
+    ~DropTranslation() { grid->SetTranslation(Bstr("cxSGridSumMenuItem").get(), nullptr); }
+  } drop{grid_.get()};
+  ChooseMenuItem(OpenHeaderMenu(0), "Podsumowanie w stopce", "Podsumowanie");
+  ASSERT_TRUE(State().FooterVisible);
+  EXPECT_EQ(FooterText("colNazwisko"), "300");
+
+  // The amount's footer cell: its sum checked, every kind allowed; the maximum chosen shows.
+  constexpr int kAmountColumn = 3;
+  HWND menu = OpenFooterMenu(kAmountColumn);
+  ASSERT_NE(menu, nullptr);
+  SaveScreenshot(menu, "9_footer_menu.png");
+  const ExpectedMenuItem kAmountItems[] = {
+      {"Brak", false, true, false},    {"Sum", true, true, false},
+      {"Minimum", false, true, false}, {"Maksimum", false, true, false},
+      {"Ilość", false, true, false},   {"Średnia", false, true, false},
+  };
+  ExpectMenu(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)), kAmountItems);
+  ChooseMenuItem(menu, "Maksimum");
+  int largest = 0;
+  for (int record = 1; record < kGridSampleRows; ++record) {
+    if (RecordNumber(record, "colKwota") > RecordNumber(largest, "colKwota")) largest = record;
+  }
+  EXPECT_EQ(FooterText("colKwota"), RecordText(largest, "colKwota"));
+  EXPECT_EQ(ColumnState("colKwota").SortOrder, 0);
+
+  // A name's footer cell allows no sum and no average.
+  menu = OpenFooterMenu(0);
+  ASSERT_NE(menu, nullptr);
+  const ExpectedMenuItem kNameItems[] = {
+      {"Brak", false, true, false},    {"Sum", false, false, false},
+      {"Minimum", false, true, false}, {"Maksimum", false, true, false},
+      {"Ilość", true, true, false},    {"Średnia", false, false, false},
+  };
+  ExpectMenu(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)), kNameItems);
+  ChooseMenuItem(menu, "Minimum");
+  EXPECT_EQ(FooterText("colNazwisko"), "Kamiński 102");
+
+  // Grouped by city: a group row's menu orders the groups by the sums of their amounts.
+  ChooseMenuItem(OpenHeaderMenu(1), "Grupuj według tej kolumny");
+  using Texts = std::vector<std::string>;
+  const Texts by_value = {"Gdańsk", "Kraków", "Łódź", "Poznań", "Wrocław"};
+  auto group_lines = [&] {
+    Texts cities;
+    for (int line = 0; line < SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0); ++line) {
+      cities.push_back(CellText(list_, line, 0));
+    }
+    return cities;
+  };
+  ASSERT_EQ(group_lines(), by_value);
+  menu = OpenLineMenu(2);
+  ASSERT_NE(menu, nullptr);
+  SaveScreenshot(menu, "10_group_row_menu.png");
+  const ExpectedMenuItem kGroupItems[] = {
+      {"Sortuj według zgrupowanych wartości", true, true, false},
+      {"-", false, false, false},
+      {"Sortuj według podsumowań grup:", false, false, false},
+      {"Ilość dla Nazwisko", false, true, false},
+      {"Sum dla Kwota", false, true, false},
+  };
+  ExpectMenu(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)), kGroupItems);
+  ChooseMenuItem(menu, "Sum dla Kwota");
+  std::vector<std::pair<long double, std::string>> sums;
+  for (const std::string& city : by_value) {
+    long double sum = 0;
+    for (int record = 0; record < kGridSampleRows; ++record) {
+      if (RecordText(record, "colMiasto") == city) sum += RecordNumber(record, "colKwota");
+    }
+    sums.emplace_back(sum, city);
+  }
+  std::sort(sums.begin(), sums.end());
+  Texts by_sum;
+  for (const auto& [sum, city] : sums) by_sum.push_back(city);
+  ASSERT_NE(by_sum, by_value) << "the sample's sums leave the cities in their order";
+  EXPECT_EQ(group_lines(), by_sum);
+
+  // The choice is checked; the values order them again.
+  menu = OpenLineMenu(0);
+  ASSERT_NE(menu, nullptr);
+  const std::vector<ShownMenuItem> items =
+      ReadMenu(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)));
+  ASSERT_EQ(items.size(), std::size(kGroupItems));
+  EXPECT_FALSE(items[0].checked);
+  EXPECT_TRUE(items[4].checked);
+  ChooseMenuItem(menu, "Sortuj według zgrupowanych wartości");
+  EXPECT_EQ(group_lines(), by_value);
 }
 
 TEST_F(GridModuleTest, SearchDialogFindsARowAndKeepsItsSettings) {
@@ -650,6 +779,16 @@ TEST_F(GridModuleTest, SearchDialogFindsARowAndKeepsItsSettings) {
   ASSERT_TRUE(WaitFor([&] { return FocusedLine(list_) == 1; }));
   EXPECT_EQ(CellText(list_, FocusedLine(list_), 0), "Nowak 2");
 
+  // From the next row, "%1" passes over "Nowak 10" and finds "Wiśniewski 11", whose first "1"
+  // does not end it.
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"%1"));
+  const HWND from_next = FindWindowExW(dialog, nullptr, nullptr, L"Od kolejnego wiersza");
+  SendMessageW(from_next, BM_CLICK, 0, 0);
+  PostMessageW(search, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return FocusedLine(list_) == 10; }));
+  EXPECT_EQ(CellText(list_, FocusedLine(list_), 0), "Wiśniewski 11");
+  SendMessageW(FindWindowExW(dialog, nullptr, nullptr, L"Od początku"), BM_CLICK, 0, 0);
+
   // A text that no row holds: the message box, and the dialog stays open.
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Nikt"));
   PostMessageW(search, BM_CLICK, 0, 0);
@@ -660,7 +799,7 @@ TEST_F(GridModuleTest, SearchDialogFindsARowAndKeepsItsSettings) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([] { return FindOwnWindow(nullptr, L"Informacja") == nullptr; }));
   EXPECT_TRUE(IsWindowVisible(dialog));
-  EXPECT_EQ(FocusedLine(list_), 1);
+  EXPECT_EQ(FocusedLine(list_), 10);
 
   // Esc closes it; the view keeps the settings for the next opening.
   PressGridKey(edit, VK_ESCAPE);
@@ -672,7 +811,7 @@ TEST_F(GridModuleTest, SearchDialogFindsARowAndKeepsItsSettings) {
   EXPECT_TRUE(params.IgnoreCase);
   EXPECT_FALSE(params.FromNextRow);
   EXPECT_FALSE(params.Upward);
-  EXPECT_EQ(State().FocusedRow, 1);
+  EXPECT_EQ(State().FocusedRow, 10);
 }
 
 TEST_F(GridModuleTest, DurationsStepWithTheArrowKeys) {

@@ -139,18 +139,24 @@ TEST_F(IisRunTest, SetupAdministersSitesAndFoldersThroughTheMetabaseObjects) {
 
 TEST_F(IisRunTest, WithoutIisTheStatementsAnswerEmptyAndTheLogSaysWhy) {
   ASSERT_TRUE(CallServerEntry(kIisServer, "DllUnregisterServer"));
+  // "If" reads the property's result variable, which nothing set before: the script is valid,
+  // and a folder's property (an empty parameter 1) may be asked for.
   ASSERT_EQ(Run(Statement("Get IIS Site List", {"SITES"}) +
                 Statement("Get IIS Site Index", {"Default Web Site", "INDEX"}) +
                 Statement("Get IIS Property", {"TRUE", "", "1", "", "ServerComment", "VALUE"}) +
+                Statement("Get IIS Property", {"", "", "1", "shop", "DefaultDoc", "$FOLDER$"}) +
+                Statement("If", {"FOLDER", "0", "!ERROR!", ""}) +
+                Statement("Set Variable", {"FOLDERSEEN", "error"}) + Statement("End", {}) +
                 Statement("IIS Anonymous User", {"ANON"}) +
                 Statement("Create IIS Site", {"Shop", "3", "", "", "80", "", "60", "FALSE", "FALSE",
                                               "FALSE", "FALSE", "FALSE", "FALSE", "1", "0"}) +
                 Statement("Control IIS Site", {"1", "1"}) +
-                WriteResults({"SITES", "INDEX", "VALUE", "ANON"})),
+                WriteResults({"SITES", "INDEX", "VALUE", "FOLDERSEEN", "ANON"})),
             0u);
   EXPECT_EQ(Result(setup, "SITES"), "");
   EXPECT_EQ(Result(setup, "INDEX"), "0");
   EXPECT_EQ(Result(setup, "VALUE"), "!ERROR!");
+  EXPECT_EQ(Result(setup, "FOLDERSEEN"), "error");
   EXPECT_EQ(Result(setup, "ANON"), "");
   EXPECT_TRUE(LogMentions(setup, "IISGetSiteList failed: IIS could not be reached"));
   EXPECT_TRUE(LogMentions(setup, "IISCreateSite failed: IIS could not be reached"));

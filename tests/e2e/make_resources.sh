@@ -2,6 +2,7 @@
 # Makes the resource archives of the end-to-end setups with 7zz:
 # make_resources.sh <7zz> <output folder> <welcome dialog file> <demo folder> <compiled pages>
 #   <test plug-in library> <progress dialog file> <features dialog file>
+#   <rich licence dialog file>
 set -e
 sevenzip=$1
 out=$2
@@ -11,6 +12,7 @@ pages=$5
 plugin=$6
 progress=$7
 features=$8
+rich_licence=$9
 rm -rf "$out"
 mkdir -p "$out/res"
 cp "$welcome" "$out/res/welcome.wzd"
@@ -55,8 +57,37 @@ printf 'This wizard installs $TITLE$.\r\n&Next >\r\n' > "$out/translated/transla
 printf 'Dieser Assistent installiert $TITLE$.\r\n&Weiter >\r\n' \
   > "$out/translated/translations.German"
 (cd "$out/translated" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../translated.res .)
+# Parameter translations of the localized test setup ("E2E Localized"): a "Localization
+# Variable" of GREETING and the "Set Variable" statement {E2E00000-0000-0000-0000-000000000001},
+# each translated from its parameter 1 on.
+mkdir -p "$out/localized"
+printf 'Velmoran$GREETING$Velmoran\r\n{E2E00000-0000-0000-0000-000000000001}\r\n' \
+  > "$out/localized/E2E Localized.mtx"
+printf 'Hello World\r\nGood day\r\n' > "$out/localized/translations.Original"
+printf 'Hallo Welt\r\nGuten Tag\r\n' > "$out/localized/translations.German"
+(cd "$out/localized" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../localized.res .)
 # The feature tree page.
 mkdir -p "$out/features"
 cp "$features" "$out/features/features.wzd"
 : > "$out/features/features.wzd.qexf"
 (cd "$out/features" && "$sevenzip" a -t7z -bd -bso0 -bsp0 ../features.res .)
+# The rich-text licence page, with a licence that fits the control and one that needs scrolling.
+for length in short long; do
+  mkdir -p "$out/rich_$length"
+  cp "$rich_licence" "$out/rich_$length/rich_licence.wzd"
+  printf 'IF (Terms.MaxLength = 2147483647)  THEN  NextButton.Enabled := True;' \
+    > "$out/rich_$length/rich_licence.wzd.qexf"
+done
+printf '{\\rtf1\\ansi {\\b Licence.} Use it well.\\par}' > "$out/rich_short/license.rtf"
+{
+  printf '{\\rtf1\\ansi {\\b END-USER LICENCE AGREEMENT}\\par\n'
+  i=1
+  while [ $i -le 120 ]; do
+    printf '%d. The licensee may use the product as agreed.\\par\n' $i
+    i=$((i + 1))
+  done
+  printf '}'
+} > "$out/rich_long/license.rtf"
+for length in short long; do
+  (cd "$out/rich_$length" && "$sevenzip" a -t7z -bd -bso0 -bsp0 "../rich_$length.res" .)
+done

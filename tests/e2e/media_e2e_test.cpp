@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "setup/dialogs/host/win32/window_finder.h"
 #include "tests/e2e/http_file_server.h"
@@ -199,23 +201,116 @@ TEST_F(MediaTest, WebAndOfflineMediaAreFetchedIntoTheCacheOnceAndInstalledFromTh
   ExpectInstalled(setup);
 }
 
-TEST_F(MediaTest, ADownloadCutHalfWayIsDownloadedAgainAfterTheQuestion) {
-  SetupFolder setup("e2e_media_drop");
-  Prepare(setup, Url("?drop"));
-  void* process = setup.Start("", false);
-  const DWORD id = GetProcessId(static_cast<HANDLE>(process));
-  HWND question = nullptr;
-  for (int poll = 0; poll < 1200 && question == nullptr; ++poll) {
-    question = FindVisibleProcessWindow(id, "#32770", "Retry Download?");
-    if (question == nullptr) Sleep(50);
+// Wine's per-program settings (HKEY_CURRENT_USER\Software\Wine\AppDefaults\<program>.exe) with
+// a system library switched off for that program alone, set for a test and removed again.
+class ProgramWithoutLibrary {
+ public:
+  ProgramWithoutLibrary(const std::string& program, const char* library)
+      : program_key_("Software\\Wine\\AppDefaults\\" + program + ".exe"),
+        overrides_key_(program_key_ + "\\DllOverrides") {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, overrides_key_.c_str(), 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+      ADD_FAILURE() << "cannot create " << overrides_key_;
+      return;
+    }
+    // An empty load order: the library is not loaded at all.
+    RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    RegCloseKey(key);
   }
-  ASSERT_NE(question, nullptr) << "no retry question";
-  // Resume is chosen; OK downloads again.
-  PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  ASSERT_EQ(SetupFolder::Wait(process), 0u);
-  EXPECT_GE(Gets(), 2u);
-  EXPECT_EQ(ReadFileBytes(cache_ + "tools\\bin\\app.txt"), "web app\r\n");
-  ExpectInstalled(setup);
+  ProgramWithoutLibrary(const ProgramWithoutLibrary&) = delete;
+  ProgramWithoutLibrary& operator=(const ProgramWithoutLibrary&) = delete;
+  ~ProgramWithoutLibrary() {
+    RegDeleteKeyA(HKEY_CURRENT_USER, overrides_key_.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, program_key_.c_str());
+  }
+
+ private:
+  std::string program_key_;
+  std::string overrides_key_;
+};
+
+// The text of the radio button checked on a form; empty when none is.
+std::string CheckedRadio(HWND form) {
+  for (HWND item = GetWindow(form, GW_CHILD); item != nullptr;
+       item = GetWindow(item, GW_HWNDNEXT)) {
+    char class_name[32] = {};
+    GetClassNameA(item, class_name, sizeof class_name);
+    const LONG_PTR style = GetWindowLongPtrA(item, GWL_STYLE) & BS_TYPEMASK;
+    if (lstrcmpiA(class_name, "Button") != 0 || style != BS_AUTORADIOBUTTON) continue;
+    DWORD_PTR checked = 0;
+    if (!SendMessageTimeoutA(item, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &checked) ||
+        checked != BST_CHECKED) {
+      continue;
+    }
+    char text[256] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(item, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 5000, &length);
+    return text;
+  }
+  return "";
+}
+
+// Each retry form is shown after its failure, starts at its default choice and goes on when its
+// button is clicked: the proxy form after a download through the HTTP client (the URL monikers
+// switched off), the download form after one through the URL monikers, and the extraction form
+// after a damaged copy of the archive beside the setup, whose answer "download a fresh copy"
+// leads to the download form again, still at Resume.
+TEST_F(MediaTest, EachRetryFormIsAnsweredByItsButtonAndTheRunGoesOn) {
+  constexpr char kResume[] = "Try to &resume the broken download?";
+  constexpr char kFreshCopy[] = "&Download a fresh copy of the installation data.";
+  struct Form {
+    const char* caption;
+    const char* checked;  // the radio button checked when it shows; "" for none
+    int button;
+  };
+  struct Case {
+    const char* program;
+    bool url_monikers;
+    bool damaged_local_copy;
+    std::vector<Form> forms;
+  };
+  const Case cases[] = {
+      {"mediaproxy", false, false, {{"Retry Download?", "", IDYES}}},
+      {"mediadownload", true, false, {{"Retry Download?", kResume, IDOK}}},
+      {"mediaextract",
+       true,
+       true,
+       {{"Retry Extraction?", kFreshCopy, IDOK}, {"Retry Download?", kResume, IDOK}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    RemoveTree(RemoveSlash(cache_));
+    SetupFolder setup("e2e_media_forms", c.program);
+    // A download of its own address, cut half way the first time.
+    Prepare(setup, Url(std::string("?drop-") + c.program));
+    if (c.damaged_local_copy) {
+      WriteFile(setup.path() + "tools.7zip", archive_.substr(0, archive_.size() / 2));
+    }
+    std::optional<ProgramWithoutLibrary> without_monikers;
+    if (!c.url_monikers) without_monikers.emplace(c.program, "urlmon");
+    const size_t gets_before = Gets();
+    void* process = setup.Start("", false);
+    const DWORD id = GetProcessId(static_cast<HANDLE>(process));
+    for (const Form& form : c.forms) {
+      SCOPED_TRACE(form.caption);
+      HWND window = nullptr;
+      for (int poll = 0; poll < 1200 && window == nullptr; ++poll) {
+        window = FindVisibleProcessWindow(id, "#32770", form.caption);
+        if (window == nullptr) Sleep(50);
+      }
+      ASSERT_NE(window, nullptr) << "no retry form";
+      EXPECT_EQ(CheckedRadio(window), form.checked);
+      PostMessageA(GetDlgItem(window, form.button), BM_CLICK, 0, 0);
+      // The form goes before the next one of the same caption is looked for.
+      for (int poll = 0; poll < 1200 && IsWindow(window); ++poll) Sleep(50);
+      ASSERT_FALSE(IsWindow(window)) << "the form stayed";
+    }
+    ASSERT_EQ(SetupFolder::Wait(process), 0u);
+    EXPECT_GE(Gets() - gets_before, 2u);
+    ExpectInstalled(setup);
+  }
 }
 
 TEST_F(MediaTest, ASilentRunGivesUpOnACutDownloadWithoutWaiting) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/native_setup.h"
+#include "tests/e2e/script_results.h"
 #include "tests/e2e/setup_folder.h"
 
 namespace qex::e2e {
@@ -397,6 +398,40 @@ TEST(TextStatementsRunTest, SetupRunsTheVariableFileAndTextFileStatements) {
             static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
   SetFileAttributesA((dir + "readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(FileBytes(dir + "no folder\\new.txt"), "(missing)");
+}
+
+// A setup in German with the parameter translations of localized.res: the default mode
+// translates every statement whose text is still the original, VARSONLY only the "Localization
+// Variable" statements.
+TEST(TextStatementsRunTest, LocalizationModesChooseWhatIsTranslated) {
+  struct Case {
+    const char* mode;  // empty: LOCMODE undefined
+    const char* greeting;
+    const char* day;
+  };
+  const Case cases[] = {
+      {"", "Hallo Welt", "Guten Tag"},
+      {"VARSONLY", "Hallo Welt", "Good day"},
+  };
+  SetupFolder setup("e2e_localized");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::string source =
+        "[product]\ncode = {66666666-2222-3333-4444-555555555555}\ntitle = E2E Localized\n"
+        "package code = {CCCCCCCC-2222-3333-4444-555555555555}\nversion = 1.0\n"
+        "language = German\n\n[constants]\n";
+    if (*c.mode) source += std::string("LOCMODE = ") + c.mode + "\n";
+    source += "\n[statements]\n" + Statement("Localization Variable", {"GREETING", "Hello World"}) +
+              "Set Variable\n  id = {E2E00000-0000-0000-0000-000000000001}\n  |DAY\n  |Good day\n" +
+              WriteResults({"LANGUAGE", "GREETING", "DAY"});
+    DeleteFileA((setup.path() + "results.xml").c_str());
+    setup.Pack(source);
+    setup.AddResource("localized.res");
+    ASSERT_EQ(setup.Run(), 0u);
+    EXPECT_EQ(Result(setup, "LANGUAGE"), "German");
+    EXPECT_EQ(Result(setup, "GREETING"), c.greeting);
+    EXPECT_EQ(Result(setup, "DAY"), c.day);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,45 @@ void ExpectAtTheTrayIcon(HWND balloon, DWORD setup) {
       << " " << area_bounds.right << "," << area_bounds.bottom;
 }
 
+// The small (16 x 16) icon of a program file, 0xAARRGGBB row by row from the top.
+constexpr int kSmallIcon = 16;
+std::vector<uint32_t> SmallIconOf(const std::string& program) {
+  HMODULE module = LoadLibraryExA(program.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return {};
+  auto icon = static_cast<HICON>(
+      LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, kSmallIcon, kSmallIcon, 0));
+  std::vector<uint32_t> pixels = platform::IconPixels(icon);
+  if (icon != nullptr) DestroyIcon(icon);
+  FreeLibrary(module);
+  return pixels;
+}
+
+// Whether the capture shows the small icon somewhere: nine in ten of its opaque pixels in their
+// place (the balloon's stem may cross it).
+bool ShowsIcon(const RgbaImage& image, const std::vector<uint32_t>& icon) {
+  if (icon.size() != kSmallIcon * kSmallIcon) return false;
+  const auto opaque =
+      std::count_if(icon.begin(), icon.end(), [](uint32_t pixel) { return (pixel >> 24) == 255; });
+  for (int top = 0; top + kSmallIcon <= image.Height; ++top) {
+    for (int left = 0; left + kSmallIcon <= image.Width; ++left) {
+      int matching = 0;
+      for (int i = 0; i < kSmallIcon * kSmallIcon; ++i) {
+        if ((icon[i] >> 24) != 255) continue;
+        const size_t at =
+            (static_cast<size_t>(top + i / kSmallIcon) * image.Width + left + i % kSmallIcon) * 4;
+        if (image.Pixels[at] == ((icon[i] >> 16) & 255) &&
+            image.Pixels[at + 1] == ((icon[i] >> 8) & 255) &&
+            image.Pixels[at + 2] == (icon[i] & 255)) {
+          ++matching;
+        }
+      }
+      if (matching * 10 >= opaque * 9) return true;
+    }
+  }
+  return false;
+}
+
 // The user clicks the setup's tray icon: the shell sends the icon's callback message.
 void ClickTrayIcon(DWORD setup) {
   HWND tray = nullptr;
@@ -249,6 +289,27 @@ Terminate with Exit Code
   EXPECT_EQ(SetupFolder::Wait(process), 7u);
 }
 
+// The setup program carries an icon of its own, which its windows, tray icon and taskbar
+// button show; a packed setup keeps it: the packer appends the script, and rebuilds the resource
+// tree with what it held when it adds data resources.
+TEST(TrayRunTest, TheSetupProgramCarriesItsOwnIconPackedOrNot) {
+  SetupFolder bare("e2e_icon_bare");
+  bare.Pack();
+  const platform::FileIcons own = platform::IconsOfFile(bare.path() + "setup.exe");
+  ASSERT_GE(own.count, 1u);
+  ASSERT_FALSE(own.first.empty());
+  EXPECT_NE(own.first, platform::SystemApplicationIconPixels());
+  SetupFolder packed("e2e_icon_packed");
+  packed.Pack(Product("E2E Icon"));
+  SetupFolder with_resources("e2e_icon_resources");
+  with_resources.Pack(Product("E2E Icon"), {{"MGAC", "data"}});
+  for (const SetupFolder* setup : {&packed, &with_resources}) {
+    const platform::FileIcons icons = platform::IconsOfFile(setup->path() + "setup.exe");
+    EXPECT_EQ(icons.count, own.count) << setup->path();
+    EXPECT_EQ(icons.first, own.first) << setup->path();
+  }
+}
+
 TEST(TrayRunTest, SilentRunShowsNoBoxAndNeverWaits) {
   SetupFolder setup("e2e_message_box_silent");
   setup.Pack(Product("E2E Silent") + R"(Set Variable
@@ -312,6 +373,10 @@ Terminate with Exit Code
   ASSERT_NE(balloon, nullptr);
   ExpectAtTheTrayIcon(balloon, setup_id);
   SaveScreen("tray_screenshots_e2e\\2_balloon.bmp");
+  // The notification area shows the setup's own icon.
+  const std::vector<uint32_t> icon = SmallIconOf(setup.path() + "setup.exe");
+  ASSERT_FALSE(icon.empty());
+  EXPECT_TRUE(ShowsIcon(CaptureWindow(GetWindow(balloon, GW_OWNER)), icon));
   // The wizard waits in the tray: its page, prepared for the display, is not shown until the
   // icon is clicked.
   HWND prepared =

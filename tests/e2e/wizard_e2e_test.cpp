@@ -1,7 +1,8 @@
 // The demo setup's wizard shown by the real setup program and driven from here by clicks on its
 // windows: welcome, licence (Next only after scrolling to the end), destination folder (Back
-// once) and finish; and its page of Aero controls, glowing label, index page and animation,
-// checked on screen. Each page is saved as a bitmap in wizard_screenshots_e2e/.
+// once) and finish; a rich-text licence that fits and one that needs scrolling; and its page of
+// Aero controls, glowing label, index page and animation, checked on screen. Each page is saved as
+// a bitmap in wizard_screenshots_e2e/.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -97,6 +98,62 @@ TEST(WizardRunTest, ScriptedClicksThroughTheDemoWizard) {
   SaveWindowScreenshot(finish, "wizard_screenshots_e2e\\4_finish.bmp");
   EXPECT_TRUE(wizard::ClickUntilExit(process, finish, "&Finish"));
   EXPECT_EQ(SetupFolder::Wait(process), 9u);
+}
+
+constexpr char kRichLicence[] = R"([product]
+code = {44444444-7777-3333-4444-555555555555}
+title = Demo Product
+package code = {EEEEEEEE-7777-3333-4444-555555555555}
+version = 1.0
+language = English
+
+[statements]
+Wizard Loop
+Display Dialog
+  |rich_licence
+  |
+  |
+  |
+End
+Terminate with Exit Code
+  |9
+)";
+
+// A rich edit hides the vertical bar its licence does not need: a licence that fits opens the
+// gate at once; a long one only once it is read to its end, by the scroll bar and the keyboard.
+TEST(WizardRunTest, RichTextLicenceOpensItsGateWhenReadToTheEnd) {
+  const struct {
+    const char* archive;
+    bool fits;
+  } kCases[] = {{"rich_short.res", true}, {"rich_long.res", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    SetupFolder setup("e2e_rich_licence");
+    setup.Pack(kRichLicence);
+    setup.AddResource(c.archive);
+    HANDLE process = setup.Start("", false);
+    wizard::ProcessGuard guard(process);
+    HWND page = wizard::WaitForPage(GetProcessId(process), WizardPage("Rich Licence"));
+    ASSERT_NE(page, nullptr);
+    HWND next = PageButton(page, "&Next >");
+    HWND terms = ChildAt(page, 200, 100).window;
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(IsWindowEnabled(next) != FALSE, c.fits);
+    if (!c.fits) {
+      // One line down by the bar is not the end; Page Down is pressed until it is.
+      SendMessageA(terms, WM_VSCROLL, SB_LINEDOWN, 0);
+      EXPECT_FALSE(IsWindowEnabled(next));
+      int pages = 0;
+      for (; pages < 100 && !IsWindowEnabled(next); ++pages) {
+        SendMessageA(terms, WM_KEYDOWN, VK_NEXT, 1);
+        SendMessageA(terms, WM_KEYUP, VK_NEXT, static_cast<LPARAM>(0xC0000001));
+      }
+      EXPECT_GT(pages, 1);
+      EXPECT_TRUE(IsWindowEnabled(next));
+    }
+    EXPECT_TRUE(wizard::ClickUntilExit(process, page, "&Next >"));
+    EXPECT_EQ(SetupFolder::Wait(process), 9u);
+  }
 }
 
 constexpr char kShowcase[] = R"([product]

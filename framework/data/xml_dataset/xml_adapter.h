@@ -101,7 +101,7 @@ class TJkXMLVirtualDataSetAdapter : public IJkVirtualDataSetAdapter,
                      Variant& value) override;
   int GetRecordCount(TVqVirtualDataset& data_set) override;
   // False when the file did not load: LastParseError tells why (it keeps the error of the last
-  // failed load or validation, later successes leave it), the document keeps what it held, and
+  // failed load or validation, later successes leave it), the document is left empty, and
   // while the file exists no save of this adapter writes over it.
   bool LoadFromFile(const std::string& file_name) override;
   bool LoadFromStream(std::istream& stream) override;
@@ -130,7 +130,8 @@ class TJkXMLVirtualDataSetAdapter : public IJkVirtualDataSetAdapter,
   // no result, not even an earlier one.
   bool Transform(std::string* error_text) override;
   const std::optional<DomParseError>& GetParseError() const override { return last_parse_error_; }
-  // Writes the whole result (replacing the file, so a failed write leaves the old one).
+  // Writes the whole result (replacing the file, so a failed write leaves the old one); false,
+  // writing nothing, when the last transformation did not succeed.
   bool SaveTransformResultToFile(const std::string& file_name) override;
   bool SaveTransformResultToStream(std::ostream& stream) override;
   std::istream* GetTransformResult() override;

@@ -308,6 +308,13 @@ bool TJkXMLVirtualDataSetAdapter::Transform(std::string* error_text) {
 
 bool TJkXMLVirtualDataSetAdapter::SaveTransformResultToFile(const std::string& file_name) {
   BeginBlock("OPERACJA - ZAPIS WYNIKU TRANSFORMACJI DO PLIKU " + file_name);
+  // Without a successful transformation there is no result to write: the file stays as it is.
+  if (!transform_succeeded_) {
+    WriteJournal("Transformacja nie została wykonana");
+    Log("Not saving " + file_name + ": the transformation did not succeed");
+    EndBlock("KONIEC ZAPISU");
+    return false;
+  }
   std::string error;
   bool saved = WriteReplacingFile(
       file_name,

@@ -166,8 +166,33 @@ TEST_F(XmlProcessorTest, FailedTransformationLeavesNoEarlierResult) {
   EXPECT_FALSE(adapter->Transform(&error_text));
   EXPECT_EQ(error_text, "Transformation failed");
   EXPECT_EQ(adapter->GetTransformResult(), nullptr);
-  EXPECT_TRUE(adapter->SaveTransformResultToFile(folder.File("wynik.xml")));
-  EXPECT_EQ(ReadFile(folder.File("wynik.xml")), "");
+}
+
+// A save of the result after a failed transformation writes nothing over the target, and says
+// so in the journal and in its result; through the save option too.
+TEST_F(XmlProcessorTest, FailedTransformationsResultIsNeverSaved) {
+  const std::string target = folder.File("wynik.xml");
+  EXPECT_TRUE(LoadStylesheet());
+  OwnStylesheet().fail_transforms = true;
+  EXPECT_FALSE(adapter->Transform(nullptr));
+  WriteFile(target, "old");
+  const std::string journal = folder.File("dziennik.txt");
+  ASSERT_TRUE(adapter->OpenJournal(journal));
+  EXPECT_FALSE(adapter->SaveTransformResultToFile(target));
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_TRUE(ReadFile(journal).ends_with("OPERACJA - ZAPIS WYNIKU TRANSFORMACJI DO PLIKU " +
+                                          target +
+                                          "\r\n<\r\n13:05:00\r\n"
+                                          "Transformacja nie została wykonana\r\n"
+                                          "KONIEC ZAPISU\r\n13:05:00\r\n>\r\n"))
+      << ReadFile(journal);
+
+  adapter->SetSaveOption(TJkSaveOption::jsoTransformResult);
+  EXPECT_THROW(adapter->SaveToFile(target, false, "", false), EAbort);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(ReadFile(target), "old");
+  adapter->SaveToFile(folder.File("nowy.xml"), true, "", false);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "nowy.xml"));
 }
 
 TEST_F(XmlProcessorTest, ResultIsReadFromItsStartEveryTime) {

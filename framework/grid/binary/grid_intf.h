@@ -145,6 +145,8 @@ struct IVqGridWindow : IUnknown {
   // The caller clears `value`.
   virtual HRESULT VQ_STDCALL GetValue(int32_t record, BSTR column, VqVariant* value) = 0;
   virtual HRESULT VQ_STDCALL GetSearchParams(TVqGridSearchParams* params) = 0;
+  // The text the footer shows under a column: its footer summary, empty without one.
+  virtual HRESULT VQ_STDCALL GetFooterText(BSTR column, BSTR* text) = 0;
 };
 
 }  // namespace framework::grid::binary

@@ -342,6 +342,12 @@ HRESULT TVqGridWindowObject::GetValue(int32_t record, BSTR column, VqVariant* va
   });
 }
 
+HRESULT TVqGridWindowObject::GetFooterText(BSTR column, BSTR* text) {
+  if (text == nullptr) return E_POINTER;
+  *text = nullptr;
+  return Call([&] { *text = AllocBstr(view_.FooterText(Column(column))); });
+}
+
 HRESULT TVqGridWindowObject::GetSearchParams(TVqGridSearchParams* params) {
   if (params == nullptr) return E_POINTER;
   params->Text = nullptr;

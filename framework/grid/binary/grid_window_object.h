@@ -44,6 +44,7 @@ class TVqGridWindowObject final : public VqImplements<TVqAggregObject, IVqGridWi
   HRESULT VQ_STDCALL GetDisplayText(int32_t record, BSTR column, BSTR* text) override;
   HRESULT VQ_STDCALL GetValue(int32_t record, BSTR column, VqVariant* value) override;
   HRESULT VQ_STDCALL GetSearchParams(TVqGridSearchParams* params) override;
+  HRESULT VQ_STDCALL GetFooterText(BSTR column, BSTR* text) override;
 
  protected:
   const char* ClassName() const override { return "TVqGridWindow"; }

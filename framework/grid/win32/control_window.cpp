@@ -1,5 +1,7 @@
 #include "framework/grid/win32/control_window.h"
 
+#include "platform/win32/program_icon.h"
+
 namespace framework::grid {
 
 ControlWindow::~ControlWindow() {
@@ -17,6 +19,9 @@ bool ControlWindow::CreateControl(const wchar_t* class_name, DWORD style, DWORD 
     window_class.lpfnWndProc = &ControlWindow::Procedure;
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    // The program's own icon on the form's caption and its taskbar button.
+    window_class.hIcon = platform::ProgramIcon();
+    window_class.hIconSm = platform::SmallProgramIcon();
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = class_name;
     RegisterClassExW(&window_class);

@@ -144,13 +144,11 @@ void PaintGroupRow(HDC dc, const RECT& bounds, const TGridView& view, const Grid
 void PaintSummaries(HDC dc, const RECT& bounds, const TGridView& view, int group,
                     const std::vector<GridCellEdges>& cells) {
   for (const GridCellEdges& cell : cells) {
-    const TcxSummaryKind kind =
-        group < 0 ? cell.column->FooterSummaryKind() : cell.column->GroupSummaryKind();
-    if (kind == TcxSummaryKind::skNone) continue;
-    const Variant value =
-        group < 0 ? view.FooterSummary(*cell.column) : view.GroupSummary(group, *cell.column);
-    DrawGridText(dc, view.SummaryText(value, *cell.column, kind), CellRect(bounds, cell),
-                 AlignmentFormat(cell.column->Alignment()), RGB(0, 0, 0));
+    const std::string text =
+        group < 0 ? view.FooterText(*cell.column) : view.GroupFooterText(group, *cell.column);
+    if (text.empty()) continue;
+    DrawGridText(dc, text, CellRect(bounds, cell), AlignmentFormat(cell.column->Alignment()),
+                 RGB(0, 0, 0));
   }
 }
 

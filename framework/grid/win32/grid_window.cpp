@@ -34,7 +34,11 @@ bool ControlKeyDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 GridWindow::GridWindow(HWND parent, int id, const RECT& bounds, TGridView& view,
                        TcxGridPopupMenu menu, const TcxResourceStringsRepository* repository)
-    : view_(view), menu_(std::move(menu)), operations_(repository), header_menu_(operations_) {
+    : view_(view),
+      menu_(std::move(menu)),
+      repository_(repository),
+      operations_(repository),
+      header_menu_(operations_) {
   platform::InitCommonControlClasses(ICC_LISTVIEW_CLASSES);
   if (!CreateControl(L"QexGridWindow", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, parent, bounds,
                      id)) {
@@ -209,26 +213,29 @@ void GridWindow::Paint() {
   PAINTSTRUCT paint{};
   const HDC dc = BeginPaint(Handle(), &paint);
   const HGDIOBJ old = SelectObject(dc, font_);
-  RECT client{};
-  GetClientRect(Handle(), &client);
   if (view_.GroupByBoxVisible()) PaintGroupByBox(dc, GroupByBoxBounds(), view_);
-  if (view_.FooterVisible()) {
-    // The columns' edges in the list, moved into this window.
-    RECT list{};
-    GetWindowRect(list_, &list);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&list), 2);
-    POINT origin{0, 0};
-    MapWindowPoints(list_, Handle(), &origin, 1);
-    std::vector<GridCellEdges> cells = CellEdges();
-    for (GridCellEdges& cell : cells) {
-      cell.left += origin.x;
-      cell.right += origin.x;
-    }
-    PaintGridFooter(dc, RECT{0, client.bottom - kFooterHeight, client.right, client.bottom}, view_,
-                    cells);
-  }
+  if (view_.FooterVisible()) PaintGridFooter(dc, FooterBounds(), view_, FooterCellEdges());
   SelectObject(dc, old);
   EndPaint(Handle(), &paint);
+}
+
+RECT GridWindow::FooterBounds() const {
+  if (!view_.FooterVisible()) return RECT{};
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  return RECT{0, client.bottom - kFooterHeight, client.right, client.bottom};
+}
+
+std::vector<GridCellEdges> GridWindow::FooterCellEdges() const {
+  // The columns' edges in the list, moved into this window.
+  POINT origin{0, 0};
+  MapWindowPoints(list_, Handle(), &origin, 1);
+  std::vector<GridCellEdges> cells = CellEdges();
+  for (GridCellEdges& cell : cells) {
+    cell.left += origin.x;
+    cell.right += origin.x;
+  }
+  return cells;
 }
 
 TcxGridPopupMenu GridWindow::MenuFor(TGridColumn* column) {
@@ -387,9 +394,8 @@ void GridWindow::OnDisplayInfo(NMLVDISPINFOW& info) {
     text = view_.DisplayText(row.record, column);
   } else if (row.kind == TGridRowKind::rkGroup) {
     if (index == 0) text = view_.GroupText(row.group);
-  } else if (column.GroupSummaryKind() != TcxSummaryKind::skNone) {
-    text =
-        view_.SummaryText(view_.GroupSummary(row.group, column), column, column.GroupSummaryKind());
+  } else {
+    text = view_.GroupFooterText(row.group, column);
   }
   const std::wstring wide = platform::ToWide(text, CP_UTF8);
   wcsncpy(info.item.pszText, wide.c_str(), static_cast<size_t>(info.item.cchTextMax) - 1);
@@ -435,6 +441,11 @@ LRESULT GridWindow::OnNotify(const NMHDR& header) {
         FocusLine(change.iItem, ControlKeyDown());
       }
       return 0;
+    }
+    case NM_RCLICK: {
+      // Nonzero keeps the list from asking for its context menu as well.
+      const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
+      return OnListRightClick(click.ptAction) ? 1 : 0;
     }
     case NM_CLICK:
     case NM_DBLCLK: {
@@ -509,6 +520,10 @@ LRESULT CALLBACK GridWindow::ListProcedure(HWND window, UINT message, WPARAM wpa
         self->OnHeaderContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         return 0;
       }
+      if (reinterpret_cast<HWND>(wparam) == window &&
+          self->OnListContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) {
+        return 0;
+      }
       break;
     case WM_SETFOCUS:
       if (self->cell_editor_ != nullptr)
@@ -547,6 +562,10 @@ LRESULT GridWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CONTEXTMENU:
       if (reinterpret_cast<HWND>(wparam) == HeaderWindow()) {
         OnHeaderContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return 0;
+      }
+      if (reinterpret_cast<HWND>(wparam) == Handle() &&
+          OnFooterContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) {
         return 0;
       }
       break;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/grid/footer_menu.h"
 #include "framework/grid/grid_view.h"
 #include "framework/grid/header_operations.h"
 #include "framework/grid/win32/control_window.h"
@@ -26,10 +27,11 @@ class FilterRowEditor;
 // The grid on screen: a list-view control (report style, virtual, every line drawn here) that
 // shows the view model's rows, with the group-by box above it and the footer below it when the
 // view shows them. A right click on a column header pops up the header menu built from the
-// operation list; a double click (or Enter) on a group row expands or collapses it, on a
-// duration cell (or F2) opens the duration editor in the cell. The column customization form
-// shows while the view asks for it. With cell auto height a data row takes several list lines;
-// focus, selection, clicks and keys work on the row. Columns are moved and grouped by dragging
+// operation list, on a footer cell the footer menu, on a group row the group-row menu; a double
+// click (or Enter) on a group row expands or collapses it, on a duration cell (or F2) opens the
+// duration editor in the cell. The column customization form shows while the view asks for it. With
+// cell auto height a data row takes several list lines; focus, selection, clicks and keys work on
+// the row. Columns are moved and grouped by dragging
 // (`ColumnDrag`).
 class GridWindow : public ControlWindow {
  public:
@@ -53,6 +55,10 @@ class GridWindow : public ControlWindow {
 
   // The header menu of a column, popped up at `screen` (as a right click on its header does).
   void PopupHeaderMenu(TGridColumn& column, POINT screen);
+  // The footer menu of a column's cell in the footer or a group footer, and the group-row menu
+  // of a group, popped up at `screen` (as right clicks on them do); the choice runs on the view.
+  void PopupFooterMenu(TGridColumn& column, TGridFooterKind footer, POINT screen);
+  void PopupGroupRowMenu(int group, POINT screen);
   // Opens the in-place editor on the focused cell when it holds a duration; false otherwise.
   bool EditFocusedCell();
   // Closes the in-place editor, handing its value to the cell writer unless `cancel`.
@@ -78,6 +84,15 @@ class GridWindow : public ControlWindow {
   void OnDisplayInfo(NMLVDISPINFOW& info);
   bool OnListKey(WPARAM key);
   void OnHeaderContextMenu(POINT screen);
+  // A right click on the footer strip, a right click on the list (at a point of its client
+  // area: the list's NM_RCLICK) or the menu key in it: the menu of the footer cell, group row
+  // or group footer cell hit, and true; false elsewhere.
+  bool OnFooterContextMenu(POINT screen);
+  bool OnListRightClick(POINT point);
+  bool OnListContextMenu(POINT screen);
+  // The menu of a list line: a group row's, or a group footer cell's (`column`: the shown
+  // column, -1 for none).
+  bool PopupLineMenu(int line, int column, POINT screen);
   void FocusLine(int line, bool add_to_selection);
   void MoveFocusedColumn(int step);
   void ToggleGroup(int line);
@@ -90,6 +105,9 @@ class GridWindow : public ControlWindow {
   // Scrolls the list to show a row's lines.
   void ShowRow(int view_row);
   RECT GroupByBoxBounds() const;
+  // The footer strip under the list (empty while hidden) and the columns' edges over it.
+  RECT FooterBounds() const;
+  std::vector<GridCellEdges> FooterCellEdges() const;
 
   // The model changed: lines, columns, item count and focus again.
   void Refresh();
@@ -105,6 +123,7 @@ class GridWindow : public ControlWindow {
 
   TGridView& view_;
   TcxGridPopupMenu menu_;
+  const TcxResourceStringsRepository* repository_;
   TcxGridHeaderPopupMenuOperations operations_;
   HeaderMenu header_menu_;
   HWND list_ = nullptr;

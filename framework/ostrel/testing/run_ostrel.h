@@ -45,10 +45,14 @@ struct OstrelRun {
   std::string output;  // the bytes it wrote to its standard output
 };
 
+// ostrel.exe of this build.
+inline std::filesystem::path OstrelProgram() {
+  return ProgramFolder().parent_path() / "framework" / "ostrel" / "ostrel.exe";
+}
+
 // Runs ostrel.exe with the arguments until it ends.
 inline OstrelRun RunOstrel(const std::wstring& arguments) {
-  const std::filesystem::path program =
-      ProgramFolder().parent_path() / "framework" / "ostrel" / "ostrel.exe";
+  const std::filesystem::path program = OstrelProgram();
   std::wstring command = L"\"" + program.wstring() + L"\" " + arguments;
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
   HANDLE output_read = nullptr;

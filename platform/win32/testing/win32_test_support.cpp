@@ -1,9 +1,12 @@
 #include "platform/win32/testing/win32_test_support.h"
 
+#include <shellapi.h>
+
 #include <cstring>
 #include <vector>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -142,6 +145,48 @@ std::vector<COLORREF> BalloonPictureAsShown(HMODULE module, const char* name) {
   DeleteDC(dc);
   DeleteObject(bitmap);
   return pixels;
+}
+
+std::vector<uint32_t> IconPixels(HICON icon) {
+  std::vector<uint32_t> pixels;
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return pixels;
+  BITMAP shape{};
+  if (info.hbmColor != nullptr && GetObjectW(info.hbmColor, sizeof shape, &shape) != 0) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = shape.bmWidth;
+    format.bmiHeader.biHeight = -shape.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    pixels.resize(static_cast<size_t>(shape.bmWidth) * shape.bmHeight);
+    HDC dc = GetDC(nullptr);
+    if (GetDIBits(dc, info.hbmColor, 0, shape.bmHeight, pixels.data(), &format, DIB_RGB_COLORS) !=
+        shape.bmHeight) {
+      pixels.clear();
+    }
+    ReleaseDC(nullptr, dc);
+  }
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return pixels;
+}
+
+FileIcons IconsOfFile(const std::string& file) {
+  FileIcons icons;
+  const std::wstring name = ToWide(file);
+  icons.count = ExtractIconExW(name.c_str(), -1, nullptr, nullptr, 0);
+  HICON first = nullptr;
+  if (icons.count > 0 && ExtractIconExW(name.c_str(), 0, &first, nullptr, 1) == 1) {
+    icons.first = IconPixels(first);
+    DestroyIcon(first);
+  }
+  return icons;
+}
+
+std::vector<uint32_t> SystemApplicationIconPixels() {
+  return IconPixels(LoadIconA(nullptr, IDI_APPLICATION));
 }
 
 }  // namespace platform

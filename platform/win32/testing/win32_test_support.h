@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,19 @@ unsigned PeMachine(const std::string& path);
 // pixels, row by row from the top, with the balloon's colour where the picture takes its
 // bottom-left pixel's colour as transparent; empty when the module lacks it.
 std::vector<COLORREF> BalloonPictureAsShown(HMODULE module, const char* name);
+
+// The pixels of an icon's colour image (32 bits each, row by row); empty for no icon.
+std::vector<uint32_t> IconPixels(HICON icon);
+
+// How many icons a program file (an ANSI path) carries and the pixels of its first one in the large
+// size (empty without icons), as the shell reads them from the file.
+struct FileIcons {
+  unsigned count = 0;
+  std::vector<uint32_t> first;
+};
+FileIcons IconsOfFile(const std::string& file);
+
+// The system's generic program icon, which a program without an icon of its own shows.
+std::vector<uint32_t> SystemApplicationIconPixels();
 
 }  // namespace platform

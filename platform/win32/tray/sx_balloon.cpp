@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/win32/program_icon.h"
 #include "platform/win32/tray/sx_taskbar.h"
 #include "platform/win32/tray/sx_tools.h"
 #include "platform/win32/tray/sx_tray_icon.h"
@@ -133,10 +134,8 @@ HICON KindIcon(TSxTrayIconInfoFlags kind, bool& owned) {
     case TSxTrayIconInfoFlags::niifWarning:
       owned = true;
       return BalloonPicture("IDB_BALLOON_WARNING");
-    case TSxTrayIconInfoFlags::niifApplication: {
-      HICON program = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-      return program != nullptr ? program : LoadIconA(nullptr, IDI_APPLICATION);
-    }
+    case TSxTrayIconInfoFlags::niifApplication:
+      return SmallProgramIcon();
     case TSxTrayIconInfoFlags::niifNone:
       return nullptr;
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "setup/actions/workers/progress_delegate.h"
+#include "setup/debug_log/debug_log.h"
 #include "setup/integration/taskbar/taskbar_state.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/exceptions.h"
@@ -25,6 +26,21 @@ bool WorkerControl::WriteToRun(const std::function<void(RunContext&)>& write) {
   if (ticket_->revoked) return false;
   write(ctx_);
   return true;
+}
+
+bool WorkerControl::WriteOrDrop(std::string_view what,
+                                const std::function<void(RunContext&)>& write) {
+  std::lock_guard lock(ticket_->write_guard);
+  if (!ticket_->revoked) {
+    write(ctx_);
+    return true;
+  }
+  if (!ticket_->drop_noted && !ticket_->run_ended) {
+    ticket_->drop_noted = true;
+    ctx_.Log.Write("The run gave up on the worker: the rest of " + std::string(what) +
+                   " was dropped");
+  }
+  return false;
 }
 
 bool WorkerControl::Synchronize(const std::function<void()>& call) {
@@ -112,6 +128,15 @@ void RunOnWorker(RunContext& ctx, std::shared_ptr<WorkerTicket> ticket,
 }
 
 }  // namespace
+
+WorkerRuntime::~WorkerRuntime() {
+  for (const std::weak_ptr<WorkerTicket>& abandoned : abandoned_) {
+    if (const std::shared_ptr<WorkerTicket> ticket = abandoned.lock()) {
+      std::lock_guard lock(ticket->write_guard);
+      ticket->run_ended = true;
+    }
+  }
+}
 
 struct WorkerRuntime::Wait {
   explicit Wait(const WorkerClass& of_class)
@@ -251,11 +276,14 @@ void WorkerRuntime::Abandon(Wait& wait) {
   // A worker that handed over before the tick finished after all.
   if (TakeHandOver(wait)) return;
   {
-    std::lock_guard lock(wait.ticket->guard);
+    std::scoped_lock lock(wait.ticket->write_guard, wait.ticket->guard);
     wait.ticket->revoked = true;
     wait.ticket->terminated = true;
   }
   wait.ticket->main_call_finished.notify_all();
+  std::erase_if(abandoned_,
+                [](const std::weak_ptr<WorkerTicket>& ticket) { return ticket.expired(); });
+  abandoned_.push_back(wait.ticket);
   // The thread runs out on its own; its handle is closed when it ends. Its redirection switch
   // ends with it: it can no longer switch back through the run.
   if (wait.thread.joinable()) {

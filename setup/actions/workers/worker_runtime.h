@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/actions/workers/worker_classes.h"
 #include "setup/context/run_context.h"
@@ -24,6 +25,7 @@ struct WorkerTicket {
   // Held for each write of the thread into the run, and while the token is revoked: once
   // Revoke returns, the thread writes nothing more.
   std::mutex guard;
+  // Set under both guards.
   bool revoked = false;
   // The cancel request as the thread sees it (the thread class's terminated flag).
   std::atomic<bool> terminated{false};
@@ -38,6 +40,15 @@ struct WorkerTicket {
   bool main_call_done = false;
   std::exception_ptr main_call_error;
   std::condition_variable main_call_finished;
+  // Held for each write made through WorkerControl::WriteOrDrop (a file moved may take a while),
+  // and with `guard` while the token is revoked. The main thread's wait does not take it, so a
+  // long write does not hold up the dialog; only the revocation waits for the write under way.
+  std::mutex write_guard;
+  // Under `write_guard`: a write dropped after the revocation has been named in the debug log
+  // (once per worker), and the run's worker runtime is gone (not even that note may reach the
+  // run's log any more).
+  bool drop_noted = false;
+  bool run_ended = false;
 };
 
 // What a worker's body sees of the run.
@@ -53,6 +64,10 @@ class WorkerControl {
   void ReportProgress(std::string_view text, int64_t position, int64_t max, int64_t min);
   // Runs `write` on the run's state under the token; false (and nothing run) once revoked.
   bool WriteToRun(const std::function<void(RunContext&)>& write);
+  // The same for longer writes (files placed) that belong together (`what`, "the extraction of
+  // tools.7zip"), made under the token's write guard, which the main thread's wait does not
+  // take. The first write dropped is named once in the debug log, while the run is still there.
+  bool WriteOrDrop(std::string_view what, const std::function<void(RunContext&)>& write);
   // Runs `call` on the main thread while this thread waits (the main thread makes it between two
   // messages of its wait); what it throws is thrown here. In a silent run the main thread waits
   // for this thread without handling messages, so the call runs here at once. False (and nothing
@@ -121,6 +136,8 @@ struct WorkerJob {
 class WorkerRuntime {
  public:
   explicit WorkerRuntime(RunContext& ctx) : ctx_(ctx) {}
+  // The threads given up on that still run learn that the run is over.
+  ~WorkerRuntime();
   WorkerRuntime(const WorkerRuntime&) = delete;
   WorkerRuntime& operator=(const WorkerRuntime&) = delete;
 
@@ -148,6 +165,8 @@ class WorkerRuntime {
 
   RunContext& ctx_;
   bool running_ = false;
+  // The tokens of the workers given up on, while their threads may still run.
+  std::vector<std::weak_ptr<WorkerTicket>> abandoned_;
 };
 
 }  // namespace qex

@@ -5,9 +5,11 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/actions/workers/progress_delegate.h"
@@ -220,6 +222,49 @@ TEST_F(WorkerRuntimeTest, CancelledWorkerThatStopsReportingIsAbandoned) {
   steps.Give(Steps::Step::kFinish);
   WorkerOutcome next = runtime.Run(Job(WorkerKind::kScriptThread, steps.Body("next")));
   EXPECT_EQ(std::any_cast<std::string>(next.result), "next");
+}
+
+// A worker given up on that wakes and writes on: nothing reaches the run, and the debug log names
+// the first write dropped once, unless the run (its worker runtime) has ended meanwhile.
+TEST_F(WorkerRuntimeTest, AGivenUpWorkerNamesItsFirstDroppedWriteOnceWhileTheRunLasts) {
+  fake.system_info.windows_nt = false;
+  const std::string log = "C:\\TEMP\\setup.log";
+  const std::string note = "The run gave up on the worker: the rest of the test's work was dropped";
+  for (const bool run_ended : {false, true}) {
+    SCOPED_TRACE(run_ended);
+    ctx.Log.SetPath(log);
+    fake.file_system.files.erase(log);
+    UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", "Test");
+    Steps held;
+    std::vector<bool> written;
+    auto body = [&](WorkerControl& control) -> std::any {
+      held.Next();
+      held.Acknowledge();
+      // Asleep until the run has given up on it.
+      held.Next();
+      for (int write = 0; write < 2; ++write) {
+        written.push_back(control.WriteOrDrop("the test's work", [](RunContext& run) {
+          SetVariable(run, "LATE", "written", "Test");
+        }));
+      }
+      held.Acknowledge();
+      return {};
+    };
+    std::optional<WorkerRuntime> workers(std::in_place, ctx);
+    fake.ui.QueueMessage([&] { held.Do(Steps::Step::kReport); });
+    QueueCancel();
+    fake.ui.QueueTimePassing(kWatchdogIntervalMs);
+    ASSERT_EQ(workers->Run(Job(WorkerKind::kScriptThread, body)).end, WorkerEnd::kAbandoned);
+    if (run_ended) workers.reset();
+
+    held.Do(Steps::Step::kReport);
+    EXPECT_EQ(written, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(VariableExists(ctx.VariableStore, "LATE"));
+    const std::string text = fake.file_system.files[log];
+    const size_t first = text.find(note);
+    EXPECT_EQ(first != std::string::npos, !run_ended) << text;
+    if (first != std::string::npos) EXPECT_EQ(text.find(note, first + 1), std::string::npos);
+  }
 }
 
 TEST_F(WorkerRuntimeTest, ProgramLaunchCancelTakesTheCancelExitCode) {

@@ -7,11 +7,14 @@
 namespace qex {
 namespace {
 
-constexpr char kLicence[] = R"(object Licence: TPoolTemplate
+// A licence page whose licence control is of the class named.
+std::string LicencePage(const std::string& licence_class) {
+  return R"(object Licence: TPoolTemplate
   Caption = 'Licence of $TITLE$'
   ClientWidth = 400
   ClientHeight = 300
-  object Memo1: TMemo
+  object Memo1: )" +
+         licence_class + R"(
     Tag = 2
   end
   object NextButton: TButton
@@ -20,47 +23,60 @@ constexpr char kLicence[] = R"(object Licence: TPoolTemplate
     Enabled = False
   end
 end)";
+}
 
 constexpr char kLicenceRules[] =
     "IF (Memo1.MaxLength = 2147483647)  THEN  NextButton.Enabled := True;";
 
 class BindingTest : public DialogRuntimeTest {};
 
+// The gate opens at once when the licence fits without scrolling down (the window decides:
+// a rich edit has both bars, but hides the one its text does not need).
 TEST_F(BindingTest, LicenceGateOpensAfterReadingToTheEnd) {
   struct Case {
+    const char* licence_class;
     bool licence_file;
     bool tall;
     std::string first_line;
     bool open_at_once;
   };
   const Case cases[] = {
-      {false, false,
+      {"TMemo", false, false,
        "Add a license.German.txt or license.txt file to your project as a support "
        "file/creative to display it here.",
        true},
-      {true, false, "Terms", true},
-      {true, true, "Terms", false},
+      {"TMemo", true, false, "Terms", true},
+      {"TMemo", true, true, "Terms", false},
+      {"TRichEdit", false, false,
+       "Add a license.German.rtf or license.rtf, or license.German.txt or license.txt file to "
+       "your project as a support file/creative to display it here.",
+       true},
+      {"TRichEdit", true, false, "Terms", true},
+      {"TRichEdit", true, true, "Terms", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.first_line + (c.tall ? " tall" : ""));
+    SCOPED_TRACE(std::string(c.licence_class) + " " + c.first_line + (c.tall ? " tall" : ""));
+    const bool rich = std::string(c.licence_class) == "TRichEdit";
     runtime.Captions.CurrentLanguage = "German";
     fake.file_system.files.erase("C:\\support\\license.txt");
     if (c.licence_file) fake.file_system.files["C:\\support\\license.txt"] = "Terms\r\nMore";
     display.tall_memos.clear();
     if (c.tall) display.tall_memos.insert("Memo1");
-    TPoolTemplate& form = Load("0", kLicence, kLicenceRules);
+    TPoolTemplate& form = Load("0", LicencePage(c.licence_class), kLicenceRules);
     runtime.PrepareDialog("0");
     TDialogComponent& memo = Control(form, "Memo1");
     TDialogComponent& next = Control(form, "NextButton");
     EXPECT_EQ(memo.StringsProperty("Lines").front(), c.first_line);
     EXPECT_EQ(TextProperty(memo, "ReadOnly"), "True");
-    EXPECT_EQ(form.HookedMemo, &memo);
+    EXPECT_EQ(rich ? form.HookedRichEdit : form.HookedMemo, &memo);
+    if (rich) EXPECT_EQ(TextProperty(memo, "ScrollBars"), "ssBoth");
     EXPECT_EQ(BooleanProperty(next, "Enabled"), c.open_at_once);
     form.ScrolledToEnd(memo);
     EXPECT_EQ(IntegerProperty(memo, "MaxLength"), kReadToEndLength);
     EXPECT_TRUE(BooleanProperty(next, "Enabled"));
     runtime.UnprepareDialog("0");
     EXPECT_EQ(form.HookedMemo, nullptr);
+    EXPECT_EQ(form.HookedRichEdit, nullptr);
   }
 }
 
@@ -97,7 +113,7 @@ end)");
 
 TEST_F(BindingTest, FormCaptionGetsTheTitleSuffixOnce) {
   Set("TITLE", "App");
-  TPoolTemplate& form = Load("0", kLicence, kLicenceRules);
+  TPoolTemplate& form = Load("0", LicencePage("TMemo"), kLicenceRules);
   runtime.PrepareDialog("0");
   runtime.UnprepareDialog("0");
   runtime.PrepareDialog("0");

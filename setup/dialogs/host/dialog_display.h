@@ -31,8 +31,9 @@ class DialogWindow {
   virtual bool IsVisible() = 0;
   // Gives the control the focus; false when it cannot take it.
   virtual bool FocusControl(TDialogComponent& control) = 0;
-  // Fits the scroll bars of a memo or rich edit to its text as it is now; true when it then
-  // shows a vertical scroll bar.
+  // Fits the scroll bars of a memo or rich edit to its text as it is now; true when the text
+  // is then higher than the control, so that it is read to its end only by scrolling down (a
+  // vertical bar that the text does not need does not count).
   virtual bool FitMemoScrollBars(TDialogComponent& memo) = 0;
   // Opens the feature tree's install-state menu for its selected node, at the mouse cursor or
   // at the bottom-right corner of the node's text, and waits for the user: the action chosen,

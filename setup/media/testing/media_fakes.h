@@ -107,8 +107,8 @@ class FakeDownloader : public MediaDownloader {
 // timers (retry, resuming; download a fresh copy).
 class FakeRetryForms : public MediaRetryForms {
  public:
-  std::optional<bool> AskRetryDownload(bool resume) override {
-    shown_resume.push_back(resume);
+  std::optional<bool> AskRetryDownload() override {
+    ++download_questions;
     if (on_download_question) on_download_question();
     return Next(download_answers, std::optional<bool>(true));
   }
@@ -128,7 +128,7 @@ class FakeRetryForms : public MediaRetryForms {
   std::deque<bool> proxy_retries;
   std::optional<ProxySettings> proxy_answer;
   std::deque<ExtractRetry> extract_answers;
-  std::vector<bool> shown_resume;
+  int download_questions = 0;
   int proxy_questions = 0;
   int extract_questions = 0;
 

@@ -188,7 +188,7 @@ std::string EditText(const Form& form, int id) {
 
 }  // namespace
 
-std::optional<bool> Win32RetryForms::AskRetryDownload(bool resume) {
+std::optional<bool> Win32RetryForms::AskRetryDownload() {
   const MessageTable& texts = ctx_.Messages;
   Form form;
   form.caption = texts.Text(Msg::kRetryDownloadCaption);
@@ -203,7 +203,7 @@ std::optional<bool> Win32RetryForms::AskRetryDownload(bool resume) {
   };
   NumberItems(form);
   const int resume_id = form.items[2].id;
-  form.checked_radio = resume ? resume_id : form.items[3].id;
+  form.checked_radio = resume_id;
   form.timer_button = kOkId;
   if (ShowForm(ctx_.DialogWindowHandle, form) != kOkId) return std::nullopt;
   return form.checked_radio == resume_id;

@@ -11,7 +11,7 @@ class Win32RetryForms : public MediaRetryForms {
  public:
   explicit Win32RetryForms(RunContext& ctx) : ctx_(ctx) {}
 
-  std::optional<bool> AskRetryDownload(bool resume) override;
+  std::optional<bool> AskRetryDownload() override;
   bool AskRetryDownloadWithProxy(ProxySettings& proxy) override;
   ExtractRetry AskRetryExtraction() override;
 

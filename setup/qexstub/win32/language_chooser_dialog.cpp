@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "platform/win32/program_icon.h"
+
 namespace qex {
 namespace {
 
@@ -116,7 +118,10 @@ INT_PTR CALLBACK ChooserProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
       HICON icon = LoadIconA(nullptr, IDI_QUESTION);
       SendDlgItemMessageA(dialog, kNewPictureId, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
       SendDlgItemMessageA(dialog, kOldPictureId, STM_SETICON,
-                          reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_APPLICATION)), 0);
+                          reinterpret_cast<WPARAM>(platform::ProgramIcon()), 0);
+      SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(platform::ProgramIcon()));
+      SendMessageA(dialog, WM_SETICON, ICON_SMALL,
+                   reinterpret_cast<LPARAM>(platform::SmallProgramIcon()));
       ShowWindow(GetDlgItem(dialog, kNewPictureId), state->windows_xp_or_later ? SW_SHOW : SW_HIDE);
       ShowWindow(GetDlgItem(dialog, kOldPictureId), state->windows_xp_or_later ? SW_HIDE : SW_SHOW);
       SetFocus(combo);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/win32/common_controls.h"
+#include "platform/win32/program_icon.h"
 #include "platform/win32/win32_file_system.h"
 #include "setup/dialogs/forms/png_image.h"
 #include "setup/qexstub/win32/language_chooser_dialog.h"
@@ -28,6 +29,7 @@ void RegisterFormClass() {
   form.lpfnWndProc = DefWindowProcA;
   form.hInstance = GetModuleHandleA(nullptr);
   form.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  form.hIcon = platform::ProgramIcon();
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   form.lpszClassName = kFormClass;
   RegisterClassA(&form);
@@ -103,8 +105,7 @@ std::string Win32StartupUi::ShowStartupForms(const std::string& splash_bitmap,
   } else {
     HWND icon = Child(progress_form_, "STATIC", nullptr, WS_VISIBLE | SS_ICON, kPictureLeft,
                       kPictureTop, kIconSize, kIconSize, nullptr);
-    SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_APPLICATION)),
-                 0);
+    SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(platform::ProgramIcon()), 0);
     Child(progress_form_, "STATIC", text.c_str(), WS_VISIBLE | SS_LEFT, 56, 16, 297, 33, font_);
   }
   progress_bar_ =

@@ -245,8 +245,9 @@ void AddIisStatements(StatementCatalogue& catalogue) {
                     {.check = ResultRequired<1>});
   catalogue.Declare("Get IIS Site Index", kFamily, StatementGetIisSiteIndex,
                     {.check = ResultRequired<2>});
+  // Its result variable is parameter 6 (parameter 1 is the site-or-folder switch).
   catalogue.Declare("Get IIS Property", kFamily, StatementGetIisProperty,
-                    {.check = ResultRequired<1>});
+                    {.check = ResultRequired<6>});
   catalogue.Declare("Set IIS Property", kFamily, StatementSetIisProperty);
   catalogue.Declare("Create IIS Site", kFamily, StatementCreateIisSite);
   catalogue.Declare("Create Virtual Folder", kFamily, StatementCreateVirtualFolder);

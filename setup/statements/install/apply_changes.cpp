@@ -118,8 +118,7 @@ void RemoveNamedNativeLogs(RunContext& ctx) {
   const std::string base = GetVariable(ctx.VariableStore, "NATIVE_LOGGING");
   const std::string folder = ExtractFilePath(base);
   if (SameTextAscii(folder, ExtractFilePath(GetVariable(ctx.VariableStore, "NATIVE_OLDLOG")))) {
-    for (int pass = 0; pass < 3; ++pass) DeleteFolderContents(*ctx.seams.file_system, folder, true);
-    ctx.seams.file_system->RemoveFolder(RemoveBackslash(folder));
+    DeleteFolderTree(*ctx.seams.file_system, folder);
   } else {
     DeleteNativeLogFiles(ctx, base);
   }

@@ -333,6 +333,18 @@ TEST_F(ApplyChangesTest, InstallFillsTheCacheAndRegistersAndRemovalTakesItAway) 
   EXPECT_FALSE(fake.file_system.folders.contains(RemoveBackslash(kCache)));
 }
 
+// Without a title the entry by title is not written: it would be the Uninstall key itself.
+TEST_F(ApplyChangesTest, AnEmptyTitleWritesNoEntryByTitle) {
+  ctx.Native.Result = 1;
+  Apply("TRUE|FALSE", {"Set Variable|TITLE|"});
+  EXPECT_EQ(Var("RESULT"), "COMPLETE");
+  const RootKey root = RootKey::kLocalMachine;
+  EXPECT_EQ(Text(root, kUninstall, "UninstallString"), "<none>");
+  EXPECT_EQ(Text(root, kUninstall, "DisplayName"), "<none>");
+  EXPECT_EQ(Text(root, std::string(kUninstall) + kProduct, "UninstallString"),
+            std::string(kCache) + "setup.exe");
+}
+
 TEST_F(ApplyChangesTest, AFolderInUseIsMovedAsideAndDeletedAtRestart) {
   ctx.Native.Result = 1;
   Apply("TRUE|FALSE");

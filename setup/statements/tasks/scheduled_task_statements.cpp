@@ -31,7 +31,8 @@ void StatementScheduleTask(ScriptRun& run) {
                               .WorkingFolder = TaskPathParam(run, 11),
                               .Parameters = TaskPathParam(run, 12),
                               .Account = TaskPathParam(run, 13),
-                              .Password = TaskPathParam(run, 14)};
+                              // A password is no path: its backslashes stay as typed.
+                              .Password = ExpandVariables(run.ctx.VariableStore, run.Param(14))};
   ScheduleTask(run.ctx, run.host.Dialogs().TaskScheduler(), request);
 }
 

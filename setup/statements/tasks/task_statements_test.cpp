@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "setup/statements/testing/script_test_fixture.h"
 
@@ -39,6 +41,34 @@ TEST_F(TaskStatementsTest, ScheduleTaskTakesItsParametersExpanded) {
   ASSERT_NE(fake.task_scheduler.Find("Daily.job"), nullptr);
   EXPECT_EQ(fake.task_scheduler.Find("Daily.job")->triggers[0].trigger_type, 0u);
   EXPECT_EQ(fake.task_scheduler.Find("Daily.job")->triggers[0].start_hour, 0);
+}
+
+// The password is expanded but is no path: doubled backslashes stay doubled, as in "Run
+// Program As".
+TEST_F(TaskStatementsTest, ScheduleTaskKeepsThePasswordWhole) {
+  struct Case {
+    const char* task;
+    const char* parameter;
+    const char* password;
+  };
+  const Case cases[] = {
+      {"Typed", "se\\\\cret", "se\\\\cret"},
+      {"Expanded", "$PASS$", "a\\\\b"},
+  };
+  std::vector<std::string> statements;
+  for (const Case& c : cases) {
+    statements.push_back(std::string("Schedule Task|") + c.task + "|||||||||C:\\app.exe|||svc|" +
+                         c.parameter);
+  }
+  ctx.CommandLineProperties = {"PASS", "a\\\\b"};
+  Load(statements);
+  Run();
+  for (const Case& c : cases) {
+    const platform::FakeTaskScheduler::Job* job =
+        fake.task_scheduler.Find(std::string(c.task) + ".job");
+    ASSERT_NE(job, nullptr) << c.task;
+    EXPECT_EQ(job->password, c.password) << c.task;
+  }
 }
 
 TEST_F(TaskStatementsTest, DeleteScheduledTaskRemovesIt) {

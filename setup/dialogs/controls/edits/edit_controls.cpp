@@ -106,9 +106,10 @@ class MemoClass : public ControlClass {
       (rich_ ? form.HookedRichEditName : form.HookedMemoName) = c.Name();
       hooked_now = true;
     }
-    // The gate opens at once only when the fitted text needs no vertical scrolling.
-    const bool vertical_bar = form.Window().FitMemoScrollBars(c);
-    if (hooked_now && !vertical_bar) SetIntegerProperty(c, "MaxLength", kReadToEndLength);
+    // The gate opens at once when the text fits without scrolling down, whatever bars the
+    // control was given (a rich edit has both, and hides the one its text does not need).
+    const bool needs_scrolling = form.Window().FitMemoScrollBars(c);
+    if (hooked_now && !needs_scrolling) SetIntegerProperty(c, "MaxLength", kReadToEndLength);
   }
   void Unprepare(TPoolTemplate&, TDialogComponent& c) const override {
     SetProperty(c, "OnChange", "");

@@ -148,6 +148,12 @@ char EditMask::Converted(const Position& position, char c) const {
   return c;
 }
 
+char EditMask::Held(const Position& position, char c) const {
+  if (c == blank_) return blank_;
+  const char converted = Converted(position, c);
+  return Fits(position, converted) ? converted : blank_;
+}
+
 size_t EditMask::NextInput(size_t from) const {
   for (size_t i = from; i < positions_.size(); ++i) {
     if (!IsLiteral(i)) return i;
@@ -165,7 +171,7 @@ std::string EditMask::Shown(std::string_view value) const {
         if (next < value.size() && value[next] == position.literal) ++next;
       } else if (next < value.size()) {
         const char c = value[next++];
-        shown += c == ' ' ? blank_ : Converted(position, c);
+        shown += c == ' ' ? blank_ : Held(position, c);
       } else {
         shown += blank_;
       }
@@ -189,7 +195,7 @@ std::string EditMask::Shown(std::string_view value) const {
       shown += blank_;
     } else {
       const char c = value[index - first];
-      shown += c == ' ' ? blank_ : Converted(position, c);
+      shown += c == ' ' ? blank_ : Held(position, c);
     }
   }
   return shown;
@@ -201,7 +207,7 @@ std::string EditMask::Value(std::string_view shown) const {
     if (IsLiteral(i)) {
       if (save_literals_) value += positions_[i].literal;
     } else {
-      value += i < shown.size() ? shown[i] : blank_;
+      value += i < shown.size() ? Held(positions_[i], shown[i]) : blank_;
     }
   }
   if (save_literals_) {
@@ -226,7 +232,7 @@ EditMask::Editing EditMask::Begin(std::string_view shown, size_t start, size_t e
     if (IsLiteral(i)) {
       editing.text += positions_[i].literal;
     } else {
-      editing.text += i < shown.size() ? shown[i] : blank_;
+      editing.text += i < shown.size() ? Held(positions_[i], shown[i]) : blank_;
     }
   }
   editing.start = std::min(start, positions_.size());
@@ -323,6 +329,18 @@ void EditMask::Paste(Editing& editing, std::string_view text) const {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x20) Type(editing, c);
   }
+}
+
+std::string EditMask::Fitted(std::string_view text) const {
+  bool shaped = text.size() == positions_.size();
+  for (size_t i = 0; shaped && i < positions_.size(); ++i) {
+    shaped = !IsLiteral(i) || text[i] == positions_[i].literal;
+  }
+  if (shaped) return Begin(text, 0, 0).text;
+  Editing editing = Begin(Shown(""), 0, 0);
+  Home(editing);
+  Paste(editing, text);
+  return editing.text;
 }
 
 }  // namespace qex

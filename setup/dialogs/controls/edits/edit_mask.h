@@ -36,11 +36,14 @@ class EditMask {
   bool IsLiteral(size_t position) const;
 
   // The text shown for a value: its characters in the mask's positions (a value read back with
-  // its literals keeps them in place), each empty position as the blank.
+  // its literals keeps them in place), each empty position as the blank, as is a position whose
+  // character the mask forbids there.
   std::string Shown(std::string_view value) const;
   // The value of a text shown: with saved literals every position, an empty one as a space;
   // else only the positions that are no literals, without the empty ones at the end (or with
-  // "!" at the start) and the others empty as spaces.
+  // "!" at the start) and the others empty as spaces. A character the mask forbids in its
+  // position (text put into the window around the mask) reads as an empty position; the case
+  // is the mask's.
   std::string Value(std::string_view shown) const;
 
   // The text shown while it is edited and its selection [start, end). Between keys the caret is
@@ -51,8 +54,8 @@ class EditMask {
     size_t end = 0;
   };
   // The editing of a text shown and a selection as the window holds them: the text fitted to
-  // the mask's positions (literals in place, missing positions empty), the selection kept
-  // inside it.
+  // the mask's positions (literals in place, missing positions and forbidden characters
+  // empty), the selection kept inside it.
   Editing Begin(std::string_view shown, size_t start, size_t end) const;
   // A typed character: at the position the caret selects (a selection of several positions is
   // emptied first), the caret then selecting the next position to fill. Typing a literal where
@@ -73,6 +76,10 @@ class EditMask {
   void End(Editing& editing) const;
   // Pasted text: typed character by character, characters that do not fit skipped.
   void Paste(Editing& editing, std::string_view text) const;
+  // The text shown for a text put into the window from outside: a text of the mask's shape
+  // (its length, the literals in place) keeps in each position what the mask allows there;
+  // any other is typed into the empty positions as a paste.
+  std::string Fitted(std::string_view text) const;
 
  private:
   enum class CaseConversion { kNone, kUpper, kLower };
@@ -85,6 +92,9 @@ class EditMask {
 
   bool Fits(const Position& position, char c) const;
   char Converted(const Position& position, char c) const;
+  // What a position holds for a character found there: the character in the position's case,
+  // or the blank where the mask forbids it.
+  char Held(const Position& position, char c) const;
   // The first position to fill at or after `from`; Size() when none.
   size_t NextInput(size_t from) const;
   void EmptySelection(Editing& editing) const;

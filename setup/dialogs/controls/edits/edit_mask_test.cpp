@@ -116,11 +116,41 @@ TEST(EditMaskTest, AValueIsShownInTheMasksPositions) {
       {"99:99;1;_", "12:30", "12:30"},
       // Too long a value loses its end.
       {"00;0;_", "12345", "12"},
+      // A character the mask forbids in its position is not shown.
+      {"000;0;_", "1x3", "1_3"},
+      {">AAAA-AAAA-AAAA;1;_", "AB!D", "AB_D-____-____"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.mask) + " with " + c.value);
     const EditMask mask(c.mask);
     EXPECT_EQ(mask.Shown(c.value), c.shown);
+  }
+}
+
+// The window's text may have been put there around the mask (set from outside, pasted by the
+// edit itself): its value holds only what the mask allows in each position.
+TEST(EditMaskTest, TheValueReadNeverHoldsACharacterItsMaskForbids) {
+  const struct {
+    const char* mask;
+    const char* shown;
+    const char* value;
+    const char* edited;
+  } kCases[] = {
+      {">AAAA-AAAA-AAAA;1;_", "AB!D-EF*H-12 4", "AB D-EF H-12 4", "AB_D-EF_H-12_4"},
+      {">AAAA-AAAA-AAAA;1;_", "abcd-efgh-1234", "ABCD-EFGH-1234", "ABCD-EFGH-1234"},
+      {"000-000;0;_", "1x3-4y6", "1 34 6", "1_3-4_6"},
+      // A literal's position keeps the literal whatever stands there.
+      {"00-00;1;_", "12x34", "12-34", "12-34"},
+      {"LL;0;_", "a1", "a", "a_"},
+      {"!000;0;_", "_x5", "5", "__5"},
+      {"999;0;_", "1 3", "1 3", "1 3"},
+      {"00-00;1;_", "1", "1 -  ", "1_-__"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.mask) + " showing " + c.shown);
+    const EditMask mask(c.mask);
+    EXPECT_EQ(mask.Value(c.shown), c.value);
+    EXPECT_EQ(mask.Begin(c.shown, 0, 0).text, c.edited);
   }
 }
 
@@ -136,6 +166,27 @@ TEST(EditMaskTest, PastedTextFillsThePositionsItFits) {
   mask.Paste(editing, "abcd-efgh-12!34\r\n");
   EXPECT_EQ(editing.text, "ABCD-EFGH-1234");
   EXPECT_EQ(editing.start, 14u);
+}
+
+TEST(EditMaskTest, TextPutIntoTheWindowIsFittedToTheMask) {
+  const struct {
+    const char* mask;
+    const char* text;
+    const char* fitted;
+  } kCases[] = {
+      // The mask's shape: each position keeps what it allows.
+      {">AAAA-AAAA-AAAA;1;_", "ABCD-EFGH-1234", "ABCD-EFGH-1234"},
+      {">AAAA-AAAA-AAAA;1;_", "ab!d-____-____", "AB_D-____-____"},
+      // Any other text is typed in: the literals passed over, what fits nowhere skipped.
+      {">AAAA-AAAA-AAAA;1;_", "abcdefgh1234", "ABCD-EFGH-1234"},
+      {">AAAA-AAAA-AAAA;1;_", "ab-cd!!", "AB__-CD__-____"},
+      {"000-000;1;_", "12x34", "123-4__"},
+      {"000-000;1;_", "", "___-___"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.mask) + " given " + c.text);
+    EXPECT_EQ(EditMask(c.mask).Fitted(c.text), c.fitted);
+  }
 }
 
 TEST(EditMaskTest, TypingOverASelectionEmptiesItOnlyWhenTheKeyFits) {

@@ -10,6 +10,11 @@ bool ShowsHorizontalBar(std::string_view scroll_bars) {
   return scroll_bars == "ssHorizontal" || scroll_bars == "ssBoth";
 }
 
+bool NeedsVerticalScrolling(const MemoTextMeasure& measure) {
+  const int needed_height = static_cast<int>(measure.LineCount * measure.CharHeight);
+  return needed_height + 1 >= measure.ClientHeight;
+}
+
 std::string FittedScrollBars(std::string_view scroll_bars, const MemoTextMeasure& measure) {
   bool horizontal = ShowsHorizontalBar(scroll_bars);
   bool vertical = ShowsVerticalBar(scroll_bars);
@@ -17,8 +22,7 @@ std::string FittedScrollBars(std::string_view scroll_bars, const MemoTextMeasure
     const int needed_width = static_cast<int>(measure.LongestLine * measure.CharWidth) + 1;
     if (!horizontal && needed_width >= measure.ClientWidth) horizontal = true;
   }
-  const int needed_height = static_cast<int>(measure.LineCount * measure.CharHeight);
-  if (!vertical && needed_height + 1 >= measure.ClientHeight) vertical = true;
+  if (NeedsVerticalScrolling(measure)) vertical = true;
   if (horizontal && vertical) return "ssBoth";
   if (horizontal) return "ssHorizontal";
   return vertical ? "ssVertical" : "ssNone";

@@ -24,6 +24,10 @@ struct MemoTextMeasure {
 // none is taken away.
 std::string FittedScrollBars(std::string_view scroll_bars, const MemoTextMeasure& measure);
 
+// Whether the measured text is higher than the client area: it is read to its end only by
+// scrolling down, whatever bars the memo shows.
+bool NeedsVerticalScrolling(const MemoTextMeasure& measure);
+
 // Whether ScrollBars shows the vertical or the horizontal bar.
 bool ShowsVerticalBar(std::string_view scroll_bars);
 bool ShowsHorizontalBar(std::string_view scroll_bars);

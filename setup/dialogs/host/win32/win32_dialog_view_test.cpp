@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/win32/program_icon.h"
 #include "platform/win32/testing/fake_ui_with_win32_messages.h"
+#include "platform/win32/testing/win32_test_support.h"
 #include "setup/dialogs/forms/testing/dialog_test_support.h"
 #include "setup/dialogs/host/control_access.h"
 #include "setup/dialogs/host/win32/win32_dialog_display.h"
@@ -164,6 +166,19 @@ TEST_F(Win32ViewTest, ControlsShowTheModel) {
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
   EXPECT_EQ(box.left, 110);
   EXPECT_EQ(box.top, 120);
+}
+
+// The page's window shows the program's own icon (this test program carries the setup's), not
+// the system's generic one.
+TEST_F(Win32ViewTest, WindowShowsTheProgramsIcon) {
+  std::string custom;
+  runtime.DisplayDialog("0", custom, false);
+  HWND dialog = reinterpret_cast<HWND>(form->Window().Handle());
+  const auto icon = reinterpret_cast<HICON>(GetClassLongPtrA(dialog, GCLP_HICON));
+  EXPECT_EQ(icon, platform::ProgramIcon());
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(dialog, GCLP_HICONSM)),
+            platform::SmallProgramIcon());
+  EXPECT_NE(platform::IconPixels(icon), platform::SystemApplicationIconPixels());
 }
 
 TEST_F(Win32ViewTest, UserInputReachesTheVariablesAndTheRules) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/win32/common_controls.h"
+#include "platform/win32/program_icon.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/dialogs/controls/aero/on_glass.h"
 #include "setup/dialogs/controls/win32/win32_theme_drawing.h"
@@ -125,6 +126,9 @@ void Win32DialogWindow::Create() {
     window_class.lpfnWndProc = WindowProc;
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    // The setup's own icon on the window's caption and its taskbar button.
+    window_class.hIcon = platform::ProgramIcon();
+    window_class.hIconSm = platform::SmallProgramIcon();
     window_class.lpszClassName = kWindowClass;
     RegisterClassExA(&window_class);
   }

@@ -1,5 +1,6 @@
 #include "setup/dialogs/host/win32/win32_memorial_form.h"
 
+#include "platform/win32/program_icon.h"
 #include "setup/dialogs/host/win32/win32_wizard_artwork.h"
 
 namespace qex {
@@ -43,6 +44,7 @@ void ShowMemorialWindow(HWND owner) {
   window_class.lpfnWndProc = MemorialFormProc;
   window_class.hInstance = instance;
   window_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  window_class.hIcon = platform::ProgramIcon();
   window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   window_class.lpszClassName = kMemorialFormClass;
   RegisterClassA(&window_class);

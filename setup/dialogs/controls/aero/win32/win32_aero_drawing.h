@@ -34,17 +34,21 @@ void DrawButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& 
 void DrawGlassButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
                      const AeroButtonPaint& paint);
 
-// What a glowing label shows: its text (the glow's size 0 without glow), and off glass its
-// background and whether it is enabled.
+// Where a label's text lies between its top and its bottom (its Layout).
+enum class TextLayout { kTop, kCenter, kBottom };
+
+// What a glowing label shows: its text (the glow's size 0 without glow) and where it lies, and
+// off glass its background and whether it is enabled.
 struct GlowTextPaint {
   GlassText text;
+  TextLayout layout = TextLayout::kTop;
   COLORREF background = 0;
   // The glow margin on every side (0 without glow).
   int margin = 0;
   bool enabled = true;
 };
 // On glass through the theme's composited text drawing (with the glow), elsewhere as plain
-// text; the text lies inside the glow margin, a disabled one embossed.
+// text; the text lies inside the glow margin, at its layout's height, a disabled one embossed.
 void DrawGlowText(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
                   const GlowTextPaint& paint, bool on_glass);
 

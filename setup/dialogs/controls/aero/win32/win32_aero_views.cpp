@@ -325,8 +325,8 @@ class GlowLabelWindow : public Win32ControlView {
   }
   bool ApplyProperty(Win32ControlHost& dialog, Win32Control& control,
                      const std::string& property) const override {
-    if (property == "Glow" || property == "GlowSize") {
-      // The bounds already carry the new margin.
+    if (property == "Glow" || property == "GlowSize" || property == "Layout") {
+      // The bounds already carry the new margin; the layout is read at the next paint.
       InvalidateRect(control.window, nullptr, TRUE);
       return true;
     }
@@ -351,6 +351,10 @@ class GlowLabelWindow : public Win32ControlView {
     paint.background = dialog.BackgroundOf(c);
     paint.margin = dialog.Form().State(c).GlowMarginAdded;
     paint.enabled = IsWindowEnabled(control.window) != FALSE;
+    const std::string layout = TextProperty(c, "Layout");
+    paint.layout = layout == "tlCenter"   ? TextLayout::kCenter
+                   : layout == "tlBottom" ? TextLayout::kBottom
+                                          : TextLayout::kTop;
     paint.text = {
         .text = TextProperty(c, "Caption"),
         .font = control.font,

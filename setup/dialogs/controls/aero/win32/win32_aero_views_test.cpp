@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,14 @@ std::string AeroPage() {
     PngImage.Data = {)" +
          png + R"(}
   end
+  object Tall: TGlowLabel
+    Left = 250
+    Top = 100
+    Width = 100
+    Height = 60
+    AutoSize = False
+    Caption = 'Low'
+  end
 end)";
 }
 
@@ -126,6 +135,49 @@ TEST_F(Win32AeroViewsTest, ControlsTakeTheSizesOfTheirPicturesAndGlow) {
     EXPECT_EQ(bounds.bottom, test.bounds.bottom);
   }
   EXPECT_EQ(GetWindowLongPtrA(Window("Next"), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+}
+
+// The text of a label taller than its text lies at the top, in the middle or at the bottom, as
+// its Layout says, whether it is one line or wrapped.
+TEST_F(Win32AeroViewsTest, GlowLabelPlacesItsTextAsItsLayoutSays) {
+  const struct {
+    const char* layout;
+    const char* word_wrap;
+  } kCases[] = {{"tlTop", "False"}, {"tlCenter", "False"}, {"tlBottom", "False"},
+                {"tlTop", "True"},  {"tlCenter", "True"},  {"tlBottom", "True"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.layout) + " word wrap " + c.word_wrap);
+    SetProperty(Control("Tall"), "WordWrap", c.word_wrap);
+    SetProperty(Control("Tall"), "Layout", c.layout);
+    HWND label = Window("Tall");
+    RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // The rows where the text's pixels lie (the form is white).
+    int first = -1;
+    int last = -1;
+    HDC dc = GetDC(label);
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        if (GetPixel(dc, x, y) != RGB(255, 255, 255)) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+      }
+    }
+    ReleaseDC(label, dc);
+    ASSERT_GE(first, 0);
+    const int above = first;
+    const int below = 59 - last;
+    if (std::string(c.layout) == "tlTop") {
+      EXPECT_LT(above, below);
+      EXPECT_LE(above, 4);
+    } else if (std::string(c.layout) == "tlBottom") {
+      EXPECT_GT(above, below);
+      EXPECT_LE(below, 6);
+    } else {
+      EXPECT_LE(std::abs(above - below), 6) << above << " above, " << below << " below";
+    }
+  }
 }
 
 TEST_F(Win32AeroViewsTest, PngButtonLooksFollowTheMouseAndTheFallbacks) {

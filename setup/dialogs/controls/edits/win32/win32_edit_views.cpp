@@ -50,6 +50,7 @@ DWORD CALLBACK StreamRichText(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG
 }
 
 void ShowScrollBars(HWND window, std::string_view scroll_bars);
+void AllowRichEditScrollBars(HWND window, std::string_view scroll_bars);
 
 // One-line edits.
 class EditWindow : public EditWindowBase {
@@ -110,7 +111,11 @@ class MemoWindow : public EditWindowBase {
       return true;
     }
     if (property == "ScrollBars") {
-      ShowScrollBars(control.window, TextProperty(c, "ScrollBars"));
+      if (rich_) {
+        AllowRichEditScrollBars(control.window, TextProperty(c, "ScrollBars"));
+      } else {
+        ShowScrollBars(control.window, TextProperty(c, "ScrollBars"));
+      }
       return true;
     }
     if (property == "MaxLength" && rich_) {
@@ -171,12 +176,36 @@ void ShowScrollBars(HWND window, std::string_view scroll_bars) {
   ShowScrollBar(window, SB_VERT, ShowsVerticalBar(scroll_bars));
 }
 
-// Adds the scroll bars the text needs, as measured with the control's font: the client area is
-// measured with both bars shown, then the bars the memo had are shown again.
+// Whether the window shows a vertical bar that scrolls: its scroll range, where the control has
+// set one, larger than its page.
+bool ShowsNeededVerticalBar(HWND window) {
+  if ((GetWindowLongA(window, GWL_STYLE) & WS_VSCROLL) == 0) return false;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  if (!GetScrollInfo(window, SB_VERT, &info) || info.nPage == 0) return true;
+  return info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
+}
+
+// A rich edit shows an allowed bar only while its text needs it.
+void AllowRichEditScrollBars(HWND window, std::string_view scroll_bars) {
+  SendMessageA(window, EM_SHOWSCROLLBAR, SB_HORZ, ShowsHorizontalBar(scroll_bars));
+  SendMessageA(window, EM_SHOWSCROLLBAR, SB_VERT, ShowsVerticalBar(scroll_bars));
+}
+
+// A memo gets the scroll bars its text needs, as measured with the control's font: the client
+// area is measured with both bars shown, then the bars the memo had are shown again. A rich
+// edit's text (its own fonts and pictures) is measured by the control itself: the vertical bar
+// it shows is the one its text needs.
 bool MemoWindow::FitScrollBars(Win32ControlHost& dialog, Win32Control& control) const {
   TDialogComponent& memo = *control.component;
   HWND window = control.window;
   platform::Ui& ui = *dialog.Form().Runtime().ctx.seams.ui;
+  if (rich_) {
+    AllowRichEditScrollBars(window, TextProperty(memo, "ScrollBars"));
+    ui.ProcessMessages();
+    return ShowsNeededVerticalBar(window);
+  }
   HDC dc = GetDC(window);
   HGDIOBJ old = SelectObject(dc, control.font);
   static constexpr char kSample[] =
@@ -207,7 +236,7 @@ bool MemoWindow::FitScrollBars(Win32ControlHost& dialog, Win32Control& control) 
     SetProperty(memo, "ScrollBars", after);
   }
   ui.ProcessMessages();
-  return ShowsVerticalBar(after);
+  return NeedsVerticalScrolling(measure);
 }
 
 }  // namespace

@@ -68,42 +68,35 @@ class MaskEditWindow : public EditWindowBase {
     return true;
   }
   bool HandleMessage(Win32ControlHost& dialog, Win32Control& control, UINT message, WPARAM wparam,
-                     LPARAM, LRESULT& result) const override {
+                     LPARAM lparam, LRESULT& result) const override {
     if (message != WM_CHAR && message != WM_KEYDOWN && message != WM_PASTE && message != WM_CUT &&
-        message != WM_CLEAR && message != WM_UNDO && message != EM_UNDO) {
+        message != WM_CLEAR && message != WM_UNDO && message != EM_UNDO &&
+        message != EM_REPLACESEL && message != WM_SETTEXT) {
       return false;
     }
     const TDialogComponent& c = *control.component;
     const EditMask mask = MaskOf(dialog, c);
-    if (!mask.Masked() || BooleanProperty(c, "ReadOnly")) return false;
+    if (!mask.Masked()) return false;
     HWND window = control.window;
+    if (message == WM_SETTEXT) return SetText(mask, window, lparam, result);
+    if (BooleanProperty(c, "ReadOnly")) return false;
     EditMask::Editing editing = CurrentEditing(mask, window);
     result = 0;
     switch (message) {
-      case WM_CHAR: {
-        const char typed = static_cast<char>(wparam);
-        if (typed == '\b') {
-          mask.Backspace(editing);
-        } else if (typed == '\x7f') {
-          // Ctrl+Backspace would take a whole word out of the positions.
-          return true;
-        } else if (static_cast<unsigned char>(typed) < 0x20) {
-          // Copying, pasting and cutting by their control keys come back as messages below.
-          return false;
-        } else if (!mask.Type(editing, typed)) {
-          MessageBeep(0);
-        }
+      case WM_CHAR:
+        if (!Typed(mask, editing, static_cast<char>(wparam), window)) return false;
         break;
-      }
       case WM_KEYDOWN:
-        if (!Moves(mask, editing, static_cast<int>(wparam))) return false;
+        if (!KeyDown(mask, editing, static_cast<int>(wparam), window)) return false;
         break;
       case WM_PASTE:
         mask.Paste(editing, ClipboardText(window));
         break;
+      case EM_REPLACESEL:
+        mask.Paste(editing, lparam != 0 ? reinterpret_cast<const char*>(lparam) : "");
+        break;
       case WM_CUT:
-        SendMessageA(window, WM_COPY, 0, 0);
-        mask.Delete(editing);
+        Cut(mask, editing, window);
         break;
       case WM_CLEAR:
         mask.Delete(editing);
@@ -134,12 +127,47 @@ class MaskEditWindow : public EditWindowBase {
   }
 
  private:
-  // Delete, the arrows, Home and End (without Shift, which selects as in any edit).
-  static bool Moves(const EditMask& mask, EditMask::Editing& editing, int key) {
+  // A character typed; false for the control keys the edit itself keeps (copying, selecting
+  // all). Pasting and cutting by their control keys go through the mask here, whether or not
+  // the edit would send itself their messages.
+  static bool Typed(const EditMask& mask, EditMask::Editing& editing, char typed, HWND window) {
+    switch (typed) {
+      case '\b':
+        mask.Backspace(editing);
+        return true;
+      case '\x16':  // Ctrl+V
+        mask.Paste(editing, ClipboardText(window));
+        return true;
+      case '\x18':  // Ctrl+X
+        Cut(mask, editing, window);
+        return true;
+      case '\x1a':  // Ctrl+Z: the edit's undo would bring back a text the mask did not make.
+      case '\x7f':  // Ctrl+Backspace would take a whole word out of the positions.
+        return true;
+      default:
+        break;
+    }
+    if (static_cast<unsigned char>(typed) < 0x20) return false;
+    if (!mask.Type(editing, typed)) MessageBeep(0);
+    return true;
+  }
+  // Delete, the arrows, Home and End (without Shift, which selects as in any edit), and the
+  // edit's own clipboard keys: Shift+Insert pastes and Shift+Delete cuts through the mask.
+  static bool KeyDown(const EditMask& mask, EditMask::Editing& editing, int key, HWND window) {
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (key == VK_INSERT) {
+      // Ctrl+Insert copies, which the edit does itself.
+      if (!shift) return false;
+      mask.Paste(editing, ClipboardText(window));
+      return true;
+    }
     if (key == VK_DELETE) {
-      if (shift) return false;
-      mask.Delete(editing);
+      if (shift && !control) {
+        Cut(mask, editing, window);
+      } else if (!shift) {
+        mask.Delete(editing);
+      }
       return true;
     }
     if (shift) return false;
@@ -159,6 +187,20 @@ class MaskEditWindow : public EditWindowBase {
       default:
         return false;
     }
+  }
+  // The selection to the clipboard (by the edit), its positions emptied.
+  static void Cut(const EditMask& mask, EditMask::Editing& editing, HWND window) {
+    SendMessageA(window, WM_COPY, 0, 0);
+    mask.Delete(editing);
+  }
+  // Text set on the window from outside is fitted to the mask first; the text the view itself
+  // shows already is.
+  static bool SetText(const EditMask& mask, HWND window, LPARAM lparam, LRESULT& result) {
+    const std::string_view text = lparam != 0 ? reinterpret_cast<const char*>(lparam) : "";
+    const std::string fitted = mask.Fitted(text);
+    if (fitted == text) return false;
+    result = SetWindowTextA(window, fitted.c_str());
+    return true;
   }
   // The edited text into the window (its change notification takes it into the model) and the
   // caret.
