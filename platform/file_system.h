@@ -151,11 +151,14 @@ class FileSystem {
 
   // The temporary folder as the system gives it (GetTempPath).
   virtual std::string TempPath() = 0;
-  // Creates one folder whose parent exists. False when it already exists or cannot be made, so
-  // that two processes never both succeed for one name.
-  virtual bool CreateNewFolder(const std::string& path) = 0;
-  // Creates an empty file. False when it already exists or cannot be made.
-  virtual bool CreateNewFile(const std::string& path) = 0;
+  // Creates one folder whose parent exists, so that two processes never both succeed for one
+  // name: 0, or the system's error code (kErrorAlreadyExists when anything has that name,
+  // kErrorPathNotFound when the parent is missing).
+  virtual uint32_t CreateNewFolderCode(const std::string& path) = 0;
+  // Creates an empty file: 0, or the system's error code (kErrorFileExists when anything has
+  // that name, kErrorPathNotFound when the folder is missing; kErrorAccessDenied also while
+  // another process's file of that name is being deleted).
+  virtual uint32_t CreateNewFileCode(const std::string& path) = 0;
   // Copies a file, replacing the target. False on failure.
   virtual bool CopyFileReplacing(const std::string& source, const std::string& target) = 0;
   // Takes the lock file `path` for this process alone; the file goes away with the lock. Null

@@ -390,17 +390,31 @@ std::optional<std::string> FakeFileSystem::CreateTempFile(const std::string& fol
   return std::nullopt;
 }
 
-bool FakeFileSystem::CreateNewFolder(const std::string& path) {
-  std::string folder = WithoutTrailingSeparators(path);
-  if (failing_paths.contains(folder) || Attributes(folder)) return false;
-  folders.insert(folder);
-  return true;
+uint32_t FakeFileSystem::ScriptedCreateError(const std::string& path) {
+  auto it = create_errors.find(path);
+  if (it == create_errors.end() || it->second.empty()) return kErrorSuccess;
+  const uint32_t error = it->second.front();
+  it->second.pop_front();
+  return error;
 }
 
-bool FakeFileSystem::CreateNewFile(const std::string& path) {
-  if (failing_paths.contains(path) || Attributes(path)) return false;
+uint32_t FakeFileSystem::CreateNewFolderCode(const std::string& path) {
+  std::string folder = WithoutTrailingSeparators(path);
+  if (const uint32_t error = ScriptedCreateError(folder)) return error;
+  if (failing_paths.contains(folder)) return kErrorAccessDenied;
+  if (Attributes(folder)) return kErrorAlreadyExists;
+  if (!folders.contains(SplitLast(folder).first)) return kErrorPathNotFound;
+  folders.insert(folder);
+  return kErrorSuccess;
+}
+
+uint32_t FakeFileSystem::CreateNewFileCode(const std::string& path) {
+  if (const uint32_t error = ScriptedCreateError(path)) return error;
+  if (failing_paths.contains(path)) return kErrorAccessDenied;
+  if (Attributes(path)) return kErrorFileExists;
+  if (!folders.contains(SplitLast(path).first)) return kErrorPathNotFound;
   files[path] = "";
-  return true;
+  return kErrorSuccess;
 }
 
 bool FakeFileSystem::CopyFileReplacing(const std::string& source, const std::string& target) {
@@ -615,7 +629,7 @@ std::unique_ptr<WritableFile> FakeFileSystem::OpenForWriting(const std::string& 
 }
 
 bool FakeFileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
-  return CreateNewFile(path) && WriteFile(path, bytes);
+  return !failing_paths.contains(path) && !Attributes(path) && WriteFile(path, bytes);
 }
 
 }  // namespace platform

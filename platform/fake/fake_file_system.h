@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -61,8 +62,9 @@ class FakeFileSystem : public FileSystem {
   std::optional<std::string> CreateTempFile(const std::string& folder,
                                             const std::string& prefix) override;
   std::string TempPath() override { return temp_path; }
-  bool CreateNewFolder(const std::string& path) override;
-  bool CreateNewFile(const std::string& path) override;
+  // Answer as Windows does; `create_errors` come first.
+  uint32_t CreateNewFolderCode(const std::string& path) override;
+  uint32_t CreateNewFileCode(const std::string& path) override;
   bool CopyFileReplacing(const std::string& source, const std::string& target) override;
   // Instance locks are shared by every run that uses the same object, as by the processes of
   // one machine.
@@ -107,6 +109,10 @@ class FakeFileSystem : public FileSystem {
   // Attributes of a file other than the default "archive", or of a folder besides its folder bit.
   std::map<std::string, uint32_t> file_attributes;
   std::set<std::string> failing_paths;
+  // Codes that the next creates of a path (CreateNewFolderCode, CreateNewFileCode; a folder
+  // without its trailing backslash) answer, one a call, before they act as usual: what another
+  // process that makes or removes an entry of that name meanwhile makes them answer.
+  std::map<std::string, std::deque<uint32_t>> create_errors;
   // Files that exist but cannot be opened for reading.
   std::set<std::string> unreadable_paths;
   // Files in use: they are not deleted, but they can be renamed (the use follows the name).
@@ -164,6 +170,9 @@ class FakeFileSystem : public FileSystem {
   uint32_t MoveBytes(const std::string& source, const std::string& target);
   // With ansi_lacks_high_characters: the path holds a character the ANSI calls cannot name.
   bool AnsiMisses(const std::string& path) const;
+
+  // The next of `create_errors` for the path, taken from it; 0 when none is left.
+  uint32_t ScriptedCreateError(const std::string& path);
 
   // FindWide searches through Find, which then keeps the names as they are.
   bool finding_wide_ = false;

@@ -370,14 +370,14 @@ std::string Win32FileSystem::TempPath() {
   return BufferText(path, length, sizeof path);
 }
 
-bool Win32FileSystem::CreateNewFolder(const std::string& path) {
-  return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+uint32_t Win32FileSystem::CreateNewFolderCode(const std::string& path) {
+  return CreateDirectoryA(path.c_str(), nullptr) ? 0 : static_cast<uint32_t>(GetLastError());
 }
 
-bool Win32FileSystem::CreateNewFile(const std::string& path) {
+uint32_t Win32FileSystem::CreateNewFileCode(const std::string& path) {
   Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.valid();
+  return file.valid() ? 0 : static_cast<uint32_t>(GetLastError());
 }
 
 bool Win32FileSystem::CopyFileReplacing(const std::string& source, const std::string& target) {

@@ -42,8 +42,8 @@ class Win32FileSystem : public FileSystem {
   std::optional<std::string> CreateTempFile(const std::string& folder,
                                             const std::string& prefix) override;
   std::string TempPath() override;
-  bool CreateNewFolder(const std::string& path) override;
-  bool CreateNewFile(const std::string& path) override;
+  uint32_t CreateNewFolderCode(const std::string& path) override;
+  uint32_t CreateNewFileCode(const std::string& path) override;
   bool CopyFileReplacing(const std::string& source, const std::string& target) override;
   std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) override;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_codes.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/testing/win32_test_support.h"
 
@@ -345,11 +346,14 @@ bool Exists(const std::string& path) {
 TEST(Win32FileSystemTest, NewFoldersAndFilesAreCreatedOnce) {
   TempFolder temp("startup_new");
   Win32FileSystem system;
-  EXPECT_TRUE(system.CreateNewFolder(temp.path() + "qex1"));
-  EXPECT_FALSE(system.CreateNewFolder(temp.path() + "qex1"));
-  EXPECT_TRUE(system.CreateNewFile(temp.path() + "lang1.loc"));
-  EXPECT_FALSE(system.CreateNewFile(temp.path() + "lang1.loc"));
-  EXPECT_FALSE(system.CreateNewFolder(temp.path() + "missing\\qex1"));
+  EXPECT_EQ(system.CreateNewFolderCode(temp.path() + "qex1"), 0u);
+  EXPECT_EQ(system.CreateNewFolderCode(temp.path() + "qex1"), kErrorAlreadyExists);
+  EXPECT_EQ(system.CreateNewFileCode(temp.path() + "lang1.loc"), 0u);
+  EXPECT_EQ(system.CreateNewFileCode(temp.path() + "lang1.loc"), kErrorFileExists);
+  EXPECT_EQ(system.CreateNewFolderCode(temp.path() + "lang1.loc"), kErrorAlreadyExists);
+  EXPECT_EQ(system.CreateNewFileCode(temp.path() + "qex1"), kErrorFileExists);
+  EXPECT_EQ(system.CreateNewFolderCode(temp.path() + "missing\\qex1"), kErrorPathNotFound);
+  EXPECT_EQ(system.CreateNewFileCode(temp.path() + "missing\\lang1.loc"), kErrorPathNotFound);
   ASSERT_TRUE(WriteTestFile(temp.path() + "a.msi", "package"));
   EXPECT_TRUE(system.CopyFileReplacing(temp.path() + "a.msi", temp.path() + "qex1\\a.msi"));
   EXPECT_FALSE(system.CopyFileReplacing(temp.path() + "none.msi", temp.path() + "qex1\\none.msi"));

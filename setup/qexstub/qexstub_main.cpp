@@ -1,7 +1,12 @@
 #include <windows.h>
 
+#include <exception>
+#include <string>
+
+#include "platform/win32/command_line.h"
 #include "platform/win32/library_search.h"
 #include "platform/win32/win32_platform.h"
+#include "setup/context/message_table.h"
 #include "setup/context/run_context.h"
 #include "setup/dialogs/host/win32/win32_dialog_display.h"
 #include "setup/dialogs/runtime/dialog_runtime.h"
@@ -9,12 +14,27 @@
 #include "setup/media/win32/win32_retry_forms.h"
 #include "setup/qexstub/product_hosts.h"
 #include "setup/qexstub/win32/win32_startup_ui.h"
+#include "setup/startup/command_line.h"
 #include "setup/startup/stub_main.h"
 #include "setup/system/registry_view.h"
 
+namespace {
+
+// The start-up's parts could not even be made (the run context, the dialog runtime...): said in
+// a box unless the run is silent, since no debug log is open yet.
+void ReportFailedStart(const char* what) {
+  if (qex::ParseCommandLineSwitches(platform::CommandLineArguments()).Silent) return;
+  const qex::MessageTable messages;
+  const std::string text = messages.Text(qex::Msg::kRuntimeErrorInInstall) + what;
+  MessageBoxA(nullptr, text.c_str(), messages.Text(qex::Msg::kKestrovaWizard).c_str(),
+              MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
 // The setup program: one run context over the real platform. Libraries come from the system
-// folder, never from the program's; run-time error boxes of the system are off; an exception
-// that escapes the start-up ends the process without a message.
+// folder, never from the program's; run-time error boxes of the system are off. The start-up
+// reports its own failures; one while its parts are made ends the run with 11 and a box.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   platform::RestrictLibrarySearch();
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -31,7 +51,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     qex::Win32RetryForms media_forms(ctx);
     qex::ProductStubHost host(ctx, ui, dialogs, &media_forms);
     return qex::StubMain(ctx, ui, host);
+  } catch (const std::exception& error) {
+    ReportFailedStart(error.what());
   } catch (...) {
-    return qex::kExitRuntimeError;
+    ReportFailedStart("unknown error");
   }
+  return qex::kExitRuntimeError;
 }

@@ -32,7 +32,9 @@ class StepFile {
   StepFile(RunContext& ctx, std::string path) : ctx_(ctx), path_(std::move(path)) {}
   StepFile(const StepFile&) = delete;
   StepFile& operator=(const StepFile&) = delete;
-  ~StepFile() { ctx_.seams.file_system->RemoveFile(path_); }
+  ~StepFile() {
+    if (!ctx_.seams.file_system->RemoveFile(path_)) ctx_.Log.Write("Unable to delete " + path_);
+  }
   const std::string& path() const { return path_; }
 
  private:
@@ -218,15 +220,17 @@ int32_t StubMain(RunContext& ctx, StartupUi& ui, StubHost& host) {
   ctx.TempFolder = AddBackslash(ctx.seams.file_system->TempPath());
   ForceDirectoriesAnsi(*ctx.seams.file_system, ctx.TempFolder);
 
-  LoadLanguageFile(ctx);
   ctx.ResourceArchivePath = ctx.ExeFolder + ctx.BaseName + ".res";
   ctx.CommandLineText = CommandLineWithoutProgram(ctx.seams.processes->CommandLine());
   CommandLineSwitches switches = ParseCommandLineSwitches(Arguments(ctx.seams));
   ApplySwitches(ctx, switches);
 
   ctx.Log.Write("<Kestrova>");
-  ctx.Log.Write("    <SupportDir>");
   try {
+    // Read once the debug log and the silent switch are known, so that a failure here is
+    // reported like any other of the start-up.
+    LoadLanguageFile(ctx);
+    ctx.Log.Write("    <SupportDir>");
     ctx.SupportFolder = CreateUniqueFolder(*ctx.seams.file_system, ctx.TempFolder, "qex");
     ctx.Log.Write("    </SupportDir>");
     ctx.Log.Write("  <SetupSplash>");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/error_codes.h"
 #include "setup/debug_log/debug_log.h"
 #include "setup/run/process_exit.h"
 #include "setup/run/testing/setup_run_fixture.h"
@@ -276,6 +277,31 @@ TEST_F(StubMainTest, RuntimeErrorsEndWithElevenAndRemoveTheSupportFolder) {
   garbage.Files()["C:\\Setup\\setup.exe"] = garbage.image + "not a script";
   EXPECT_EQ(garbage.RunIt(), 11);
   EXPECT_FALSE(garbage.TempFilesLeft());
+}
+
+// Before the support folder: the failure still reaches the debug log, and the user unless silent.
+TEST_F(StubMainTest, LanguageFileThatCannotBeMadeIsARuntimeError) {
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent);
+    StubRun run;
+    run.Files()["C:\\Setup\\qex.lib"] = run.image;
+    if (silent) run.fake.processes.command_line += " /s";
+    for (int n = 1; n <= 1000; ++n) {
+      run.fake.file_system.create_errors["C:\\TEMP\\lang" + std::to_string(n) + ".loc"] = {
+          platform::kErrorAccessDenied};
+    }
+    EXPECT_EQ(run.RunIt(), 11);
+    const std::vector<std::string> expected = {
+        "<Kestrova>", "    Unable to create C:\\TEMP\\lang<N>.loc (error 5)",
+        "  <CachedSupportDir>", "  </CachedSupportDir>", "</Kestrova>"};
+    EXPECT_EQ(run.LogLines(), expected);
+    const std::vector<std::string> boxes = {
+        "Close",
+        "Error Runtime error in install: Unable to create C:\\TEMP\\lang<N>.loc (error 5) | "
+        "Kestrova Wizard"};
+    EXPECT_EQ(run.ui.calls, silent ? std::vector<std::string>{"Close"} : boxes);
+    EXPECT_TRUE(run.stub.calls.empty());
+  }
 }
 
 TEST_F(StubMainTest, ProcessExitInsideTheRunKeepsTheSupportFolder) {

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -18,18 +17,6 @@ std::string OwnFolder() {
   DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string own(path, length);
   return own.substr(0, own.find_last_of('\\') + 1);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 // Sets an environment variable of this process for as long as it lives (for the children started
@@ -56,27 +43,33 @@ class EnvironmentOverride {
 SetupFolder::SetupFolder(const char* name, std::string program)
     : folder_(name), temp_(folder_.path() + "tmp\\"), program_(std::move(program)) {
   CreateDirectoryA(temp_.c_str(), nullptr);
-  WriteAll(path() + "qex.lib", ReadAll(OwnFolder() + QEX_ARCHIVE_DLL));
+  platform::WriteFixtureFile(path() + "qex.lib",
+                             platform::ReadFixtureFile(OwnFolder() + QEX_ARCHIVE_DLL));
 }
 
 void SetupFolder::Pack(const std::string& source) {
-  WriteAll(path() + program_ + ".exe",
-           ReadAll(OwnFolder() + QEX_STUB_EXE) + packer::PackSetupSource(source, "e2e.qxs"));
+  platform::WriteFixtureFile(path() + program_ + ".exe",
+                             platform::ReadFixtureFile(OwnFolder() + QEX_STUB_EXE) +
+                                 packer::PackSetupSource(source, "e2e.qxs"));
 }
 
 void SetupFolder::Pack(const std::string& source,
                        const std::vector<packer::DataResource>& resources) {
-  std::string program = ReadAll(OwnFolder() + QEX_STUB_EXE);
+  std::string program = platform::ReadFixtureFile(OwnFolder() + QEX_STUB_EXE);
   packer::AddDataResources(program, resources);
-  WriteAll(path() + program_ + ".exe", program + packer::PackSetupSource(source, "e2e.qxs"));
+  platform::WriteFixtureFile(path() + program_ + ".exe",
+                             program + packer::PackSetupSource(source, "e2e.qxs"));
 }
 
 void SetupFolder::Pack() {
-  WriteAll(path() + program_ + ".exe", ReadAll(OwnFolder() + QEX_STUB_EXE));
+  platform::WriteFixtureFile(path() + program_ + ".exe",
+                             platform::ReadFixtureFile(OwnFolder() + QEX_STUB_EXE));
 }
 
 void SetupFolder::AddResource(const char* archive) {
-  WriteAll(path() + program_ + ".res", ReadAll(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
+  platform::WriteFixtureFile(
+      path() + program_ + ".res",
+      platform::ReadFixtureFile(std::string(QEX_E2E_RESOURCES) + "\\" + archive));
 }
 
 void* SetupFolder::Start(const std::string& arguments, bool silent,
@@ -118,30 +111,11 @@ unsigned long SetupFolder::Run(const std::string& arguments) const {
 }
 
 std::vector<std::string> SetupFolder::LogLines() const {
-  const std::string bytes = ReadAll(path() + "run.log");
-  std::string text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text.push_back(bytes[i]);
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+  std::optional<std::vector<std::string>> lines = platform::Utf16TextLines(path() + "run.log");
+  if (!lines) throw std::runtime_error("cannot read " + path() + "run.log");
+  return *std::move(lines);
 }
 
-std::vector<std::string> SetupFolder::TempEntries() const {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((temp_ + "*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::string name = data.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
-  return names;
-}
+std::vector<std::string> SetupFolder::TempEntries() const { return platform::FolderNames(temp_); }
 
 }  // namespace qex::e2e

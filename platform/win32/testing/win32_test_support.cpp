@@ -3,6 +3,8 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/handle.h"
@@ -72,6 +74,57 @@ bool WriteTestFile(const std::string& path, const std::string& bytes) {
   return file.valid() &&
          WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
          written == bytes.size();
+}
+
+std::optional<std::string> ReadTestFile(const std::string& path) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    bytes.append(buffer, read);
+  }
+  return bytes;
+}
+
+std::string ReadFixtureFile(const std::string& path) {
+  std::optional<std::string> bytes = ReadTestFile(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path);
+  return *std::move(bytes);
+}
+
+void WriteFixtureFile(const std::string& path, const std::string& bytes) {
+  if (!WriteTestFile(path, bytes)) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = data.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+  return names;
+}
+
+std::optional<std::vector<std::string>> Utf16TextLines(const std::string& path) {
+  const std::optional<std::string> bytes = ReadTestFile(path);
+  if (!bytes) return std::nullopt;
+  std::string text;
+  for (size_t i = 0; i + 1 < bytes->size(); i += 2) text.push_back((*bytes)[i]);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
 }
 
 bool CreateFolderJunction(const std::string& link, const std::string& target) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,22 @@ bool IsFolder(const std::string& path);
 
 // Creates the file with the given bytes; false when that fails.
 bool WriteTestFile(const std::string& path, const std::string& bytes = "x");
+
+// The bytes of a file; nullopt when it cannot be read.
+std::optional<std::string> ReadTestFile(const std::string& path);
+
+// The same for fixtures a test cannot go on without: std::runtime_error, naming the file, when
+// it cannot be read or written.
+std::string ReadFixtureFile(const std::string& path);
+void WriteFixtureFile(const std::string& path, const std::string& bytes);
+
+// The names in a folder (given with its trailing "\"), "." and ".." left out, in the order the
+// system finds them.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+// The lines of a UTF-16 text file whose lines end with CR LF, each character's low byte (a
+// setup's debug log); nullopt when it cannot be read.
+std::optional<std::vector<std::string>> Utf16TextLines(const std::string& path);
 
 // Makes `link` (a new folder path) a junction to the folder `target`; false when the file
 // system cannot.
