@@ -160,6 +160,7 @@ bool FakeFileSystem::CreateFolderTree(const std::string& path) {
 }
 
 std::vector<FoundEntry> FakeFileSystem::Find(const std::string& pattern) {
+  if (on_find) on_find(pattern);
   std::vector<FoundEntry> found;
   auto [folder, mask] = SplitLast(pattern);
   if (failing_paths.contains(folder) || !folders.contains(folder)) return found;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -159,6 +160,8 @@ class FakeFileSystem : public FileSystem {
   // Each copy or move made: "<copy|move> <with progress|plain> <source> -> <target>".
   std::vector<std::string> transfers;
   std::set<std::string> failing_writes;
+  // Runs as each search begins, with its pattern, on the searching thread (a slow disc, ...).
+  std::function<void(const std::string& pattern)> on_find;
 
   bool WriteNewFile(const std::string& path, std::string_view bytes) override;
 

@@ -103,12 +103,12 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
       http.Send(settings, {"HEAD", url, std::nullopt, std::string()},
                 [](const platform::HttpResponse&, std::string_view) { return true; });
   if (!head.answered) {
-    ctx.Log.Write("Web download of " + shown_url + " failed: " + head.error);
+    session.Log("Web download of " + shown_url + " failed: " + head.error);
     return false;
   }
   if (head.status >= kFirstErrorStatus) {
-    ctx.Log.Write("Web download of " + shown_url + " failed: HTTP status " +
-                  std::to_string(head.status));
+    session.Log("Web download of " + shown_url + " failed: HTTP status " +
+                std::to_string(head.status));
     return false;
   }
   // The server's length is the whole file's, whatever part of it is here already.
@@ -118,34 +118,36 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
   int64_t offset = 0;
   if (resume && existing > kResumeBackOff) {
     if (validator.empty() || validator != began_with) {
-      ctx.Log.Write("Web download of " + shown_url +
-                    ": the file on the server is not the one the broken download "
-                    "began; downloading it from the start");
+      session.Log("Web download of " + shown_url +
+                  ": the file on the server is not the one the broken download "
+                  "began; downloading it from the start");
     } else if (session.TotalSize != 0 && existing > session.TotalSize) {
-      ctx.Log.Write("Web download of " + shown_url +
-                    ": the broken download is longer than the file on the server; "
-                    "downloading it from the start");
+      session.Log("Web download of " + shown_url +
+                  ": the broken download is longer than the file on the server; "
+                  "downloading it from the start");
     } else {
       offset = existing - kResumeBackOff;
     }
   }
   session.ExistingSize = offset;
 
-  if (validator.empty()) {
-    files.RemoveFile(validator_file);
-  } else if (!files.WriteFile(validator_file, validator)) {
-    ctx.Log.Write("Web download: unable to write " + validator_file);
-  }
-  std::unique_ptr<platform::WritableFile> file = files.OpenForWriting(partial, offset);
-  if (file == nullptr) {
-    ctx.Log.Write("Web download: unable to open " + partial + " for writing");
-    return false;
-  }
+  std::unique_ptr<platform::WritableFile> file;
+  const bool opened = session.Write([&] {
+    if (validator.empty()) {
+      files.RemoveFile(validator_file);
+    } else if (!files.WriteFile(validator_file, validator)) {
+      ctx.Log.Write("Web download: unable to write " + validator_file);
+    }
+    file = files.OpenForWriting(partial, offset);
+    if (file == nullptr) ctx.Log.Write("Web download: unable to open " + partial + " for writing");
+  });
+  if (!opened || file == nullptr) return false;
 
   bool first_block = true;
   bool refused = false;
   bool write_failed = false;
-  const auto receive = [&](const platform::HttpResponse& response, std::string_view block) {
+  // Takes one block of the answer into the partial file; false to stop.
+  const auto store = [&](const platform::HttpResponse& response, std::string_view block) {
     if (first_block) {
       first_block = false;
       if (response.status == kStatusOk) {
@@ -181,7 +183,17 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
       return false;
     }
     session.ExistingSize += static_cast<int64_t>(block.size());
-    return session.Report(DownloadPercent(session.ExistingSize, session.TotalSize),
+    return true;
+  };
+  bool dropped = false;
+  const auto receive = [&](const platform::HttpResponse& response, std::string_view block) {
+    bool stored = false;
+    if (!session.Write([&] { stored = store(response, block); })) {
+      dropped = true;
+      return false;
+    }
+    return stored &&
+           session.Report(DownloadPercent(session.ExistingSize, session.TotalSize),
                           ReceivedBytesText(ctx.Messages, session.ExistingSize, session.TotalSize));
   };
   platform::HttpRequest get{"GET", url, std::nullopt, std::string()};
@@ -192,37 +204,44 @@ bool HttpDownload(DownloadSession& session, const std::string& url, const std::s
   const platform::HttpResponse response = http.Send(settings, get, receive);
   if (first_block && response.status == kStatusOk && offset != 0) {
     // The whole file came back empty: nothing of the old bytes may stay.
-    file = files.OpenForWriting(partial, 0);
-    write_failed = file == nullptr;
+    session.Write([&] {
+      file = files.OpenForWriting(partial, 0);
+      write_failed = file == nullptr;
+    });
   }
   file.reset();
 
+  if (dropped) return false;
   if (!response.answered) {
-    ctx.Log.Write("Web download of " + shown_url + " failed: " + response.error);
+    session.Log("Web download of " + shown_url + " failed: " + response.error);
     return false;
   }
   if (response.status >= kFirstErrorStatus) {
-    ctx.Log.Write("Web download of " + shown_url + " failed: HTTP status " +
-                  std::to_string(response.status));
+    session.Log("Web download of " + shown_url + " failed: HTTP status " +
+                std::to_string(response.status));
     return false;
   }
   if (write_failed) {
-    ctx.Log.Write("Web download: unable to write " + partial);
+    session.Log("Web download: unable to write " + partial);
     return false;
   }
   if (refused || (response.status != kStatusOk && response.status != kStatusPartialContent)) {
-    ctx.Log.Write("Web download of " + shown_url + " failed: the server answered HTTP status " +
-                  std::to_string(response.status) + " without the file's bytes");
+    session.Log("Web download of " + shown_url + " failed: the server answered HTTP status " +
+                std::to_string(response.status) + " without the file's bytes");
     return false;
   }
   if (!response.complete) {
-    ctx.Log.Write("Web download of " + shown_url + " broke off after " +
-                  std::to_string(session.ExistingSize) + " bytes" +
-                  (response.error.empty() ? std::string() : ": " + response.error));
+    session.Log("Web download of " + shown_url + " broke off after " +
+                std::to_string(session.ExistingSize) + " bytes" +
+                (response.error.empty() ? std::string() : ": " + response.error));
     return false;
   }
-  return CommitDownload(*ctx.seams.file_system, ctx.Log, partial, target,
-                        static_cast<uint64_t>(session.TotalSize));
+  bool committed = false;
+  session.Write([&] {
+    committed =
+        CommitDownload(files, ctx.Log, partial, target, static_cast<uint64_t>(session.TotalSize));
+  });
+  return committed;
 }
 
 }  // namespace qex

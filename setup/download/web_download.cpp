@@ -28,23 +28,26 @@ void FreeWebForm(std::unique_ptr<TqexWebForm>& form) { form.reset(); }
 bool WebDownload(TqexWebForm& form, const std::string& url, const std::string& target_file,
                  const std::string& proxy_host, const std::string& proxy_port,
                  const std::string& proxy_user, const std::string& proxy_password, bool resume,
-                 const WebProgressCallback& progress_callback) {
+                 const WebProgressCallback& progress_callback, const WriteGate& write) {
   RunContext& ctx = form.ctx();
+  DownloadSession session{form, progress_callback, write};
   if (!TargetStaysInFolder(target_file)) {
-    ctx.Log.Write("Web download of " + MaskUrlCredentials(url) + " refused: the target " +
-                  target_file + " lies outside its folder");
+    session.Log("Web download of " + MaskUrlCredentials(url) + " refused: the target " +
+                target_file + " lies outside its folder");
     return false;
   }
   // The target exists only as a complete download: an older copy goes before the new one comes.
   platform::FileSystem& files = *ctx.seams.file_system;
-  if (files.Attributes(target_file) && !files.RemoveFile(target_file)) {
-    ctx.Log.Write("Web download: unable to delete " + target_file);
-  }
-  DownloadSession session{form, progress_callback};
+  const bool cleared = session.Write([&] {
+    if (files.Attributes(target_file) && !files.RemoveFile(target_file)) {
+      ctx.Log.Write("Web download: unable to delete " + target_file);
+    }
+  });
+  if (!cleared) return false;
   if (ctx.Download.UseUrlMoniker) {
     const MonikerOutcome outcome = MonikerDownload(session, url, target_file, resume);
     if (outcome != MonikerOutcome::kUnavailable) return outcome == MonikerOutcome::kDone;
-    ctx.Download.UseUrlMoniker = false;
+    if (!session.Write([&] { ctx.Download.UseUrlMoniker = false; })) return false;
   }
   return HttpDownload(session, url, target_file,
                       ProxySettings{proxy_host, proxy_port, proxy_user, proxy_password}, resume);

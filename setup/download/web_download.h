@@ -8,6 +8,7 @@
 #include "platform/hidden_windows.h"
 #include "platform/window_handle.h"
 #include "setup/context/run_context.h"
+#include "setup/context/write_gate.h"
 
 namespace qex {
 
@@ -44,11 +45,13 @@ void FreeWebForm(std::unique_ptr<TqexWebForm>& form);
 // Fetches one file over HTTP into `target_file`: through the system's URL monikers while
 // ctx.Download.UseUrlMoniker is set, else through the HTTP client with the proxy settings, resuming
 // a broken download when `resume` is set. True when the whole file arrived; the target file is then
-// complete, and it is never left partly written under its own name. Runs on the download worker.
+// complete, and it is never left partly written under its own name. Runs on the download worker;
+// each write it makes (a block of the file, a file renamed or removed, the run's state, a
+// debug-log line) goes through `write`: once one is dropped the download ends with false.
 bool WebDownload(TqexWebForm& form, const std::string& url, const std::string& target_file,
                  const std::string& proxy_host, const std::string& proxy_port,
                  const std::string& proxy_user, const std::string& proxy_password, bool resume,
-                 const WebProgressCallback& progress_callback);
+                 const WebProgressCallback& progress_callback, const WriteGate& write = {});
 
 // The decimal digits of `value` grouped by `group_size` from the right, the groups separated by
 // ",": FormatThousands(1234567, 3) is "1,234,567".

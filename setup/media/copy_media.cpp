@@ -85,6 +85,11 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
   const std::string percent_complete = ctx.Messages.Text(Msg::kPercentComplete);
   job.body = [&ctx, percent_complete, params = std::move(params)](WorkerControl& control) {
     control.ReportProgress(kProgressKeepText, 0, 100, 0);
+    // Every write into the run (the data folder, the debug log, the dialog's window, the copy
+    // kept for COPYWEBLOCK) goes through the control: once the run gave up on this worker, and
+    // may have discarded the media folder, nothing more is written.
+    const WriteGate write =
+        control.Gate("the copy of the offline media into " + params.TargetFolder);
     std::string source = AddBackslash(params.SourceFolder);
     if (!DirectoryExistsAnsi(*ctx.seams.file_system, source + "offline") &&
         !DirectoryExistsAnsi(*ctx.seams.file_system, source + "mergemod")) {
@@ -104,13 +109,20 @@ WorkerJob CopyMediaJob(RunContext& ctx, CopyMediaParams params) {
       control.ReportProgress(name + ", " + Int64ToText(percent) + percent_complete, percent, 100,
                              0);
       if (control.Terminated()) return std::any(false);
-      if (!PlaceEntry(ctx.seams, ctx.Log, entry, name, params.Compress)) return std::any(false);
-      ctx.seams.hidden_windows->PostNullMessage(params.DialogWindow);
+      bool placed = false;
+      const bool made = write([&] {
+        placed = PlaceEntry(ctx.seams, ctx.Log, entry, name, params.Compress);
+        if (placed) ctx.seams.hidden_windows->PostNullMessage(params.DialogWindow);
+      });
+      if (!made || !placed) return std::any(false);
     }
     if (!params.CopyWebLock.empty()) {
-      CacheInstallerFile(
-          *ctx.seams.file_system, ctx.Log, GetLongPath(*ctx.seams.file_system, params.SetupPackage),
-          AddBackslash(params.CopyWebLock) + ExtractFileName(params.SetupPackage), params.Compress);
+      const std::string package = GetLongPath(*ctx.seams.file_system, params.SetupPackage);
+      write([&] {
+        CacheInstallerFile(*ctx.seams.file_system, ctx.Log, package,
+                           AddBackslash(params.CopyWebLock) + ExtractFileName(params.SetupPackage),
+                           params.Compress);
+      });
     }
     return std::any(true);
   };

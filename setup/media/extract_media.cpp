@@ -74,7 +74,7 @@ bool PlaceWide(platform::FileSystem& fs, const ListedFile& file, const ListedFil
 // names); from then on, that file included, the wide calls do.
 bool PlaceListedFiles(RunContext& ctx, const ExtractMediaParams& params, uint32_t code_page,
                       const std::string& archive_base, const std::string& temp,
-                      const TransferWrite& write) {
+                      const WriteGate& write) {
   platform::FileSystem& fs = *ctx.seams.file_system;
   const std::string data = AddBackslash(params.TargetFolder);
   // Lower-cased source -> the file placed from it, for a file listed twice.
@@ -137,10 +137,7 @@ WorkerJob ExtractMediaJob(RunContext& ctx, ExtractMediaParams params, MediaExtra
     // Every write into the run (the data and temporary folders, the archive, the debug log, the
     // dialog's window) goes through the control: once the run gave up on this worker, and may
     // have discarded the media folder, nothing more is written.
-    const std::string extraction = "the extraction of " + params.Archive;
-    const TransferWrite write = [&control, &extraction](const std::function<void()>& step) {
-      return control.WriteOrDrop(extraction, [&step](RunContext&) { step(); });
-    };
+    const WriteGate write = control.Gate("the extraction of " + params.Archive);
     ExtractMediaResult result;
     write([&] { ForceDirectoriesAnsi(fs, params.TargetFolder); });
     std::string last_text;

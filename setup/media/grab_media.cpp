@@ -14,7 +14,14 @@ WorkerJob GrabMediaJob(platform::FileSystem& fs, GrabMediaParams params,
   job.handle_cancel = false;
   job.body = [&fs, &downloader, params = std::move(params)](WorkerControl& control) {
     if (params.Target.empty()) return std::any(false);
-    ForceDirectoriesAnsi(fs, ExtractFilePath(params.Target));
+    // Every write into the run (the target's folder and file, the debug log) goes through the
+    // control: once the run gave up on this worker, while the next attempt may be downloading
+    // into the same file, nothing more is written.
+    const std::string download = "the download of " + params.Target;
+    const WriteGate write = control.Gate(download);
+    if (!write([&] { ForceDirectoriesAnsi(fs, ExtractFilePath(params.Target)); })) {
+      return std::any(false);
+    }
     control.Synchronize([&downloader] { downloader.CreateForm(); });
     const MediaDownloadProgress progress = [&](int percent, const std::string& text) {
       control.ReportProgress(params.Caption + "\r" + text, percent, 100, 0);
@@ -23,9 +30,10 @@ WorkerJob GrabMediaJob(platform::FileSystem& fs, GrabMediaParams params,
     bool done = false;
     for (const std::string& url : params.Sources) {
       if (control.Terminated()) break;
-      control.WriteToRun(
-          [&](RunContext& run) { run.Log.Write("Media: downloading " + MaskUrlCredentials(url)); });
-      done = downloader.Download(url, params.Target, params.Proxy, params.Resume, progress);
+      control.WriteOrDrop(download, [&](RunContext& run) {
+        run.Log.Write("Media: downloading " + MaskUrlCredentials(url));
+      });
+      done = downloader.Download(url, params.Target, params.Proxy, params.Resume, progress, write);
       if (done) break;
     }
     control.Synchronize([&downloader] { downloader.FreeForm(); });

@@ -6,6 +6,7 @@
 
 #include "setup/actions/workers/worker_runtime.h"
 #include "setup/context/run_context.h"
+#include "setup/context/write_gate.h"
 
 namespace qex {
 
@@ -29,10 +30,11 @@ class MediaDownloader {
   // The hidden download form, made and freed on the main thread around the downloads.
   virtual void CreateForm() = 0;
   virtual void FreeForm() = 0;
-  // Fetches `url` into `target`; true when the whole file arrived.
+  // Fetches `url` into `target`, each write (a block of the file, the file renamed, a log line)
+  // made through `write`; true when the whole file arrived.
   virtual bool Download(const std::string& url, const std::string& target,
                         const ProxySettings& proxy, bool resume,
-                        const MediaDownloadProgress& progress) = 0;
+                        const MediaDownloadProgress& progress, const WriteGate& write) = 0;
 };
 
 // What the web media downloader is given; read on the main thread before it starts.

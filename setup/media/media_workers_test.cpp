@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/media/copy_media.h"
 #include "setup/media/extract_media.h"
+#include "setup/media/grab_media.h"
 #include "setup/media/testing/media_fakes.h"
 #include "setup/media/transfer_folder_files.h"
 #include "setup/text/path_texts.h"
@@ -123,81 +126,149 @@ TEST_F(MediaWorkersTest, WideTransferTakesWhatTheAnsiOneCannot) {
   }
 }
 
-// Where a held extraction stands; shared with its thread, which may outlive the test's wait.
-struct HeldExtraction {
+// Where a held worker stands; shared with its thread, which may outlive the test's wait.
+struct HeldWorker {
   std::mutex mutex;
   std::condition_variable changed;
-  bool extracted = false;
+  bool reached = false;
   bool released = false;
   bool ended = false;
 
-  void Set(bool HeldExtraction::*flag) {
+  void Set(bool HeldWorker::*flag) {
     std::lock_guard lock(mutex);
     this->*flag = true;
     changed.notify_all();
   }
-  void WaitFor(bool HeldExtraction::*flag) {
+  void WaitFor(bool HeldWorker::*flag) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [this, flag] { return this->*flag; });
   }
+  // Waits a moment for `flag`; true when it is set.
+  bool WaitAMomentFor(bool HeldWorker::*flag) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::milliseconds(1),
+                            [this, flag] { return this->*flag; });
+  }
+  // On the worker: it stops here until the test releases it.
+  void Hold() {
+    Set(&HeldWorker::reached);
+    WaitFor(&HeldWorker::released);
+  }
 };
 
-// The run gives up on an extraction that stopped reporting after a cancel (its watchdog's
-// period passes); when the worker wakes afterwards, the archive extracted, it writes nothing
-// more into the run: no file reaches the data folder (which the run discards), the downloaded
-// archive and the temporary folder stay, the dialog hears nothing, and the debug log says once
-// what was dropped.
-TEST_F(MediaWorkersTest, AnExtractionWokenAfterTheRunGaveUpOnItWritesNothingMore) {
+// The run gives up on a media worker that stopped reporting after a cancel (its watchdog's
+// period passes) while it was held up outside its writes; when the worker wakes afterwards, it
+// writes nothing more into the run (the data folder, which the run discards, the file the next
+// attempt fills, the dialog's window), and the debug log says once what was dropped.
+TEST_F(MediaWorkersTest, AWorkerWokenAfterTheRunGaveUpOnItWritesNothingMore) {
   ctx.SilentMode = false;
   fake.system_info.windows_nt = false;
   const std::string log = "C:\\TEMP\\setup.log";
   ctx.Log.SetPath(log);
   const std::string archive = "C:\\Cache\\tools.7zip";
-  Put(archive, testing::FakeArchive({{"tools\\app.txt", "app"}, {"tools\\doc\\read.txt", "read"}}));
-  ExtractMediaParams params;
-  params.Archive = archive;
-  params.TargetFolder = "C:\\Cache\\";
-  params.TempFolder = "C:\\TEMP\\quib\\";
-  params.DialogWindow = 0x77;
-  params.MediaFiles = {"tools", "app.txt", "tools\\bin\\"};
-
-  auto held = std::make_shared<HeldExtraction>();
   testing::FakeExtractor extractor{fake.file_system};
-  const MediaExtractor extract = extractor.Get();
-  WorkerJob job = ExtractMediaJob(
-      ctx, params,
-      [held, extract](const std::string& archive_path, const std::string& password,
-                      const std::string& folder, const platform::ArchiveProgressCallback&,
-                      std::string& error_text) {
-        // Extracted without a report, then asleep until the test wakes it.
-        const bool extracted = extract(archive_path, password, folder, nullptr, error_text);
-        held->Set(&HeldExtraction::extracted);
-        held->WaitFor(&HeldExtraction::released);
-        return extracted;
-      });
-  job.body = [held, body = std::move(job.body)](WorkerControl& control) {
-    std::any result = body(control);
-    held->Set(&HeldExtraction::ended);
-    return result;
+  testing::FakeDownloader downloader{fake.file_system};
+  downloader.content = "downloaded";
+  struct Case {
+    const char* name;
+    // Lays out the files and makes the job, which calls `hold` where it is held up.
+    std::function<WorkerJob(const std::function<void()>& hold)> make_job;
+    // The work the debug log names as dropped.
+    std::string what;
+    // None of the worker's late writes reached the files.
+    std::function<void()> expect_files_untouched;
   };
-  fake.ui.QueueMessage([held] { held->WaitFor(&HeldExtraction::extracted); });
-  fake.ui.QueueMessage([this] { UpdateVariable(ctx, "Quib_IsCancelled", "TRUE", "Test"); });
-  fake.ui.QueueTimePassing(kWatchdogIntervalMs);
-  const WorkerOutcome outcome = workers.Run(std::move(job));
-  ASSERT_EQ(outcome.end, WorkerEnd::kAbandoned);
+  const Case cases[] = {
+      {"copy: the listing of a slow disc, then the setup package kept for COPYWEBLOCK",
+       [&](const std::function<void()>& hold) {
+         fake.file_system.CreateFolderTree("C:\\Setup\\data\\mergemod");
+         Put("D:\\Package\\setup.exe", "package");
+         fake.file_system.on_find = [hold](const std::string& pattern) {
+           if (pattern.starts_with("C:\\Setup\\data\\mergemod\\")) hold();
+         };
+         return CopyMediaJob(ctx, {"C:\\Setup\\data\\", "C:\\Cache\\", true, "E:\\Keep",
+                                   "D:\\Package\\setup.exe", 0x77});
+       },
+       "the copy of the offline media into C:\\Cache\\",
+       [&] { EXPECT_FALSE(fake.file_system.Attributes("E:\\Keep").has_value()); }},
+      {"download: a slow server, then the file",
+       [&](const std::function<void()>& hold) {
+         downloader.on_download = hold;
+         GrabMediaParams params;
+         params.Sources = {"http://media.test/tools.7zip", "http://mirror.test/tools.7zip"};
+         params.Target = archive;
+         params.Caption = "Downloading Web Media: tools";
+         return GrabMediaJob(fake.file_system, params, downloader);
+       },
+       "the download of " + archive,
+       [&] {
+         EXPECT_FALSE(fake.file_system.files.contains(archive));
+         EXPECT_EQ(downloader.calls.size(), 1u);
+       }},
+      {"extraction: the archive extracted, then its files placed",
+       [&](const std::function<void()>& hold) {
+         Put(archive,
+             testing::FakeArchive({{"tools\\app.txt", "app"}, {"tools\\doc\\read.txt", "read"}}));
+         ExtractMediaParams params;
+         params.Archive = archive;
+         params.TargetFolder = "C:\\Cache\\";
+         params.TempFolder = "C:\\TEMP\\quib\\";
+         params.DialogWindow = 0x77;
+         params.MediaFiles = {"tools", "app.txt", "tools\\bin\\"};
+         return ExtractMediaJob(
+             ctx, params,
+             [hold, extract = extractor.Get()](
+                 const std::string& archive_path, const std::string& password,
+                 const std::string& folder, const platform::ArchiveProgressCallback&,
+                 std::string& error_text) {
+               // Extracted without a report, then held up.
+               const bool extracted = extract(archive_path, password, folder, nullptr, error_text);
+               hold();
+               return extracted;
+             });
+       },
+       "the extraction of " + archive,
+       [&] {
+         EXPECT_FALSE(fake.file_system.Attributes("C:\\Cache\\tools").has_value());
+         EXPECT_TRUE(fake.file_system.files.contains(archive));
+         EXPECT_EQ(fake.file_system.files["C:\\TEMP\\quib\\tools\\app.txt"], "app");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.file_system.files.clear();
+    fake.file_system.folders.clear();
+    fake.hidden_windows.null_messages.clear();
+    UpdateVariable(ctx, "Quib_IsCancelled", "FALSE", "Test");
+    auto held = std::make_shared<HeldWorker>();
+    WorkerJob job = c.make_job([held] { held->Hold(); });
+    job.body = [held, body = std::move(job.body)](WorkerControl& control) {
+      std::any result = body(control);
+      held->Set(&HeldWorker::ended);
+      return result;
+    };
+    // The wait goes on (making the calls the worker asks of the main thread) until the worker
+    // is held up; then the cancel, and the watchdog's period passes.
+    std::function<void()> until_held = [&] {
+      if (!held->WaitAMomentFor(&HeldWorker::reached)) fake.ui.messages.push_front(until_held);
+    };
+    fake.ui.QueueMessage(until_held);
+    fake.ui.QueueMessage([this] { UpdateVariable(ctx, "Quib_IsCancelled", "TRUE", "Test"); });
+    fake.ui.QueueTimePassing(kWatchdogIntervalMs);
+    ASSERT_EQ(workers.Run(std::move(job)).end, WorkerEnd::kAbandoned);
 
-  held->Set(&HeldExtraction::released);
-  held->WaitFor(&HeldExtraction::ended);
-  EXPECT_FALSE(fake.file_system.Attributes("C:\\Cache\\tools").has_value());
-  EXPECT_TRUE(fake.file_system.files.contains(archive));
-  EXPECT_EQ(fake.file_system.files["C:\\TEMP\\quib\\tools\\app.txt"], "app");
-  EXPECT_TRUE(fake.hidden_windows.null_messages.empty());
-  const std::string written = fake.file_system.files[log];
-  const std::string dropped = "The run gave up on the worker: the rest of the extraction of " +
-                              archive + " was dropped\r\n";
-  const size_t first = written.find(dropped);
-  EXPECT_NE(first, std::string::npos) << written;
-  EXPECT_EQ(written.find(dropped, first + 1), std::string::npos) << written;
+    held->Set(&HeldWorker::released);
+    held->WaitFor(&HeldWorker::ended);
+    fake.file_system.on_find = nullptr;
+    c.expect_files_untouched();
+    EXPECT_TRUE(fake.hidden_windows.null_messages.empty());
+    const std::string written = fake.file_system.files[log];
+    const std::string dropped =
+        "The run gave up on the worker: the rest of " + c.what + " was dropped\r\n";
+    const size_t first = written.find(dropped);
+    EXPECT_NE(first, std::string::npos) << written;
+    EXPECT_EQ(written.find(dropped, first + 1), std::string::npos) << written;
+  }
 }
 
 TEST(ContainedMediaPathTest, RefusesPathsThatLeaveTheirFolder) {

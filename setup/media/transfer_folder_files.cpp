@@ -8,30 +8,21 @@
 #include "setup/text/path_texts.h"
 
 namespace qex {
-namespace {
-
-bool Make(const TransferWrite& gate, const std::function<void()>& write) {
-  if (gate) return gate(write);
-  write();
-  return true;
-}
-
-}  // namespace
-
 bool TransferFolderFiles(platform::FileSystem& fs, DebugLog& log, const std::string& source,
-                         const std::string& target, bool move, const TransferWrite& write) {
+                         const std::string& target, bool move, const WriteGate& write) {
   const std::string from_root = AddBackslash(source);
   const std::string to_root = AddBackslash(target);
   // A tree with names outside the ANSI code page is not touched here: the wide transfer takes it
   // whole.
   if (!AnsiSearchReachesAll(fs, from_root)) {
-    Make(write, [&] { log.Write("Media: " + source + " holds names outside the ANSI code page"); });
+    WriteThrough(
+        write, [&] { log.Write("Media: " + source + " holds names outside the ANSI code page"); });
     return false;
   }
   for (const std::string& file : ListFiles(fs, from_root + "*", true)) {
     const std::string to = to_root + file.substr(from_root.size());
     bool done = false;
-    const bool made = Make(write, [&] {
+    const bool made = WriteThrough(write, [&] {
       ForceDirectoriesAnsi(fs, ExtractFilePath(to));
       if (move) {
         if (fs.Attributes(to)) {
@@ -48,7 +39,7 @@ bool TransferFolderFiles(platform::FileSystem& fs, DebugLog& log, const std::str
     });
     if (!made || !done) return false;
   }
-  return !move || Make(write, [&] { DeleteFolderTree(fs, from_root); });
+  return !move || WriteThrough(write, [&] { DeleteFolderTree(fs, from_root); });
 }
 
 namespace {
@@ -74,7 +65,7 @@ void RemoveTreeWide(platform::FileSystem& fs, const std::u16string& root) {
 }  // namespace
 
 bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log, const std::string& source,
-                          const std::string& target, bool move, const TransferWrite& write) {
+                          const std::string& target, bool move, const WriteGate& write) {
   platform::Locale& locale = *seams.locale;
   return TransferFolderFilesW(seams, log, locale.AnsiToUtf16(source), locale.AnsiToUtf16(target),
                               move, write);
@@ -82,7 +73,7 @@ bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log, const 
 
 bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log,
                           const std::u16string& source, const std::u16string& target, bool move,
-                          const TransferWrite& write) {
+                          const WriteGate& write) {
   platform::FileSystem& fs = *seams.file_system;
   platform::Locale& locale = *seams.locale;
   const std::u16string from_root = WithBackslash(source);
@@ -91,7 +82,7 @@ bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log,
     const std::u16string from = from_root + relative;
     const std::u16string to = to_root + relative;
     bool done = false;
-    const bool made = Make(write, [&] {
+    const bool made = WriteThrough(write, [&] {
       fs.CreateFolderTreeWide(WideFolderOf(to));
       if (move) {
         if (fs.AttributesWide(to)) {
@@ -109,7 +100,7 @@ bool TransferFolderFilesW(const platform::Platform& seams, DebugLog& log,
     });
     if (!made || !done) return false;
   }
-  return !move || Make(write, [&] { RemoveTreeWide(fs, from_root); });
+  return !move || WriteThrough(write, [&] { RemoveTreeWide(fs, from_root); });
 }
 
 void CacheInstallerFile(platform::FileSystem& fs, DebugLog& log, const std::string& source,

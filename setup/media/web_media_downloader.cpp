@@ -6,11 +6,12 @@ namespace qex {
 
 bool WebMediaDownloader::Download(const std::string& url, const std::string& target,
                                   const ProxySettings& proxy, bool resume,
-                                  const MediaDownloadProgress& progress) {
+                                  const MediaDownloadProgress& progress, const WriteGate& write) {
   if (!form_) throw Exception("The download form is missing");
   return WebDownload(
       *form_, url, target, proxy.Server, proxy.Port, proxy.User, proxy.Password, resume,
-      [&progress](int32_t percent, const std::string& text) { return progress(percent, text); });
+      [&progress](int32_t percent, const std::string& text) { return progress(percent, text); },
+      write);
 }
 
 }  // namespace qex

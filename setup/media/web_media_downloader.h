@@ -18,7 +18,8 @@ class WebMediaDownloader : public MediaDownloader {
   void CreateForm() override { form_ = CreateWebForm(ctx_); }
   void FreeForm() override { FreeWebForm(form_); }
   bool Download(const std::string& url, const std::string& target, const ProxySettings& proxy,
-                bool resume, const MediaDownloadProgress& progress) override;
+                bool resume, const MediaDownloadProgress& progress,
+                const WriteGate& write) override;
 
  private:
   RunContext& ctx_;

@@ -12,6 +12,7 @@
 #include "tests/e2e/http_file_server.h"
 #include "tests/e2e/native_setup.h"
 #include "tests/e2e/setup_folder.h"
+#include "tests/e2e/wine_program_settings.h"
 
 namespace qex::e2e {
 namespace {
@@ -201,35 +202,6 @@ TEST_F(MediaTest, WebAndOfflineMediaAreFetchedIntoTheCacheOnceAndInstalledFromTh
   ExpectInstalled(setup);
 }
 
-// Wine's per-program settings (HKEY_CURRENT_USER\Software\Wine\AppDefaults\<program>.exe) with
-// a system library switched off for that program alone, set for a test and removed again.
-class ProgramWithoutLibrary {
- public:
-  ProgramWithoutLibrary(const std::string& program, const char* library)
-      : program_key_("Software\\Wine\\AppDefaults\\" + program + ".exe"),
-        overrides_key_(program_key_ + "\\DllOverrides") {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, overrides_key_.c_str(), 0, nullptr, 0, KEY_WRITE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
-      ADD_FAILURE() << "cannot create " << overrides_key_;
-      return;
-    }
-    // An empty load order: the library is not loaded at all.
-    RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-    RegCloseKey(key);
-  }
-  ProgramWithoutLibrary(const ProgramWithoutLibrary&) = delete;
-  ProgramWithoutLibrary& operator=(const ProgramWithoutLibrary&) = delete;
-  ~ProgramWithoutLibrary() {
-    RegDeleteKeyA(HKEY_CURRENT_USER, overrides_key_.c_str());
-    RegDeleteKeyA(HKEY_CURRENT_USER, program_key_.c_str());
-  }
-
- private:
-  std::string program_key_;
-  std::string overrides_key_;
-};
-
 // The text of the radio button checked on a form; empty when none is.
 std::string CheckedRadio(HWND form) {
   for (HWND item = GetWindow(form, GW_CHILD); item != nullptr;
@@ -288,8 +260,8 @@ TEST_F(MediaTest, EachRetryFormIsAnsweredByItsButtonAndTheRunGoesOn) {
     if (c.damaged_local_copy) {
       WriteFile(setup.path() + "tools.7zip", archive_.substr(0, archive_.size() / 2));
     }
-    std::optional<ProgramWithoutLibrary> without_monikers;
-    if (!c.url_monikers) without_monikers.emplace(c.program, "urlmon");
+    std::optional<WineProgramSettings> without_monikers;
+    if (!c.url_monikers) without_monikers.emplace(c.program, WineLibraryOff("urlmon"));
     const size_t gets_before = Gets();
     void* process = setup.Start("", false);
     const DWORD id = GetProcessId(static_cast<HANDLE>(process));

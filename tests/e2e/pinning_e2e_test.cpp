@@ -8,8 +8,8 @@
 
 #include "platform/win32/win32_shell_pins.h"
 #include "tests/e2e/native_setup.h"
-#include "tests/e2e/program_windows_version.h"
 #include "tests/e2e/script_results.h"
+#include "tests/e2e/wine_program_settings.h"
 
 namespace qex::e2e {
 namespace {
@@ -59,7 +59,7 @@ std::string JoinedLog(const std::vector<std::string>& lines) {
 // again, and what the shell cannot do (Wine's shell shows no pin verbs) is in the debug log; the
 // run ends with the script's own exit code.
 TEST(PinningTest, PinsOfANativeInstallationAreMadeAndTakenAway) {
-  const ProgramWindowsVersion windows_10(kPinningProgram, "win10");
+  const WineProgramSettings windows_10(kPinningProgram, WineWindowsVersion("win10"));
   const AppShortcutsFolder app_shortcuts;
   const MachineSnapshot before = NativeMachine();
   const std::string target = kPinTarget;

@@ -13,8 +13,8 @@
 #include "platform/win32/testing/win32_test_support.h"
 #include "setup/dialogs/host/win32/window_finder.h"
 #include "setup/dialogs/host/win32/window_screenshot.h"
-#include "tests/e2e/program_windows_version.h"
 #include "tests/e2e/setup_folder.h"
+#include "tests/e2e/wine_program_settings.h"
 #include "tools/wizard_driver/wizard_clicks.h"
 
 namespace qex::e2e {
@@ -237,7 +237,7 @@ std::vector<COLORREF> CapturedPicture(const RgbaImage& image, int left, int top)
 // own balloon window at the corner of the work area, with the information picture of the
 // program's resources; the box that follows is answered, and its answer is the exit code.
 TEST(TrayRunTest, OwnBalloonOnAnOldSystemAndTheBoxAnswerBecomesTheExitCode) {
-  const ProgramWindowsVersion windows_nt4(kOldSystemProgram, "nt40");
+  const WineProgramSettings windows_nt4(kOldSystemProgram, WineWindowsVersion("nt40"));
   SetupFolder setup("e2e_message_box", kOldSystemProgram);
   setup.Pack(Product("E2E Message") + R"(MessageBalloon
   |Setup is under way

@@ -43,6 +43,12 @@ bool WorkerControl::WriteOrDrop(std::string_view what,
   return false;
 }
 
+WriteGate WorkerControl::Gate(std::string what) {
+  return [this, what = std::move(what)](const std::function<void()>& write) {
+    return WriteOrDrop(what, [&write](RunContext&) { write(); });
+  };
+}
+
 bool WorkerControl::Synchronize(const std::function<void()>& call) {
   if (ctx_.SilentMode) {
     {

@@ -15,6 +15,7 @@
 
 #include "setup/actions/workers/worker_classes.h"
 #include "setup/context/run_context.h"
+#include "setup/context/write_gate.h"
 
 namespace qex {
 
@@ -68,6 +69,9 @@ class WorkerControl {
   // tools.7zip"), made under the token's write guard, which the main thread's wait does not
   // take. The first write dropped is named once in the debug log, while the run is still there.
   bool WriteOrDrop(std::string_view what, const std::function<void(RunContext&)>& write);
+  // WriteOrDrop as a gate for code that writes through one (file transfers, downloads); it
+  // must not outlive this control.
+  WriteGate Gate(std::string what);
   // Runs `call` on the main thread while this thread waits (the main thread makes it between two
   // messages of its wait); what it throws is thrown here. In a silent run the main thread waits
   // for this thread without handling messages, so the call runs here at once. False (and nothing

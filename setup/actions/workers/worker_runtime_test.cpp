@@ -263,7 +263,9 @@ TEST_F(WorkerRuntimeTest, AGivenUpWorkerNamesItsFirstDroppedWriteOnceWhileTheRun
     const std::string text = fake.file_system.files[log];
     const size_t first = text.find(note);
     EXPECT_EQ(first != std::string::npos, !run_ended) << text;
-    if (first != std::string::npos) EXPECT_EQ(text.find(note, first + 1), std::string::npos);
+    if (first != std::string::npos) {
+      EXPECT_EQ(text.find(note, first + 1), std::string::npos);
+    }
   }
 }
 

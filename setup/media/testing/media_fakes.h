@@ -82,16 +82,20 @@ class FakeDownloader : public MediaDownloader {
   bool UsesUrlMoniker() override { return url_moniker; }
   void CreateForm() override { ++forms_made; }
   void FreeForm() override { ++forms_freed; }
+  // Writes the file through `write`, as the web download does.
   bool Download(const std::string& url, const std::string& target, const ProxySettings& proxy,
-                bool resume, const MediaDownloadProgress& progress) override {
+                bool resume, const MediaDownloadProgress& progress,
+                const WriteGate& write) override {
     calls.push_back({url, target, proxy, resume});
+    if (on_download) on_download();
     if (static_cast<int>(calls.size()) <= failures || failing_urls.contains(url)) return false;
     if (progress) progress(100, "4 bytes received, 100% complete");
-    files_.WriteFile(target, content);
-    return true;
+    return WriteThrough(write, [&] { files_.WriteFile(target, content); });
   }
 
   bool url_moniker = true;
+  // Runs as each download begins (a download held up, ...).
+  std::function<void()> on_download;
   int failures = 0;
   std::set<std::string> failing_urls;
   std::string content;
