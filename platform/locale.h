@@ -56,6 +56,12 @@ class Locale {
   // Compares two ANSI texts by the user's default locale, letter case ignored or not: -1, 0 or 1.
   // On the NT family the texts are compared in their wide forms.
   virtual int CompareText(std::string_view a, std::string_view b, bool ignore_case) = 0;
+  // Compares two UTF-16 texts by the user's default locale, letter case counting: -1, 0 or 1.
+  // `upper_cased`: both texts are first upper-cased as UpperCaseUtf16 does. Texts of the same
+  // units are always equal; the locale may hold other texts equal too.
+  virtual int CompareUtf16(std::u16string_view a, std::u16string_view b, bool upper_cased) = 0;
+  // UTF-16 text in upper case by the user's default locale: every letter that has a capital.
+  virtual std::u16string UpperCaseUtf16(std::u16string_view text) = 0;
 };
 
 }  // namespace platform

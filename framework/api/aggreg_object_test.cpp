@@ -165,7 +165,7 @@ TEST_F(AggregObjectTest, LastReleaseIsLoggedBeforeTheObjectGoes) {
   EXPECT_EQ(api().LogLinesCopy()[0],
             ApiLogLine("Attempt to release aggregobject.", 25, "ClassName:", 10, "TWidget",
                        GuidToText(kWidgetIID)) +
-                " 2026-12-12 14:30:05");
+                " 12/12/2026 14:30:05");
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "framework/api/package_table.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "framework/api/log_format.h"
+#include "unicode/utf8.h"
 
 namespace framework {
 
@@ -18,16 +17,19 @@ std::string LoaderLine(std::string_view event, std::string_view file_name, const
   return ApiLogLine(event, 30, "Name:", 5, file_name, GuidToText(package_id), guid_left_aligned);
 }
 
-// The file name without its folder, upper-cased, for comparing libraries.
-std::string LibraryKey(std::string_view file_name) {
+}  // namespace
+
+std::u16string PackageTable::LibraryKey(std::string_view file_name) const {
   const size_t slash = file_name.find_last_of("\\/:");
-  std::string key(slash == std::string_view::npos ? file_name : file_name.substr(slash + 1));
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const std::u16string name = unicode::Utf8ToUtf16(
+      slash == std::string_view::npos ? file_name : file_name.substr(slash + 1));
+  if (services_.locale != nullptr) return services_.locale->UpperCaseUtf16(name);
+  std::u16string key = name;
+  for (char16_t& unit : key) {
+    if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - 32);
+  }
   return key;
 }
-
-}  // namespace
 
 int PackageTable::IndexOf(const GUID& package_id) const {
   for (size_t i = 0; i < packages_.size(); ++i) {
@@ -55,7 +57,7 @@ void PackageTable::RegisterPackage(const GUID& package_id, std::string_view file
 }
 
 GUID PackageTable::LoadPackage(const GUID& package_id, std::string_view file_name, bool on_demand) {
-  const std::string key = LibraryKey(file_name);
+  const std::u16string key = LibraryKey(file_name);
   for (const rPackage& package : packages_) {
     if ((package.Handle != 0 || package.FactoryCount > 0) && LibraryKey(package.FileName) == key) {
       return NoGUID;
@@ -84,8 +86,6 @@ GUID PackageTable::LoadPackage(const GUID& package_id, std::string_view file_nam
     package.FactoryCount = 0;
     ++package.FailureCount;
     Log(LoaderLine("Load library failed.", file_name, package_id));
-    // Factories the library registered before it failed point into the freed library.
-    if (listener_ != nullptr) listener_->PackageUnloaded(loaded_id);
     // A reserved GUID stays taken by the entry that records this failure: the next load
     // without a GUID makes an entry of its own and takes the next reserved GUID.
     loaded_id = NoGUID;
@@ -129,7 +129,7 @@ platform::ModuleLoader::Handle PackageTable::LoadPackageFile(const std::string& 
     }
     services_.loader->CallProcedure(module, kInitialize);
   } catch (...) {
-    services_.loader->Free(module);
+    DropAndFreeLibrary(loading_package_id_, module);
     throw;
   }
   return module;
@@ -140,10 +140,18 @@ platform::ModuleLoader::Handle PackageTable::LoadStandardPackage(const std::stri
   try {
     services_.loader->CallProcedure(module, kInitialize);
   } catch (...) {
-    services_.loader->Free(module);
+    DropAndFreeLibrary(loading_package_id_, module);
     throw;
   }
   return module;
+}
+
+void PackageTable::DropAndFreeLibrary(const GUID& package_id,
+                                      platform::ModuleLoader::Handle module) {
+  // The factories still filed under the package, and the objects they cached, go while the
+  // library's code is there: releasing an object runs its code.
+  if (listener_ != nullptr) listener_->PackageUnloaded(package_id);
+  services_.loader->Free(module);
 }
 
 bool PackageTable::IsPackageLoaded(const GUID& package_id) const {
@@ -181,8 +189,7 @@ bool PackageTable::UnloadPackageLogged(const GUID& package_id) {
 }
 
 void PackageTable::FinishUnload(const GUID& package_id, platform::ModuleLoader::Handle module) {
-  services_.loader->Free(module);
-  if (listener_ != nullptr) listener_->PackageUnloaded(package_id);
+  DropAndFreeLibrary(package_id, module);
   const int index = IndexOf(package_id);
   if (index < 0) return;
   rPackage& package = packages_[index];

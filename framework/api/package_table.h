@@ -11,6 +11,7 @@
 #include "framework/api/reserved_ids.h"
 #include "framework/api/vq_guids.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/module_loader.h"
 #include "platform/ui.h"
 
@@ -40,8 +41,9 @@ class PackageError : public std::runtime_error {
 class PackageListener {
  public:
   virtual ~PackageListener() = default;
-  // The package's library is gone (unloaded, or its load failed after it started registering):
-  // factories still filed under the package would point into freed code.
+  // The package's library is about to be freed (unloaded, or its load failed after it started
+  // registering): factories still filed under the package, and the objects they cached, would
+  // point into freed code.
   virtual void PackageUnloaded(const GUID& package_id) = 0;
 };
 
@@ -56,11 +58,14 @@ class PackageTable {
   using LogSink = std::function<void(const std::string& line)>;
 
   // Without a loader every load fails; without a user interface no messages are processed.
+  // The locale upper-cases file names for telling libraries apart; without one (only tests give
+  // none) ASCII letters are upper-cased.
   struct Services {
     platform::ModuleLoader* loader = nullptr;
     platform::Ui* ui = nullptr;
     platform::Clock* clock = nullptr;
     LogSink log;
+    platform::Locale* locale = nullptr;
   };
 
   // Under the development environment a library loads as a standard package: "Initialize" is
@@ -72,10 +77,11 @@ class PackageTable {
 
   // Adds an entry for a new GUID; a stored file name is never replaced.
   void RegisterPackage(const GUID& package_id, std::string_view file_name);
-  // Loads the library unless it is there already; the GUID it was loaded under, NoGUID when
-  // nothing was loaded. Without a GUID (NoGUID) the library gets a reserved one, which a load
-  // that fails keeps taken: its entry records the failure under it. `on_demand`: the automatic
-  // load of an interface look-up. Reports no error.
+  // Loads the library unless it is there already (a library of the same file name without
+  // folder, whatever the case of its letters, with a module or factories); the GUID it was loaded
+  // under, NoGUID when nothing was loaded. Without a GUID (NoGUID) the library gets a reserved one,
+  // which a load that fails keeps taken: its entry records the failure under it. `on_demand`: the
+  // automatic load of an interface look-up. Reports no error.
   GUID LoadPackage(const GUID& package_id, std::string_view file_name, bool on_demand);
   // Has a module or factories.
   bool IsPackageLoaded(const GUID& package_id) const;
@@ -109,11 +115,16 @@ class PackageTable {
 
  private:
   int IndexOf(const GUID& package_id) const;
+  // The file name without its folder, upper-cased, for comparing libraries.
+  std::u16string LibraryKey(std::string_view file_name) const;
   void Log(const std::string& line);
   uint32_t Ticks();
   platform::ModuleLoader::Handle LoadPackageFile(const std::string& file_name);
   platform::ModuleLoader::Handle LoadStandardPackage(const std::string& file_name);
   platform::ModuleLoader::Handle LoadLibraryOrRaise(const std::string& file_name);
+  // Drops what the listener keeps of the package (its factories and their cached objects),
+  // then frees the library.
+  void DropAndFreeLibrary(const GUID& package_id, platform::ModuleLoader::Handle module);
   void FinishUnload(const GUID& package_id, platform::ModuleLoader::Handle module);
   // UnloadPackage for the table's own unloads: an error goes into the log.
   bool UnloadPackageLogged(const GUID& package_id);

@@ -11,6 +11,7 @@
 
 #include "framework/api/log_format.h"
 #include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_module_loader.h"
 #include "platform/fake/fake_ui.h"
 
@@ -117,13 +118,36 @@ TEST_F(PackageTableTest, LogLinesInFixedColumns) {
   EXPECT_EQ(LoadFailedLine(long_name, kPackageA).find('p'), std::string::npos);
 }
 
+// A library loaded under one GUID is there already for a load of the same file name without
+// folder, whatever the case of its letters, Polish ones too.
 TEST_F(PackageTableTest, ALibraryAlreadyThereIsNotLoadedAgain) {
-  AddModule("C:\\mods\\VqModA.zpk");
-  AddModule("vqmoda.ZPK");
-  table_.LoadPackage(kPackageA, "C:\\mods\\VqModA.zpk", false);
-  // Same file without folder and case under another GUID.
-  EXPECT_TRUE(SameGUID(table_.LoadPackage(kPackageB, "vqmoda.ZPK", false), NoGUID));
-  EXPECT_EQ(loader_.loads.size(), 1u);
+  struct Case {
+    std::string loaded;
+    std::string asked;
+    bool there_already;
+  };
+  const Case cases[] = {
+      {"C:\\mods\\VqModA.zpk", "vqmoda.ZPK", true},
+      {"C:\\mods\\Żółw.zpk", "żÓŁW.zpk", true},
+      {"Łódź.zpk", "D:/inne/ŁÓDŹ.ZPK", true},
+      {"Żółw.zpk", "Zolw.zpk", false},
+      {"Łódź.zpk", "Lodz.zpk", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loaded + " " + c.asked);
+    platform::FakeModuleLoader loader;
+    std::deque<std::string> log;
+    platform::FakeLocale locale;
+    PackageTable::Services services = Services(loader, log);
+    services.locale = &locale;
+    PackageTable table(services, false);
+    loader.libraries[c.loaded].procedures["Initialize"] = [] {};
+    loader.libraries[c.asked].procedures["Initialize"] = [] {};
+    EXPECT_TRUE(SameGUID(table.LoadPackage(kPackageA, c.loaded, false), kPackageA));
+    const GUID second = table.LoadPackage(kPackageB, c.asked, false);
+    EXPECT_EQ(SameGUID(second, NoGUID), c.there_already);
+    EXPECT_EQ(loader.loads.size(), c.there_already ? 1u : 2u);
+  }
 }
 
 TEST_F(PackageTableTest, APackageServedByFactoriesIsNotLoaded) {

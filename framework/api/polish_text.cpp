@@ -4,26 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "unicode/letter_case.h"
 #include "unicode/utf8.h"
 
 namespace framework {
 namespace {
-
-constexpr char32_t UpperCase(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 32;
-  if (c < 0x80) return c;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-  if (c == 0xFF) return 0x178;
-  if (c == 0x131) return U'I';
-  if (c == 0x17F) return U'S';
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~char32_t{1};
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
-  if (c == 0x3C2) return 0x3A3;
-  if (c >= 0x3B1 && c <= 0x3C9) return c - 32;
-  if (c >= 0x430 && c <= 0x44F) return c - 32;
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  return c;
-}
 
 // The Polish alphabet in upper case; its letters sort in this order.
 constexpr char32_t kAlphabet[] = {U'A',  0x104, U'B', U'C', 0x106, U'D', U'E',  0x118, U'F',
@@ -55,12 +40,14 @@ struct CharacterTraits {
 constexpr std::array<CharacterTraits, kTabulated> kCharacterTraits = [] {
   std::array<CharacterTraits, kTabulated> traits{};
   for (char32_t c = 0; c < kTabulated; ++c) {
-    traits[c] = {UpperCase(c), PrimaryWeightOf(UpperCase(c))};
+    traits[c] = {unicode::SimpleUpperCase(c), PrimaryWeightOf(unicode::SimpleUpperCase(c))};
   }
   return traits;
 }();
 
-char32_t Upper(char32_t c) { return c < kTabulated ? kCharacterTraits[c].upper : UpperCase(c); }
+char32_t Upper(char32_t c) {
+  return c < kTabulated ? kCharacterTraits[c].upper : unicode::SimpleUpperCase(c);
+}
 
 uint64_t PrimaryWeight(char32_t upper) {
   return upper < kTabulated ? kCharacterTraits[upper].weight : PrimaryWeightOf(upper);
@@ -80,24 +67,8 @@ char32_t NextCharacter(std::string_view text, size_t& i) {
   return unicode::NextCodePoint(text, i);
 }
 
-// An unpaired surrogate reads as U+FFFD, as it does in the UTF-8 form of the text.
-template <class Unit>
-char32_t NextCharacter(std::basic_string_view<Unit> text, size_t& i) {
-  const auto unit = static_cast<char32_t>(text[i++]);
-  if (unit < 0xD800 || unit > 0xDFFF) return unit;
-  if (unit < 0xDC00 && i < text.size()) {
-    const auto low = static_cast<char32_t>(text[i]);
-    if (low >= 0xDC00 && low <= 0xDFFF) {
-      ++i;
-      return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-    }
-  }
-  return unicode::kReplacementCharacter;
-}
-
 // Whether a character starts at `i` of both texts. A UTF-8 character (even a malformed one)
-// never takes a byte that is no continuation byte; a UTF-16 one ends before `i` unless the
-// unit before `i` is a high surrogate.
+// never takes a byte that is no continuation byte.
 bool StartsCharacter(std::string_view a, std::string_view b, size_t i) {
   const auto continues = [i](std::string_view text) {
     return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
@@ -105,18 +76,11 @@ bool StartsCharacter(std::string_view a, std::string_view b, size_t i) {
   return !continues(a) && !continues(b);
 }
 
-template <class Unit>
-bool StartsCharacter(std::basic_string_view<Unit> a, std::basic_string_view<Unit>, size_t i) {
-  const auto before = static_cast<char32_t>(a[i - 1]);
-  return before < 0xD800 || before > 0xDBFF;
-}
-
 // Both orders in one pass over the texts, character by character: the first difference in
 // letters decides, then the number of characters, then the first difference by case, then the
-// first by code point. `fold` upper-cases every character first. The units both texts start
-// with are passed over at once: the same characters differ in nothing.
-template <class Unit>
-int CompareCharacters(std::basic_string_view<Unit> a, std::basic_string_view<Unit> b, bool fold) {
+// first by code point. The units both texts start with are passed over at once: the same
+// characters differ in nothing.
+int CompareCharacters(std::string_view a, std::string_view b) {
   const size_t shorter = std::min(a.size(), b.size());
   size_t same = static_cast<size_t>(
       std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin()).first -
@@ -128,12 +92,8 @@ int CompareCharacters(std::basic_string_view<Unit> a, std::basic_string_view<Uni
   size_t i = same;
   size_t j = same;
   while (i < a.size() && j < b.size()) {
-    char32_t left = NextCharacter(a, i);
-    char32_t right = NextCharacter(b, j);
-    if (fold) {
-      left = Upper(left);
-      right = Upper(right);
-    }
+    const char32_t left = NextCharacter(a, i);
+    const char32_t right = NextCharacter(b, j);
     const char32_t left_upper = Upper(left);
     const char32_t right_upper = Upper(right);
     if (left_upper != right_upper) {
@@ -160,28 +120,6 @@ std::string PolishUpperCase(std::string_view text) {
   return result;
 }
 
-int PolishCompare(std::string_view a, std::string_view b) { return CompareCharacters(a, b, false); }
-
-int PolishCompareIgnoringCase(std::string_view a, std::string_view b) {
-  return CompareCharacters(a, b, true);
-}
-
-int PolishCompare(std::u16string_view a, std::u16string_view b) {
-  return CompareCharacters(a, b, false);
-}
-
-int PolishCompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return CompareCharacters(a, b, true);
-}
-
-#ifdef _WIN32
-int PolishCompare(std::wstring_view a, std::wstring_view b) {
-  return CompareCharacters(a, b, false);
-}
-
-int PolishCompareIgnoringCase(std::wstring_view a, std::wstring_view b) {
-  return CompareCharacters(a, b, true);
-}
-#endif
+int PolishCompare(std::string_view a, std::string_view b) { return CompareCharacters(a, b); }
 
 }  // namespace framework

@@ -1,7 +1,7 @@
 #pragma once
 
-// Case and order of the framework's UTF-8 texts: one fixed Polish order, independent of the
-// machine's locale, so that sorted trees keep the same order everywhere.
+// Case and order of the framework's own UTF-8 texts (handler names, the grid's sorting and
+// filters): one fixed Polish order, independent of the machine's locale.
 
 #include <string>
 #include <string_view>
@@ -17,17 +17,5 @@ std::string PolishUpperCase(std::string_view text);
 // letters. Texts equal in letters differ next by case (small letter first), and texts that are
 // still equal by their code points, so only identical texts compare equal. Result <0, 0, >0.
 int PolishCompare(std::string_view a, std::string_view b);
-
-// The same as PolishCompare(PolishUpperCase(a), PolishUpperCase(b)), without making the texts.
-int PolishCompareIgnoringCase(std::string_view a, std::string_view b);
-
-// The same orders over UTF-16 texts (as BSTRs hold them), without converting them: each pair
-// orders as its UTF-8 forms do. An unpaired surrogate reads as U+FFFD.
-int PolishCompare(std::u16string_view a, std::u16string_view b);
-int PolishCompareIgnoringCase(std::u16string_view a, std::u16string_view b);
-#ifdef _WIN32
-int PolishCompare(std::wstring_view a, std::wstring_view b);
-int PolishCompareIgnoringCase(std::wstring_view a, std::wstring_view b);
-#endif
 
 }  // namespace framework

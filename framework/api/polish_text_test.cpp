@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "unicode/utf8.h"
-
 namespace framework {
 namespace {
 
@@ -19,7 +17,7 @@ TEST(PolishTextTest, UpperCasesPolishAndOtherLetters) {
   EXPECT_EQ(PolishUpperCase("Abc 123 ×÷"), "ABC 123 ×÷");
 }
 
-// Each text sorts before the next one, in UTF-8 and in UTF-16.
+// Each text sorts before the next one.
 TEST(PolishTextTest, SortsInOnePolishOrder) {
   const char* const ordered[] = {"",  " ", "-", "0", "9", "a", "A", "aa", "ą", "Ą", "b",
                                  "c", "ć", "d", "e", "ę", "l", "ł", "Ł",  "n", "ń", "o",
@@ -27,10 +25,6 @@ TEST(PolishTextTest, SortsInOnePolishOrder) {
   for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
     EXPECT_LT(PolishCompare(ordered[i], ordered[i + 1]), 0) << ordered[i] << " " << ordered[i + 1];
     EXPECT_GT(PolishCompare(ordered[i + 1], ordered[i]), 0) << ordered[i] << " " << ordered[i + 1];
-    const std::u16string wide = unicode::Utf8ToUtf16(ordered[i]);
-    const std::u16string next = unicode::Utf8ToUtf16(ordered[i + 1]);
-    EXPECT_LT(PolishCompare(wide, next), 0) << ordered[i] << " " << ordered[i + 1];
-    EXPECT_GT(PolishCompare(next, wide), 0) << ordered[i] << " " << ordered[i + 1];
   }
 }
 
@@ -82,39 +76,6 @@ const std::vector<std::string>& MixedTexts() {
   return texts;
 }
 
-// Ignoring case orders every pair as the upper-cased texts do, torn UTF-8 included.
-TEST(PolishTextTest, IgnoringCaseOrdersLikeTheUpperCasedTexts) {
-  for (const std::string& a : MixedTexts()) {
-    for (const std::string& b : MixedTexts()) {
-      const int folded = PolishCompare(PolishUpperCase(a), PolishUpperCase(b));
-      const int ignoring = PolishCompareIgnoringCase(a, b);
-      EXPECT_EQ(SignOf(ignoring), SignOf(folded)) << a << " " << b;
-    }
-  }
-}
-
-// UTF-16 texts order as their UTF-8 forms do, with and without case.
-TEST(PolishTextTest, Utf16TextsOrderAsTheirUtf8Forms) {
-  for (const std::string& a : MixedTexts()) {
-    for (const std::string& b : MixedTexts()) {
-      const std::u16string wide_a = unicode::Utf8ToUtf16(a);
-      const std::u16string wide_b = unicode::Utf8ToUtf16(b);
-      EXPECT_EQ(SignOf(PolishCompare(wide_a, wide_b)), SignOf(PolishCompare(a, b)))
-          << a << " " << b;
-      EXPECT_EQ(SignOf(PolishCompareIgnoringCase(wide_a, wide_b)),
-                SignOf(PolishCompareIgnoringCase(a, b)))
-          << a << " " << b;
-    }
-  }
-  // An unpaired surrogate reads as U+FFFD, before and after a character it differs from.
-  EXPECT_LT(PolishCompare(u"a\xD83D", u"a\U0001F600"), 0);
-  EXPECT_GT(PolishCompare(u"a\xDE00"
-                          u"b",
-                          u"a\xD83D"),
-            0);
-  EXPECT_EQ(PolishCompare(u"\xDE00", u"\xFFFD"), 0);
-}
-
 // Texts that begin alike order by what follows: the same beginning, ending anywhere inside a
 // character's units, changes no order.
 TEST(PolishTextTest, ACommonBeginningKeepsTheOrder) {
@@ -125,22 +86,14 @@ TEST(PolishTextTest, ACommonBeginningKeepsTheOrder) {
         if (!a.empty() && (static_cast<unsigned char>(a[0]) & 0xC0) == 0x80) continue;
         if (!b.empty() && (static_cast<unsigned char>(b[0]) & 0xC0) == 0x80) continue;
         const int order = SignOf(PolishCompare(a, b));
-        const int folded = SignOf(PolishCompareIgnoringCase(a, b));
         const std::string long_a = beginning + a;
         const std::string long_b = beginning + b;
         EXPECT_EQ(SignOf(PolishCompare(long_a, long_b)), order) << long_a << " " << long_b;
-        EXPECT_EQ(SignOf(PolishCompareIgnoringCase(long_a, long_b)), folded) << long_a;
-        const std::u16string wide_a = unicode::Utf8ToUtf16(long_a);
-        const std::u16string wide_b = unicode::Utf8ToUtf16(long_b);
-        EXPECT_EQ(SignOf(PolishCompare(wide_a, wide_b)), order) << long_a << " " << long_b;
-        EXPECT_EQ(SignOf(PolishCompareIgnoringCase(wide_a, wide_b)), folded) << long_a;
       }
     }
   }
-  // Characters that share their first units: ą and ć in UTF-8, two emoji in UTF-16.
+  // Characters that share their first units.
   EXPECT_LT(PolishCompare("xą", "xć"), 0);
-  EXPECT_LT(PolishCompare(u"x\U0001F600", u"x\U0001F601"), 0);
-  EXPECT_LT(PolishCompare(u"x\U0001F600b", u"x\U0001F600\U0001F600"), 0);
 }
 
 }  // namespace

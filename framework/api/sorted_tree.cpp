@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "framework/api/framework_context.h"
+
 namespace framework {
 namespace {
 
@@ -40,7 +42,7 @@ HRESULT MakeTree(int32_t chunk_size, IUnknown** obj) {
   if (obj == nullptr) return E_POINTER;
   *obj = nullptr;
   return SafeCall([&] {
-    ComPtr<Tree> tree = MakeVqObject<Tree>(chunk_size);
+    ComPtr<Tree> tree = MakeVqObject<Tree>(chunk_size, Framework().services.locale);
     *obj = tree->Identity();
     (*obj)->AddRef();
   });
@@ -48,8 +50,8 @@ HRESULT MakeTree(int32_t chunk_size, IUnknown** obj) {
 
 }  // namespace
 
-TVqSortedTreeParent::TVqSortedTreeParent(int32_t chunk_size)
-    : TVqAggregObject(nullptr), core_(chunk_size, *this) {}
+TVqSortedTreeParent::TVqSortedTreeParent(int32_t chunk_size, platform::Locale* locale)
+    : TVqAggregObject(nullptr), core_(chunk_size, *this, TextCollation(locale)) {}
 
 void TVqSortedTreeParent::FreeNodeData(TVqNode& node) {
   if (node.Data == nullptr) return;
@@ -95,7 +97,8 @@ HRESULT TVqSortedTreeParent::SetCaseSensitiveImpl(VqBool value) {
   return SafeCall([&] { core_.SetCaseSensitive(value != 0); });
 }
 
-TVqSortedTree::TVqSortedTree(int32_t chunk_size) : TVqSortedTreeCommon(chunk_size) {}
+TVqSortedTree::TVqSortedTree(int32_t chunk_size, platform::Locale* locale)
+    : TVqSortedTreeCommon(chunk_size, locale) {}
 
 void* TVqSortedTree::OwnInterface(const IID& iid) {
   if (SameGUID(iid, IID_IVqSortedTree)) return static_cast<IVqSortedTree*>(this);
@@ -123,8 +126,8 @@ void* TVqSortedTree::Find(const VqVariant* key, int32_t key_length) {
 
 void TVqSortedTree::SetOnFreeData(TVqFreeDataEvent event) { OnFreeData = event; }
 
-TVqSortedTreeOfInterfaces::TVqSortedTreeOfInterfaces(int32_t chunk_size)
-    : TVqSortedTreeCommon(chunk_size) {}
+TVqSortedTreeOfInterfaces::TVqSortedTreeOfInterfaces(int32_t chunk_size, platform::Locale* locale)
+    : TVqSortedTreeCommon(chunk_size, locale) {}
 
 // The base's destructor could no longer reach this class's FreeNodeData.
 TVqSortedTreeOfInterfaces::~TVqSortedTreeOfInterfaces() { core().Clear(); }

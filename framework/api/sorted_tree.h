@@ -10,10 +10,10 @@
 namespace framework {
 
 // A value that a tree owns (data size not 0) is freed with CoTaskMemFree: the allocator every
-// module shares.
+// module shares. Texts of keys compare by `locale` (the user's).
 class TVqSortedTreeParent : public TVqAggregObject, public NodeDataOwner {
  public:
-  explicit TVqSortedTreeParent(int32_t chunk_size);
+  TVqSortedTreeParent(int32_t chunk_size, platform::Locale* locale);
 
   SortedTreeCore& core() { return core_; }
 
@@ -61,7 +61,7 @@ class TVqSortedTreeCommon : public VqImplements<TVqSortedTreeParent, Interface> 
 
 class TVqSortedTree : public TVqSortedTreeCommon<IVqSortedTree> {
  public:
-  explicit TVqSortedTree(int32_t chunk_size);
+  TVqSortedTree(int32_t chunk_size, platform::Locale* locale);
 
   HRESULT VQ_STDCALL Add(const VqVariant* key, int32_t key_length, void* data, int32_t data_size,
                          VqBool* result) override;
@@ -76,7 +76,7 @@ class TVqSortedTree : public TVqSortedTreeCommon<IVqSortedTree> {
 
 class TVqSortedTreeOfInterfaces : public TVqSortedTreeCommon<IVqSortedTreeOfInterfaces> {
  public:
-  explicit TVqSortedTreeOfInterfaces(int32_t chunk_size);
+  TVqSortedTreeOfInterfaces(int32_t chunk_size, platform::Locale* locale);
   ~TVqSortedTreeOfInterfaces() override;
 
   HRESULT VQ_STDCALL Add(const VqVariant* key, int32_t key_length, IUnknown* intf,
@@ -98,7 +98,8 @@ class TVqSortedTreeOfInterfaces : public TVqSortedTreeCommon<IVqSortedTreeOfInte
   int32_t DataSize = sizeof(IUnknown*);
 };
 
-// The factories the API object registers for the three tree keys.
+// The factories the API object registers for the three tree keys: their trees compare texts by
+// the locale of the framework's services.
 HRESULT VQ_STDCALL CreateSortedTree(IUnknown** obj);
 HRESULT VQ_STDCALL CreateSmallSortedTree(IUnknown** obj);
 HRESULT VQ_STDCALL CreateSortedTreeOfInterfaces(IUnknown** obj);

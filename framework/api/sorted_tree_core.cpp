@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "framework/api/com_support.h"
-#include "framework/api/key_compare.h"
 
 namespace framework {
 namespace {
@@ -27,10 +26,17 @@ int KeyHeadOrder(TVqKeyHead head, const TVqNode& node) {
   return head.Value < node.Head.Value ? -1 : 1;
 }
 
+// A descent waits on each node's memory in turn: the next level's nodes are asked for while the
+// current node's key is compared.
+void PrefetchChildren(const TVqNode* node) {
+  __builtin_prefetch(node->Left);
+  __builtin_prefetch(node->Right);
+}
+
 }  // namespace
 
-SortedTreeCore::SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner)
-    : owner_(owner), chunk_size_(chunk_size > 0 ? chunk_size : 1) {
+SortedTreeCore::SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner, const TextCollation& texts)
+    : owner_(owner), texts_(texts), chunk_size_(chunk_size > 0 ? chunk_size : 1) {
   slot_index_ = chunk_size_;
 }
 
@@ -74,10 +80,11 @@ bool SortedTreeCore::Add(std::span<const VqVariant> key, void* data, int32_t dat
     CheckKeyTypes(key);
     const TVqKeyHead head = KeyHeadOf(key);
     for (TVqNode* next = root_; next != nullptr; next = order < 0 ? next->Left : next->Right) {
+      PrefetchChildren(next);
       parent = next;
       const std::span<const VqVariant> other = next->Key.parts();
       order = KeyHeadOrder(head, *next);
-      if (order == 0) order = CompareKeys(key, other, case_sensitive_, other);
+      if (order == 0) order = CompareKeys(key, other, case_sensitive_, other, texts_);
       if (order == 0) return false;
     }
   }
@@ -104,8 +111,9 @@ TVqNode* SortedTreeCore::Find(std::span<const VqVariant> key) const {
   const TVqKeyHead head = KeyHeadOf(key);
   TVqNode* node = root_;
   while (node != nullptr) {
+    PrefetchChildren(node);
     int order = KeyHeadOrder(head, *node);
-    if (order == 0) order = CompareKeys(key, node->Key.parts(), case_sensitive_, key);
+    if (order == 0) order = CompareKeys(key, node->Key.parts(), case_sensitive_, key, texts_);
     if (order == 0) return node;
     node = order < 0 ? node->Left : node->Right;
   }

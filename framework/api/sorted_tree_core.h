@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "framework/api/key_compare.h"
 #include "framework/api/packed_key.h"
 #include "framework/api/variant.h"
 
@@ -22,16 +23,17 @@ struct TVqKeyHead {
   int64_t Value = 0;
 };
 
-// The links and the key head come first: a descent reads only the first half of a node.
+// The links and the key head come first, a short key right after them: a descent reads one
+// stretch of memory per node.
 struct TVqNode {
   TVqKeyHead Head;
   TVqNode* Left = nullptr;  // smaller keys
   TVqNode* Right = nullptr;
   TVqNode* Parent = nullptr;
-  PackedKey Key;
   void* Data = nullptr;
   int32_t DataSize = 0;  // 0: the tree does not own Data
   int8_t Balance = 0;    // +1: left subtree one level higher; -1: right subtree higher
+  PackedKey Key;         // a short key inside the node, right after the links
 };
 
 // Releases an element's value when the tree lets it go.
@@ -45,7 +47,8 @@ class NodeDataOwner {
 
 class SortedTreeCore {
  public:
-  SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner);
+  // Texts compare as `texts` orders them.
+  SortedTreeCore(int32_t chunk_size, NodeDataOwner& owner, const TextCollation& texts);
   SortedTreeCore(const SortedTreeCore&) = delete;
   SortedTreeCore& operator=(const SortedTreeCore&) = delete;
   ~SortedTreeCore();
@@ -84,6 +87,7 @@ class SortedTreeCore {
   void BuildPositionIndex();
 
   NodeDataOwner& owner_;
+  TextCollation texts_;
   std::vector<std::unique_ptr<TVqNode[]>> blocks_;
   int32_t block_index_ = -1;
   int32_t slot_index_ = 0;

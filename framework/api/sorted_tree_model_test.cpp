@@ -8,22 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "framework/api/key_compare.h"
 #include "framework/api/testing/tree_testing.h"
 
 namespace framework {
 namespace {
 
 using testing::CheckSubtree;
+using testing::PackedKeyLess;
+using testing::PackKey;
 using testing::TestTree;
 using testing::WithinAvlBound;
-
-struct KeyLess {
-  bool case_sensitive;
-  bool operator()(const TVqSortedTreeKey& a, const TVqSortedTreeKey& b) const {
-    return CompareKeys(a, b, case_sensitive, b) < 0;
-  }
-};
 
 // Keys of one to three parts (Integer, String, Word), a part sometimes Null; a small domain so
 // that inserts meet existing keys and deletes find elements.
@@ -61,7 +55,8 @@ void RunModel(uint32_t seed, bool case_sensitive, int32_t chunk_size) {
   std::mt19937 random(seed);
   TestTree t(chunk_size);
   t.tree.SetCaseSensitive(case_sensitive);
-  std::map<TVqSortedTreeKey, int*, KeyLess> model(KeyLess{case_sensitive});
+  const TextCollation texts(&t.locale);
+  std::map<PackedKey, int*, PackedKeyLess> model(PackedKeyLess{case_sensitive, &texts});
   std::vector<int> values(4000);
   std::uniform_int_distribution<int> operation(0, 99);
   for (int step = 0; step < 4000; ++step) {
@@ -69,12 +64,12 @@ void RunModel(uint32_t seed, bool case_sensitive, int32_t chunk_size) {
     const int op = operation(random);
     if (op < 45) {
       int* value = &values[static_cast<size_t>(step)];
-      const bool added = model.emplace(key, value).second;
+      const bool added = model.emplace(PackKey(key), value).second;
       ASSERT_EQ(t.tree.Add(key, value, 0), added) << "step " << step;
     } else if (op < 75) {
-      ASSERT_EQ(t.tree.Delete(key), model.erase(key) == 1) << "step " << step;
+      ASSERT_EQ(t.tree.Delete(key), model.erase(PackKey(key)) == 1) << "step " << step;
     } else if (op < 95) {
-      const auto found = model.find(key);
+      const auto found = model.find(PackKey(key));
       ASSERT_EQ(t.tree.Find(key), found == model.end() ? nullptr : found->second);
       ASSERT_EQ(t.tree.Exists(key), found != model.end());
     } else {
@@ -82,7 +77,9 @@ void RunModel(uint32_t seed, bool case_sensitive, int32_t chunk_size) {
       int32_t index = 0;
       for (const auto& [model_key, value] : model) {
         ASSERT_EQ(t.tree.ElementData(index), value) << "step " << step;
-        ASSERT_EQ(t.tree.ElementKey(index), model_key) << "step " << step;
+        ASSERT_EQ(t.tree.ElementKey(index),
+                  KeyFromVq(model_key.parts().data(), static_cast<int32_t>(model_key.size())))
+            << "step " << step;
         ++index;
       }
     }

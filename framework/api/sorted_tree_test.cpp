@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/api/testing/tree_testing.h"
+#include "unicode/utf8.h"
 
 namespace framework {
 namespace {
@@ -65,13 +66,80 @@ TEST(SortedTreeTest, CaseRuleAppliesToStringsOnly) {
   }
 }
 
-TEST(SortedTreeTest, AnEightBitStringSearchedForComparesAsText) {
-  TestTree t;
-  int value = 0;
-  t.tree.Add({I(5), Variant::Double(2.5)}, &value, 0);
-  EXPECT_EQ(t.tree.Find({S("5"), S("2.5")}), &value);
-  EXPECT_EQ(t.tree.Find({S("5"), W("2.5")}), nullptr);  // a wide string orders after numbers
-  EXPECT_EQ(t.tree.Find({Variant::Byte(5), Variant::Single(2.5f)}), &value);
+// Each row: texts in the order a tree of 8-bit strings lists them, added in reverse; a tree that
+// ignores case finds each by its other case.
+TEST(SortedTreeTest, TextsSortByTheUserLocale) {
+  using platform::FakeCollation;
+  struct Case {
+    FakeCollation collation;
+    bool case_sensitive;
+    bool wide;
+    std::vector<std::string> ordered;
+  };
+  const Case cases[] = {
+      {FakeCollation::kPolish,
+       true,
+       false,
+       {"ab", "Ab", "ac", "ąb", "lc", "łb", "zz", "źa", "ża", "Ża"}},
+      {FakeCollation::kEnglish,
+       true,
+       false,
+       {"ab", "Ab", "ąb", "ac", "łb", "lc", "źa", "ża", "Ża", "zz"}},
+      {FakeCollation::kPolish, false, false, {"Ab", "ac", "ąb", "LC", "łb", "zz", "żA"}},
+      {FakeCollation::kEnglish, false, false, {"Ab", "ąb", "ac", "łb", "LC", "żA", "zz"}},
+      // Wide texts keep their case whatever the tree's rule.
+      {FakeCollation::kPolish, false, true, {"ab", "Ab", "ac", "ąb", "lc", "łb", "zz", "ża", "Ża"}},
+      {FakeCollation::kEnglish,
+       false,
+       true,
+       {"ab", "Ab", "ąb", "ac", "łb", "lc", "ża", "Ża", "zz"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.collation == FakeCollation::kPolish ? "pl" : "en")
+                                      << (c.case_sensitive ? " with case" : " ignoring case")
+                                      << (c.wide ? " wide" : ""));
+    const auto part = [&c](const std::string& text) { return c.wide ? W(text) : S(text); };
+    TestTree t(500, c.collation);
+    t.tree.SetCaseSensitive(c.case_sensitive);
+    for (size_t i = c.ordered.size(); i-- > 0;) {
+      EXPECT_TRUE(t.tree.Add({part(c.ordered[i])}, nullptr, 0));
+    }
+    for (size_t i = 0; i < c.ordered.size(); ++i) {
+      EXPECT_EQ(t.tree.ElementID(static_cast<int32_t>(i), 0), part(c.ordered[i])) << i;
+      if (c.case_sensitive || c.wide) continue;
+      const std::string upper =
+          unicode::Utf16ToUtf8(t.locale.UpperCaseUtf16(unicode::Utf8ToUtf16(c.ordered[i])));
+      EXPECT_TRUE(t.tree.Exists({part(upper)})) << upper;
+    }
+  }
+}
+
+// A look-up part of another kind than the tree's: an 8-bit string compares as text, a wide text
+// as the number it reads as (with the locale's decimal separator); a text that reads as no
+// number finds none.
+TEST(SortedTreeTest, LookUpsOfOtherKindsCompareAsTheVariantsDo) {
+  struct Case {
+    std::string decimal_separator;
+    TVqSortedTreeKey key;
+    int found;  // index of the element found, -1 for none
+  };
+  const Case cases[] = {
+      {".", {W("12")}, 1},    {".", {W(" 12 ")}, 1},           {".", {W("12.0")}, 1},
+      {".", {W("1e2")}, 2},   {".", {W("abc")}, -1},           {".", {W("12abc")}, -1},
+      {".", {S("12")}, 1},    {".", {S("12.0")}, -1},          {",", {W("12,0")}, 1},
+      {",", {W("12.0")}, -1}, {".", {Variant::Double(12)}, 1}, {".", {Variant::Byte(2)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key[0].ToText() + " " + c.decimal_separator);
+    platform::FakeLocale locale;
+    locale.formats.decimal_separator = c.decimal_separator;
+    ComPtr<TVqSortedTree> object = MakeVqObject<TVqSortedTree>(500, &locale);
+    SortedTreeClient tree(ComPtr<IVqSortedTree>(static_cast<IVqSortedTree*>(object.get())));
+    int values[3] = {};
+    const int32_t keys[3] = {2, 12, 100};
+    for (int i = 0; i < 3; ++i) tree.Add({I(keys[i])}, &values[i], 0);
+    EXPECT_EQ(tree.Find(c.key), c.found < 0 ? nullptr : &values[c.found]);
+  }
 }
 
 // Keys cross the interface whole and keep their order whatever their parts: unsigned integers
@@ -291,7 +359,7 @@ class Probe : public TVqAggregObject {
 
 TEST(SortedTreeTest, TreeOfInterfacesHoldsOneReferencePerElement) {
   int destroyed = 0;
-  ComPtr<TVqSortedTreeOfInterfaces> object = MakeVqObject<TVqSortedTreeOfInterfaces>(500);
+  ComPtr<TVqSortedTreeOfInterfaces> object = MakeVqObject<TVqSortedTreeOfInterfaces>(500, nullptr);
   IVqSortedTreeOfInterfaces* tree = object.get();
   {
     ComPtr<Probe> probe = MakeVqObject<Probe>(&destroyed);

@@ -7,7 +7,9 @@
 #include "framework/api/log_format.h"
 #include "framework/api/sorted_tree.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/message_boxes.h"
+#include "unicode/utf8.h"
 
 namespace framework {
 namespace {
@@ -46,9 +48,10 @@ TVqSortedTreeKey InterfaceKey(const GUID& iid) {
 TVqAPI::TVqAPI(const VqApiSettings& settings)
     : message_boxes_(settings.message_boxes),
       clock_(settings.clock),
+      locale_(settings.locale),
       register_catalogue_(settings.register_catalogue),
       Packages({settings.module_loader, settings.ui, settings.clock,
-                [this](const std::string& line) { AddLogLine(line, false); }},
+                [this](const std::string& line) { AddLogLine(line, false); }, settings.locale},
                settings.IsDevHost) {
   Packages.SetListener(this);
   ComPtr<IUnknown> tree;
@@ -381,12 +384,11 @@ void TVqAPI::Log(BSTR text, VqBool verbose) { AddLogLine(Bstr::BstrToUtf8(text),
 void TVqAPI::AddLogLine(const std::string& text, bool verbose) {
   if (!LogLines || (verbose && !VerboseLog)) return;
   std::string line = FirstChars(text, kLogLineChars) + " ";
-  if (clock_ != nullptr) {
+  if (clock_ != nullptr && locale_ != nullptr) {
+    // The system's default date-time text: the short date, a blank, the long time.
     const platform::LocalTime now = clock_->LocalNow();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month,
-                  now.day, now.hour, now.minute, now.second);
-    line += stamp;
+    line += unicode::Utf16ToUtf8(locale_->AnsiToUtf16(locale_->ShortDate(now))) + " " +
+            unicode::Utf16ToUtf8(locale_->AnsiToUtf16(locale_->LongTime(now)));
   }
   LogLines->Insert(0, std::move(line));
   LogLines->Truncate(kLogLines);

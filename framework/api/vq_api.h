@@ -16,6 +16,7 @@
 
 namespace platform {
 class Clock;
+class Locale;
 class MessageBoxes;
 class ModuleLoader;
 class Ui;
@@ -53,6 +54,9 @@ struct VqApiSettings {
   // What RegisterAll registers: the program's module catalogue, which lies above the API
   // object and fills it through its own operations. Without one RegisterAll registers nothing.
   void (*register_catalogue)(IVqAPI& api) = nullptr;
+  // The user's locale: the log's time stamps in its short date and long time formats, and the
+  // case of library file names. Without one (only tests give none) log lines have no stamp.
+  platform::Locale* locale = nullptr;
 };
 
 class TVqAPI : public VqCountedObject<IVqAPI, IID_IVqAPI>, private PackageListener {
@@ -112,6 +116,7 @@ class TVqAPI : public VqCountedObject<IVqAPI, IID_IVqAPI>, private PackageListen
 
   platform::MessageBoxes* message_boxes_;
   platform::Clock* clock_;
+  platform::Locale* locale_;
   void (*register_catalogue_)(IVqAPI& api);
 
   bool IsDevHost = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/api/counted_object.h"
 #include "framework/api/framework_context.h"
 #include "framework/api/log_format.h"
 #include "framework/api/testing/api_testing.h"
@@ -19,6 +20,21 @@ using testing::kPackageID;
 using testing::kWidgetIID;
 
 constexpr char kModule[] = "VqWidgets.zpk";
+
+// A plain object of a library (no framework object): it takes no lock on its package, so the
+// library may go while the API object still caches it.
+class LibraryObject : public VqCountedObject<IUnknown, NoGUID> {
+ public:
+  ~LibraryObject() override {
+    if (testing::Events().destroying) testing::Events().destroying();
+  }
+};
+
+HRESULT VQ_STDCALL CreateLibraryObject(IUnknown** obj) {
+  *obj = new LibraryObject;
+  (*obj)->AddRef();
+  return S_OK;
+}
 
 class VqApiPackagesTest : public ApiTest {
  protected:
@@ -84,6 +100,44 @@ TEST_F(VqApiPackagesTest, FactoriesGoWithTheirLibrary) {
 
   EXPECT_TRUE(Get(kWidgetIID));
   EXPECT_TRUE(module_loader_.IsLoaded(kModule));
+}
+
+// The object a singleton's factory cached is released while its library is still loaded, however
+// the library goes: unloaded by name, unloaded at the API object's end, or failed in
+// "Initialize" after it made the object.
+TEST_F(VqApiPackagesTest, CachedObjectsGoBeforeTheirLibrary) {
+  enum class Way { kUnloadByName, kApiObjectEnds, kFailedInitialize };
+  for (const Way way : {Way::kUnloadByName, Way::kApiObjectEnds, Way::kFailedInitialize}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    Start();
+    module_loader_ = {};
+    std::vector<bool> loaded_at_release;
+    Events().destroying = [&] { loaded_at_release.push_back(module_loader_.IsLoaded(kModule)); };
+    AddWidgetModule(false);
+    auto& procedures = module_loader_.libraries[kModule].procedures;
+    procedures["Initialize"] = [way] {
+      VqAPI()->RegisterFactory(&CreateLibraryObject, kWidgetIID, 1, 0);
+      if (way != Way::kFailedInitialize) return;
+      ComPtr<IUnknown> widget;
+      CheckResult(VqAPI()->GetInterface(kWidgetIID, widget.Put()));
+      throw std::runtime_error("the library cannot start");
+    };
+    const Bstr file(kModule);
+    GUID loaded = NoGUID;
+    CheckResult(api().LoadPackage(kPackageID, file.get(), &loaded));
+    if (way == Way::kUnloadByName) {
+      Get(kWidgetIID).Reset();
+      VqBool unloaded = 0;
+      CheckResult(api().UnloadPackage(kPackageID, &unloaded));
+      EXPECT_EQ(unloaded, 1);
+    } else if (way == Way::kApiObjectEnds) {
+      Get(kWidgetIID).Reset();
+      scope_.reset();
+    }
+    EXPECT_FALSE(module_loader_.IsLoaded(kModule));
+    EXPECT_EQ(loaded_at_release, std::vector<bool>{true});
+    Events().destroying = nullptr;
+  }
 }
 
 // A look-up whose package cannot be loaded fails, and ends the automatic load: a package loaded

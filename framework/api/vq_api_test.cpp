@@ -18,7 +18,8 @@ using testing::kOtherIID;
 using testing::kPackageID;
 using testing::kWidgetIID;
 
-const char kStamp[] = " 2026-12-12 14:30:05";
+// The fake locale's short date and long time.
+const char kStamp[] = " 12/12/2026 14:30:05";
 
 std::string GetLine(const std::string& event, const std::string& name, const GUID& iid) {
   return ApiLogLine(event, 30, "Name:", 5, name, GuidToText(iid)) + kStamp;
@@ -39,7 +40,7 @@ TEST_F(VqApiTest, UnregisteredInterfaceFailsWithALogLineAndNoCounter) {
   ASSERT_EQ(log.size(), 1u);
   // "%30s %5s %50s, %5s %36s" with an empty name column.
   EXPECT_EQ(log[0], "         Get interface failed. Name: " + std::string(50, ' ') +
-                        ", Guid: [{11111111-2222-3333-4444-555555555555}] 2026-12-12 14:30:05");
+                        ", Guid: [{11111111-2222-3333-4444-555555555555}]" + kStamp);
   EXPECT_TRUE(boxes_.shown.empty());
 }
 

@@ -69,9 +69,9 @@ int main() {
       framework::FrameworkServices{&locale, &shell_folders, &wide_files, work_buffer.bytes()});
   // The API object lives in VqAPI from the start to the end of the program; the module
   // catalogue tells it every package and interface before any library is loaded.
-  framework::ScopedVqAPI api(framework::VqApiSettings{&message_boxes, &clock, switches.IsDevHost,
-                                                      switches.ShowWarnings, &module_loader, &ui,
-                                                      &framework::catalogue::RegisterCatalogue});
+  framework::ScopedVqAPI api(framework::VqApiSettings{
+      &message_boxes, &clock, switches.IsDevHost, switches.ShowWarnings, &module_loader, &ui,
+      &framework::catalogue::RegisterCatalogue, &locale});
   const HRESULT result = api.api().RegisterAll();
   if (FAILED(result)) {
     std::fprintf(stderr, "ostrel: registering the module catalogue failed (0x%08lX)\n",

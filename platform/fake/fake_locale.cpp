@@ -107,4 +107,9 @@ int FakeLocale::CompareText(std::string_view a, std::string_view b, bool ignore_
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+int FakeLocale::CompareUtf16(std::u16string_view a, std::u16string_view b, bool upper_cased) {
+  if (!upper_cased) return CompareInFakeCollation(a, b, collation);
+  return CompareInFakeCollation(FakeUpperCase(a), FakeUpperCase(b), collation);
+}
+
 }  // namespace platform

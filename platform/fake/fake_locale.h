@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/fake/fake_collation.h"
 #include "platform/locale.h"
 
 namespace platform {
@@ -27,6 +28,9 @@ class FakeLocale : public Locale {
   // The letters of Windows-1252.
   std::string ChangeCase(std::string_view text, bool upper) override;
   int CompareText(std::string_view a, std::string_view b, bool ignore_case) override;
+  // In `collation`.
+  int CompareUtf16(std::u16string_view a, std::u16string_view b, bool upper_cased) override;
+  std::u16string UpperCaseUtf16(std::u16string_view text) override { return FakeUpperCase(text); }
 
   // The answers of LanguageIdText; nullopt makes the query fail.
   std::optional<std::string> user_language = "0409";
@@ -38,6 +42,8 @@ class FakeLocale : public Locale {
   std::set<uint32_t> missing_code_pages;
   // Calls of ShortDate and LongTime.
   int date_time_formats = 0;
+  // The order of CompareUtf16.
+  FakeCollation collation = FakeCollation::kEnglish;
   // The answer of UserFormats.
   LocaleFormats formats{".", "M/d/yyyy", "h:mm:ss tt", 0, "/", ":", "AM", "PM"};
 };

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/win32/buffer_text.h"
@@ -154,6 +155,34 @@ int Win32Locale::CompareText(std::string_view a, std::string_view b, bool ignore
   }
   // CSTR_LESS_THAN 1, CSTR_EQUAL 2, CSTR_GREATER_THAN 3; 0 on failure counts as less.
   return result == 0 ? -1 : result - 2;
+}
+
+std::u16string Win32Locale::UpperCaseUtf16(std::u16string_view text) {
+  if (text.empty() || text.size() > INT_MAX) return std::u16string(text);
+  const auto* units = reinterpret_cast<const wchar_t*>(text.data());
+  const int size = static_cast<int>(text.size());
+  const int length = LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_UPPERCASE, units, size, nullptr, 0);
+  if (length <= 0) return std::u16string(text);
+  std::u16string upper(static_cast<size_t>(length), u'\0');
+  LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_UPPERCASE, units, size,
+               reinterpret_cast<wchar_t*>(upper.data()), length);
+  return upper;
+}
+
+int Win32Locale::CompareUtf16(std::u16string_view a, std::u16string_view b, bool upper_cased) {
+  if (upper_cased) return CompareUtf16(UpperCaseUtf16(a), UpperCaseUtf16(b), false);
+  if (a == b) return 0;
+  // A text longer than CompareStringW takes is compared by its first INT_MAX units.
+  const auto length = [](std::u16string_view text) {
+    return static_cast<int>(std::min<size_t>(text.size(), INT_MAX));
+  };
+  const int result =
+      CompareStringW(LOCALE_USER_DEFAULT, 0, reinterpret_cast<const wchar_t*>(a.data()), length(a),
+                     reinterpret_cast<const wchar_t*>(b.data()), length(b));
+  // CSTR_LESS_THAN 1, CSTR_EQUAL 2, CSTR_GREATER_THAN 3; 0 only for arguments it refuses, and
+  // then the units decide, so that the order stays one order.
+  if (result == 0) return a < b ? -1 : 1;
+  return result - 2;
 }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ class Win32Locale : public Locale {
   std::string Utf16ToAnsi(std::u16string_view text) override;
   std::string ChangeCase(std::string_view text, bool upper) override;
   int CompareText(std::string_view a, std::string_view b, bool ignore_case) override;
+  // CompareStringW and LCMapStringW (LCMAP_UPPERCASE) of the user's default locale.
+  int CompareUtf16(std::u16string_view a, std::u16string_view b, bool upper_cased) override;
+  std::u16string UpperCaseUtf16(std::u16string_view text) override;
 };
 
 }  // namespace platform

@@ -57,5 +57,28 @@ TEST(Win32LocaleTest, ChangesCaseByTheAnsiCodePage) {
   }
 }
 
+// Whatever the user's locale: letters before their case, one case of a letter equal to the
+// other once both are upper-cased, digits compared as text.
+TEST(Win32LocaleTest, ComparesAndUpperCasesTextsByTheUserLocale) {
+  Win32Locale locale;
+  EXPECT_EQ(locale.UpperCaseUtf16(u"zażółć gęślą jaźń 1ab"), u"ZAŻÓŁĆ GĘŚLĄ JAŹŃ 1AB");
+  EXPECT_EQ(locale.UpperCaseUtf16(u""), u"");
+  struct Case {
+    std::u16string_view a;
+    std::u16string_view b;
+    bool upper_cased;
+    int order;
+  };
+  const Case cases[] = {
+      {u"a", u"B", false, -1},     {u"B", u"a", false, 1},   {u"żółw", u"żółw", false, 0},
+      {u"żółw", u"ŻÓŁW", true, 0}, {u"12", u"9", false, -1}, {u"abc", u"ABD", true, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(locale.CompareUtf16(c.a, c.b, c.upper_cased), c.order);
+    EXPECT_EQ(locale.CompareUtf16(c.b, c.a, c.upper_cased), -c.order);
+  }
+  EXPECT_NE(locale.CompareUtf16(u"żółw", u"ŻÓŁW", false), 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "framework/api/aggreg_object.h"
 #include "framework/api/framework_context.h"
 #include "framework/api/vq_api.h"
 #include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_locale.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_module_loader.h"
 #include "platform/fake/fake_ui.h"
@@ -30,6 +32,7 @@ struct WidgetEvents {
   int destroyed = 0;
   int after_create = 0;
   bool factory_fails = false;
+  std::function<void()> destroying;  // called as a library's plain object goes
 };
 
 inline WidgetEvents& Events() {
@@ -72,7 +75,7 @@ class ApiTest : public ::testing::Test {
   void Start(bool show_warnings = false, bool is_dev_host = false) {
     scope_.reset();
     scope_.emplace(VqApiSettings{&boxes_, &clock_, is_dev_host, show_warnings, &module_loader_,
-                                 &ui_, register_catalogue_});
+                                 &ui_, register_catalogue_, &locale_});
   }
   void SetUp() override { Start(); }
   void TearDown() override { scope_.reset(); }
@@ -86,6 +89,7 @@ class ApiTest : public ::testing::Test {
 
   platform::FakeMessageBoxes boxes_;
   platform::FakeClock clock_;
+  platform::FakeLocale locale_;
   platform::FakeModuleLoader module_loader_;
   platform::FakeUi ui_;
   // What RegisterAll registers; a fixture of a module above the catalogue sets it.
