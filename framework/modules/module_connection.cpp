@@ -1,5 +1,6 @@
 #include "framework/modules/module_connection.h"
 
+#include <cstdio>
 #include <string>
 
 #include "framework/api/framework_context.h"
@@ -29,6 +30,13 @@ void ModuleLog(std::string_view module, std::string_view text) {
   if (IVqAPI* api = VqAPI()) {
     api->Log(Bstr(std::string(module) + ": " + std::string(text)).get(), 0);
   }
+}
+
+void ModuleFailed(std::string_view module, std::string_view text) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(module.size()), module.data(),
+               static_cast<int>(text.size()), text.data());
+  ModuleLog(module, text);
+  ReportFailureToHost();
 }
 
 }  // namespace framework

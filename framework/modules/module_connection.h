@@ -23,6 +23,10 @@ void ModuleLog(std::string_view module, std::string_view text);
 // program takes no such report.
 void ReportFailureToHost();
 
+// The library's work failed: "<module>: <text>" on the program's standard error, where a person
+// or a setup that runs the program reads it, and in its API log; then reported to the program.
+void ModuleFailed(std::string_view module, std::string_view text);
+
 // Runs the library's work from its "Initialize": connected to the program first, a failure
 // written into the API log by ModuleLog and reported to the program. False when there is no
 // program or the work failed.

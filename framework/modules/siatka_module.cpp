@@ -9,7 +9,6 @@
 // object's log and to the standard error, starting with "VqSiatka: ", and reports it to the
 // program (whose exit code then says so).
 
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -72,11 +71,7 @@ constexpr ClientField kClientFields[] = {
 
 // The module's work failed: said on the standard error and in the log, and reported to the
 // program.
-void SiatkaReport(const std::string& text) {
-  std::fprintf(stderr, "VqSiatka: %s\n", text.c_str());
-  VqAPI()->Log(Bstr("VqSiatka: " + text).get(), 0);
-  ReportFailureToHost();
-}
+void SiatkaReport(const std::string& text) { ModuleFailed("VqSiatka", text); }
 
 ComPtr<IVqVirtualDataset> OpenClients(IJkVirtualDataSetAdapter* adapter) {
   ComPtr<IVqVirtualDataset> data_set =

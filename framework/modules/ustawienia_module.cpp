@@ -2,7 +2,10 @@
 // document through the program's settings data module (TUstawienia) and folders (TAppSettings),
 // as a module of the product reaches them: by IID from the API object, texts as BSTRs. It works
 // when loaded and writes its outcome into the API object's log, starting with "VqUstawienia: ".
+// A settings document that is not there yet is made (the add-on's first run); one that is there
+// but does not load is a failure: said on the standard error and reported to the program.
 
+#include <exception>
 #include <string>
 
 #include "framework/addon/binary/addon_intf.h"
@@ -15,14 +18,40 @@ namespace {
 using addon::binary::IVqAppSettings;
 using addon::binary::IVqUstawienia;
 using data::binary::IJkVirtualDataSetAdapter;
+using data::binary::IJkXMLProcessor;
 using data::binary::IVqVirtualDataset;
 
+constexpr char kModule[] = "VqUstawienia";
 constexpr char kTestServerReason[] = "Przełączenie na serwer testowy";
 
-// Edits the first record (a new one when there is none) and saves the document; a document
-// that did not load is left as it is.
-void SwitchToTestServer() {
+// Why the settings document did not load, from the adapter that loaded it; empty when it
+// loaded or was not there (the adapter then never tried).
+std::string LoadFailure(IJkVirtualDataSetAdapter& adapter) {
+  ComPtr<IJkXMLProcessor> processor =
+      ComPtr<IUnknown>(&adapter).As<IJkXMLProcessor>(data::binary::IID_IJkXMLProcessor);
+  if (!processor) throw VqError("The settings' adapter is no XML processor");
+  ComPtr<IXMLDOMParseError> error;
+  CheckResult(processor->GetParseError(error.Put()));
+  if (!error) return {};
+  Bstr reason;
+  if (FAILED(error->get_reason(reason.Put()))) return "no reason given";
+  const std::string text = reason.ToUtf8();
+  return text.empty() ? "no reason given" : text;
+}
+
+// Edits the first record (a new one when there is none) and saves the document. False, with the
+// failure reported, when the document is there but did not load: it is left as it is.
+bool SwitchToTestServer() {
+  Bstr file;
+  CheckResult(GetFromProgram<IVqAppSettings>(addon::binary::IID_IVqAppSettings)
+                  ->GetDataFileName(file.Put()));
   ComPtr<IVqUstawienia> settings = GetFromProgram<IVqUstawienia>(addon::binary::IID_IVqUstawienia);
+  ComPtr<IJkVirtualDataSetAdapter> adapter;
+  CheckResult(settings->GetAdapter(adapter.Put()));
+  if (const std::string failure = LoadFailure(*adapter); !failure.empty()) {
+    ModuleFailed(kModule, "the settings document " + file.ToUtf8() + " did not load: " + failure);
+    return false;
+  }
   ComPtr<IVqVirtualDataset> data_set;
   CheckResult(settings->GetDataset(data_set.Put()));
   int32_t count = 0;
@@ -33,12 +62,8 @@ void SwitchToTestServer() {
   CheckResult(
       data_set->SetFieldText(Bstr("PrzyczynaKorekty").get(), Bstr(kTestServerReason).get()));
   CheckResult(data_set->Post());
-  Bstr file;
-  CheckResult(GetFromProgram<IVqAppSettings>(addon::binary::IID_IVqAppSettings)
-                  ->GetDataFileName(file.Put()));
-  ComPtr<IJkVirtualDataSetAdapter> adapter;
-  CheckResult(settings->GetAdapter(adapter.Put()));
   CheckResult(adapter->SaveToFile(file.get(), 1, nullptr, 0));
+  return true;
 }
 
 }  // namespace
@@ -46,7 +71,12 @@ void SwitchToTestServer() {
 
 extern "C" __declspec(dllexport) void Initialize() {
   using namespace framework;
-  if (RunInProgram("VqUstawienia", &SwitchToTestServer)) ModuleLog("VqUstawienia", "done");
+  if (!ConnectToHost()) return;
+  try {
+    if (SwitchToTestServer()) ModuleLog(kModule, "done");
+  } catch (const std::exception& error) {
+    ModuleFailed(kModule, error.what());
+  }
 }
 
 extern "C" __declspec(dllexport) void Finalize() { framework::DisconnectFromHost(); }

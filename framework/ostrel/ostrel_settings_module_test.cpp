@@ -65,25 +65,47 @@ class SettingsDocumentTest : public ::testing::Test {
   std::optional<std::string> original_;
 };
 
+// A settings document that is not there yet is made; one that does not load is a failure that
+// the program's exit code and standard error tell, and it is never saved over.
 TEST_F(SettingsDocumentTest, TheSettingsModuleEditsTheDocumentThroughTheProgram) {
   const std::wstring module = testing::ModuleArgument(L"VqUstawienia.zpk");
   const std::string broken = std::string(kDeclaration) + "\n<USTAWIENIA><USTAWIENIE Folder=\"";
+  // A new record: the other fields empty.
+  const std::string made = std::string(kDeclaration) +
+                           "\n<USTAWIENIA><USTAWIENIE Folder=\"\" CzySerwerTestowy=\"True\" "
+                           "StandardZnakow=\"\" PrzyczynaKorekty=\"" +
+                           kTestServerReason1250 +
+                           "\" WylaczKomunikatUPO=\"\" PominORD_ZU=\"\"/></USTAWIENIA>\n";
   struct Case {
     const char* name;
     std::optional<std::string> before;
     std::string after;
+    DWORD exit_code;
+    std::string error;  // the module's line on the standard error
   };
   const Case cases[] = {
       {"Polish letters in Windows-1250 are read, kept and written",
        Settings(kFolder1250, "False", kReason1250),
-       Settings(kFolder1250, "True", kTestServerReason1250)},
-      {"a document that does not load is never saved over", broken, broken},
+       Settings(kFolder1250, "True", kTestServerReason1250), 0, ""},
+      {"a document that is not there is made", std::nullopt, made, 0, ""},
+      {"a document that does not load is never saved over", broken, broken, 3,
+       "VqUstawienia: the settings document " + file_.string() + " did not load: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes(file_, *c.before);
-    EXPECT_EQ(RunOstrel(module).exit_code, 0u);
+    if (c.before) {
+      WriteBytes(file_, *c.before);
+    } else {
+      std::filesystem::remove(file_);
+    }
+    const testing::OstrelRun run = RunOstrel(module);
+    EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_EQ(WithLineFeeds(ReadBytes(file_).value_or("(missing)")), c.after);
+    if (c.error.empty()) {
+      EXPECT_EQ(run.errors, "");
+    } else {
+      EXPECT_TRUE(run.errors.starts_with(c.error)) << run.errors;
+    }
   }
 }
 

@@ -43,6 +43,7 @@ inline std::string WithLineFeeds(std::string text) {
 struct OstrelRun {
   DWORD exit_code = 0xFFFFFFFF;
   std::string output;  // the bytes it wrote to its standard output
+  std::string errors;  // and to its standard error
 };
 
 // ostrel.exe of this build.
@@ -63,19 +64,29 @@ inline OstrelRun RunOstrel(const std::wstring& arguments) {
     return run;
   }
   SetHandleInformation(output_read, HANDLE_FLAG_INHERIT, 0);
+  // The standard error goes to a file of its own, read when the program has ended.
+  wchar_t temporary_folder[MAX_PATH] = {};
+  wchar_t errors_file[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temporary_folder);
+  GetTempFileNameW(temporary_folder, L"ost", 0, errors_file);
+  HANDLE errors = CreateFileW(errors_file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  if (errors == INVALID_HANDLE_VALUE) ADD_FAILURE() << "no file for the standard error";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = output_write;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = errors;
   PROCESS_INFORMATION process = {};
   const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
                                       nullptr, nullptr, &startup, &process);
   CloseHandle(output_write);
+  CloseHandle(errors);
   if (!started) {
     ADD_FAILURE() << "ostrel.exe did not start: " << GetLastError();
     CloseHandle(output_read);
+    DeleteFileW(errors_file);
     return run;
   }
   // The pipe ends when the program and whatever inherited its end are gone.
@@ -89,6 +100,8 @@ inline OstrelRun RunOstrel(const std::wstring& arguments) {
   GetExitCodeProcess(process.hProcess, &run.exit_code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+  run.errors = ReadBytes(errors_file).value_or("");
+  DeleteFileW(errors_file);
   return run;
 }
 

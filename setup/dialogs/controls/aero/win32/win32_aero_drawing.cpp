@@ -3,6 +3,7 @@
 #include <vssym32.h>
 
 #include "platform/win32/wide_text.h"
+#include "setup/dialogs/controls/labels/win32/win32_text_layout.h"
 
 namespace qex {
 namespace {
@@ -117,29 +118,11 @@ void DrawGlassButton(platform::LazyLibrary& themes, HWND window, HDC dc, const R
   BitBlt(dc, area.left, area.top, width, height, buffer.dc(), 0, 0, SRCCOPY);
 }
 
-namespace {
-
-// The text's rectangle moved down to its layout, its lines measured as they are drawn (the
-// system places only a single line by itself).
-void PlaceVertically(HDC dc, const GlowTextPaint& paint, RECT& text) {
-  if (paint.layout == TextLayout::kTop) return;
-  RECT measured{text.left, 0, text.right, 0};
-  HGDIOBJ old_font = SelectObject(dc, paint.text.font);
-  DrawTextA(dc, paint.text.text.c_str(), -1, &measured,
-            (paint.text.format & ~DT_END_ELLIPSIS) | DT_CALCRECT);
-  SelectObject(dc, old_font);
-  const int spare = (text.bottom - text.top) - measured.bottom;
-  if (spare <= 0) return;
-  text.top += paint.layout == TextLayout::kCenter ? spare / 2 : spare;
-}
-
-}  // namespace
-
 void DrawGlowText(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
                   const GlowTextPaint& paint, bool on_glass) {
   RECT text = area;
   InflateRect(&text, -paint.margin, -paint.margin);
-  PlaceVertically(dc, paint, text);
+  PlaceTextVertically(dc, paint.text.text, paint.text.font, paint.text.format, paint.layout, text);
   if (on_glass && DrawGlassText(themes, window, dc, area, text, paint.text)) return;
   HBRUSH background = CreateSolidBrush(paint.background);
   FillRect(dc, &area, background);

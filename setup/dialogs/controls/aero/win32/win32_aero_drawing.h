@@ -6,6 +6,7 @@
 
 #include "platform/win32/lazy_library.h"
 #include "setup/dialogs/controls/aero/aero_looks.h"
+#include "setup/dialogs/controls/labels/text_layout.h"
 #include "setup/dialogs/controls/win32/win32_theme_drawing.h"
 
 namespace qex {
@@ -33,9 +34,6 @@ void DrawButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& 
 // (transparent under composition), then copied to the button.
 void DrawGlassButton(platform::LazyLibrary& themes, HWND window, HDC dc, const RECT& area,
                      const AeroButtonPaint& paint);
-
-// Where a label's text lies between its top and its bottom (its Layout).
-enum class TextLayout { kTop, kCenter, kBottom };
 
 // What a glowing label shows: its text (the glow's size 0 without glow) and where it lies, and
 // off glass its background and whether it is enabled.

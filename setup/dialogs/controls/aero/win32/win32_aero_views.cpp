@@ -9,6 +9,7 @@
 #include "setup/dialogs/controls/aero/png_button_input.h"
 #include "setup/dialogs/controls/aero/png_effects.h"
 #include "setup/dialogs/controls/aero/win32/win32_aero_drawing.h"
+#include "setup/dialogs/controls/labels/text_layout.h"
 #include "setup/dialogs/controls/pictures/win32/win32_rgba_drawing.h"
 #include "setup/dialogs/controls/win32/win32_control_host.h"
 #include "setup/dialogs/controls/win32/win32_pictures.h"
@@ -351,10 +352,7 @@ class GlowLabelWindow : public Win32ControlView {
     paint.background = dialog.BackgroundOf(c);
     paint.margin = dialog.Form().State(c).GlowMarginAdded;
     paint.enabled = IsWindowEnabled(control.window) != FALSE;
-    const std::string layout = TextProperty(c, "Layout");
-    paint.layout = layout == "tlCenter"   ? TextLayout::kCenter
-                   : layout == "tlBottom" ? TextLayout::kBottom
-                                          : TextLayout::kTop;
+    paint.layout = TextLayoutOf(TextProperty(c, "Layout"));
     paint.text = {
         .text = TextProperty(c, "Caption"),
         .font = control.font,

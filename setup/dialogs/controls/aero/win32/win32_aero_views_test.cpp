@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -149,34 +148,7 @@ TEST_F(Win32AeroViewsTest, GlowLabelPlacesItsTextAsItsLayoutSays) {
     SCOPED_TRACE(std::string(c.layout) + " word wrap " + c.word_wrap);
     SetProperty(Control("Tall"), "WordWrap", c.word_wrap);
     SetProperty(Control("Tall"), "Layout", c.layout);
-    HWND label = Window("Tall");
-    RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    // The rows where the text's pixels lie (the form is white).
-    int first = -1;
-    int last = -1;
-    HDC dc = GetDC(label);
-    for (int y = 0; y < 60; ++y) {
-      for (int x = 0; x < 100; ++x) {
-        if (GetPixel(dc, x, y) != RGB(255, 255, 255)) {
-          if (first < 0) first = y;
-          last = y;
-          break;
-        }
-      }
-    }
-    ReleaseDC(label, dc);
-    ASSERT_GE(first, 0);
-    const int above = first;
-    const int below = 59 - last;
-    if (std::string(c.layout) == "tlTop") {
-      EXPECT_LT(above, below);
-      EXPECT_LE(above, 4);
-    } else if (std::string(c.layout) == "tlBottom") {
-      EXPECT_GT(above, below);
-      EXPECT_LE(below, 6);
-    } else {
-      EXPECT_LE(std::abs(above - below), 6) << above << " above, " << below << " below";
-    }
+    ExpectTextWhereLayoutSays("Tall", c.layout);
   }
 }
 

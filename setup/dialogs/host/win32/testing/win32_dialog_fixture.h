@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,41 @@ class Win32DialogFixture : public ::testing::Test {
   TDialogComponent& Control(std::string_view name) { return *form->Form().FindComponent(name); }
   HWND Window(std::string_view name) {
     return static_cast<Win32DialogWindow&>(form->Window()).ControlWindow(Control(name));
+  }
+
+  // The control's text, drawn anew, lies in its window (taller than the text, on a white form)
+  // at the top, in the middle or at the bottom, as `layout` says.
+  void ExpectTextWhereLayoutSays(std::string_view name, std::string_view layout) {
+    HWND window = Window(name);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client{};
+    GetClientRect(window, &client);
+    // The rows where the text's pixels lie.
+    int first = -1;
+    int last = -1;
+    HDC dc = GetDC(window);
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) {
+        if (GetPixel(dc, x, y) != RGB(255, 255, 255)) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+      }
+    }
+    ReleaseDC(window, dc);
+    ASSERT_GE(first, 0) << "no text drawn";
+    const int above = first;
+    const int below = client.bottom - 1 - last;
+    if (layout == "tlTop") {
+      EXPECT_LT(above, below);
+      EXPECT_LE(above, 4);
+    } else if (layout == "tlBottom") {
+      EXPECT_GT(above, below);
+      EXPECT_LE(below, 6);
+    } else {
+      EXPECT_LE(std::abs(above - below), 6) << above << " above, " << below << " below";
+    }
   }
 
   platform::FakePlatform fake;
