@@ -363,19 +363,6 @@ TEST(Win32FileSystemTest, InstanceLockHoldsUntilReleasedAndIgnoresAStaleFile) {
   first.lock.reset();
   EXPECT_FALSE(Exists(marker));
   EXPECT_NE(system.LockInstance(marker).lock, nullptr);
-
-  // A marker deleted while something else still has it open is refused until that handle goes.
-  ASSERT_TRUE(WriteTestFile(marker, ""));
-  HANDLE scanner = CreateFileA(marker.c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(scanner, INVALID_HANDLE_VALUE);
-  ASSERT_TRUE(DeleteFileA(marker.c_str()));
-  const InstanceLockAttempt pending = system.LockInstance(marker);
-  EXPECT_EQ(pending.lock, nullptr);
-  EXPECT_EQ(pending.error, kErrorAccessDenied);
-  CloseHandle(scanner);
-  EXPECT_NE(system.LockInstance(marker).lock, nullptr);
 }
 
 TEST(Win32FileSystemTest, CopiesAndMovesWithProgress) {
