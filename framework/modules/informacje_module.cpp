@@ -22,10 +22,8 @@ namespace {
 
 using addon::binary::IVqAddonConstants;
 using addon::binary::IVqAppSettings;
-using addon::binary::IVqUstawienia;
 using addon::binary::IVqVolumeInfo;
 using addon::binary::TVqVolumeInfo;
-using data::binary::IJkVirtualDataSetAdapter;
 using data::binary::IVqVirtualDataset;
 
 constexpr char kModule[] = "VqInformacje";
@@ -87,16 +85,11 @@ std::string TodayLine() {
 
 // The settings record's line; empty, with `failure` set, when the document did not load.
 std::string SettingsLine(std::string& failure) {
-  Bstr file;
-  CheckResult(GetFromProgram<IVqAppSettings>(addon::binary::IID_IVqAppSettings)
-                  ->GetDataFileName(file.Put()));
-  ComPtr<IVqUstawienia> settings = GetFromProgram<IVqUstawienia>(addon::binary::IID_IVqUstawienia);
-  ComPtr<IJkVirtualDataSetAdapter> adapter;
-  CheckResult(settings->GetAdapter(adapter.Put()));
-  failure = SettingsLoadFailure(*adapter, file.ToUtf8());
+  const SettingsDocument document = ReachSettingsDocument();
+  failure = document.load_failure;
   if (!failure.empty()) return {};
   ComPtr<IVqVirtualDataset> data_set;
-  CheckResult(settings->GetDataset(data_set.Put()));
+  CheckResult(document.settings->GetDataset(data_set.Put()));
   int32_t count = 0;
   CheckResult(data_set->GetRecordCount(&count));
   if (count <= 0) return "Ustawienia: brak\r\n";

@@ -16,9 +16,6 @@
 namespace framework {
 namespace {
 
-using addon::binary::IVqAppSettings;
-using addon::binary::IVqUstawienia;
-using data::binary::IJkVirtualDataSetAdapter;
 using data::binary::IVqVirtualDataset;
 
 constexpr char kModule[] = "VqUstawienia";
@@ -27,18 +24,13 @@ constexpr char kTestServerReason[] = "Przełączenie na serwer testowy";
 // Edits the first record (a new one when there is none) and saves the document. False, with the
 // failure reported, when the document is there but did not load: it is left as it is.
 bool SwitchToTestServer() {
-  Bstr file;
-  CheckResult(GetFromProgram<IVqAppSettings>(addon::binary::IID_IVqAppSettings)
-                  ->GetDataFileName(file.Put()));
-  ComPtr<IVqUstawienia> settings = GetFromProgram<IVqUstawienia>(addon::binary::IID_IVqUstawienia);
-  ComPtr<IJkVirtualDataSetAdapter> adapter;
-  CheckResult(settings->GetAdapter(adapter.Put()));
-  if (const std::string failure = SettingsLoadFailure(*adapter, file.ToUtf8()); !failure.empty()) {
-    ModuleFailed(kModule, failure);
+  const SettingsDocument document = ReachSettingsDocument();
+  if (!document.load_failure.empty()) {
+    ModuleFailed(kModule, document.load_failure);
     return false;
   }
   ComPtr<IVqVirtualDataset> data_set;
-  CheckResult(settings->GetDataset(data_set.Put()));
+  CheckResult(document.settings->GetDataset(data_set.Put()));
   int32_t count = 0;
   CheckResult(data_set->GetRecordCount(&count));
   CheckResult(count > 0 ? data_set->Edit() : data_set->Append());
@@ -47,7 +39,7 @@ bool SwitchToTestServer() {
   CheckResult(
       data_set->SetFieldText(Bstr("PrzyczynaKorekty").get(), Bstr(kTestServerReason).get()));
   CheckResult(data_set->Post());
-  CheckResult(adapter->SaveToFile(file.get(), 1, nullptr, 0));
+  CheckResult(document.adapter->SaveToFile(Bstr(document.file).get(), 1, nullptr, 0));
   return true;
 }
 

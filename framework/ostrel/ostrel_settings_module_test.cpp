@@ -61,6 +61,23 @@ class SettingsDocumentTest : public ::testing::Test {
     }
   }
 
+  // The document's bytes, or no document.
+  void PutDocument(const std::optional<std::string>& bytes) const {
+    if (bytes) {
+      WriteBytes(file_, *bytes);
+    } else {
+      std::filesystem::remove(file_);
+    }
+  }
+  // Nothing on the standard error, or the module's line starting it.
+  static void ExpectErrors(const testing::OstrelRun& run, const std::string& error) {
+    if (error.empty()) {
+      EXPECT_EQ(run.errors, "");
+    } else {
+      EXPECT_TRUE(run.errors.starts_with(error)) << run.errors;
+    }
+  }
+
   std::filesystem::path file_;
   std::optional<std::string> original_;
 };
@@ -93,19 +110,11 @@ TEST_F(SettingsDocumentTest, TheSettingsModuleEditsTheDocumentThroughTheProgram)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.before) {
-      WriteBytes(file_, *c.before);
-    } else {
-      std::filesystem::remove(file_);
-    }
+    PutDocument(c.before);
     const testing::OstrelRun run = RunOstrel(module);
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_EQ(WithLineFeeds(ReadBytes(file_).value_or("(missing)")), c.after);
-    if (c.error.empty()) {
-      EXPECT_EQ(run.errors, "");
-    } else {
-      EXPECT_TRUE(run.errors.starts_with(c.error)) << run.errors;
-    }
+    ExpectErrors(run, c.error);
   }
 }
 
@@ -153,11 +162,7 @@ TEST_F(SettingsDocumentTest, TheInformationModulePrintsWhatTheProgramsUnitsTell)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.document) {
-      WriteBytes(file_, *c.document);
-    } else {
-      std::filesystem::remove(file_);
-    }
+    PutDocument(c.document);
     const std::string today_before = TodayLine();
     const testing::OstrelRun run = RunOstrel(testing::ModuleArgument(L"VqInformacje.zpk"));
     const std::string today_after = TodayLine();
@@ -167,11 +172,7 @@ TEST_F(SettingsDocumentTest, TheInformationModulePrintsWhatTheProgramsUnitsTell)
     EXPECT_TRUE(output == head + today_before + c.settings_line ||
                 output == head + today_after + c.settings_line)
         << output;
-    if (c.error.empty()) {
-      EXPECT_EQ(run.errors, "");
-    } else {
-      EXPECT_TRUE(run.errors.starts_with(c.error)) << run.errors;
-    }
+    ExpectErrors(run, c.error);
   }
 }
 
