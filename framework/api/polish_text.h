@@ -1,7 +1,7 @@
 #pragma once
 
-// Case and order of the framework's own UTF-8 texts (handler names, the grid's sorting and
-// filters): one fixed Polish order, independent of the machine's locale.
+// Case and order of the framework's own UTF-8 texts (handler names, and the grid's texts in a
+// view made without a locale): one fixed Polish order, independent of the machine's locale.
 
 #include <string>
 #include <string_view>

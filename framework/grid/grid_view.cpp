@@ -13,7 +13,8 @@ const Variant& GridNullValue() {
 
 }  // namespace
 
-TGridView::TGridView(data::FormatSettings format) : format_(std::move(format)) {}
+TGridView::TGridView(data::FormatSettings format, TextOrder text_order)
+    : format_(std::move(format)), text_order_(text_order) {}
 
 TGridView::~TGridView() = default;
 

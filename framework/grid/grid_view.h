@@ -15,6 +15,7 @@
 #include "framework/grid/cell_values.h"
 #include "framework/grid/grid_filter.h"
 #include "framework/grid/grid_types.h"
+#include "framework/grid/text_order.h"
 #include "framework/grid/view_search_params.h"
 
 // The grid view model: columns, the records read from a dataset, the rows the view shows
@@ -158,12 +159,14 @@ struct TGridGroup {
 
 class TGridView {
  public:
-  explicit TGridView(data::FormatSettings format = {});
+  // The formats show values and read typed ones; the text order compares and upper-cases texts.
+  explicit TGridView(data::FormatSettings format = {}, TextOrder text_order = {});
   TGridView(const TGridView&) = delete;
   TGridView& operator=(const TGridView&) = delete;
   ~TGridView();
 
   const data::FormatSettings& Format() const { return format_; }
+  const TextOrder& Texts() const { return text_order_; }
 
   // Columns: Column(index) in creation order (the index of their values in a record).
   TGridColumn& CreateColumn(std::string name, std::string field_name, TValueKind kind);
@@ -357,6 +360,7 @@ class TGridView {
   int TextWidth(const std::string& text) const;
 
   data::FormatSettings format_;
+  TextOrder text_order_;
   std::vector<std::unique_ptr<TGridColumn>> columns_;
   std::vector<TGridColumn*> display_columns_;
   // Each record's line count with cell auto height, 0 until measured; empty when forgotten.

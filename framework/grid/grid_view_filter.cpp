@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "framework/api/polish_text.h"
 #include "framework/data/dataset/variant_convert.h"
 #include "framework/grid/cell_values.h"
 #include "framework/grid/grid_filter.h"
@@ -46,7 +45,7 @@ FilterTest MakeFilterTest(const TGridView& view, const TGridFilterCondition& con
   test.text = condition.value.IsText() && !test.number
                   ? condition.value.text()
                   : CellText(condition.value, cell, view.Format());
-  if (test.op == TcxFilterOperator::foLike) test.text = PolishUpperCase(test.text);
+  if (test.op == TcxFilterOperator::foLike) test.text = view.Texts().UpperCase(test.text);
   return test;
 }
 
@@ -76,7 +75,7 @@ bool PassesFilterTest(const TGridView& view, int record, const FilterTest& test)
     case TcxFilterOperator::foNonBlank:
       return !blank;
     case TcxFilterOperator::foLike:
-      return !blank && MatchesSearchPattern(PolishUpperCase(shown()), test.text);
+      return !blank && MatchesSearchPattern(view.Texts().UpperCase(shown()), test.text);
     default:
       break;
   }
@@ -91,7 +90,7 @@ bool PassesFilterTest(const TGridView& view, int record, const FilterTest& test)
   } else if (number || test.number) {
     order = number ? 1 : -1;
   } else {
-    order = PolishCompare(shown(), test.text);
+    order = view.Texts().Compare(shown(), test.text);
   }
   switch (test.op) {
     case TcxFilterOperator::foEqual:

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/api/polish_text.h"
 #include "framework/data/dataset/variant_convert.h"
 #include "framework/grid/cell_values.h"
 #include "framework/grid/grid_view.h"
@@ -37,10 +36,11 @@ SummarySortKey MakeSummarySortKey(const Variant& value, const TGridColumn& by, T
   return {1, 0, CellText(value, by.CellFormat(), format)};
 }
 
-int CompareSummarySortKeys(const SummarySortKey& a, const SummarySortKey& b) {
+int CompareSummarySortKeys(const SummarySortKey& a, const SummarySortKey& b,
+                           const TextOrder& texts) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
   if (a.rank == 2) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-  return a.rank == 1 ? PolishCompare(a.text, b.text) : 0;
+  return a.rank == 1 ? texts.Compare(a.text, b.text) : 0;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void TGridView::OrderGroupsBySummary(size_t first_group, const TGridColumn& grou
   std::iota(places.begin(), places.end(), 0);
   const bool descending = grouped.SortOrder() == TcxDataSortOrder::soDescending;
   std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) {
-    const int order = CompareSummarySortKeys(keys[a], keys[b]);
+    const int order = CompareSummarySortKeys(keys[a], keys[b], text_order_);
     return descending ? order > 0 : order < 0;
   });
 

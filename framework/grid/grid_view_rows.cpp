@@ -8,9 +8,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "framework/api/polish_text.h"
 #include "framework/grid/cell_values.h"
 #include "framework/grid/grid_view.h"
+#include "framework/grid/text_order.h"
+#include "unicode/utf8.h"
 
 // Sorting, grouping and the rows the view shows.
 namespace framework::grid {
@@ -18,7 +19,7 @@ namespace framework::grid {
 namespace {
 
 // One sort key of each record: a number for dates, currency, numbers and durations, the rank
-// of its text among the column's distinct texts (in the Polish order) for text. Null comes
+// of its text among the column's distinct texts (in the view's text order) for text. Null comes
 // first, then values of a number column that do not read as numbers, by their text.
 struct SortKey {
   std::vector<std::pair<double, int>> keys;
@@ -30,7 +31,7 @@ struct RankTextHash {
   size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-// Ranks of texts in the Polish order; equal texts share a rank.
+// Ranks of texts in the view's text order; equal texts share a rank.
 class TextRanks {
  public:
   int Add(std::string_view text) {
@@ -41,11 +42,22 @@ class TextRanks {
     index_.emplace(texts_.back(), id);
     return id;
   }
-  std::vector<int> Ranks() const {
+  std::vector<int> Ranks(const TextOrder& order) const {
     std::vector<int> by_text(texts_.size());
     std::iota(by_text.begin(), by_text.end(), 0);
-    std::sort(by_text.begin(), by_text.end(),
-              [this](int a, int b) { return PolishCompare(texts_[a], texts_[b]) < 0; });
+    if (order.ByLocale()) {
+      // Each text in UTF-16 once, the form the locale compares.
+      std::vector<std::u16string> wide;
+      wide.reserve(texts_.size());
+      for (const std::string& text : texts_) wide.push_back(unicode::Utf8ToUtf16(text));
+      std::sort(by_text.begin(), by_text.end(), [&](int a, int b) {
+        const int result = order.CompareUtf16(wide[a], wide[b]);
+        return result != 0 ? result < 0 : texts_[a] < texts_[b];
+      });
+    } else {
+      std::sort(by_text.begin(), by_text.end(),
+                [&](int a, int b) { return order.Compare(texts_[a], texts_[b]) < 0; });
+    }
     std::vector<int> rank(texts_.size());
     for (size_t i = 0; i < by_text.size(); ++i) rank[by_text[i]] = static_cast<int>(i);
     return rank;
@@ -96,7 +108,7 @@ SortKey MakeSortKey(const TGridView& view, const TGridColumn& column, bool desce
                           ? texts.Add(value.text())
                           : texts.Add(view.DisplayText(record, column));
   }
-  std::vector<int> ranks = texts.Ranks();
+  std::vector<int> ranks = texts.Ranks(view.Texts());
   for (int record = 0; record < view.RecordCount(); ++record) {
     if (text_of[record] >= 0) key.keys[record] = {kTextSortKey, ranks[text_of[record]]};
   }

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <set>
 
-#include "framework/api/polish_text.h"
 #include "framework/data/dataset/date_text.h"
 #include "framework/data/dataset/variant_convert.h"
 #include "framework/grid/cell_values.h"
@@ -70,7 +69,7 @@ Variant TGridView::Summarize(const std::vector<int>& records, const TGridColumn&
     if (kind == TcxSummaryKind::skCount) continue;
     if (column.Kind() == TValueKind::vkText) {  // the minimum or the maximum
       std::string text = DisplayText(record, column);
-      int order = best < 0 ? 0 : PolishCompare(text, best_text);
+      int order = best < 0 ? 0 : text_order_.Compare(text, best_text);
       if (best < 0 || (kind == TcxSummaryKind::skMin ? order < 0 : order > 0)) {
         best = record;
         best_text = std::move(text);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "framework/data/dataset/date_text.h"
-#include "framework/data/dataset/text_case.h"
 #include "framework/data/dataset/variant_convert.h"
 #include "framework/grid/cell_values.h"
 
@@ -68,7 +67,7 @@ std::optional<double> SearchCellNumber(const Variant& value, SearchMode mode,
 bool SearchViewRow(TGridView& view, const TGridColumn& column,
                    const TVqcxViewSearchParams& params) {
   const data::FormatSettings& format = view.Format();
-  std::string pattern = params.IgnoreCase ? data::UpperCase(params.Text) : params.Text;
+  std::string pattern = params.IgnoreCase ? view.Texts().UpperCase(params.Text) : params.Text;
 
   SearchMode mode = SearchMode::kText;
   double searched = 0;
@@ -108,7 +107,7 @@ bool SearchViewRow(TGridView& view, const TGridColumn& column,
       matched = *cell == searched;
     } else {
       std::string text = view.DisplayText(shown.record, column);
-      if (params.IgnoreCase) text = data::UpperCase(text);
+      if (params.IgnoreCase) text = view.Texts().UpperCase(text);
       matched = MatchesSearchPattern(text, pattern);
     }
     if (matched) {

@@ -1,7 +1,9 @@
 // The module library VqInformacje.zpk: prints what the program knows of the add-on's place on
 // this machine, through the program's own units: the data folder (TAppSettings), the volume it
 // lies on (GetVolumeInfo), today's date in Polish words (the constant tables) and the settings
-// record (TUstawienia). It works when loaded; a failure is printed and logged.
+// record (TUstawienia). It works when loaded; a failure is printed and logged. A settings
+// document that is not there yet prints "brak"; one that is there but does not load is a
+// failure, said on the standard error after the rest of the report and reported to the program.
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "framework/addon/binary/addon_intf.h"
 #include "framework/data/binary/dataset_intf.h"
 #include "framework/modules/module_connection.h"
+#include "framework/modules/settings_load.h"
 #include "platform/win32/console_output.h"
 #include "platform/win32/win32_clock.h"
 
@@ -19,10 +22,11 @@ namespace {
 
 using addon::binary::IVqAddonConstants;
 using addon::binary::IVqAppSettings;
-using addon::binary::IVqUstawienia;
 using addon::binary::IVqVolumeInfo;
 using addon::binary::TVqVolumeInfo;
 using data::binary::IVqVirtualDataset;
+
+constexpr char kModule[] = "VqInformacje";
 
 // The settings record's fields, in their order.
 constexpr const char* kSettingsFields[] = {
@@ -79,10 +83,13 @@ std::string TodayLine() {
          " " + std::to_string(now.year) + "\r\n";
 }
 
-std::string SettingsLine() {
+// The settings record's line; empty, with `failure` set, when the document did not load.
+std::string SettingsLine(std::string& failure) {
+  const SettingsDocument document = ReachSettingsDocument();
+  failure = document.load_failure;
+  if (!failure.empty()) return {};
   ComPtr<IVqVirtualDataset> data_set;
-  CheckResult(
-      GetFromProgram<IVqUstawienia>(addon::binary::IID_IVqUstawienia)->GetDataset(data_set.Put()));
+  CheckResult(document.settings->GetDataset(data_set.Put()));
   int32_t count = 0;
   CheckResult(data_set->GetRecordCount(&count));
   if (count <= 0) return "Ustawienia: brak\r\n";
@@ -95,12 +102,13 @@ std::string SettingsLine() {
   return line + "\r\n";
 }
 
-std::string Report() {
+// The report's lines; `failure` set when the settings document did not load.
+std::string Report(std::string& failure) {
   std::string data_folder;
   std::string report = DataFolderLine(data_folder);
   report += VolumeLine(data_folder);
   report += TodayLine();
-  report += SettingsLine();
+  report += SettingsLine(failure);
   return report;
 }
 
@@ -110,13 +118,15 @@ std::string Report() {
 extern "C" __declspec(dllexport) void Initialize() {
   using namespace framework;
   // A failure is printed too: the person who asked for the report reads the console.
-  RunInProgram("VqInformacje", [] {
+  RunInProgram(kModule, [] {
+    std::string failure;
     try {
-      platform::WriteStandardOutput(Report());
+      platform::WriteStandardOutput(Report(failure));
     } catch (const std::exception& error) {
-      platform::WriteStandardOutput(std::string("VqInformacje: ") + error.what() + "\r\n");
+      platform::WriteStandardOutput(std::string(kModule) + ": " + error.what() + "\r\n");
       throw;
     }
+    if (!failure.empty()) ModuleFailed(kModule, failure);
   });
 }
 

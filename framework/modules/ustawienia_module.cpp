@@ -11,49 +11,26 @@
 #include "framework/addon/binary/addon_intf.h"
 #include "framework/data/binary/dataset_intf.h"
 #include "framework/modules/module_connection.h"
+#include "framework/modules/settings_load.h"
 
 namespace framework {
 namespace {
 
-using addon::binary::IVqAppSettings;
-using addon::binary::IVqUstawienia;
-using data::binary::IJkVirtualDataSetAdapter;
-using data::binary::IJkXMLProcessor;
 using data::binary::IVqVirtualDataset;
 
 constexpr char kModule[] = "VqUstawienia";
 constexpr char kTestServerReason[] = "Przełączenie na serwer testowy";
 
-// Why the settings document did not load, from the adapter that loaded it; empty when it
-// loaded or was not there (the adapter then never tried).
-std::string LoadFailure(IJkVirtualDataSetAdapter& adapter) {
-  ComPtr<IJkXMLProcessor> processor =
-      ComPtr<IUnknown>(&adapter).As<IJkXMLProcessor>(data::binary::IID_IJkXMLProcessor);
-  if (!processor) throw VqError("The settings' adapter is no XML processor");
-  ComPtr<IXMLDOMParseError> error;
-  CheckResult(processor->GetParseError(error.Put()));
-  if (!error) return {};
-  Bstr reason;
-  if (FAILED(error->get_reason(reason.Put()))) return "no reason given";
-  const std::string text = reason.ToUtf8();
-  return text.empty() ? "no reason given" : text;
-}
-
 // Edits the first record (a new one when there is none) and saves the document. False, with the
 // failure reported, when the document is there but did not load: it is left as it is.
 bool SwitchToTestServer() {
-  Bstr file;
-  CheckResult(GetFromProgram<IVqAppSettings>(addon::binary::IID_IVqAppSettings)
-                  ->GetDataFileName(file.Put()));
-  ComPtr<IVqUstawienia> settings = GetFromProgram<IVqUstawienia>(addon::binary::IID_IVqUstawienia);
-  ComPtr<IJkVirtualDataSetAdapter> adapter;
-  CheckResult(settings->GetAdapter(adapter.Put()));
-  if (const std::string failure = LoadFailure(*adapter); !failure.empty()) {
-    ModuleFailed(kModule, "the settings document " + file.ToUtf8() + " did not load: " + failure);
+  const SettingsDocument document = ReachSettingsDocument();
+  if (!document.load_failure.empty()) {
+    ModuleFailed(kModule, document.load_failure);
     return false;
   }
   ComPtr<IVqVirtualDataset> data_set;
-  CheckResult(settings->GetDataset(data_set.Put()));
+  CheckResult(document.settings->GetDataset(data_set.Put()));
   int32_t count = 0;
   CheckResult(data_set->GetRecordCount(&count));
   CheckResult(count > 0 ? data_set->Edit() : data_set->Append());
@@ -62,7 +39,7 @@ bool SwitchToTestServer() {
   CheckResult(
       data_set->SetFieldText(Bstr("PrzyczynaKorekty").get(), Bstr(kTestServerReason).get()));
   CheckResult(data_set->Post());
-  CheckResult(adapter->SaveToFile(file.get(), 1, nullptr, 0));
+  CheckResult(document.adapter->SaveToFile(Bstr(document.file).get(), 1, nullptr, 0));
   return true;
 }
 

@@ -61,6 +61,23 @@ class SettingsDocumentTest : public ::testing::Test {
     }
   }
 
+  // The document's bytes, or no document.
+  void PutDocument(const std::optional<std::string>& bytes) const {
+    if (bytes) {
+      WriteBytes(file_, *bytes);
+    } else {
+      std::filesystem::remove(file_);
+    }
+  }
+  // Nothing on the standard error, or the module's line starting it.
+  static void ExpectErrors(const testing::OstrelRun& run, const std::string& error) {
+    if (error.empty()) {
+      EXPECT_EQ(run.errors, "");
+    } else {
+      EXPECT_TRUE(run.errors.starts_with(error)) << run.errors;
+    }
+  }
+
   std::filesystem::path file_;
   std::optional<std::string> original_;
 };
@@ -93,19 +110,11 @@ TEST_F(SettingsDocumentTest, TheSettingsModuleEditsTheDocumentThroughTheProgram)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.before) {
-      WriteBytes(file_, *c.before);
-    } else {
-      std::filesystem::remove(file_);
-    }
+    PutDocument(c.before);
     const testing::OstrelRun run = RunOstrel(module);
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_EQ(WithLineFeeds(ReadBytes(file_).value_or("(missing)")), c.after);
-    if (c.error.empty()) {
-      EXPECT_EQ(run.errors, "");
-    } else {
-      EXPECT_TRUE(run.errors.starts_with(c.error)) << run.errors;
-    }
+    ExpectErrors(run, c.error);
   }
 }
 
@@ -118,8 +127,9 @@ std::string TodayLine() {
          " " + std::to_string(now.wYear) + "\n";
 }
 
+// A settings document that is not there prints "brak"; one that does not load is a failure
+// that the exit code and the standard error tell, after the rest of the report.
 TEST_F(SettingsDocumentTest, TheInformationModulePrintsWhatTheProgramsUnitsTell) {
-  WriteBytes(file_, Settings(kFolder1250, "False", kReason1250));
   platform::Win32ShellFolders shell_folders;
   platform::Win32WideFiles files;
   const std::string data_folder = addon::TAppSettings(shell_folders, files).GetDataFolder();
@@ -131,21 +141,39 @@ TEST_F(SettingsDocumentTest, TheInformationModulePrintsWhatTheProgramsUnitsTell)
                 data_folder[0], volume.VolumeName.c_str(), volume.SerialNumber >> 16,
                 volume.SerialNumber & 0xFFFF, volume.FileSystemName.c_str(),
                 volume.MaxComponentLength, volume.FileSystemFlags);
-  const std::string settings_line =
-      "Ustawienia: Folder=\"C:\\Księgowość\\Żółw\" CzySerwerTestowy=\"False\" "
-      "StandardZnakow=\"1\" PrzyczynaKorekty=\"Błąd ceny\" WylaczKomunikatUPO=\"False\" "
-      "PominORD_ZU=\"True\"\n";
-
-  const std::string today_before = TodayLine();
-  const testing::OstrelRun run = RunOstrel(testing::ModuleArgument(L"VqInformacje.zpk"));
-  const std::string today_after = TodayLine();
-  EXPECT_EQ(run.exit_code, 0u);
   const std::string head = "Folder danych: " + data_folder + "\n" + volume_line;
-  const std::string output = WithLineFeeds(run.output);
-  // Midnight may pass while it runs.
-  EXPECT_TRUE(output == head + today_before + settings_line ||
-              output == head + today_after + settings_line)
-      << output;
+  struct Case {
+    const char* name;
+    std::optional<std::string> document;
+    std::string settings_line;
+    DWORD exit_code;
+    std::string error;  // the module's line on the standard error
+  };
+  const Case cases[] = {
+      {"a document that loads", Settings(kFolder1250, "False", kReason1250),
+       "Ustawienia: Folder=\"C:\\Księgowość\\Żółw\" CzySerwerTestowy=\"False\" "
+       "StandardZnakow=\"1\" PrzyczynaKorekty=\"Błąd ceny\" WylaczKomunikatUPO=\"False\" "
+       "PominORD_ZU=\"True\"\n",
+       0, ""},
+      {"a document that is not there", std::nullopt, "Ustawienia: brak\n", 0, ""},
+      {"a document that does not load",
+       std::string(kDeclaration) + "\n<USTAWIENIA><USTAWIENIE Folder=\"", "", 3,
+       "VqInformacje: the settings document " + file_.string() + " did not load: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutDocument(c.document);
+    const std::string today_before = TodayLine();
+    const testing::OstrelRun run = RunOstrel(testing::ModuleArgument(L"VqInformacje.zpk"));
+    const std::string today_after = TodayLine();
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    const std::string output = WithLineFeeds(run.output);
+    // Midnight may pass while it runs.
+    EXPECT_TRUE(output == head + today_before + c.settings_line ||
+                output == head + today_after + c.settings_line)
+        << output;
+    ExpectErrors(run, c.error);
+  }
 }
 
 // A setup that runs the program tells a module's failure from its success by the exit code.

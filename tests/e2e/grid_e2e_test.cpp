@@ -27,9 +27,11 @@
 #include "framework/grid/win32/group_by_box.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_locale.h"
 #include "setup/dialogs/host/win32/window_screenshot.h"
 #include "tests/e2e/clients_sample.h"
 #include "tools/wizard_driver/png_writer.h"
+#include "unicode/utf8.h"
 
 namespace qex::e2e {
 namespace {
@@ -46,6 +48,15 @@ constexpr int kGridSampleRows = 300;
 // Orders of columns the grid interface answers for.
 constexpr int32_t kShownColumns = 1;
 constexpr int32_t kGroupedColumns = 2;
+
+// Texts in the user's locale's order, the order of the grid's sorting and summaries.
+std::vector<std::string> InLocaleOrder(std::vector<std::string> texts) {
+  platform::Win32Locale locale;
+  std::sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
+    return locale.CompareUtf16(unicode::Utf8ToUtf16(a), unicode::Utf8ToUtf16(b), false) < 0;
+  });
+  return texts;
+}
 constexpr char kGridScreenshots[] = "grid_screenshots_e2e";
 
 // Waits up to 30 seconds for `ready`; false when it never answers true.
@@ -649,12 +660,16 @@ TEST_F(GridModuleTest, FooterMenuSetsASummaryAndGroupRowMenuOrdersGroups) {
   };
   ExpectMenu(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)), kNameItems);
   ChooseMenuItem(menu, "Minimum");
-  EXPECT_EQ(FooterText("colNazwisko"), "Kamiński 102");
+  std::vector<std::string> names;
+  for (int record = 0; record < kGridSampleRows; ++record) {
+    names.push_back(RecordText(record, "colNazwisko"));
+  }
+  EXPECT_EQ(FooterText("colNazwisko"), InLocaleOrder(names).front());
 
   // Grouped by city: a group row's menu orders the groups by the sums of their amounts.
   ChooseMenuItem(OpenHeaderMenu(1), "Grupuj według tej kolumny");
   using Texts = std::vector<std::string>;
-  const Texts by_value = {"Gdańsk", "Kraków", "Łódź", "Poznań", "Wrocław"};
+  const Texts by_value = InLocaleOrder({"Łódź", "Gdańsk", "Wrocław", "Kraków", "Poznań"});
   auto group_lines = [&] {
     Texts cities;
     for (int line = 0; line < SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0); ++line) {

@@ -8,6 +8,7 @@
 #include "framework/api/framework_context.h"
 #include "framework/api/vq_api_intf.h"
 #include "framework/data/binary/native_access.h"
+#include "framework/data/dataset/locale_formats.h"
 #include "framework/grid/duration.h"
 #include "platform/message_boxes.h"
 
@@ -28,10 +29,18 @@ Enum EnumArgument(int32_t value, int32_t last, const char* what) {
 
 VqBool Flag(bool value) { return value ? 1 : 0; }
 
+// Texts compare and change case by the user's locale, as the program's sorted trees do.
+TextOrder TextOrderOfMachine() {
+  platform::Locale* locale = Framework().services.locale;
+  return locale != nullptr ? TextOrder(*locale) : TextOrder();
+}
+
 }  // namespace
 
 TVqGridWindowObject::TVqGridWindowObject(ComPtr<TVqGridObject> unit)
-    : VqImplements(nullptr), unit_(std::move(unit)) {
+    : VqImplements(nullptr),
+      unit_(std::move(unit)),
+      view_(data::CurrentFormatSettings(), TextOrderOfMachine()) {
   owner_.AddView(view_);
 }
 
