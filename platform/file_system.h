@@ -55,6 +55,12 @@ class InstanceLock {
   virtual ~InstanceLock() = default;
 };
 
+// One attempt to take an instance lock: the lock, or the system's error code.
+struct InstanceLockAttempt {
+  std::unique_ptr<InstanceLock> lock;
+  uint32_t error = 0;
+};
+
 // A file opened for reading only; closed when destroyed.
 class ReadOnlyFile {
  public:
@@ -144,11 +150,6 @@ class FileSystem {
   // The kind of drive that holds `path` (one of the kDrive values); the drive is taken from the
   // path's start ("C:\", "\\\\server\\share\\").
   virtual int DriveType(const std::string& path) = 0;
-  // Creates an empty file with a unique name <prefix><hex digits>.tmp in `folder` and gives its
-  // full path; nullopt when none can be created.
-  virtual std::optional<std::string> CreateTempFile(const std::string& folder,
-                                                    const std::string& prefix) = 0;
-
   // The temporary folder as the system gives it (GetTempPath).
   virtual std::string TempPath() = 0;
   // Creates one folder whose parent exists, so that two processes never both succeed for one
@@ -161,9 +162,11 @@ class FileSystem {
   virtual uint32_t CreateNewFileCode(const std::string& path) = 0;
   // Copies a file, replacing the target. False on failure.
   virtual bool CopyFileReplacing(const std::string& source, const std::string& target) = 0;
-  // Takes the lock file `path` for this process alone; the file goes away with the lock. Null
-  // while another running process holds it; a file a crashed process left behind does not block.
-  virtual std::unique_ptr<InstanceLock> LockInstance(const std::string& path) = 0;
+  // Takes the lock file `path` for this process alone; the file goes away with the lock. No lock
+  // but kErrorSharingViolation while another running process holds it, kErrorAccessDenied while
+  // the file of a lock just released is still being deleted (something else still has it open)
+  // or the file cannot be opened at all; a file a crashed process left behind does not block.
+  virtual InstanceLockAttempt LockInstance(const std::string& path) = 0;
   // Opens an existing file for reading only; others may read and write it meanwhile. nullptr
   // when it cannot be opened.
   virtual std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) = 0;

@@ -1,7 +1,6 @@
 #include "platform/fake/fake_file_system.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -376,21 +375,6 @@ int FakeFileSystem::DriveType(const std::string& path) {
   return it == drive_types.end() ? kDriveFixed : it->second;
 }
 
-std::optional<std::string> FakeFileSystem::CreateTempFile(const std::string& folder,
-                                                          const std::string& prefix) {
-  const std::string base = WithoutTrailingSeparators(folder);
-  if (!folders.contains(base) || failing_paths.contains(base)) return std::nullopt;
-  for (unsigned n = 1; n <= 0xFFFF; ++n) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%X", n);
-    const std::string path = base + "\\" + prefix + digits + ".tmp";
-    if (files.contains(path)) continue;
-    files[path] = "";
-    return path;
-  }
-  return std::nullopt;
-}
-
 uint32_t FakeFileSystem::ScriptedCreateError(const std::string& path) {
   auto it = create_errors.find(path);
   if (it == create_errors.end() || it->second.empty()) return kErrorSuccess;
@@ -424,11 +408,13 @@ bool FakeFileSystem::CopyFileReplacing(const std::string& source, const std::str
   return bytes && WriteFile(target, *bytes);
 }
 
-std::unique_ptr<InstanceLock> FakeFileSystem::LockInstance(const std::string& path) {
-  if (held_locks.contains(path) || failing_paths.contains(path)) return nullptr;
+InstanceLockAttempt FakeFileSystem::LockInstance(const std::string& path) {
+  if (const uint32_t error = ScriptedCreateError(path)) return {nullptr, error};
+  if (held_locks.contains(path)) return {nullptr, kErrorSharingViolation};
+  if (failing_paths.contains(path)) return {nullptr, kErrorAccessDenied};
   held_locks.insert(path);
   files[path] = "";
-  return std::make_unique<FakeInstanceLock>(*this, path);
+  return {std::make_unique<FakeInstanceLock>(*this, path), kErrorSuccess};
 }
 
 std::unique_ptr<ReadOnlyFile> FakeFileSystem::OpenForReading(const std::string& path) {

@@ -58,18 +58,14 @@ class FakeFileSystem : public FileSystem {
   // Whether redirection is off for the calling thread.
   bool RedirectionOff();
   int DriveType(const std::string& path) override;
-  // <folder>\<prefix><n in hex>.tmp with n counting from 1, the first name not taken; the folder
-  // must exist.
-  std::optional<std::string> CreateTempFile(const std::string& folder,
-                                            const std::string& prefix) override;
   std::string TempPath() override { return temp_path; }
   // Answer as Windows does; `create_errors` come first.
   uint32_t CreateNewFolderCode(const std::string& path) override;
   uint32_t CreateNewFileCode(const std::string& path) override;
   bool CopyFileReplacing(const std::string& source, const std::string& target) override;
   // Instance locks are shared by every run that uses the same object, as by the processes of
-  // one machine.
-  std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
+  // one machine; `create_errors` come first, a held lock answers kErrorSharingViolation.
+  InstanceLockAttempt LockInstance(const std::string& path) override;
   // Reads the file's bytes as they are at each read; a file removed meanwhile fails to read.
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) override;
   bool MoveFolder(const std::string& from, const std::string& to) override;

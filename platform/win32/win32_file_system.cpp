@@ -356,13 +356,6 @@ int Win32FileSystem::DriveType(const std::string& path) {
   return static_cast<int>(GetDriveTypeA(root.c_str()));
 }
 
-std::optional<std::string> Win32FileSystem::CreateTempFile(const std::string& folder,
-                                                           const std::string& prefix) {
-  char path[MAX_PATH + 1] = {};
-  if (GetTempFileNameA(folder.c_str(), prefix.c_str(), 0, path) == 0) return std::nullopt;
-  return std::string(path);
-}
-
 std::string Win32FileSystem::TempPath() {
   char path[MAX_PATH] = {};
   DWORD length = GetTempPathA(MAX_PATH, path);
@@ -384,11 +377,11 @@ bool Win32FileSystem::CopyFileReplacing(const std::string& source, const std::st
   return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
 }
 
-std::unique_ptr<InstanceLock> Win32FileSystem::LockInstance(const std::string& path) {
+InstanceLockAttempt Win32FileSystem::LockInstance(const std::string& path) {
   Handle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  if (!file.valid()) return nullptr;
-  return std::make_unique<Win32InstanceLock>(std::move(file));
+  if (!file.valid()) return {nullptr, static_cast<uint32_t>(GetLastError())};
+  return {std::make_unique<Win32InstanceLock>(std::move(file)), ERROR_SUCCESS};
 }
 
 std::unique_ptr<ReadOnlyFile> Win32FileSystem::OpenForReading(const std::string& path) {

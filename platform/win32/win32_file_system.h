@@ -39,13 +39,11 @@ class Win32FileSystem : public FileSystem {
   std::optional<uintptr_t> DisableRedirection() override;
   bool RevertRedirection(uintptr_t previous) override;
   int DriveType(const std::string& path) override;
-  std::optional<std::string> CreateTempFile(const std::string& folder,
-                                            const std::string& prefix) override;
   std::string TempPath() override;
   uint32_t CreateNewFolderCode(const std::string& path) override;
   uint32_t CreateNewFileCode(const std::string& path) override;
   bool CopyFileReplacing(const std::string& source, const std::string& target) override;
-  std::unique_ptr<InstanceLock> LockInstance(const std::string& path) override;
+  InstanceLockAttempt LockInstance(const std::string& path) override;
   std::unique_ptr<ReadOnlyFile> OpenForReading(const std::string& path) override;
   bool MoveFolder(const std::string& from, const std::string& to) override;
   std::string ReadIniValue(const std::string& file, const std::string& section,

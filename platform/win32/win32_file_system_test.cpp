@@ -317,21 +317,9 @@ TEST(Win32FileSystemTest, ReadsAnOpenFileInPiecesWhileOthersWriteIt) {
   EXPECT_EQ(fs.OpenForReading(temp.path()), nullptr);
 }
 
-TEST(Win32FileSystemTest, TemporaryFilesAndDriveSizes) {
+TEST(Win32FileSystemTest, DriveSizes) {
   Win32FileSystem fs;
-  TempFolder temp("qex_fs_temp_file");
-  const auto first = fs.CreateTempFile(temp.path(), "qex");
-  const auto second = fs.CreateTempFile(temp.path(), "qex");
-  ASSERT_TRUE(first.has_value());
-  ASSERT_TRUE(second.has_value());
-  EXPECT_NE(*first, *second);
-  for (const std::string& path : {*first, *second}) {
-    EXPECT_TRUE(path.starts_with(temp.path() + "qex")) << path;
-    EXPECT_TRUE(path.ends_with(".tmp")) << path;
-    EXPECT_EQ(fs.ReadFile(path), "") << path;
-  }
-  EXPECT_EQ(fs.CreateTempFile(temp.path() + "missing\\", "qex"), std::nullopt);
-
+  TempFolder temp("qex_fs_drive_sizes");
   const std::string drive = temp.path().substr(0, 2);
   const uint64_t total = fs.TotalBytes(drive).value_or(0);
   EXPECT_GT(total, 0u);
@@ -367,12 +355,14 @@ TEST(Win32FileSystemTest, InstanceLockHoldsUntilReleasedAndIgnoresAStaleFile) {
   Win32FileSystem system;
   std::string marker = temp.path() + "{PACKAGE}.qex";
   ASSERT_TRUE(WriteTestFile(marker, ""));  // left by a run that crashed
-  auto first = system.LockInstance(marker);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(system.LockInstance(marker), nullptr);
-  first.reset();
+  InstanceLockAttempt first = system.LockInstance(marker);
+  ASSERT_NE(first.lock, nullptr);
+  const InstanceLockAttempt second = system.LockInstance(marker);
+  EXPECT_EQ(second.lock, nullptr);
+  EXPECT_EQ(second.error, kErrorSharingViolation);
+  first.lock.reset();
   EXPECT_FALSE(Exists(marker));
-  EXPECT_NE(system.LockInstance(marker), nullptr);
+  EXPECT_NE(system.LockInstance(marker).lock, nullptr);
 }
 
 TEST(Win32FileSystemTest, CopiesAndMovesWithProgress) {

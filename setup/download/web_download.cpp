@@ -23,6 +23,11 @@ std::unique_ptr<TqexWebForm> CreateWebForm(RunContext& ctx) {
   return std::make_unique<TqexWebForm>(ctx, std::move(window));
 }
 
+void TqexWebForm::DestroyWindow() {
+  wake_window_ = 0;
+  window_.reset();
+}
+
 void FreeWebForm(std::unique_ptr<TqexWebForm>& form) { form.reset(); }
 
 bool WebDownload(TqexWebForm& form, const std::string& url, const std::string& target_file,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,13 +28,16 @@ class TqexWebForm {
   RunContext& ctx() { return ctx_; }
   // The window that gets a null message after every accepted progress report, so that its
   // thread looks at the progress: the form's own window until the caller names another.
-  platform::WindowHandle WakeWindow() const { return wake_window_; }
+  platform::WindowHandle WakeWindow() const { return wake_window_.load(); }
   void SetWakeWindow(platform::WindowHandle window) { wake_window_ = window; }
+  // The thread that made the form: destroys its window while a download the run gave up on may
+  // still use the form; that download's wake-ups go nowhere from then on.
+  void DestroyWindow();
 
  private:
   RunContext& ctx_;
   std::unique_ptr<platform::HiddenWindow> window_;
-  platform::WindowHandle wake_window_ = 0;
+  std::atomic<platform::WindowHandle> wake_window_ = 0;
 };
 
 // Main thread: creates the hidden download form. Raises Exception when its window cannot be

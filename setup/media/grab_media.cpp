@@ -12,6 +12,9 @@ WorkerJob GrabMediaJob(platform::FileSystem& fs, GrabMediaParams params,
   WorkerJob job;
   job.kind = WorkerKind::kGrabMedia;
   job.handle_cancel = false;
+  // The worker frees the form through the main thread; once the run gave up on it, the run
+  // frees it itself, or the hidden window would stay until the next download.
+  job.given_up = [&downloader] { downloader.FreeForm(); };
   job.body = [&fs, &downloader, params = std::move(params)](WorkerControl& control) {
     if (params.Target.empty()) return std::any(false);
     // Every write into the run (the target's folder and file, the debug log) goes through the

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/fake/fake_platform.h"
 #include "setup/media/copy_media.h"
@@ -204,6 +205,10 @@ TEST_F(MediaWorkersTest, AWorkerWokenAfterTheRunGaveUpOnItWritesNothingMore) {
        [&] {
          EXPECT_FALSE(fake.file_system.files.contains(archive));
          EXPECT_EQ(downloader.calls.size(), 1u);
+         // The run freed the form the worker could no longer have freed, on its own thread.
+         EXPECT_EQ(downloader.forms_made, 1);
+         EXPECT_EQ(downloader.forms_freed, 1);
+         EXPECT_EQ(downloader.freed_on, std::this_thread::get_id());
        }},
       {"extraction: the archive extracted, then its files placed",
        [&](const std::function<void()>& hold) {

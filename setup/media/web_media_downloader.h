@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "setup/context/run_context.h"
 #include "setup/download/web_download.h"
@@ -15,15 +16,22 @@ class WebMediaDownloader : public MediaDownloader {
   explicit WebMediaDownloader(RunContext& ctx) : ctx_(ctx) {}
 
   bool UsesUrlMoniker() override { return ctx_.Download.UseUrlMoniker.load(); }
-  void CreateForm() override { form_ = CreateWebForm(ctx_); }
-  void FreeForm() override { FreeWebForm(form_); }
+  void CreateForm() override;
+  void FreeForm() override;
   bool Download(const std::string& url, const std::string& target, const ProxySettings& proxy,
                 bool resume, const MediaDownloadProgress& progress,
                 const WriteGate& write) override;
 
  private:
+  // Puts `form` in the place of the current form, whose window is destroyed.
+  void ReplaceForm(std::shared_ptr<TqexWebForm> form);
+
   RunContext& ctx_;
-  std::unique_ptr<TqexWebForm> form_;
+  // A download keeps the form it started with: a download the run gave up on may still run on it
+  // when the run frees the form or makes the next one, which destroys only the window (on the
+  // thread that made it, as a window must be).
+  std::mutex form_guard_;
+  std::shared_ptr<TqexWebForm> form_;
 };
 
 }  // namespace qex

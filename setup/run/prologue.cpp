@@ -8,6 +8,7 @@
 #include "setup/debug_log/debug_log.h"
 #include "setup/run/bootstrap.h"
 #include "setup/run/engine_cache.h"
+#include "setup/run/instance_lock.h"
 #include "setup/run/process_exit.h"
 #include "setup/run/run_end.h"
 #include "setup/script/compile_constants.h"
@@ -37,7 +38,8 @@ std::string PatchFile(RunContext& ctx) { return ctx.SupportFolder + ctx.BaseName
 bool TakeSingleInstanceLock(RunContext& ctx) {
   if (!ConstantIsTrue(ctx.Script, "#SINGLEINSTANCE#")) return true;
   const std::string marker = ctx.TempFolder + ctx.Script.PackageCode + ".qex";
-  ctx.SingleInstanceLock = ctx.seams.file_system->LockInstance(marker);
+  ctx.SingleInstanceLock =
+      TakeInstanceLock(*ctx.seams.file_system, *ctx.seams.clock, ctx.Log, marker);
   return ctx.SingleInstanceLock != nullptr;
 }
 

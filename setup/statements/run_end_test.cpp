@@ -121,11 +121,11 @@ TEST_F(RunEndTest, SourceMediaGoneOnlyWhenARemovableFolderDisappeared) {
 
 TEST_F(RunEndTest, FinishRunReleasesTheSingleInstanceLock) {
   const std::string marker = "C:\\Temp\\{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}.qex";
-  ctx.SingleInstanceLock = fake.file_system.LockInstance(marker);
+  ctx.SingleInstanceLock = fake.file_system.LockInstance(marker).lock;
   ASSERT_TRUE(fake.file_system.files.contains(marker));
   FinishRun(ctx, host);
   EXPECT_FALSE(fake.file_system.files.contains(marker));
-  EXPECT_NE(fake.file_system.LockInstance(marker), nullptr);
+  EXPECT_NE(fake.file_system.LockInstance(marker).lock, nullptr);
 }
 
 TEST_F(RunEndTest, CacheStepKeepsTheSelectionsInTheChosenCache) {

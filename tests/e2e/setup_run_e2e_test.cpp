@@ -179,7 +179,8 @@ TEST(SetupRunTest, SecondInstanceEndsWithACodeAndALogLine) {
   setup.Pack(std::string(kRunSource) + "\n[constants]\nSINGLEINSTANCE = TRUE\n");
   setup.AddResource("good.res");
   platform::Win32FileSystem system;
-  auto running = system.LockInstance(setup.temp() + "{AAAAAAAA-2222-3333-4444-555555555555}.qex");
+  auto running =
+      system.LockInstance(setup.temp() + "{AAAAAAAA-2222-3333-4444-555555555555}.qex").lock;
   ASSERT_NE(running, nullptr);
   EXPECT_EQ(setup.Run(), 1618u);
   const std::vector<std::string> log = setup.LogLines();

@@ -151,6 +151,7 @@ struct WorkerRuntime::Wait {
   const WorkerClass& worker_class;
   std::shared_ptr<WorkerTicket> ticket;
   std::thread thread;
+  std::function<void()> given_up;
   bool done = false;
   WorkerOutcome outcome;
 };
@@ -164,6 +165,7 @@ WorkerOutcome WorkerRuntime::Run(WorkerJob job) {
       job.cancel_source.empty() ? std::string(worker_class.cancel_source) : job.cancel_source;
   platform::Ui& ui = *ctx_.seams.ui;
   Wait wait(worker_class);
+  wait.given_up = std::move(job.given_up);
 
   running_ = true;
   // The run counts as busy until the wait ends, however it ends; a caller that keeps it busy
@@ -299,6 +301,7 @@ void WorkerRuntime::Abandon(Wait& wait) {
   wait.outcome.end = WorkerEnd::kAbandoned;
   wait.outcome.result.reset();
   wait.done = true;
+  if (wait.given_up) wait.given_up();
 }
 
 CancelEnd WorkerRuntime::HandleCancel(const std::string& cancel_source) {

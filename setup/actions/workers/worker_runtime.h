@@ -132,6 +132,9 @@ struct WorkerJob {
   // The runtime handles a cancel itself (message box, ABORTONERROR or ABORTEDONERROR); a starter
   // that handles it on its own clears this.
   bool handle_cancel = true;
+  // Made on the main thread once the run gave up on the worker: the clean-up that the worker
+  // would have asked of the main thread (Synchronize refuses it from then on). Must not throw.
+  std::function<void()> given_up;
 };
 
 // The start-and-wait protocol of every worker, on the main thread: starts the worker, waits in

@@ -181,9 +181,17 @@ TEST_F(WorkerRuntimeTest, CancelledWorkerThatStopsReportingIsAbandoned) {
     released.notify_all();
     return std::string("late result");
   };
+  // The clean-up of a worker given up on runs on the main thread, and only for such a worker.
+  std::vector<std::thread::id> given_up;
+  const auto with_clean_up = [&given_up](WorkerJob job) {
+    job.given_up = [&given_up] { given_up.push_back(std::this_thread::get_id()); };
+    return job;
+  };
   steps.Give(Steps::Step::kFinish);
-  WorkerOutcome first = runtime.Run(Job(WorkerKind::kScriptThread, steps.Body("old result")));
+  WorkerOutcome first =
+      runtime.Run(with_clean_up(Job(WorkerKind::kScriptThread, steps.Body("old result"))));
   ASSERT_EQ(std::any_cast<std::string>(first.result), "old result");
+  EXPECT_TRUE(given_up.empty());
 
   bool rolled_back = false;
   runtime.RollbackNative = [&] { rolled_back = true; };
@@ -195,8 +203,9 @@ TEST_F(WorkerRuntimeTest, CancelledWorkerThatStopsReportingIsAbandoned) {
   });
   QueueCancel();
   fake.ui.QueueTimePassing(kWatchdogIntervalMs);
-  WorkerOutcome outcome = runtime.Run(Job(WorkerKind::kScriptThread, body));
+  WorkerOutcome outcome = runtime.Run(with_clean_up(Job(WorkerKind::kScriptThread, body)));
   EXPECT_EQ(outcome.end, WorkerEnd::kAbandoned);
+  EXPECT_EQ(given_up, std::vector<std::thread::id>{std::this_thread::get_id()});
   EXPECT_FALSE(outcome.result.has_value());
   EXPECT_EQ(outcome.cancel, CancelEnd::kStopRun);
   EXPECT_TRUE(rolled_back);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fake/fake_file_system.h"
@@ -81,7 +82,10 @@ class FakeDownloader : public MediaDownloader {
 
   bool UsesUrlMoniker() override { return url_moniker; }
   void CreateForm() override { ++forms_made; }
-  void FreeForm() override { ++forms_freed; }
+  void FreeForm() override {
+    ++forms_freed;
+    freed_on = std::this_thread::get_id();
+  }
   // Writes the file through `write`, as the web download does.
   bool Download(const std::string& url, const std::string& target, const ProxySettings& proxy,
                 bool resume, const MediaDownloadProgress& progress,
@@ -102,6 +106,7 @@ class FakeDownloader : public MediaDownloader {
   std::vector<DownloadCall> calls;
   int forms_made = 0;
   int forms_freed = 0;
+  std::thread::id freed_on;
 
  private:
   platform::FakeFileSystem& files_;

@@ -345,15 +345,38 @@ TEST_F(ApplyChangesTest, AnEmptyTitleWritesNoEntryByTitle) {
             std::string(kCache) + "setup.exe");
 }
 
+// Whatever stays in use goes at the restart, each folder after everything in it.
 TEST_F(ApplyChangesTest, AFolderInUseIsMovedAsideAndDeletedAtRestart) {
-  ctx.Native.Result = 1;
-  Apply("TRUE|FALSE");
-  fake.file_system.locked_paths.insert(kCache + std::string("setup.exe"));
-  Apply("FALSE|TRUE", {"Set Variable|MODIFY|FALSE"});
-  EXPECT_TRUE(fake.file_system.folders.contains("C:\\Cache\\~0"));
-  EXPECT_NE(std::find(fake.file_system.deletes_on_restart.begin(),
-                      fake.file_system.deletes_on_restart.end(), "C:\\Cache\\~0\\setup.exe"),
-            fake.file_system.deletes_on_restart.end());
+  const std::string aside = "C:\\Cache\\~0";
+  const struct {
+    const char* name;
+    std::vector<std::string> in_use;
+    std::vector<std::string> scheduled;
+  } cases[] = {
+      {"the setup program", {"setup.exe"}, {"\\setup.exe", ""}},
+      {"files in subfolders too",
+       {"setup.exe", "logs\\old\\a.log", "logs\\b.log", "readme.txt"},
+       {"\\logs\\old\\a.log", "\\logs\\b.log", "\\readme.txt", "\\setup.exe", "\\logs\\old",
+        "\\logs", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.file_system.folders.erase(aside);
+    fake.file_system.deletes_on_restart.clear();
+    ctx.Native.Result = 1;
+    Apply("TRUE|FALSE");
+    fake.file_system.locked_paths.clear();
+    for (const std::string& file : c.in_use) {
+      fake.file_system.CreateFolderTree(ExtractFilePath(kCache + file));
+      fake.file_system.files[kCache + file] = "x";
+      fake.file_system.locked_paths.insert(kCache + file);
+    }
+    Apply("FALSE|TRUE", {"Set Variable|MODIFY|FALSE"});
+    EXPECT_TRUE(fake.file_system.folders.contains(aside));
+    std::vector<std::string> scheduled;
+    for (const std::string& entry : c.scheduled) scheduled.push_back(aside + entry);
+    EXPECT_EQ(fake.file_system.deletes_on_restart, scheduled);
+  }
 }
 
 TEST_F(ApplyChangesTest, RemovalWithNamedLogsDeletesThemAndRestoresThePolicies) {

@@ -9,6 +9,7 @@
 #include "setup/native/native_settings.h"
 #include "setup/run/engine_cache.h"
 #include "setup/system/file_checks.h"
+#include "setup/system/file_searches.h"
 #include "setup/system/file_utilities.h"
 #include "setup/system/module_paths.h"
 #include "setup/text/path_texts.h"
@@ -65,11 +66,19 @@ void DeleteCacheFolder(const platform::Platform& seams, DebugLog& log, const std
     log.Write("Engine cache: " + folder + " cannot be deleted or moved aside");
     return;
   }
-  for (const std::string& file :
-       {SetupFileName(seams), std::string(platform::kArchiveLibraryName)}) {
-    ScheduleDeleteOnReboot(seams, aside + "\\" + file);
+  // Whatever the pass left (the running setup program and the archive library it loaded, and
+  // any other file still in use) goes at the restart: the files, then each subfolder after its
+  // own subfolders, then the folder, as a folder is removed only once it is empty.
+  std::vector<std::string> entries = ListFiles(fs, aside + "\\*", true);
+  for (std::string& subfolder : ListSubfolders(fs, aside, true)) {
+    entries.push_back(std::move(subfolder));
   }
-  ScheduleDeleteOnReboot(seams, aside);
+  entries.push_back(aside);
+  for (const std::string& entry : entries) {
+    if (!ScheduleDeleteOnReboot(seams, entry)) {
+      log.Write("Engine cache: " + entry + " cannot be deleted at the next restart");
+    }
+  }
 }
 
 }  // namespace

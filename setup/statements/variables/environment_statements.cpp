@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "setup/debug_log/debug_log.h"
+#include "setup/system/unique_names.h"
 #include "setup/system/wow64_redirection.h"
 #include "setup/text/text.h"
 #include "setup/variables/variables.h"
@@ -50,11 +51,13 @@ void StatementGetEnvironment(ScriptRun& run) {
 void StatementGetTemporaryFile(ScriptRun& run) {
   RunContext& ctx = run.ctx;
   DisableWow64Redirection(ctx, false);
-  const std::optional<std::string> path =
-      ctx.seams.file_system->CreateTempFile(ctx.TempFolder, "qex");
+  const UniqueName made = CreateUniqueTempFile(*ctx.seams.file_system, ctx.TempFolder, "qex");
   RevertWow64Redirection(ctx, false);
-  if (!path) ctx.Log.Write("Get Temporary File: no file can be created in " + ctx.TempFolder);
-  SetVariable(ctx, AsciiUpperCase(VariableName(run.Param(1))), path.value_or(""),
+  if (made.path.empty()) {
+    ctx.Log.Write("Get Temporary File: no file can be created in " + ctx.TempFolder + " (error " +
+                  std::to_string(made.error) + ")");
+  }
+  SetVariable(ctx, AsciiUpperCase(VariableName(run.Param(1))), made.path,
               "Get Temporary File Action");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_codes.h"
 #include "setup/statements/testing/script_test_fixture.h"
 
 namespace qex {
@@ -41,8 +42,11 @@ TEST_F(EnvironmentStatementsTest, GetTemporaryFileCreatesAnEmptyFileInTheStartTe
   EXPECT_EQ(first, "C:\\Temp\\qex1.tmp");
   EXPECT_EQ(fake.file_system.files.at(first), "");
   EXPECT_EQ(Trace({"Get Temporary File|T"}), "C:\\Temp\\qex2.tmp");
+  // Another process's file of the next name is being deleted: the name is passed over.
+  fake.file_system.create_errors["C:\\Temp\\qex3.tmp"] = {platform::kErrorAccessDenied};
+  EXPECT_EQ(Trace({"Get Temporary File|T"}), "C:\\Temp\\qex4.tmp");
 
-  fake.file_system.failing_paths.insert("C:\\Temp");
+  fake.file_system.folders.erase("C:\\Temp");
   EXPECT_EQ(Trace({"Set Variable|T|unchanged", "Get Temporary File|T"}), "");
 }
 

@@ -4,6 +4,7 @@
 
 #include "setup/actions/workers/find_all_files.h"
 #include "setup/debug_log/debug_log.h"
+#include "setup/system/unique_names.h"
 #include "setup/text/path_texts.h"
 
 namespace qex {
@@ -42,11 +43,15 @@ bool RegisterFlashOcx(RunContext& ctx, const std::string& flash_ocx_path, bool a
   const std::optional<uint64_t> shipped = FileVersionOf(ctx, flash_ocx_path);
   const bool keep_installed = installed && (!shipped || *installed >= *shipped);
   if (!keep_installed) {
-    const std::optional<std::string> fresh = files.CreateTempFile(system, "fla");
-    if (!fresh) return false;
-    if (!files.CopyFileReplacing(flash_ocx_path, *fresh) ||
-        !files.MoveFileReplacing(*fresh, target)) {
-      files.RemoveFile(*fresh);
+    const UniqueName fresh = CreateUniqueTempFile(files, system, "fla");
+    if (fresh.path.empty()) {
+      ctx.Log.Write("The Flash control library could not be copied to " + system + " (error " +
+                    std::to_string(fresh.error) + ")");
+      return false;
+    }
+    if (!files.CopyFileReplacing(flash_ocx_path, fresh.path) ||
+        !files.MoveFileReplacing(fresh.path, target)) {
+      files.RemoveFile(fresh.path);
       ctx.Log.Write("The Flash control library could not be put in " + target);
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/error_codes.h"
 #include "platform/fake/fake_platform.h"
 
 namespace qex {
@@ -39,6 +40,9 @@ class FlashOcxTest : public ::testing::Test {
 TEST_F(FlashOcxTest, ShippedLibraryReplacesAnOlderOneAndIsRegistered) {
   fake.file_system.files[kInstalled] = "old library";
   fake.system_info.file_versions[kInstalled] = {0x00090000, 0};
+  // Another process's temporary file of the first name is being deleted: the copy takes the next.
+  fake.file_system.create_errors[std::string(kSystem) + "\\fla1.tmp"] = {
+      platform::kErrorAccessDenied};
   EXPECT_TRUE(RegisterFlashOcx(ctx, kShipped, true));
   EXPECT_EQ(fake.file_system.files[kInstalled], "shipped library");
   ASSERT_EQ(fake.com_servers.server_calls.size(), 1u);
