@@ -7,8 +7,11 @@
 // windows.h first: mstask.h needs its types.
 #include <mstask.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/com_pointer.h"
@@ -207,46 +210,90 @@ constexpr char kGameUXRoot[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Ga
 constexpr char kGameFolder[] = "C:\\Qex E2E Game";
 constexpr char kGameDefinition[] = "C:\\Qex E2E Game\\game.dll";
 
-// The subkey names of a key under HKEY_LOCAL_MACHINE.
-std::vector<std::string> MachineSubkeys(const std::string& key) {
-  std::vector<std::string> names;
+// Games Explorer keeps one list of games for programs of both bitnesses, in the 64-bit registry
+// view: a 32-bit process on 64-bit Windows reads it through KEY_WOW64_64KEY, which 32-bit Windows
+// ignores.
+struct RegistryKeyClose {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using RegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegistryKeyClose>;
+
+// A key of the games list opened for reading; empty when it cannot be opened.
+RegistryKey OpenGameUXKey(const std::string& key) {
   HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) {
-    return names;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &handle) !=
+      ERROR_SUCCESS) {
+    return nullptr;
   }
+  return RegistryKey(handle);
+}
+
+// The subkey names of a key of the games list.
+std::vector<std::string> GameUXSubkeys(const std::string& key) {
+  std::vector<std::string> names;
+  const RegistryKey opened = OpenGameUXKey(key);
+  if (!opened) return names;
   char name[256];
   for (DWORD index = 0;; ++index) {
     DWORD length = sizeof name;
-    if (RegEnumKeyExA(handle, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+    if (RegEnumKeyExA(opened.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
         ERROR_SUCCESS) {
       break;
     }
     names.emplace_back(name, length);
   }
-  RegCloseKey(handle);
   return names;
 }
 
-// A game Games Explorer lists: the key that holds its games ("Games" for every user, a user's
-// security id for one user) and its values.
+// A text value of an open key; "(missing)" without one.
+std::string KeyText(const RegistryKey& key, const char* name) {
+  char data[512] = {};
+  DWORD size = sizeof data;
+  if (!key || RegGetValueA(key.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+                  ERROR_SUCCESS) {
+    return "(missing)";
+  }
+  return data;
+}
+
+// A game Games Explorer lists: its key, the key that holds its games ("Games" for every user, a
+// user's security id for one user) and its values.
 struct ListedGame {
+  std::string key;
   std::string scope_key;
   std::string title;
   std::string install_folder;
 };
 
-// The game registered with the definition file, read from the registry; nullopt when none is.
-std::optional<ListedGame> FindListedGame(const std::string& definition) {
-  for (const std::string& scope_key : MachineSubkeys(kGameUXRoot)) {
+// The games registered with the definition file, read from the registry.
+std::vector<ListedGame> ListedGames(const std::string& definition) {
+  std::vector<ListedGame> games;
+  for (const std::string& scope_key : GameUXSubkeys(kGameUXRoot)) {
     const std::string scope = std::string(kGameUXRoot) + "\\" + scope_key;
-    for (const std::string& instance : MachineSubkeys(scope)) {
+    for (const std::string& instance : GameUXSubkeys(scope)) {
       const std::string key = scope + "\\" + instance;
-      if (MachineText(key.c_str(), "ConfigGDFBinaryPath") != definition) continue;
-      return ListedGame{scope_key, MachineText(key.c_str(), "Title"),
-                        MachineText(key.c_str(), "ConfigApplicationPath")};
+      const RegistryKey game = OpenGameUXKey(key);
+      if (KeyText(game, "ConfigGDFBinaryPath") != definition) continue;
+      games.push_back(
+          {key, scope_key, KeyText(game, "Title"), KeyText(game, "ConfigApplicationPath")});
     }
   }
-  return std::nullopt;
+  return games;
+}
+
+std::optional<ListedGame> FindListedGame(const std::string& definition) {
+  std::vector<ListedGame> games = ListedGames(definition);
+  if (games.empty()) return std::nullopt;
+  return std::move(games.front());
+}
+
+// Removes what a failed or interrupted run left listed, so that it cannot pass for a later
+// run's registration.
+void ForgetListedGames(const std::string& definition) {
+  for (const ListedGame& game : ListedGames(definition)) {
+    const LONG deleted = RegDeleteKeyExA(HKEY_LOCAL_MACHINE, game.key.c_str(), KEY_WOW64_64KEY, 0);
+    if (deleted != ERROR_SUCCESS) ADD_FAILURE() << "cannot delete " << game.key << ": " << deleted;
+  }
 }
 
 // What Wine needs for these setups, set for the test and put back afterwards. Wine loads its own
@@ -298,11 +345,15 @@ class GameUXWineSettings {
 class GamesExplorerRunTest : public TaskStatementsRunTest {
  protected:
   GamesExplorerRunTest() : TaskStatementsRunTest("e2e_games", kGamesProgram) {
+    ForgetListedGames(kGameDefinition);
     CreateDirectoryA(kGameFolder, nullptr);
     // The test library carries the game's definition: a copy of it is the game's file.
     CopyFileA((TestProgramFolder() + "gameux_helper.dll").c_str(), kGameDefinition, FALSE);
   }
-  ~GamesExplorerRunTest() override { platform::RemoveFolderTree(kGameFolder); }
+  ~GamesExplorerRunTest() override {
+    ForgetListedGames(kGameDefinition);
+    platform::RemoveFolderTree(kGameFolder);
+  }
 
   const GameUXWineSettings wine_settings_;
 
