@@ -14,7 +14,7 @@ namespace framework::grid {
 namespace {
 
 // A group summary as it sorts: Null first, then texts (a text column's minimum or maximum, or
-// a value that does not read as a number) in the Polish order, then numbers.
+// a value that does not read as a number) in the view's text order, then numbers.
 struct SummarySortKey {
   int rank = 0;  // 0 Null, 1 text, 2 number
   double number = 0;

@@ -9,10 +9,6 @@ namespace {
 // Items before the summaries': by values, and the summaries' caption.
 constexpr int kSummaryItemsStart = 2;
 
-std::string LoadCaption(const TResString& res, const TcxResourceStringsRepository* repository) {
-  return repository ? repository->LoadResString(res) : std::string(res.text);
-}
-
 }  // namespace
 
 TGridGroupRowMenu::TGridGroupRowMenu(TGridView& view, int group,
@@ -26,9 +22,9 @@ TGridGroupRowMenu::TGridGroupRowMenu(TGridView& view, int group,
 std::vector<TGridMenuItem> TGridGroupRowMenu::Items() const {
   const TGridColumn* sorted_by = grouped_.GroupsSortedBySummaryOf();
   std::vector<TGridMenuItem> items = {
-      {LoadCaption(cxSGridSortByGroupValues, repository_), sorted_by == nullptr}};
+      {LoadResString(cxSGridSortByGroupValues, repository_), sorted_by == nullptr}};
   if (summaries_.empty()) return items;
-  items.push_back({LoadCaption(cxSGridSortBySummaryCaption, repository_), false, false, true});
+  items.push_back({LoadResString(cxSGridSortBySummaryCaption, repository_), false, false, true});
   for (const TGridColumn* column : summaries_) {
     items.push_back(
         {GetSortBySummaryCaption(column->GroupSummaryKind(), column->Caption(), repository_),

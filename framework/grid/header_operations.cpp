@@ -94,7 +94,7 @@ int TcxGridHeaderPopupMenuOperations::LoadImage(std::string_view resource_name) 
 }
 
 std::string TcxGridHeaderPopupMenuOperations::LoadCaption(const TResString& res) const {
-  return repository_ ? repository_->LoadResString(res) : std::string(res.text);
+  return LoadResString(res, repository_);
 }
 
 void TcxGridHeaderPopupMenuOperations::AddOperation(

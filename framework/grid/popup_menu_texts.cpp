@@ -74,13 +74,12 @@ std::string GetSummaryKindCaption(int kind, const TcxResourceStringsRepository* 
   const TResString& res = masked < static_cast<int>(kSummaryKindCaptions.size())
                               ? *kSummaryKindCaptions[masked]
                               : cxSGridNoneMenuItem;
-  return repository ? repository->LoadResString(res) : std::string(res.text);
+  return LoadResString(res, repository);
 }
 
 std::string GetSortBySummaryCaption(TcxSummaryKind kind, std::string_view column_caption,
                                     const TcxResourceStringsRepository* repository) {
-  const std::string format = repository ? repository->LoadResString(cxSGridSortBySummary)
-                                        : std::string(cxSGridSortBySummary.text);
+  const std::string format = LoadResString(cxSGridSortBySummary, repository);
   const std::string arguments[] = {GetSummaryKindCaption(static_cast<int>(kind), repository),
                                    std::string(column_caption)};
   std::string caption;

@@ -58,4 +58,8 @@ std::string TcxResourceStringsRepository::LoadResString(const TResString& res) c
   return std::string(res.text);
 }
 
+std::string LoadResString(const TResString& res, const TcxResourceStringsRepository* repository) {
+  return repository ? repository->LoadResString(res) : std::string(res.text);
+}
+
 }  // namespace framework::grid

@@ -40,4 +40,7 @@ class TcxResourceStringsRepository {
   std::map<std::string, std::string, std::less<>> translations_;
 };
 
+// The text of a string through `repository`; without one, the text the program carries.
+std::string LoadResString(const TResString& res, const TcxResourceStringsRepository* repository);
+
 }  // namespace framework::grid

@@ -12,7 +12,7 @@ inline constexpr std::array<TcxSummaryKind, 6> kSummaryKinds = {
     TcxSummaryKind::skNone, TcxSummaryKind::skSum,   TcxSummaryKind::skMin,
     TcxSummaryKind::skMax,  TcxSummaryKind::skCount, TcxSummaryKind::skAverage};
 
-// None, count, minimum and maximum suit every column (texts in the Polish order); a sum and an
+// None, count, minimum and maximum suit every column (texts in the view's text order); a sum and an
 // average only numbers: currency, numbers and durations, not texts and not dates.
 bool SummaryKindApplies(TValueKind values, TcxSummaryKind kind);
 

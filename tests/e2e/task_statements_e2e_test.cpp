@@ -163,24 +163,40 @@ constexpr char kMediaCenterApplication[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Media Center\\Extensibility\\Applications\\"
     "{QEX-E2E-PLAYER}";
 
-// A text value under HKEY_LOCAL_MACHINE as this process sees it (the setup's own view: the test
-// program has the setup's bitness); "(missing)" without one.
-std::string MachineText(const char* key, const char* name) {
+struct RegistryKeyClose {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using RegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegistryKeyClose>;
+
+// A key under HKEY_LOCAL_MACHINE opened for reading, in the registry view `view` names (0: this
+// process's own); empty when it cannot be opened.
+RegistryKey OpenMachineKey(const std::string& key, REGSAM view = 0) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &handle) !=
+      ERROR_SUCCESS) {
+    return nullptr;
+  }
+  return RegistryKey(handle);
+}
+
+// A text value of an open key; "(missing)" without one.
+std::string KeyText(const RegistryKey& key, const char* name) {
   char data[512] = {};
   DWORD size = sizeof data;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
-      ERROR_SUCCESS) {
+  if (!key || RegGetValueA(key.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+                  ERROR_SUCCESS) {
     return "(missing)";
   }
   return data;
 }
 
-bool MachineKeyExists(const char* key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
-  RegCloseKey(handle);
-  return true;
+// A text value under HKEY_LOCAL_MACHINE as this process sees it (the setup's own view: the test
+// program has the setup's bitness); "(missing)" without one.
+std::string MachineText(const char* key, const char* name) {
+  return KeyText(OpenMachineKey(key), name);
 }
+
+bool MachineKeyExists(const char* key) { return OpenMachineKey(key) != nullptr; }
 
 TEST_F(TaskStatementsRunTest, MediaCenterEntriesAreWrittenAndRemoved) {
   ASSERT_EQ(Run(Statement("Set Variable", {"APP", "Kestrova"}) +
@@ -212,21 +228,8 @@ constexpr char kGameDefinition[] = "C:\\Qex E2E Game\\game.dll";
 
 // Games Explorer keeps one list of games for programs of both bitnesses, in the 64-bit registry
 // view: a 32-bit process on 64-bit Windows reads it through KEY_WOW64_64KEY, which 32-bit Windows
-// ignores.
-struct RegistryKeyClose {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using RegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegistryKeyClose>;
-
-// A key of the games list opened for reading; empty when it cannot be opened.
-RegistryKey OpenGameUXKey(const std::string& key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &handle) !=
-      ERROR_SUCCESS) {
-    return nullptr;
-  }
-  return RegistryKey(handle);
-}
+// ignores. A key of the games list opened for reading; empty when it cannot be opened.
+RegistryKey OpenGameUXKey(const std::string& key) { return OpenMachineKey(key, KEY_WOW64_64KEY); }
 
 // The subkey names of a key of the games list.
 std::vector<std::string> GameUXSubkeys(const std::string& key) {
@@ -243,17 +246,6 @@ std::vector<std::string> GameUXSubkeys(const std::string& key) {
     names.emplace_back(name, length);
   }
   return names;
-}
-
-// A text value of an open key; "(missing)" without one.
-std::string KeyText(const RegistryKey& key, const char* name) {
-  char data[512] = {};
-  DWORD size = sizeof data;
-  if (!key || RegGetValueA(key.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
-                  ERROR_SUCCESS) {
-    return "(missing)";
-  }
-  return data;
 }
 
 // A game Games Explorer lists: its key, the key that holds its games ("Games" for every user, a

@@ -148,7 +148,13 @@ std::vector<std::string> StressSetups::RunRound(int round) {
         (code == STILL_ACTIVE ? std::string("none (still running, ended)") : std::to_string(code)) +
         ", not " + std::to_string(expected) + "; " + LogTail(log));
     const std::string kept = failed_ + "round" + std::to_string(round) + "-" + setup + ".log";
-    MoveFileA(log.c_str(), kept.c_str());
+    if (!MoveFileA(log.c_str(), kept.c_str())) {
+      const DWORD error = GetLastError();
+      // A run that got no debug log has none to keep.
+      if (error != ERROR_FILE_NOT_FOUND) {
+        problems.back() += "; its debug log not kept (error " + std::to_string(error) + ")";
+      }
+    }
   }
   for (const std::string& name : platform::FolderNames(temp_)) {
     problems.push_back("left in the temporary folder: " + name);

@@ -67,11 +67,18 @@ inline OstrelRun RunOstrel(const std::wstring& arguments) {
   // The standard error goes to a file of its own, read when the program has ended.
   wchar_t temporary_folder[MAX_PATH] = {};
   wchar_t errors_file[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temporary_folder);
-  GetTempFileNameW(temporary_folder, L"ost", 0, errors_file);
-  HANDLE errors = CreateFileW(errors_file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  if (errors == INVALID_HANDLE_VALUE) ADD_FAILURE() << "no file for the standard error";
+  HANDLE errors = INVALID_HANDLE_VALUE;
+  if (GetTempPathW(MAX_PATH, temporary_folder) != 0 &&
+      GetTempFileNameW(temporary_folder, L"ost", 0, errors_file) != 0) {
+    errors = CreateFileW(errors_file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  }
+  if (errors == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "no file for the standard error: " << GetLastError();
+    CloseHandle(output_read);
+    CloseHandle(output_write);
+    return run;
+  }
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
