@@ -73,6 +73,10 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
   return NextUtf8(text, i).value_or(kReplacementCharacter);
 }
 
+char32_t NextCodePoint(std::u16string_view text, size_t& i) {
+  return NextUtf16(text, i).value_or(kReplacementCharacter);
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
   return *Convert<std::u32string, std::string_view>(text, NextUtf8, AppendCodePoint, false);
 }

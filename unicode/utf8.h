@@ -17,6 +17,9 @@ std::u32string DecodeUtf8(std::string_view text);
 // The code point of the sequence at `i`, moving `i` past it: U+FFFD for a malformed sequence, as
 // DecodeUtf8 gives it. `i` must lie before the end.
 char32_t NextCodePoint(std::string_view text, size_t& i);
+// The same for the code unit or surrogate pair at `i` of UTF-16: U+FFFD for an unpaired
+// surrogate, which is passed over alone.
+char32_t NextCodePoint(std::u16string_view text, size_t& i);
 void AppendUtf8(std::string& text, char32_t code);
 void AppendUtf16(std::u16string& text, char32_t code);
 

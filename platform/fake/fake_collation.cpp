@@ -66,15 +66,6 @@ int Sign(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-char32_t NextCharacter(std::u16string_view text, size_t& i) {
-  const char32_t unit = text[i++];
-  if (unit < 0xD800 || unit > 0xDFFF) return unit;
-  if (unit < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
-    return 0x10000 + ((unit - 0xD800) << 10) + (text[i++] - 0xDC00);
-  }
-  return unicode::kReplacementCharacter;
-}
-
 }  // namespace
 
 int CompareInFakeCollation(std::u16string_view a, std::u16string_view b, FakeCollation collation) {
@@ -91,8 +82,8 @@ int CompareInFakeCollation(std::u16string_view a, std::u16string_view b, FakeCol
   size_t i = same;
   size_t j = same;
   while (i < a.size() && j < b.size()) {
-    const char32_t left = NextCharacter(a, i);
-    const char32_t right = NextCharacter(b, j);
+    const char32_t left = unicode::NextCodePoint(a, i);
+    const char32_t right = unicode::NextCodePoint(b, j);
     const char32_t left_upper = unicode::SimpleUpperCase(left);
     const char32_t right_upper = unicode::SimpleUpperCase(right);
     if (left_upper != right_upper) {

@@ -28,6 +28,13 @@ void MakeFolder(platform::FileSystem& fs, const std::string& folder, bool compre
   SetNtfsCompression(fs, folder, compress);
 }
 
+// Removes a media folder left incomplete; one that stays is named in the debug log.
+void DiscardFolder(platform::FileSystem& fs, DebugLog& log, const std::string& folder) {
+  if (!DeleteFolderTree(fs, folder) && DirectoryExistsAnsi(fs, folder)) {
+    log.Write("Media: the incomplete media folder " + folder + " cannot be removed");
+  }
+}
+
 bool Cancelled(TVariableManager& store) { return TextToBool(store.GetValue("Quib_IsCancelled")); }
 
 // The progress on the taskbar pauses while a question is shown.
@@ -140,7 +147,7 @@ void MediaAcquisition::CopyOffline(const std::string& data, const std::string& m
   const bool* copied = std::any_cast<bool>(&outcome.result);
   if (copied != nullptr && *copied && !Cancelled(ctx_.VariableStore)) return;
   if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
-  DeleteFolderTree(*ctx_.seams.file_system, folder);
+  DiscardFolder(*ctx_.seams.file_system, ctx_.Log, folder);
   Fail(Msg::kUnableToCopyInstallationData);
 }
 
@@ -221,7 +228,7 @@ int MediaAcquisition::AcquireWebMedia(const MediaRequest& request, const std::st
     const bool cancelled = Cancelled(ctx_.VariableStore);
     if (result != nullptr && result->Success && !cancelled) break;
     if (!outcome.error.empty()) ctx_.Log.Write("Media: " + outcome.error);
-    DeleteFolderTree(*ctx_.seams.file_system, folder);
+    DiscardFolder(*ctx_.seams.file_system, ctx_.Log, folder);
     const bool cannot_open = result != nullptr && result->CannotOpen;
     if (!cancelled && cannot_open && ++attempts < kCannotOpenAttempts) continue;
     if (cancelled || questions >= kMaxExtractQuestions) {

@@ -33,29 +33,23 @@ void RemoveTree(const std::wstring& folder) {
   FindClose(search);
 }
 
-std::wstring Wide(const std::string& ansi) {
-  wchar_t wide[MAX_PATH];
-  int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide, MAX_PATH);
-  return std::wstring(wide, length > 0 ? length - 1 : 0);
-}
-
 }  // namespace
 
 TempFolder::TempFolder(const char* name) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   path_ = std::string(temp) + name + "\\";
-  RemoveTree(Wide(path_));
+  RemoveTree(ToWide(path_));
   CreateDirectoryA(path_.c_str(), nullptr);
 }
 
 TempFolder::~TempFolder() {
-  RemoveTree(Wide(path_));
+  RemoveTree(ToWide(path_));
   RemoveDirectoryA(path_.c_str());
 }
 
 void RemoveFolderTree(const std::string& folder) {
-  std::wstring wide = Wide(folder);
+  std::wstring wide = ToWide(folder);
   if (!wide.empty() && wide.back() != L'\\') wide += L'\\';
   RemoveTree(wide);
   wide.pop_back();
