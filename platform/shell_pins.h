@@ -21,6 +21,9 @@ class ShellItemVerbs {
   virtual std::optional<std::string> Name(int index) = 0;
   // Runs verb `index` (DoIt); false when the shell refuses.
   virtual bool Invoke(int index) = 0;
+  // What went wrong inside the shell while it answered (a fault of its own code, after which it is
+  // asked nothing more); empty when nothing did.
+  virtual std::string ShellFault() const { return std::string(); }
 };
 
 // Properties of a shell link's property store, format id {9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3}.

@@ -13,6 +13,7 @@
 #include "platform/win32/com_failure.h"
 #include "platform/win32/com_pointer.h"
 #include "platform/win32/com_scope.h"
+#include "platform/win32/fault_guard.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -77,6 +78,46 @@ ComPointer<IDispatch> ObjectMember(IDispatch* object, const wchar_t* name,
 class Win32ShellItemVerbs : public ShellItemVerbs {
  public:
   bool Open(const std::string& folder, const std::string& file_name) {
+    return Guarded(false, [&] { return OpenItem(folder, file_name); });
+  }
+
+  int Count() override {
+    return Guarded(0, [&] {
+      const ComPointer<IDispatch> verbs = ObjectMember(item_.get(), L"Verbs", nullptr);
+      OwnedVariant count;
+      if (FAILED(CallMember(verbs.get(), L"Count", DISPATCH_METHOD | DISPATCH_PROPERTYGET, nullptr,
+                            count)) ||
+          FAILED(VariantChangeType(&count.value, &count.value, 0, VT_I4))) {
+        return 0;
+      }
+      return static_cast<int>(count.value.lVal);
+    });
+  }
+
+  std::optional<std::string> Name(int index) override {
+    return Guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+      const ComPointer<IDispatch> verb = Verb(index);
+      OwnedVariant name;
+      if (FAILED(CallMember(verb.get(), L"Name", DISPATCH_PROPERTYGET, nullptr, name)) ||
+          FAILED(VariantChangeType(&name.value, &name.value, 0, VT_BSTR))) {
+        return std::nullopt;
+      }
+      return ToAnsi(name.value.bstrVal == nullptr ? L"" : name.value.bstrVal);
+    });
+  }
+
+  bool Invoke(int index) override {
+    return Guarded(false, [&] {
+      const ComPointer<IDispatch> verb = Verb(index);
+      OwnedVariant result;
+      return SUCCEEDED(CallMember(verb.get(), L"DoIt", DISPATCH_METHOD, nullptr, result));
+    });
+  }
+
+  std::string ShellFault() const override { return fault_; }
+
+ private:
+  bool OpenItem(const std::string& folder, const std::string& file_name) {
     CLSID shell_class;
     ComPointer<IDispatch> shell;
     if (FAILED(CLSIDFromProgID(L"Shell.Application", &shell_class)) ||
@@ -89,34 +130,26 @@ class Win32ShellItemVerbs : public ShellItemVerbs {
     return static_cast<bool>(item_);
   }
 
-  int Count() override {
-    const ComPointer<IDispatch> verbs = ObjectMember(item_.get(), L"Verbs", nullptr);
-    OwnedVariant count;
-    if (FAILED(CallMember(verbs.get(), L"Count", DISPATCH_METHOD | DISPATCH_PROPERTYGET, nullptr,
-                          count)) ||
-        FAILED(VariantChangeType(&count.value, &count.value, 0, VT_I4))) {
-      return 0;
-    }
-    return count.value.lVal;
+  // Runs one exchange with the shell so that a fault inside the shell's own code ends the
+  // exchange with `fallback` instead of ending the setup; the shell is asked nothing more after.
+  template <typename Result, typename Call>
+  Result Guarded(Result fallback, Call call) {
+    if (!fault_.empty()) return fallback;
+    struct Exchange {
+      Call* call;
+      Result result;
+    } exchange{&call, fallback};
+    const std::optional<Fault> fault = RunGuarded(
+        [](void* context) {
+          auto* state = static_cast<Exchange*>(context);
+          state->result = (*state->call)();
+        },
+        &exchange);
+    if (!fault) return exchange.result;
+    fault_ = DescribeFault(*fault);
+    return fallback;
   }
 
-  std::optional<std::string> Name(int index) override {
-    const ComPointer<IDispatch> verb = Verb(index);
-    OwnedVariant name;
-    if (FAILED(CallMember(verb.get(), L"Name", DISPATCH_PROPERTYGET, nullptr, name)) ||
-        FAILED(VariantChangeType(&name.value, &name.value, 0, VT_BSTR))) {
-      return std::nullopt;
-    }
-    return ToAnsi(name.value.bstrVal == nullptr ? L"" : name.value.bstrVal);
-  }
-
-  bool Invoke(int index) override {
-    const ComPointer<IDispatch> verb = Verb(index);
-    OwnedVariant result;
-    return SUCCEEDED(CallMember(verb.get(), L"DoIt", DISPATCH_METHOD, nullptr, result));
-  }
-
- private:
   ComPointer<IDispatch> Verb(int index) {
     const ComPointer<IDispatch> verbs = ObjectMember(item_.get(), L"Verbs", nullptr);
     OwnedVariant argument;
@@ -128,6 +161,7 @@ class Win32ShellItemVerbs : public ShellItemVerbs {
   // Declared first: COM outlives every interface of the item.
   ComScope com_;
   ComPointer<IDispatch> item_;
+  std::string fault_;
 };
 
 // The link's property store, loaded from its file in `mode`.
@@ -200,7 +234,8 @@ bool ReadValue(const std::string& link_file, LinkProperty property, PROPVARIANT&
 std::unique_ptr<ShellItemVerbs> Win32ShellPins::ItemVerbs(const std::string& folder,
                                                           const std::string& file_name) {
   auto verbs = std::make_unique<Win32ShellItemVerbs>();
-  if (!verbs->Open(folder, file_name)) return nullptr;
+  // An item whose shell faulted is kept, so that the caller can say what happened.
+  if (!verbs->Open(folder, file_name) && verbs->ShellFault().empty()) return nullptr;
   return verbs;
 }
 

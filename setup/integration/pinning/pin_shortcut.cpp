@@ -117,6 +117,7 @@ class ShortcutPinning {
     if (count == 0) {
       LogPinning(ctx_.Log,
                  "the shell shows no verbs for " + shortcut_ + " (" + OpenSteps(open) + ")");
+      LogShellFault(item.get());
       return open;
     }
     for (int i = 1; i <= count && (open.start_menu || open.taskbar); ++i) {
@@ -141,10 +142,18 @@ class ShortcutPinning {
     if (open.taskbar)
       LogPinning(ctx_.Log,
                  "the shell offers no verb to " + StepName(pin_, true) + " for " + shortcut_);
+    LogShellFault(item.get());
     return open;
   }
 
  private:
+  // A fault inside the shell's own code ended its answers; the setup goes on without them.
+  void LogShellFault(const platform::ShellItemVerbs* item) {
+    if (item == nullptr) return;
+    const std::string fault = item->ShellFault();
+    if (!fault.empty()) LogPinning(ctx_.Log, "the shell faulted over " + shortcut_ + ": " + fault);
+  }
+
   std::string OpenSteps(const PinTargets& open) const {
     if (open.taskbar && open.start_menu) return StepName(pin_, true) + ", " + StepName(pin_, false);
     return StepName(pin_, open.taskbar);
